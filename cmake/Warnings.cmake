@@ -1,0 +1,2 @@
+# House warnings: every target of the project builds clean with these.
+add_compile_options(-Wall -Wextra)

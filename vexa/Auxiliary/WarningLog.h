@@ -1,0 +1,17 @@
+#pragma once
+// The writer behind "warning.txt": one line "<text> <line>行目 <source>" appended per call, in Shift-JIS
+// with CR LF line ends. The file is opened and closed for every line under one process-wide lock, so
+// lines of different threads never interleave. A file that cannot be opened drops the line silently.
+
+#include <string>
+
+namespace Vexa::WarningLog
+{
+
+void AppendLine(const std::string& text, int line, const std::string& source);
+
+// The file written to ("warning.txt" in the current folder unless changed, for tests).
+void SetPath(const std::string& path);
+std::string GetPath();
+
+} // namespace Vexa::WarningLog
