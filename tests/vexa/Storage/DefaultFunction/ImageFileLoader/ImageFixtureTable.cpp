@@ -8,6 +8,7 @@
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -236,10 +237,13 @@ std::vector<Fixture> Fixtures()
         // Pixel data cut short: the rows read are kept, the rest stays zero. The file's first row is
         // the picture's last.
         const std::string cutBmp = b24.substr(0, 54 + row * 2 + 5);
-        std::vector<std::uint8_t> partial(px24.size(), 0);
-        for (int y = h - 2; y < h; ++y)
-            std::memcpy(partial.data() + 39 * y, px24.data() + 39 * y, 39);
-        std::memcpy(partial.data() + 39 * (h - 3), px24.data() + 39 * (h - 3), 5);
+        std::vector<std::uint8_t> partial = px24;
+        const std::size_t keptFrom = 39 * (h - 3), keptPartTo = keptFrom + 5, keptAgain = 39 * (h - 2);
+        for (std::size_t i = 0; i < partial.size(); ++i)
+        {
+            if (i < keptFrom || (i >= keptPartTo && i < keptAgain))
+                partial[i] = 0;
+        }
         t.push_back(Loads("cut.bmp", cutBmp, Vexa::PIXELFORMAT_R8G8B8, w, h, partial));
 
         t.push_back(Fails("short14.bmp", b24.substr(0, 13), "!=sizeof(BITMAPFILEHEADER)", 33, BMP_SOURCE));
