@@ -284,8 +284,34 @@ TEST(NullOutputTest, ConsumesInRealTimeSoBuffersEnd)
     EXPECT_GE(device.GetRenderedFrames(), 2205u);
 }
 
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_Name(name)
+    {
+        const char* old = std::getenv(name);
+        m_Had = old != nullptr;
+        m_Old = old ? old : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_Had)
+            setenv(m_Name.c_str(), m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name.c_str());
+    }
+
+private:
+    std::string m_Name;
+    std::string m_Old;
+    bool m_Had;
+};
+
 TEST(SdlOutputTest, OpensOnSdlsDummyDriverAndPullsTheMix)
 {
+    ScopedEnv env("SDL_AUDIODRIVER", "dummy");
     SoundDevice device;
     std::string error;
     ASSERT_TRUE(device.Open(WaveFormat{2, 44100, 16}, OutputKind::Sdl, error)) << error;
@@ -305,17 +331,11 @@ TEST(SdlOutputTest, OpensOnSdlsDummyDriverAndPullsTheMix)
 
 TEST(SdlOutputTest, AFailingDeviceFallsBackToTheNullSink)
 {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedEnv env("SDL_AUDIODRIVER", "no-such-driver");
     SoundDevice device;
     std::string error;
     EXPECT_FALSE(device.Open(WaveFormat{2, 44100, 16}, OutputKind::Sdl, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(device.GetOutputKind(), OutputKind::Null);
     EXPECT_TRUE(device.CreateBuffer(WaveFormat{2, 44100, 16}, 400));
-    if (old)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
