@@ -1,5 +1,7 @@
 #include "vexa/Storage/CStorage.h"
 
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
+
 namespace Vexa
 {
 
@@ -7,6 +9,8 @@ void CStorage::Initialize()
 {
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save. Each subsystem registers its own here.
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTATIC, &LoadSoundStatic);
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTREAM, &LoadSoundStream);
 
     RegisterUserFunction();
     m_Core.Initialize();

@@ -1,0 +1,32 @@
+#pragma once
+// Reads back what SDL's "disk" audio driver wrote (raw 16-bit stereo 44.1 kHz) with sox.
+
+#include <filesystem>
+#include <string>
+
+namespace soundtest
+{
+
+struct SoxStat
+{
+    double length = 0;
+    double maximum = 0;
+    double rms = 0;
+};
+
+// sox's "stat" of the raw file, after trimming the silence before and after the sound when trim is set.
+SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& effects = "");
+
+// Sets SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE for the lifetime of the object.
+class DiskAudio
+{
+public:
+    explicit DiskAudio(const std::filesystem::path& file);
+    ~DiskAudio();
+
+private:
+    std::string m_OldDriver;
+    bool m_HadDriver;
+};
+
+} // namespace soundtest

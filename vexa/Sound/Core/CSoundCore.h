@@ -1,0 +1,94 @@
+#pragma once
+// The sound thread. The game thread allocates buffer records and posts messages; every 10 ms the
+// sound thread executes the posted messages in order on the sound card driver and then steps every
+// record: volume fades, repetitions, stream refills and the position the game thread reads back.
+// A failure in one record drops that record with a warning line, so the queue always drains.
+
+#include "vexa/Auxiliary/CCriticalSection.h"
+#include "vexa/Auxiliary/CThreadController.h"
+#include "vexa/Auxiliary/ITimer.h"
+#include "vexa/Auxiliary/mstring.h"
+#include "vexa/Sound/Core/Driver/ISoundCardDriver.h"
+#include "vexa/Sound/Core/PCMFORMAT.h"
+#include "vexa/Sound/Core/SoundMessage.h"
+#include "vexa/Template/GlobalPointer.h"
+
+#include <atomic>
+#include <boost/shared_ptr.hpp>
+#include <vector>
+
+namespace Vexa
+{
+
+class CSoundCore : public GlobalPointer<CSoundCore>
+{
+public:
+    enum BUFFERSTATE
+    {
+        BUFFERSTATE_EMPTY = 0,
+        BUFFERSTATE_STOP = 1,
+        BUFFERSTATE_PLAY = 2,
+        BUFFERSTATE_DELETE = 3,
+    };
+
+    // One record per sound card buffer. The game thread reads playing and position without a lock.
+    struct BUFFERINFO
+    {
+        std::atomic<int> state{BUFFERSTATE_EMPTY};
+        int stream = 0;
+        int id = 0;
+        std::atomic<bool> playing{false};
+        int playCount = 0;
+        std::atomic<int> position{0};
+        boost::shared_ptr<ISoundBuffer> buffer;
+        bool fadeActive = false;
+        int fadeStart = 0;
+        int fadeEnd = 0;
+        int fadeFrom = 0;
+        int fadeTo = 0;
+    };
+
+    static constexpr int BUFFER_COUNT = 100;
+
+    CSoundCore();
+    virtual ~CSoundCore();
+    CSoundCore(const CSoundCore&) = delete;
+    CSoundCore& operator=(const CSoundCore&) = delete;
+
+    // Window thread: keeps driver, timer and format and starts the sound thread (closing any earlier).
+    void Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::shared_ptr<ITimer> timer,
+                    const PCMFORMAT& format);
+    // Stops the sound thread and throws a failure it stored.
+    void Close();
+
+    // Game thread: the lowest free record, now allocated; null when all 100 are in use.
+    BUFFERINFO* AllocBuffer();
+    void Post(const boost::shared_ptr<SoundMessage::Base>& message);
+    void RequestDriverInfo();
+    mstring GetDriverInfo();
+
+    const PCMFORMAT& GetFormat() const { return m_Format; }
+
+    // The fade value of a record at time t.
+    static int CalcFadeVolume(const BUFFERINFO& info, int t);
+
+private:
+    unsigned int SoundThread(CThreadController::BRIGEDATA& bridge);
+    void ExecuteMessage(const SoundMessage::Base& message);
+    void UpdateBuffer(BUFFERINFO& info, int now, int elapsed);
+    void DropRecord(BUFFERINFO& info);
+    void ExecuteAll(std::vector<boost::shared_ptr<SoundMessage::Base>>& messages);
+    int Now();
+
+    CThreadController m_Thread;
+    std::vector<boost::shared_ptr<SoundMessage::Base>> m_Queue;
+    CCriticalSection m_QueueLock;
+    boost::shared_ptr<ISoundCardDriver> m_Driver;
+    boost::shared_ptr<ITimer> m_Timer;
+    PCMFORMAT m_Format{2, 44100, 16};
+    mstring m_DriverInfo;
+    CCriticalSection m_TableLock;
+    std::vector<BUFFERINFO> m_Buffers;
+};
+
+} // namespace Vexa
