@@ -179,6 +179,10 @@ TEST(FileReadTest, OpenFindsNamesIgnoringCaseAndSlashKind)
     CFileRead file;
     file.Open(Mstr("背景.txt"));
     EXPECT_EQ(file.GetSize(), 2);
+    // A name without a UTF-8 form is kept byte for byte on disk.
+    vexatest::WriteFile(dir / Hex("85 40 2E 62"), "raw");
+    file.Open(vexatest::Units({0x8540, '.', 'B'}));
+    EXPECT_EQ(file.GetSize(), 3);
 }
 
 TEST(FileReadTest, FailedOpenWritesTheWarningAndPassesTheException)
