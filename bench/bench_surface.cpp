@@ -2,6 +2,7 @@
 // slow per-pixel copy (ReadPixelARGB and WritePixelARGB a pixel) of the same pair, and the same-format
 // copy also against memcpy of the same bytes. Then the 800 x 600 to 96 x 72 thumbnail shrink in ms.
 
+#include "bench/TimedReporter.h"
 #include "tests/vexa/Graphic/ConvertReference.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
@@ -44,9 +45,10 @@ struct Pair
     }
 };
 
+// Counted as "bytes" so that the reporter's MB/s reads as megapixels a second.
 void SetPixels(benchmark::State& state)
 {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * EDGE * EDGE);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * EDGE * EDGE);
 }
 
 void Convert(benchmark::State& state, PIXELFORMAT sf, PIXELFORMAT df)
@@ -123,35 +125,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Thumbnail/800x600_to_96x72", Thumbnail)->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> mpps;
-        std::map<std::string, double> ms;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-            {
-                auto it = r.counters.find("items_per_second");
-                if (it != r.counters.end())
-                    mpps[r.benchmark_name()] = it->second / 1e6;
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        }
-    } reporter;
+    vexabench::TimedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Case& c : CASES)
     {
-        const double fast = reporter.mpps["Convert/" + std::string(c.name)];
-        const double slow = reporter.mpps["Reference/" + std::string(c.name)];
+        const double fast = reporter.mbps["Convert/" + std::string(c.name)];
+        const double slow = reporter.mbps["Reference/" + std::string(c.name)];
         std::printf("%-24s %8.1f Mpixel/s  reference %8.1f  ratio %.2f (goal >= 3)\n", c.name, fast, slow,
                     slow > 0 ? fast / slow : 0.0);
     }
-    const double same = reporter.mpps["Convert/A8R8G8B8_same"];
-    const double copy = reporter.mpps["Memcpy/A8R8G8B8_same"];
+    const double same = reporter.mbps["Convert/A8R8G8B8_same"];
+    const double copy = reporter.mbps["Memcpy/A8R8G8B8_same"];
     std::printf("%-24s %8.1f Mpixel/s  memcpy    %8.1f  ratio %.2f (goal >= 0.5)\n", "A8R8G8B8_same", same, copy,
                 copy > 0 ? same / copy : 0.0);
-    std::printf("%-24s %8.3f ms\n", "Thumbnail 800x600->96x72", reporter.ms["Thumbnail/800x600_to_96x72"]);
+    std::printf("%-24s %8.3f ms\n", "Thumbnail 800x600->96x72", reporter.time["Thumbnail/800x600_to_96x72"]);
     benchmark::Shutdown();
     return 0;
 }

@@ -86,11 +86,6 @@ constexpr auto MakeNearestTable(std::index_sequence<I...>)
 constexpr auto EQUAL_ROWS = MakeEqualTable(std::make_index_sequence<FORMAT_COUNT * FORMAT_COUNT>());
 constexpr auto NEAREST_ROWS = MakeNearestTable(std::make_index_sequence<FORMAT_COUNT * FORMAT_COUNT>());
 
-bool IsCopyFormat(PIXELFORMAT f)
-{
-    return f >= FIRST_FORMAT && f < FIRST_FORMAT + FORMAT_COUNT;
-}
-
 std::uint8_t* PixelAt(ISurfaceBufferInfo& view, int x, int y, int bytes)
 {
     return view.GetLinePointer(y) + static_cast<std::ptrdiff_t>(x) * bytes;
@@ -103,19 +98,15 @@ void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceB
     ScopedSurfaceLock dstLock(dest);
     ISurfaceBufferInfo* sv = srcLock.View();
     ISurfaceBufferInfo* dv = dstLock.View();
-    if (!sv || !dv)
+    if (!PixelCodec::CanCopy(sv, dv))
         return;
     const PIXELFORMAT sf = sv->GetFormat(), df = dv->GetFormat();
-    if (!IsCopyFormat(sf) || !IsCopyFormat(df) || IsPalette(df))
-        return;
     const std::uint8_t* palette = sv->GetPalette();
-    if (IsPalette(sf) && !palette)
-        return;
 
     RECT2DI sr = SurfaceRect::Resolve(srcRect, *sv);
     RECT2DI dr = SurfaceRect::Resolve(destRect, *dv);
     const int sb = GetBitsPerPixel(sf) / 8, db = GetBitsPerPixel(df) / 8;
-    const std::size_t pair = static_cast<std::size_t>((sf - FIRST_FORMAT) * FORMAT_COUNT + (df - FIRST_FORMAT));
+    const std::size_t pair = PixelCodec::PairIndex(sf, df);
 
     if (sr.w == dr.w && sr.h == dr.h)
     {

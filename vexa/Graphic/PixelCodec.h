@@ -3,8 +3,10 @@
 // specialised per format pair. Reading widens narrow channels by repeating their top bits; writing
 // narrows by dropping low bits; formats without alpha read as alpha 255.
 
+#include "vexa/Graphic/ISurfaceBufferInfo.h"
 #include "vexa/Graphic/PixelFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -164,5 +166,26 @@ inline constexpr bool IsPalette(int f)
 inline constexpr int FIRST_FORMAT = PIXELFORMAT_A8R8G8B8;
 inline constexpr int LAST_FORMAT = PIXELFORMAT_P8A8R8G8B8;
 inline constexpr int FORMAT_COUNT = LAST_FORMAT - FIRST_FORMAT + 1;
+
+inline constexpr bool IsCopyFormat(int f)
+{
+    return f >= FIRST_FORMAT && f <= LAST_FORMAT;
+}
+
+// True when the copies have anything to do between the two views: both exist, the source is of a
+// format they read (with its palette), the destination of a format they write.
+inline bool CanCopy(ISurfaceBufferInfo* src, ISurfaceBufferInfo* dst)
+{
+    if (!src || !dst)
+        return false;
+    const int sf = src->GetFormat(), df = dst->GetFormat();
+    return IsCopyFormat(sf) && IsCopyFormat(df) && !IsPalette(df) && (!IsPalette(sf) || src->GetPalette());
+}
+
+// Index of a (source, destination) pair of copy formats in the routine tables.
+inline std::size_t PairIndex(int sf, int df)
+{
+    return static_cast<std::size_t>((sf - FIRST_FORMAT) * FORMAT_COUNT + (df - FIRST_FORMAT));
+}
 
 } // namespace Vexa::PixelCodec

@@ -164,11 +164,6 @@ constexpr auto MakeFilterTable(std::index_sequence<I...>)
 
 constexpr auto FILTERS = MakeFilterTable(std::make_index_sequence<FORMAT_COUNT * FORMAT_COUNT>());
 
-bool IsCopyFormat(PIXELFORMAT f)
-{
-    return f >= FIRST_FORMAT && f < FIRST_FORMAT + FORMAT_COUNT;
-}
-
 RECT2DI Whole(ISurfaceBuffer& surface)
 {
     const SIZE2DI size = surface.GetSize();
@@ -193,12 +188,7 @@ void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceB
     ScopedSurfaceLock dstLock(dest);
     ISurfaceBufferInfo* sv = srcLock.View();
     ISurfaceBufferInfo* dv = dstLock.View();
-    if (!sv || !dv)
-        return;
-    const PIXELFORMAT sf = sv->GetFormat(), df = dv->GetFormat();
-    if (!IsCopyFormat(sf) || !IsCopyFormat(df) || IsPalette(df))
-        return;
-    if (IsPalette(sf) && !sv->GetPalette())
+    if (!PixelCodec::CanCopy(sv, dv))
         return;
     Job job{*sv, *dv, SurfaceRect::Resolve(srcRect, *sv), SurfaceRect::Resolve(destRect, *dv)};
     SurfaceRect::ClipToSurface(job.sr, sv->GetWidth(), sv->GetHeight());
@@ -206,7 +196,7 @@ void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceB
     // A zero-area side has no mean to take (0 / 0): nothing is copied.
     if (SurfaceRect::IsEmpty(job.sr) || SurfaceRect::IsEmpty(job.dr))
         return;
-    FILTERS[static_cast<std::size_t>((sf - FIRST_FORMAT) * FORMAT_COUNT + (df - FIRST_FORMAT))](job);
+    FILTERS[PixelCodec::PairIndex(sv->GetFormat(), dv->GetFormat())](job);
 }
 
 } // namespace Vexa
