@@ -1,5 +1,7 @@
 #include "vexa/Storage/CStorage.h"
 
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
 namespace Vexa
@@ -9,8 +11,10 @@ void CStorage::Initialize()
 {
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save. Each subsystem registers its own here.
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTATIC, &LoadSoundStatic);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTREAM, &LoadSoundStream);
+    m_Core.RegisterFunction(STORAGEFUNCTION_SAVEIMAGE, &SaveImage);
 
     RegisterUserFunction();
     m_Core.Initialize();

@@ -157,9 +157,9 @@ void CXMLDocument::Parse(const mstring& text)
         const mstring piece = ReadPiece(text, pos);
         if (piece.empty())
             continue;
-        auto node = boost::make_shared<CXMLNode>();
         if (piece[0] != '<')
         {
+            auto node = boost::make_shared<CXMLNode>();
             node->SetText(XMLEntity::Decode(piece));
             open.back()->AddChild(node);
         }
@@ -170,12 +170,13 @@ void CXMLDocument::Parse(const mstring& text)
         }
         else if (piece.size() > 1 && piece[1] == '!')
         {
+            auto node = boost::make_shared<CXMLNode>();
             node->SetComment(CommentText(piece));
             open.back()->AddChild(node);
         }
         else
         {
-            node = MakeElement(piece);
+            auto node = MakeElement(piece);
             open.back()->AddChild(node);
             if (!EndsWith(piece, '/', '>'))
             {

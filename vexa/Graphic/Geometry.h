@@ -1,0 +1,4 @@
+#pragma once
+// The geometry records live with the engine's shared types.
+
+#include "vexa/Auxiliary/Geometry.h"
