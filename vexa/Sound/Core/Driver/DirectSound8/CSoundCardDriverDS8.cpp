@@ -46,6 +46,11 @@ void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
         m_Silence->Play(true);
 }
 
+void CSoundCardDriverDS8::Finalize()
+{
+    platform::dsound::SoundDevice::ReleaseThreadState();
+}
+
 mstring CSoundCardDriverDS8::GetDriverInfo()
 {
     std::string text = "Sound Caps" + std::string(66, '-') + "\r\n";

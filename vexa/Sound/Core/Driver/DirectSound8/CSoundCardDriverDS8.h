@@ -22,7 +22,8 @@ public:
     ~CSoundCardDriverDS8() override;
 
     void Initialize(const PCMFORMAT& format) override;
-    void Finalize() override {}
+    // The sound thread's last step: frees what the audio back end kept for that thread.
+    void Finalize() override;
     mstring GetDriverInfo() override;
     boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                           const PCMFORMAT& format) override;
