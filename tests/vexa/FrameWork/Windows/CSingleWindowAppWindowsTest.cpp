@@ -368,7 +368,14 @@ TEST_F(ApplicationTest, WindowEventsBecomeGameMessages)
 
     EXPECT_EQ(0, Run());
 
-    EXPECT_EQ((std::vector<std::string>{"activate 1", "activate 0", "maximize", "close"}), game->events);
+    // The window system's own paint of the shown window may arrive in between; it is not looked at here.
+    std::vector<std::string> seen;
+    for (const auto& e : game->events)
+    {
+        if (e != "paint")
+            seen.push_back(e);
+    }
+    EXPECT_EQ((std::vector<std::string>{"activate 1", "activate 0", "maximize", "close"}), seen);
     EXPECT_TRUE(windowKeptAfterClose);
 }
 
