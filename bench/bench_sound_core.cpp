@@ -182,7 +182,7 @@ boost::shared_ptr<ISoundDecoder> OpenOgg()
 // returns CPU seconds a pass.
 double RunPasses(int staticRecords, int streamRecords, int passes, bool fading)
 {
-    boost::shared_ptr<CSoundCardDriverDS8> driver(new CSoundCardDriverDS8(nullptr, platform::dsound::OutputKind::Test));
+    boost::shared_ptr<CSoundCardDriverDS8> driver(new CSoundCardDriverDS8(0, platform::dsound::OutputKind::Test));
     PassTimer* timer = new PassTimer(*driver, passes);
     double perPass = 0;
     {

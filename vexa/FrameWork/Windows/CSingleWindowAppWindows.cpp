@@ -6,6 +6,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/FrameWork/Windows/CRecordingFrameExecutor.h"
+#include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 
 #include "platform/system/Clock.h"
 #include "platform/system/TestMode.h"
@@ -152,8 +153,12 @@ void CSingleWindowAppWindows::InitializeDevices()
     const boost::shared_ptr<ITimer> timer = boost::make_shared<CTimer_timeGetTime>();
     m_Executor->InitializeDevice(m_Window.GetHandle(), config.screen);
 
-    // STAND-IN: the DirectSound 8 driver on the window comes with the sound core.
-    const boost::shared_ptr<ISoundCardDriver> soundDriver;
+    // The device opens on the sound thread; headless test runs use the null sink, which still plays
+    // every sound out in real time.
+    const platform::dsound::OutputKind output = platform::system::GetTestOptions().enabled
+                                                    ? platform::dsound::OutputKind::Null
+                                                    : platform::dsound::OutputKind::Sdl;
+    const boost::shared_ptr<ISoundCardDriver> soundDriver(new CSoundCardDriverDS8(m_Window.GetHandle(), output));
     PCMFORMAT format;
     format.channels = config.channels;
     format.samplesPerSecond = config.samplesPerSecond;

@@ -11,7 +11,7 @@
 #include "vexa/FrameWork/Windows/IFrameExecutor.h"
 #include "vexa/FrameWork/Windows/IGameThread.h"
 #include "vexa/FrameWork/Windows/SingleWindowMessage.h"
-#include "vexa/Sound/CSoundCore.h"
+#include "vexa/Sound/Core/CSoundCore.h"
 
 #include "platform/system/Event.h"
 

@@ -23,7 +23,7 @@ platform::dsound::WaveFormat ToWaveFormat(const PCMFORMAT& format)
 }
 } // namespace
 
-CSoundCardDriverDS8::CSoundCardDriverDS8(void* window, platform::dsound::OutputKind output)
+CSoundCardDriverDS8::CSoundCardDriverDS8(HWND window, platform::dsound::OutputKind output)
     : m_Window(window), m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
 {
 }
