@@ -56,6 +56,11 @@ SdlOutput::~SdlOutput()
     }
 }
 
+void SdlOutput::ReleaseThreadState()
+{
+    SDL_TLSCleanup();
+}
+
 void SdlOutput::Callback(void* user, std::uint8_t* stream, int length)
 {
     SdlOutput* self = static_cast<SdlOutput*>(user);

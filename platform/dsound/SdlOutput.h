@@ -18,6 +18,9 @@ public:
     // when SDL has no usable device.
     static std::unique_ptr<SdlOutput> Open(std::shared_ptr<Mixer> mixer, std::string& error);
     ~SdlOutput() override;
+    // Frees what SDL keeps for the calling thread (its error text); the last step of a thread that
+    // opened a device, since SDL does not free it for threads it did not create.
+    static void ReleaseThreadState();
 
     OutputKind GetKind() const override { return OutputKind::Sdl; }
     std::string GetDriverName() const override { return m_DriverName; }

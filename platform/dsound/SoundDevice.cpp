@@ -81,6 +81,11 @@ std::vector<DeviceDescription> SoundDevice::GetDevices() const
     return {DeviceDescription{m_Output->GetDeviceName(), m_Output->GetDriverName()}};
 }
 
+void SoundDevice::ReleaseThreadState()
+{
+    SdlOutput::ReleaseThreadState();
+}
+
 std::vector<std::int16_t> SoundDevice::Render(std::size_t frames)
 {
     if (auto* test = dynamic_cast<TestOutput*>(m_Output.get()))

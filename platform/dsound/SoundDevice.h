@@ -55,6 +55,9 @@ public:
     DeviceCaps GetCaps() const;
     std::vector<DeviceDescription> GetDevices() const;
 
+    // The last call of a thread that opened a device: frees the audio back end's state for that thread.
+    static void ReleaseThreadState();
+
     // Test sink only: mixes frames now (empty for other outputs).
     std::vector<std::int16_t> Render(std::size_t frames);
     // Output frames mixed so far.

@@ -68,6 +68,7 @@ public:
     mstring GetDriverInfo();
 
     const PCMFORMAT& GetFormat() const { return m_Format; }
+    bool IsThreadRunning() const { return m_Thread.IsRunning(); }
 
     // The fade value of a record at time t.
     static int CalcFadeVolume(const BUFFERINFO& info, int t);

@@ -23,7 +23,7 @@ platform::dsound::WaveFormat ToWaveFormat(const PCMFORMAT& format)
 }
 } // namespace
 
-CSoundCardDriverDS8::CSoundCardDriverDS8(void* window, platform::dsound::OutputKind output)
+CSoundCardDriverDS8::CSoundCardDriverDS8(HWND window, platform::dsound::OutputKind output)
     : m_Window(window), m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
 {
 }
@@ -44,6 +44,11 @@ void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
     m_Silence = m_Device->CreateBuffer(platform::dsound::WaveFormat{2, 44100, 16}, 176400);
     if (m_Silence)
         m_Silence->Play(true);
+}
+
+void CSoundCardDriverDS8::Finalize()
+{
+    platform::dsound::SoundDevice::ReleaseThreadState();
 }
 
 mstring CSoundCardDriverDS8::GetDriverInfo()
