@@ -1,6 +1,7 @@
 #pragma once
-// The speed reporter that also keeps each run's real time per iteration (in the run's own unit), for
-// benchmarks that print milliseconds or time ratios.
+// The speed reporter that also keeps each benchmark's CPU time per iteration (in its own unit; steadier
+// than real time while other work shares the machine), by the benchmark's registered name. A benchmark
+// run with repetitions is kept as its median.
 
 #include "bench/BenchReporter.h"
 
@@ -16,7 +17,15 @@ public:
     {
         SpeedReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            time[r.benchmark_name()] = r.GetAdjustedRealTime();
+        {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            const std::string& name = r.run_name.function_name;
+            time[name] = r.GetAdjustedCPUTime();
+            auto it = r.counters.find("bytes_per_second");
+            if (it != r.counters.end())
+                mbps[name] = it->second / 1e6;
+        }
     }
 };
 

@@ -1,7 +1,7 @@
 // Picture readers against the plain libraries decoding the same file from memory into a buffer, in the
 // same run: LoadJPEGImage of an 800 x 600 quality-85 picture against libjpeg-turbo, LoadPNGImage of a
 // 1024 x 1024 RGBA picture against png_read_image. Then a 1024 x 768 24-bit BMP and the thumbnail save,
-// in milliseconds.
+// in milliseconds. Each figure is the median of five runs, as other work on the machine moves them.
 
 #include "bench/TimedReporter.h"
 #include "tests/vexa/Storage/DefaultFunction/ImageFileLoader/ImageFixtures.h"
@@ -147,12 +147,12 @@ void BM_SaveThumbnail(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_LoadJPEGImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPNGImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadBitmapImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveThumbnail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadJPEGImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadPNGImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadBitmapImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveThumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     vexabench::TimedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* plain) {
-        const double p = reporter.time[plain];
-        return p > 0 ? reporter.time[ours] / p : 0.0;
+        const double p = reporter.time[std::string(plain)];
+        return p > 0 ? reporter.time[std::string(ours)] / p : 0.0;
     };
     std::printf("LoadJPEGImage 800x600 q85   %7.3f ms  plain libjpeg-turbo %7.3f ms  ratio %.2f (goal <= 1.1)\n",
                 reporter.time["BM_LoadJPEGImage"], reporter.time["BM_PlainJpeg"], ratio("BM_LoadJPEGImage", "BM_PlainJpeg"));

@@ -1,6 +1,7 @@
 // Surface copies of 1024 x 1024 pixels in megapixels a second: each specialised conversion against the
 // slow per-pixel copy (ReadPixelARGB and WritePixelARGB a pixel) of the same pair, and the same-format
 // copy also against memcpy of the same bytes. Then the 800 x 600 to 96 x 72 thumbnail shrink in ms.
+// Each figure is the median of five runs.
 
 #include "bench/TimedReporter.h"
 #include "tests/vexa/Graphic/ConvertReference.h"
@@ -117,12 +118,12 @@ int main(int argc, char** argv)
     for (const Case& c : CASES)
     {
         benchmark::RegisterBenchmark((std::string("Convert/") + c.name).c_str(), Convert, c.sf, c.df)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("Reference/") + c.name).c_str(), Reference, c.sf, c.df)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     }
-    benchmark::RegisterBenchmark("Memcpy/A8R8G8B8_same", Memcpy)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Thumbnail/800x600_to_96x72", Thumbnail)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Memcpy/A8R8G8B8_same", Memcpy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("Thumbnail/800x600_to_96x72", Thumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
     benchmark::Initialize(&argc, argv);
     vexabench::TimedReporter reporter;

@@ -1,6 +1,7 @@
 #include "SurfaceTestUtil.h"
 #include "vexa/Graphic/PixelAccess.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Vexa;
@@ -36,8 +37,9 @@ struct OnePixel
 
 std::string Text(const COLOR_A8R8G8B8& c)
 {
-    return "A" + std::to_string(c.a) + " R" + std::to_string(c.r) + " G" + std::to_string(c.g) + " B" +
-           std::to_string(c.b);
+    char text[32];
+    std::snprintf(text, sizeof(text), "A%d R%d G%d B%d", c.a, c.r, c.g, c.b);
+    return text;
 }
 } // namespace
 
