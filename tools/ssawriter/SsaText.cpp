@@ -16,7 +16,7 @@ namespace
 struct Context
 {
     Animation animation;
-    Part* part = nullptr;
+    std::size_t part = 0; // 1 + index of the current part, 0 before the first
     std::set<std::string> touched; // tracks of the current part given in the text so far
 };
 
@@ -56,13 +56,13 @@ bool Statement(Context& c, const std::string& word, std::istringstream& in)
         if (!platform::text::TryUtf8ToSjis(name, p.name))
             return false;
         c.animation.parts.push_back(p);
-        c.part = &c.animation.parts.back();
+        c.part = c.animation.parts.size();
         c.touched.clear();
         return true;
     }
-    if (!c.part)
+    if (c.part == 0)
         return false;
-    Part& p = *c.part;
+    Part& p = c.animation.parts[c.part - 1];
     if (word == "children")
     {
         p.children.clear();
@@ -120,7 +120,6 @@ bool Statement(Context& c, const std::string& word, std::istringstream& in)
 Animation ParseText(const std::string& text)
 {
     Context c;
-    c.animation.parts.reserve(text.size() / 8 + 1); // keeps c.part valid while parts are appended
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number)
