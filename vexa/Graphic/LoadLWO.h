@@ -1,0 +1,48 @@
+#pragma once
+// Storage function 3: loads an LWO2 model and derives the arrays the device draws: per layer points,
+// smoothed normals and, per surface group, triangle indices and texture coordinates.
+
+#include "vexa/Graphic/LWO2DATA.h"
+#include "vexa/Graphic/MODELDATA.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Vexa
+{
+
+using ByteArray = std::vector<std::uint8_t>;
+
+class LoadLWOReturn
+{
+public:
+    struct PRIM
+    {
+        boost::shared_ptr<ByteArray> index; // 16- or 32-bit indices by the layer's index size
+        int surface = 0;                    // position in surfaces
+        boost::shared_ptr<ByteArray> uv;    // u, v floats by point index; empty when untextured
+    };
+
+    struct LAYER
+    {
+        boost::shared_ptr<ByteArray> points;  // x, y, z floats; empty when the layer has no points
+        boost::shared_ptr<ByteArray> normals; // likewise
+        int vertexCount = 0;
+        int indexSize = 2;
+        std::vector<PRIM> groups; // ascending tag number
+    };
+
+    virtual ~LoadLWOReturn() = default;
+
+    std::vector<LAYER> layers;
+    std::vector<MODELDATA::SURFACE> surfaces;
+    std::vector<MODELDATA::CLIP> clips;
+};
+
+// Derives the drawable arrays from a read document. Throws CException on a document whose polygons,
+// tags or maps name what it does not hold; name is used in failure messages only.
+boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const mstring& name);
+
+} // namespace Vexa
