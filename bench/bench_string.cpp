@@ -4,6 +4,8 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -80,20 +82,7 @@ BENCHMARK(BM_ToLower)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> mbps;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-            {
-                auto it = r.counters.find("bytes_per_second");
-                if (it != r.counters.end())
-                    mbps[r.benchmark_name()] = it->second / 1e6;
-            }
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double reference = reporter.mbps["BM_PlainByteLoop"];
     for (const auto& [name, value] : reporter.mbps)
