@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CSSAFile.h"
 
 #include "vexa/Auxiliary/ByteCursor.h"
+#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -296,6 +297,13 @@ void CSSAFile::LoadFromMemory(const std::uint8_t* data, std::size_t size, const 
         if (m_Parts[i].parent == -1)
             m_TopParts.push_back(static_cast<int>(i));
     loader.CheckTree();
+}
+
+void CSSAFile::Load(const mstring& name)
+{
+    std::vector<unsigned char> bytes;
+    ReadFileAll(bytes, name);
+    LoadFromMemory(bytes.data(), bytes.size(), name);
 }
 
 } // namespace Vexa

@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/LoadLWO2Model.h"
 
 #include <cmath>
 #include <cstring>
@@ -273,6 +274,14 @@ private:
 boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const mstring& name)
 {
     return CBuilder(document, name).Build();
+}
+
+boost::shared_ptr<StorageFunction::IReturnParam> LoadLWO(const mstring& fileName,
+                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+{
+    LWO2DATA document;
+    LoadLWO2Model(document, fileName);
+    return BuildLWOModel(document, fileName);
 }
 
 } // namespace Vexa

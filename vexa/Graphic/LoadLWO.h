@@ -4,6 +4,7 @@
 
 #include "vexa/Graphic/LWO2DATA.h"
 #include "vexa/Graphic/MODELDATA.h"
+#include "vexa/Storage/StorageFunction.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -15,7 +16,7 @@ namespace Vexa
 
 using ByteArray = std::vector<std::uint8_t>;
 
-class LoadLWOReturn
+class LoadLWOReturn : public StorageFunction::IReturnParam
 {
 public:
     struct PRIM
@@ -34,8 +35,6 @@ public:
         std::vector<PRIM> groups; // ascending tag number
     };
 
-    virtual ~LoadLWOReturn() = default;
-
     std::vector<LAYER> layers;
     std::vector<MODELDATA::SURFACE> surfaces;
     std::vector<MODELDATA::CLIP> clips;
@@ -44,5 +43,10 @@ public:
 // Derives the drawable arrays from a read document. Throws CException on a document whose polygons,
 // tags or maps name what it does not hold; name is used in failure messages only.
 boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const mstring& name);
+
+// Storage function 3 (STORAGEFUNCTION_LOADLWO): reads and builds the named model; the parameter is not
+// used. Throws CException when the file cannot be read or is damaged.
+boost::shared_ptr<StorageFunction::IReturnParam> LoadLWO(const mstring& fileName,
+                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

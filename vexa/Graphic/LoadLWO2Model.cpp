@@ -1,6 +1,7 @@
 #include "vexa/Graphic/LoadLWO2Model.h"
 
 #include "vexa/Auxiliary/ByteCursor.h"
+#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -301,6 +302,13 @@ void LoadLWO2ModelFromMemory(LWO2DATA& doc, const std::uint8_t* data, std::size_
         else if (Is(id, "CLIP"))
             ReadClip(in, doc);
     }
+}
+
+void LoadLWO2Model(LWO2DATA& document, const mstring& name)
+{
+    std::vector<unsigned char> bytes;
+    ReadFileAll(bytes, name);
+    LoadLWO2ModelFromMemory(document, bytes.data(), bytes.size(), name);
 }
 
 } // namespace Vexa
