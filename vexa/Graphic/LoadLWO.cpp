@@ -193,6 +193,16 @@ private:
                     seams.emplace((std::uint64_t(e.point) << 32) | e.polygon, &e.values);
             }
 
+            // The UV map's values by point index, for a lookup per walked point.
+            std::vector<const float*> uvOf;
+            if (uvMap)
+            {
+                uvOf.assign(layer.points.size(), nullptr);
+                for (const auto& [point, values] : uvMap->values)
+                    if (point < uvOf.size())
+                        uvOf[point] = values.data();
+            }
+
             std::vector<std::uint32_t> index;
             std::vector<float> uv;
             float u = 0, v = 0; // a point without map values keeps the coordinate taken last
@@ -203,13 +213,7 @@ private:
                 {
                     if (textured)
                     {
-                        const std::vector<float>* values = nullptr;
-                        if (uvMap)
-                        {
-                            const auto it = uvMap->values.find(m);
-                            if (it != uvMap->values.end())
-                                values = &it->second;
-                        }
+                        const float* values = m < uvOf.size() ? uvOf[m] : nullptr;
                         if (values)
                         {
                             const auto seam = seams.find((std::uint64_t(m) << 32) | polygon);
@@ -223,8 +227,8 @@ private:
                             }
                             else
                             {
-                                u = (*values)[0];
-                                v = (*values)[1];
+                                u = values[0];
+                                v = values[1];
                             }
                         }
                         if (uv.size() < 2 * (std::size_t(m) + 1))
