@@ -3,8 +3,8 @@
 
 #include "vexa/Auxiliary/mstring.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Vexa
@@ -33,10 +33,16 @@ struct LWO2DATA
         float x = 0, y = 0, z = 0;
     };
 
+    // Polygons one after another: polygon i is points[starts[i]] up to points[starts[i + 1]].
     struct POLYGONS
     {
         int kind = POLYGON_FACE;
-        std::vector<std::vector<std::uint32_t>> polygons;
+        std::vector<std::uint32_t> points;
+        std::vector<std::uint32_t> starts{0};
+
+        std::size_t Count() const { return starts.size() - 1; }
+        std::size_t Size(std::size_t i) const { return starts[i + 1] - starts[i]; }
+        const std::uint32_t* Points(std::size_t i) const { return points.data() + starts[i]; }
     };
 
     struct POLYGONTAGS
@@ -45,26 +51,29 @@ struct LWO2DATA
         std::vector<std::pair<std::uint32_t, std::uint32_t>> tags; // polygon, tag number
     };
 
+    // Entries in file order, dimension values each; a later entry for a point replaces an earlier one.
     struct VMAP
     {
         int kind = MAP_OTHER;
         int dimension = 0;
         mstring name;
-        std::map<std::uint32_t, std::vector<float>> values; // by point index
+        std::vector<std::uint32_t> points;
+        std::vector<float> values;
     };
 
+    // Entries in file order, dimension values each.
     struct VMAD
     {
         struct ENTRY
         {
             std::uint32_t point = 0;
             std::uint32_t polygon = 0;
-            std::vector<float> values;
         };
         int kind = MAP_OTHER;
         int dimension = 0;
         mstring name;
         std::vector<ENTRY> entries;
+        std::vector<float> values;
     };
 
     struct LAYER

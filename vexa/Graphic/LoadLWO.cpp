@@ -73,17 +73,20 @@ private:
 
     // Per point: the face normals of its tagged polygons averaged, normalised and negated (LightWave's
     // polygons face the other way from the device's). Points of no polygon get (0, 0, 0).
-    std::vector<VECTOR> Normals(const LWO2DATA::LAYER& layer, const std::vector<const std::vector<std::uint32_t>*>& tagged)
+    std::vector<VECTOR> Normals(const LWO2DATA::LAYER& layer, const LWO2DATA::POLYGONS* faces,
+                                const std::vector<std::uint32_t>& tagged)
     {
         std::vector<VECTOR> sum(layer.points.size());
         std::vector<int> count(layer.points.size(), 0);
-        for (const std::vector<std::uint32_t>* polygon : tagged)
+        for (const std::uint32_t polygon : tagged)
         {
-            const std::vector<std::uint32_t>& p = *polygon;
+            const std::uint32_t* p = faces->Points(polygon);
+            const std::size_t n = faces->Size(polygon);
             const VECTOR& p0 = layer.points[p[0]];
-            const VECTOR face = Cross(Sub(layer.points[p[1]], p0), Sub(p0, layer.points[p.back()]));
-            for (const std::uint32_t i : p)
+            const VECTOR face = Cross(Sub(layer.points[p[1]], p0), Sub(p0, layer.points[p[n - 1]]));
+            for (std::size_t k = 0; k < n; ++k)
             {
+                const std::uint32_t i = p[k];
                 sum[i] = {sum[i].x + face.x, sum[i].y + face.y, sum[i].z + face.z};
                 ++count[i];
             }
@@ -127,17 +130,17 @@ private:
 
     LoadLWOReturn::LAYER BuildLayer(const LWO2DATA::LAYER& layer)
     {
-        const std::vector<std::vector<std::uint32_t>>* faces = nullptr;
+        const LWO2DATA::POLYGONS* faces = nullptr;
         for (const LWO2DATA::POLYGONS& list : layer.polygons)
             if (list.kind == LWO2DATA::POLYGON_FACE)
             {
-                faces = &list.polygons;
+                faces = &list;
                 break;
             }
 
         // Groups by tag number, polygons in the order met; polygons of fewer than 3 points are left out.
         std::map<std::uint32_t, std::vector<std::uint32_t>> groups;
-        std::vector<const std::vector<std::uint32_t>*> tagged;
+        std::vector<std::uint32_t> tagged;
         for (const LWO2DATA::POLYGONTAGS& list : layer.polygonTags)
         {
             if (list.kind != LWO2DATA::TAG_SURF)
@@ -146,17 +149,18 @@ private:
                 Fail("surface tags without polygons");
             for (const auto& [polygon, tag] : list.tags)
             {
-                if (polygon >= faces->size())
+                if (polygon >= faces->Count())
                     Fail("tagged polygon beyond the polygon list");
                 if (tag >= m_Doc.tags.size())
                     Fail("tag number beyond the tag list");
-                const std::vector<std::uint32_t>& p = (*faces)[polygon];
-                for (const std::uint32_t i : p)
-                    if (i >= layer.points.size())
+                const std::uint32_t* p = faces->Points(polygon);
+                const std::size_t n = faces->Size(polygon);
+                for (std::size_t k = 0; k < n; ++k)
+                    if (p[k] >= layer.points.size())
                         Fail("polygon point beyond the point list");
-                if (p.size() < 3)
+                if (n < 3)
                     continue;
-                tagged.push_back(&p);
+                tagged.push_back(polygon);
                 groups[tag].push_back(polygon);
             }
         }
@@ -164,7 +168,7 @@ private:
             Fail("tagged polygons without surfaces");
 
         std::vector<VECTOR> points = layer.points;
-        std::vector<VECTOR> normals = Normals(layer, tagged);
+        std::vector<VECTOR> normals = Normals(layer, faces, tagged);
         LoadLWOReturn::LAYER out;
         std::vector<std::vector<std::uint32_t>> indices;
         std::vector<std::vector<float>> uvs;
@@ -185,12 +189,16 @@ private:
             const LWO2DATA::VMAP* uvMap = textured ? FindMap(layer.vmaps, image->uvMap) : nullptr;
             const LWO2DATA::VMAD* seamMap = textured ? FindMap(layer.vmads, image->uvMap) : nullptr;
             // (point, polygon) to the first seam entry of the pair.
-            std::unordered_map<std::uint64_t, const std::vector<float>*> seams;
+            std::unordered_map<std::uint64_t, const float*> seams;
             if (seamMap)
             {
                 seams.reserve(seamMap->entries.size());
-                for (const LWO2DATA::VMAD::ENTRY& e : seamMap->entries)
-                    seams.emplace((std::uint64_t(e.point) << 32) | e.polygon, &e.values);
+                for (std::size_t e = 0; e < seamMap->entries.size(); ++e)
+                {
+                    const LWO2DATA::VMAD::ENTRY& entry = seamMap->entries[e];
+                    seams.emplace((std::uint64_t(entry.point) << 32) | entry.polygon,
+                                  seamMap->values.data() + e * std::size_t(seamMap->dimension));
+                }
             }
 
             // The UV map's values by point index, for a lookup per walked point.
@@ -198,9 +206,9 @@ private:
             if (uvMap)
             {
                 uvOf.assign(layer.points.size(), nullptr);
-                for (const auto& [point, values] : uvMap->values)
-                    if (point < uvOf.size())
-                        uvOf[point] = values.data();
+                for (std::size_t e = 0; e < uvMap->points.size(); ++e)
+                    if (uvMap->points[e] < uvOf.size())
+                        uvOf[uvMap->points[e]] = uvMap->values.data() + e * std::size_t(uvMap->dimension);
             }
 
             std::vector<std::uint32_t> index;
@@ -209,8 +217,10 @@ private:
             for (const std::uint32_t polygon : polygons)
             {
                 mapped.clear();
-                for (std::uint32_t m : (*faces)[polygon])
+                const std::uint32_t* p = faces->Points(polygon);
+                for (std::size_t k = 0; k < faces->Size(polygon); ++k)
                 {
+                    std::uint32_t m = p[k];
                     if (textured)
                     {
                         const float* values = m < uvOf.size() ? uvOf[m] : nullptr;
@@ -219,8 +229,8 @@ private:
                             const auto seam = seams.find((std::uint64_t(m) << 32) | polygon);
                             if (seam != seams.end())
                             {
-                                u = (*seam->second)[0];
-                                v = (*seam->second)[1];
+                                u = seam->second[0];
+                                v = seam->second[1];
                                 points.push_back(points[m]);
                                 normals.push_back(normals[m]);
                                 m = static_cast<std::uint32_t>(points.size() - 1);

@@ -160,15 +160,14 @@ void ReadPolygons(CByteCursor& in, LWO2DATA::LAYER& layer)
         list.kind = LWO2DATA::POLYGON_BONE;
     else
         return;
-    list.polygons.reserve(in.GetLeft() / 8); // a triangle takes at least 8 bytes
+    list.starts.reserve(in.GetLeft() / 8 + 1); // a triangle takes at least 8 bytes
+    list.points.reserve(in.GetLeft() / 2);
     while (!in.AtEnd())
     {
         const std::size_t count = in.U16BE() & 0x3FF;
-        in.Need(count * 2, "polygon runs past its chunk");
-        std::vector<std::uint32_t> polygon(count);
-        for (std::uint32_t& p : polygon)
-            p = ReadVX(in);
-        list.polygons.push_back(std::move(polygon));
+        for (std::size_t i = 0; i < count; ++i)
+            list.points.push_back(ReadVX(in));
+        list.starts.push_back(static_cast<std::uint32_t>(list.points.size()));
     }
     layer.polygons.push_back(std::move(list));
 }
@@ -201,13 +200,11 @@ template <typename Map> void ReadMapHead(CByteCursor& in, Map& map)
     map.name = ReadS0(in);
 }
 
-std::vector<float> ReadValues(CByteCursor& in, int dimension)
+void ReadValues(CByteCursor& in, int dimension, std::vector<float>& values)
 {
     in.Need(static_cast<std::size_t>(dimension) * 4, "map entry runs past its chunk");
-    std::vector<float> values(static_cast<std::size_t>(dimension));
-    for (float& v : values)
-        v = in.F32BE();
-    return values;
+    for (int i = 0; i < dimension; ++i)
+        values.push_back(in.F32BE());
 }
 
 void ReadVertexMap(CByteCursor& in, LWO2DATA::LAYER& layer)
@@ -216,8 +213,8 @@ void ReadVertexMap(CByteCursor& in, LWO2DATA::LAYER& layer)
     ReadMapHead(in, map);
     while (!in.AtEnd())
     {
-        const std::uint32_t point = ReadVX(in);
-        map.values[point] = ReadValues(in, map.dimension);
+        map.points.push_back(ReadVX(in));
+        ReadValues(in, map.dimension, map.values);
     }
     layer.vmaps.push_back(std::move(map));
 }
@@ -231,8 +228,8 @@ void ReadDiscontinuousMap(CByteCursor& in, LWO2DATA::LAYER& layer)
         LWO2DATA::VMAD::ENTRY e;
         e.point = ReadVX(in);
         e.polygon = ReadVX(in);
-        e.values = ReadValues(in, map.dimension);
-        map.entries.push_back(std::move(e));
+        map.entries.push_back(e);
+        ReadValues(in, map.dimension, map.values);
     }
     layer.vmads.push_back(std::move(map));
 }
