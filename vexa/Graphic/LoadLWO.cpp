@@ -120,11 +120,11 @@ private:
         return nullptr;
     }
 
-    static void Pack(boost::shared_ptr<ByteArray>& out, const void* data, std::size_t bytes)
+    static void Pack(boost::shared_ptr<LoadLWOReturn::ByteArray>& out, const void* data, std::size_t bytes)
     {
         if (bytes == 0)
             return;
-        out.reset(new ByteArray(bytes));
+        out.reset(new LoadLWOReturn::ByteArray(bytes));
         std::memcpy(out->data(), data, bytes);
     }
 

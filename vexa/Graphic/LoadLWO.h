@@ -14,11 +14,11 @@
 namespace Vexa
 {
 
-using ByteArray = std::vector<std::uint8_t>;
-
 class LoadLWOReturn : public StorageFunction::IReturnParam
 {
 public:
+    using ByteArray = std::vector<unsigned char>;
+
     struct PRIM
     {
         boost::shared_ptr<ByteArray> index; // 16- or 32-bit indices by the layer's index size

@@ -1,6 +1,5 @@
 #pragma once
-// The 3D records: a vector and the 4 x 4 matrix in row-vector layout (a point is transformed as v x M,
-// so A x B applies A first).
+// 3D vector and 4 x 4 matrix records. Matrices are in row-vector layout: a point transforms as v x M.
 
 namespace Vexa
 {
@@ -12,13 +11,14 @@ struct VECTOR3DF
     float z;
 };
 
-struct MATRIX4DF
+struct alignas(16) MATRIX4DF
 {
     float m[4][4];
 };
 
-MATRIX4DF IdentityMatrix();
-// a x b.
-MATRIX4DF MultiplyMatrix(const MATRIX4DF& a, const MATRIX4DF& b);
+inline MATRIX4DF IdentityMatrix()
+{
+    return MATRIX4DF{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+}
 
 } // namespace Vexa

@@ -1,5 +1,7 @@
 #include "vexa/Graphic/SSAEvaluation.h"
 
+#include "vexa/Graphic/MatrixMath.h"
+
 #include <algorithm>
 #include <cmath>
 

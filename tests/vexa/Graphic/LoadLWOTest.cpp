@@ -37,7 +37,7 @@ boost::shared_ptr<Vexa::LoadLWOReturn> Load(const lwowriter::Model& model)
     return LoadBytes(lwowriter::Write(model));
 }
 
-std::vector<float> Floats(const boost::shared_ptr<Vexa::ByteArray>& bytes)
+std::vector<float> Floats(const boost::shared_ptr<Vexa::LoadLWOReturn::ByteArray>& bytes)
 {
     if (!bytes)
         return {};
@@ -46,7 +46,7 @@ std::vector<float> Floats(const boost::shared_ptr<Vexa::ByteArray>& bytes)
     return out;
 }
 
-std::vector<std::uint32_t> Indices(const boost::shared_ptr<Vexa::ByteArray>& bytes, int size)
+std::vector<std::uint32_t> Indices(const boost::shared_ptr<Vexa::LoadLWOReturn::ByteArray>& bytes, int size)
 {
     std::vector<std::uint32_t> out;
     if (!bytes)

@@ -1,15 +1,7 @@
-#include "vexa/Graphic/Matrix.h"
+#include "vexa/Graphic/MatrixMath.h"
 
 namespace Vexa
 {
-
-MATRIX4DF IdentityMatrix()
-{
-    MATRIX4DF r{};
-    for (int i = 0; i < 4; ++i)
-        r.m[i][i] = 1.0f;
-    return r;
-}
 
 MATRIX4DF MultiplyMatrix(const MATRIX4DF& a, const MATRIX4DF& b)
 {
