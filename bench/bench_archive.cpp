@@ -7,6 +7,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/WarningLog.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -46,27 +47,21 @@ std::string BigContent()
 
 struct Fixture
 {
-    std::filesystem::path folder;
+    vexabench::BenchFolder folder{"archive"};
     std::string bigStream;
 
     Fixture()
     {
-        folder =
-            std::filesystem::temp_directory_path() / ("vexa-bench-archive-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-        Vexa::WarningLog::SetPath((folder / "warning.txt").string());
-
         std::vector<VexaPack::Entry> entries;
         for (int i = 0; i < ENTRY_COUNT; ++i)
             entries.push_back(
                 {EntryName(i), std::string(4096, static_cast<char>(i)), VexaPack::Storage::Stored, {}});
         std::string error;
-        VexaPack::WriteArchive(folder / "adv.dat", entries, {}, error);
+        VexaPack::WriteArchive(folder.Path() / "adv.dat", entries, {}, error);
 
         const std::string big = BigContent();
-        VexaPack::WriteArchive(folder / "big.dat", {{"data\\big.bin", big, VexaPack::Storage::Packed, {}}},
-                               {}, error);
+        VexaPack::WriteArchive(folder.Path() / "big.dat",
+                               {{"data\\big.bin", big, VexaPack::Storage::Packed, {}}}, {}, error);
         uLongf size = compressBound(big.size());
         bigStream.resize(size);
         compress2(reinterpret_cast<Bytef*>(bigStream.data()), &size,
@@ -75,13 +70,6 @@ struct Fixture
 
         Vexa::CPackFileManager::GetInstance().Mount(Vexa::String::FromASCII("adv.dat"), Vexa::mstring());
         Vexa::CPackFileManager::GetInstance().Mount(Vexa::String::FromASCII("big.dat"), Vexa::mstring());
-    }
-
-    ~Fixture()
-    {
-        std::error_code ec;
-        std::filesystem::current_path("/", ec);
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

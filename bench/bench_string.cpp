@@ -16,7 +16,8 @@ namespace
 {
 const std::string& MixedText()
 {
-    static const std::string text = [] {
+    static const std::string text = []
+    {
         const std::string piece = Vexa::Sjis("ADV\\BG\\背景001.png 例外発生: 12行目 ｱｲｳ abc ");
         std::string t;
         while (t.size() < (16u << 20))
@@ -34,7 +35,8 @@ const Vexa::mstring& MixedUnits()
 
 void SetBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(MixedText().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(MixedText().size()));
 }
 
 void BM_PlainByteLoop(benchmark::State& state)

@@ -7,8 +7,10 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Vexa;
 using vexatest::Hex;
@@ -438,4 +440,46 @@ TEST(PackFileTest, KeyComesFromTheFourKeyPositions)
     const std::string first = VexaPack::BuildArchive({{"x", "y", std::nullopt, {}}}, {});
     const std::string second = VexaPack::BuildArchive({{"x", "y", std::nullopt, {}}}, {});
     EXPECT_NE(first.substr(8, 4), second.substr(8, 4));
+}
+
+TEST(PackFileTest, LookupsWhileAnotherThreadMountsAndUnmounts)
+{
+    vexatest::ScopedWorkingDir dir;
+    std::string error;
+    ASSERT_TRUE(VexaPack::WriteArchive(dir / "adv.dat",
+                                       {{"a.txt", Text(2000), VexaPack::Storage::Packed, {}}}, {}, error));
+    vexatest::CapturedWarnings log;
+    Mounted mounted;
+    mounted.Mount("adv.dat", "steady");
+    std::atomic<bool> stop{false};
+    std::thread mounter(
+        [&]
+        {
+            for (int i = 0; i < 300; ++i)
+            {
+                CPackFileManager::GetInstance().Mount(A("adv.dat"), A("moving"));
+                CPackFileManager::GetInstance().Unmount(A("moving"));
+            }
+            stop = true;
+        });
+    int opened = 0;
+    while (!stop)
+    {
+        CFileRead file;
+        file.Open(A("steady\\a.txt"));
+        opened += file.GetSize() == 2000;
+        try
+        {
+            CFileRead moving;
+            moving.Open(A("moving\\a.txt"));
+            EXPECT_EQ(moving.GetSize(), 2000);
+        }
+        catch (const CException&)
+        {
+            // Unmounted at that moment.
+        }
+    }
+    mounter.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_FALSE(CFileRead::IsExist(A("moving\\a.txt")));
 }
