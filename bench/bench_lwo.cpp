@@ -7,6 +7,8 @@
 #include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/LoadLWO2Model.h"
 
+#include "bench/TimedReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,23 +98,13 @@ BENCHMARK(BM_LoadModel)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> seconds;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-    } reporter;
+    vexabench::TimedReporter reporter; // milliseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.seconds["BM_CopyReference/100000"];
-    const double load = reporter.seconds["BM_LoadModel/100000"];
-    const double load2 = reporter.seconds["BM_LoadModel/200000"];
-    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load * 1e3,
-                copy > 0 ? load / copy : 0.0);
-    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2 * 1e3, load > 0 ? load2 / load : 0.0);
+    const double copy = reporter.time["BM_CopyReference/100000"];
+    const double load = reporter.time["BM_LoadModel/100000"];
+    const double load2 = reporter.time["BM_LoadModel/200000"];
+    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load, copy > 0 ? load / copy : 0.0);
+    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2, load > 0 ? load2 / load : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/SSAEvaluation.h"
 
+#include "bench/TimedReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -215,24 +217,16 @@ BENCHMARK(BM_Load1MB)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> seconds;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-    } reporter;
+    vexabench::TimedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Times in each benchmark's own unit: microseconds for the evaluation, milliseconds for the loads.
     auto ratio = [&](const char* a, const char* b) {
-        return reporter.seconds[b] > 0 ? reporter.seconds[a] / reporter.seconds[b] : 0.0;
+        return reporter.time[b] > 0 ? reporter.time[a] / reporter.time[b] : 0.0;
     };
     std::printf("evaluate 64 parts: %.2f us, %ld allocations (64 list nodes), ratio to building the list %.2f\n",
-                reporter.seconds["BM_EvaluateFrame"] * 1e6, g_EvaluateAllocations,
+                reporter.time["BM_EvaluateFrame"], g_EvaluateAllocations,
                 ratio("BM_EvaluateFrame", "BM_BuildListReference"));
-    std::printf("load 1 MB: %.2f ms, ratio to copying its bytes %.1f\n", reporter.seconds["BM_Load1MB"] * 1e3,
+    std::printf("load 1 MB: %.2f ms, ratio to copying its bytes %.1f\n", reporter.time["BM_Load1MB"],
                 ratio("BM_Load1MB", "BM_CopyReference"));
     benchmark::Shutdown();
     return 0;

@@ -73,6 +73,15 @@ void AppendVec(std::string& out, const Vec3& v)
     AppendF4(out, v.z);
 }
 
+// Type, dimension and name of a two-value texture map.
+std::string UVMapHead(const std::string& name)
+{
+    std::string head = "TXUV";
+    AppendU2(head, 2);
+    AppendS0(head, name);
+    return head;
+}
+
 } // namespace
 
 std::string LayerChunks(const Layer& layer)
@@ -106,9 +115,7 @@ std::string LayerChunks(const Layer& layer)
 
     for (const UVMap& map : layer.uvMaps)
     {
-        std::string vmap = "TXUV";
-        AppendU2(vmap, 2);
-        AppendS0(vmap, map.name);
+        std::string vmap = UVMapHead(map.name);
         for (const auto& [point, uv] : map.values)
         {
             AppendVX(vmap, point);
@@ -140,9 +147,7 @@ std::string LayerChunks(const Layer& layer)
 
     for (const UVSeam& seam : layer.seams)
     {
-        std::string vmad = "TXUV";
-        AppendU2(vmad, 2);
-        AppendS0(vmad, seam.name);
+        std::string vmad = UVMapHead(seam.name);
         for (const SeamEntry& e : seam.entries)
         {
             AppendVX(vmad, e.point);
