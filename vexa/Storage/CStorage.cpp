@@ -1,5 +1,6 @@
 #include "vexa/Storage/CStorage.h"
 
+#include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
@@ -14,6 +15,7 @@ void CStorage::Initialize()
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTATIC, &LoadSoundStatic);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTREAM, &LoadSoundStream);
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
     m_Core.RegisterFunction(STORAGEFUNCTION_SAVEIMAGE, &SaveImage);
 
     RegisterUserFunction();

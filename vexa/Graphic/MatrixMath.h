@@ -1,0 +1,26 @@
+#pragma once
+// Matrix products and the small transforms of the row-vector layout (a point transforms as v x M, so
+// A x B applies A first).
+
+#include "vexa/Graphic/Matrix.h"
+
+namespace Vexa
+{
+
+// a x b.
+MATRIX4DF MultiplyMatrix(const MATRIX4DF& a, const MATRIX4DF& b);
+// Rows become columns.
+MATRIX4DF TransposeMatrix(const MATRIX4DF& m);
+// The diagonal (x, y, z, 1).
+MATRIX4DF MakeScaleMatrix(float x, float y, float z);
+MATRIX4DF MakeTranslateMatrix(float x, float y, float z);
+// The rotation by angle (radians, clockwise looking along the axis towards the origin, as D3DX) about
+// an axis through the origin; the axis is normalised first.
+MATRIX4DF MakeRotationAxisMatrix(const VECTOR3DF& axis, float angle);
+// The left-handed orthographic box from left to right, bottom to top and near to far.
+MATRIX4DF MakeOrthoFrustumMatrix(float left, float right, float bottom, float top, float zNear, float zFar);
+// A matrix from its 16 entries, row by row.
+MATRIX4DF MakeMatrix(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                     float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33);
+
+} // namespace Vexa
