@@ -31,7 +31,7 @@ public:
 };
 struct NullShader : IVertexShaderBuffer, IPixelShaderBuffer
 {
-    std::int32_t Setup(platform::d3d9::IDirect3DDevice9*) override { return 0; }
+    std::int32_t Setup(platform::d3d9::Device*) override { return 0; }
 };
 
 class NullDriver : public IVideoCardDriver

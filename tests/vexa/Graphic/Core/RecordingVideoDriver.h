@@ -48,11 +48,11 @@ struct RecordedDeclaration : Vexa::IVertexDeclarationBuffer, RecordedObject
 };
 struct RecordedVertexShader : Vexa::IVertexShaderBuffer, RecordedObject
 {
-    std::int32_t Setup(platform::d3d9::IDirect3DDevice9*) override { return 0; }
+    std::int32_t Setup(platform::d3d9::Device*) override { return 0; }
 };
 struct RecordedPixelShader : Vexa::IPixelShaderBuffer, RecordedObject
 {
-    std::int32_t Setup(platform::d3d9::IDirect3DDevice9*) override { return 0; }
+    std::int32_t Setup(platform::d3d9::Device*) override { return 0; }
 };
 
 class RecordingVideoDriver : public Vexa::IVideoCardDriver

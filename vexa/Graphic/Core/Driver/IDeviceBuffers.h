@@ -6,7 +6,7 @@
 
 namespace platform::d3d9
 {
-class IDirect3DDevice9;
+class Device;
 }
 
 namespace Vexa
@@ -35,7 +35,7 @@ class IVertexShaderBuffer
 public:
     virtual ~IVertexShaderBuffer() = default;
     // Returns the result of the last device call it made.
-    virtual std::int32_t Setup(platform::d3d9::IDirect3DDevice9* device) = 0;
+    virtual std::int32_t Setup(platform::d3d9::Device* device) = 0;
 };
 
 class IPixelShaderBuffer
@@ -43,7 +43,7 @@ class IPixelShaderBuffer
 public:
     virtual ~IPixelShaderBuffer() = default;
     // Returns the result of the last device call it made.
-    virtual std::int32_t Setup(platform::d3d9::IDirect3DDevice9* device) = 0;
+    virtual std::int32_t Setup(platform::d3d9::Device* device) = 0;
 };
 
 } // namespace Vexa
