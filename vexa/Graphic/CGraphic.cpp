@@ -42,7 +42,7 @@ boost::shared_ptr<T> MakeNamed(const mstring& name)
 
 CGraphic::CGraphic()
 {
-    RegisterGlobalPointer(this);
+    SetGlobalPointer(this);
 }
 
 CGraphic::~CGraphic()
@@ -62,7 +62,8 @@ CGraphic::~CGraphic()
     m_VertexShaderSprite.clear();
     m_PixelShaderFill.clear();
     m_VertexShaderFill.clear();
-    UnregisterGlobalPointer(this);
+    if (GetGlobalPointer() == this)
+        SetGlobalPointer(nullptr);
 }
 
 void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame, const boost::shared_ptr<IFontDriver>& fontDriver)

@@ -1,34 +1,23 @@
 #pragma once
-// The mixin through which engine objects reach the one registered instance of an engine class (the
-// graphics object, the storage core, the sound cores). The instance registers itself when it is
-// constructed and clears the pointer when it is destroyed; reading it while none exists gives null.
+// The process-wide pointer to the one registered instance of T: the instance sets it when it is
+// constructed and clears it when destroyed; classes that need the instance derive from this base
+// to reach it. Reading it while no instance exists gives null.
 
 #include <atomic>
 
 namespace Vexa
 {
 
-template <class T>
-class GlobalPointer
+template <class T> class GlobalPointer
 {
 public:
-    static T* GetGlobalPointer() { return Pointer().load(std::memory_order_acquire); }
+    static T* GetGlobalPointer() { return s_Pointer.load(std::memory_order_acquire); }
 
 protected:
-    static void RegisterGlobalPointer(T* instance) { Pointer().store(instance, std::memory_order_release); }
-    // Clears the pointer only while it still names this instance.
-    static void UnregisterGlobalPointer(T* instance)
-    {
-        T* expected = instance;
-        Pointer().compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
-    }
+    static void SetGlobalPointer(T* pointer) { s_Pointer.store(pointer, std::memory_order_release); }
 
 private:
-    static std::atomic<T*>& Pointer()
-    {
-        static std::atomic<T*> pointer{nullptr};
-        return pointer;
-    }
+    static inline std::atomic<T*> s_Pointer{nullptr};
 };
 
 } // namespace Vexa
