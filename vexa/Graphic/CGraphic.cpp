@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "vexa/Auxiliary/String.h"
+#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CTexture.h"
@@ -105,6 +106,20 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame, const boos
     }
 
     OnInitialize();
+}
+
+void CGraphic::EndFrame()
+{
+    ReturnList returns;
+    if (CSingleWindowAppWindows* app = CSingleWindowAppWindows::GetSingleWindowApp())
+        app->PostFrame(returns);
+    else if (m_Frame)
+    {
+        // Without an application nothing executes the frame.
+        m_Frame->messages.clear();
+        m_Frame->mustRun = false;
+    }
+    ProcessReturnMessages(returns);
 }
 
 void CGraphic::ProcessReturnMessages(const ReturnList& list)

@@ -12,6 +12,7 @@
 #include "vexa/Graphic/Color.h"
 #include "vexa/Graphic/Geometry.h"
 #include "vexa/Graphic/Matrix.h"
+#include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Graphic/ReturnMessage.h"
 #include "vexa/Template/GlobalPointer.h"

@@ -9,7 +9,7 @@
 #include "vexa/Graphic/Geometry.h"
 #include "vexa/Graphic/PixelFormat.h"
 #include "vexa/Graphic/RenderTypes.h"
-#include "vexa/Graphic/ScreenMode.h"
+#include "vexa/Graphic/SCREENMODE.h"
 
 #include <boost/shared_ptr.hpp>
 #include <vector>
@@ -267,13 +267,5 @@ struct GetVideoInfo : Kind<MESSAGETYPE_GETVIDEOINFO>
 };
 
 } // namespace RenderMessage
-
-// The frame hand-over record: the messages of the frame being recorded and whether the frame holds a
-// message that must not be dropped.
-struct RENDERFRAME
-{
-    std::vector<boost::shared_ptr<RenderMessage::Base>> messages;
-    bool mustRun = false;
-};
 
 } // namespace Vexa

@@ -2,6 +2,7 @@
 // Render messages as short lines of text, for readable expectations.
 
 #include "vexa/Auxiliary/String.h"
+#include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/RenderMessage.h"
 
 #include <string>

@@ -62,6 +62,13 @@ CGraphicCore::~CGraphicCore()
     }
 }
 
+void CGraphicCore::InitializeDevice(HWND, const SCREENMODE& mode)
+{
+    m_ScreenMode = mode;
+    if (m_Driver)
+        m_Driver->Initialize(m_ScreenMode);
+}
+
 void CGraphicCore::Finalize()
 {
     if (!m_Driver)

@@ -3,6 +3,7 @@
 // system, each filed under its name, and executes the render messages of handed-over frames.
 
 #include "vexa/Auxiliary/mstring.h"
+#include "vexa/FrameWork/Windows/IFrameExecutor.h"
 #include "vexa/Graphic/Core/Driver/IVideoCardDriver.h"
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Graphic/ReturnMessage.h"
@@ -18,7 +19,7 @@ namespace Vexa
 class ISurfaceBuffer;
 class ITextureBuffer;
 
-class CGraphicCore
+class CGraphicCore : public IFrameExecutor
 {
 public:
     using MessageList = std::vector<boost::shared_ptr<RenderMessage::Base>>;
@@ -34,7 +35,7 @@ public:
     };
 
     CGraphicCore() = default;
-    virtual ~CGraphicCore();
+    ~CGraphicCore() override;
     CGraphicCore(const CGraphicCore&) = delete;
     CGraphicCore& operator=(const CGraphicCore&) = delete;
 
@@ -42,13 +43,15 @@ public:
     const boost::shared_ptr<IVideoCardDriver>& GetDriver() const { return m_Driver; }
     void SetScreenMode(const SCREENMODE& mode) { m_ScreenMode = mode; }
     const SCREENMODE& GetScreenMode() const { return m_ScreenMode; }
+    // Keeps the configured screen mode and initialises the attached driver with it.
+    void InitializeDevice(HWND window, const SCREENMODE& mode) override;
     // The frame to execute; the application's hand-over swaps the recorded frame into it.
-    MessageList& GetMessageList() { return m_Messages; }
+    MessageList& GetMessageList() override { return m_Messages; }
 
     // Runs the frame's messages between BeginScene and EndScene, presents, and appends the answers to
     // the return list. The messages are released here, on the window thread.
-    void ExecuteFrame(ReturnList& returns);
-    void Finalize();
+    void ExecuteFrame(ReturnList& returns) override;
+    void Finalize() override;
 
     // The device objects filed under their names (for inspection).
     const std::map<mstring, boost::shared_ptr<ISurfaceBuffer>>& GetSurfaces() const { return m_Surfaces; }

@@ -9,7 +9,7 @@
 #include "vexa/Graphic/Geometry.h"
 #include "vexa/Graphic/PixelFormat.h"
 #include "vexa/Graphic/RenderTypes.h"
-#include "vexa/Graphic/ScreenMode.h"
+#include "vexa/Graphic/SCREENMODE.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
