@@ -44,21 +44,39 @@ public:
     int GetDeviceState() override { return 0; }
     HRESULT Present() override { return 0; }
     boost::shared_ptr<ISurfaceBuffer> CreateSurface(const SIZE2DI&, PIXELFORMAT) override { return {}; }
-    boost::shared_ptr<ITextureBuffer> CreateTexture(ITextureBuffer&) override { return boost::make_shared<NullTexture>(); }
-    boost::shared_ptr<ITextureBuffer> CreateRenderTargetTexture(const SIZE2DI&, PIXELFORMAT) override { return {}; }
+    boost::shared_ptr<ITextureBuffer> CreateTexture(ITextureBuffer&) override
+    {
+        return boost::make_shared<NullTexture>();
+    }
+    boost::shared_ptr<ITextureBuffer> CreateRenderTargetTexture(const SIZE2DI&, PIXELFORMAT) override
+    {
+        return {};
+    }
     boost::shared_ptr<IIndexBuffer> CreateIndexBuffer(const ByteArray&, int) override { return {}; }
-    boost::shared_ptr<IVertexBuffer> CreateVertexBuffer(const ByteArray&, VERTEXFORMAT) override { return {}; }
-    boost::shared_ptr<IVertexShaderBuffer> CreateVertexShader(const boost::shared_ptr<ByteArray>&) override { return {}; }
+    boost::shared_ptr<IVertexBuffer> CreateVertexBuffer(const ByteArray&, VERTEXFORMAT) override
+    {
+        return {};
+    }
+    boost::shared_ptr<IVertexShaderBuffer> CreateVertexShader(const boost::shared_ptr<ByteArray>&) override
+    {
+        return {};
+    }
     boost::shared_ptr<IVertexShaderBuffer> CreateVertexShaderByName(const mstring&) override
     {
         return boost::make_shared<NullShader>();
     }
-    boost::shared_ptr<IPixelShaderBuffer> CreatePixelShader(const boost::shared_ptr<ByteArray>&) override { return {}; }
+    boost::shared_ptr<IPixelShaderBuffer> CreatePixelShader(const boost::shared_ptr<ByteArray>&) override
+    {
+        return {};
+    }
     boost::shared_ptr<IPixelShaderBuffer> CreatePixelShaderByName(const mstring&) override
     {
         return boost::make_shared<NullShader>();
     }
-    boost::shared_ptr<IVertexDeclarationBuffer> CreateVertexDeclaration(const mstring&) override { return {}; }
+    boost::shared_ptr<IVertexDeclarationBuffer> CreateVertexDeclaration(const mstring&) override
+    {
+        return {};
+    }
     HRESULT SetRenderTarget(ISurfaceBuffer&) override { return 0; }
     HRESULT ResetRenderTarget() override { return 0; }
     HRESULT SetDepthStencil(ISurfaceBuffer&) override { return 0; }
@@ -87,7 +105,8 @@ public:
         return 0;
     }
     HRESULT DrawIndexedPrimitive(PRIMITIVE, int, int, int, int, int) override { return 0; }
-    HRESULT DrawIndexedPrimitiveUP(PRIMITIVE, int, int, const ByteArray&, int, int, const ByteArray&, int) override
+    HRESULT DrawIndexedPrimitiveUP(PRIMITIVE, int, int, const ByteArray&, int, int, const ByteArray&,
+                                   int) override
     {
         return 0;
     }
@@ -152,9 +171,9 @@ void BM_ReferenceHeapRecords(benchmark::State& state)
             list.push_back(std::make_shared<Record>());
         benchmark::DoNotOptimize(list.data());
     }
-    state.counters["us_per_quad"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * QUADS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_quad"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * QUADS,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 void BM_PostQuads(benchmark::State& state)
@@ -168,9 +187,9 @@ void BM_PostQuads(benchmark::State& state)
         scene.frame.messages.clear();
         state.ResumeTiming();
     }
-    state.counters["us_per_quad"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * QUADS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_quad"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * QUADS,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 void BM_ExecuteQuads(benchmark::State& state)
@@ -186,9 +205,9 @@ void BM_ExecuteQuads(benchmark::State& state)
         state.ResumeTiming();
         scene.core.ExecuteFrame(returns);
     }
-    state.counters["us_per_quad"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * QUADS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["us_per_quad"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * QUADS,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 } // namespace
 

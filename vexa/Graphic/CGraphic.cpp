@@ -16,8 +16,7 @@ namespace Vexa
 
 namespace
 {
-template <class Handle>
-void BuildSet(std::vector<Handle>& set, std::initializer_list<int> numbers)
+template <class Handle> void BuildSet(std::vector<Handle>& set, std::initializer_list<int> numbers)
 {
     set.clear();
     set.resize(numbers.size());
@@ -26,14 +25,12 @@ void BuildSet(std::vector<Handle>& set, std::initializer_list<int> numbers)
         set[i++].Create(number);
 }
 
-template <class T>
-boost::shared_ptr<T> Make()
+template <class T> boost::shared_ptr<T> Make()
 {
     return boost::make_shared<T>();
 }
 
-template <class T>
-boost::shared_ptr<T> MakeNamed(const mstring& name)
+template <class T> boost::shared_ptr<T> MakeNamed(const mstring& name)
 {
     auto message = boost::make_shared<T>();
     message->name = name;
@@ -63,11 +60,13 @@ CGraphic::~CGraphic()
     m_VertexShaderSprite.clear();
     m_PixelShaderFill.clear();
     m_VertexShaderFill.clear();
+    m_Gaiji.clear();
     if (GetGlobalPointer() == this)
         SetGlobalPointer(nullptr);
 }
 
-void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame, const boost::shared_ptr<IFontDriver>& fontDriver)
+void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
+                          const boost::shared_ptr<IFontDriver>& fontDriver)
 {
     m_ScreenMode = mode;
     m_Frame = frame;
@@ -131,12 +130,14 @@ void CGraphic::ProcessReturnMessages(const ReturnList& list)
             continue;
         switch (message->type)
         {
-        case ReturnMessage::MESSAGETYPE_GETSURFACE: {
+        case ReturnMessage::MESSAGETYPE_GETSURFACE:
+        {
             const auto& answer = static_cast<const ReturnMessage::GetSurface&>(*message);
             m_CopiedSurfaces[answer.name] = answer.pixels;
             break;
         }
-        case ReturnMessage::MESSAGETYPE_DRIVERCAPS: {
+        case ReturnMessage::MESSAGETYPE_DRIVERCAPS:
+        {
             const auto& answer = static_cast<const ReturnMessage::DriverCaps&>(*message);
             m_VideoInfoText = answer.text.empty() ? String::FromASCII("Unkwon") : answer.text;
             break;
@@ -211,7 +212,8 @@ void CGraphic::RegistRTTexture(const mstring& name, const SIZE2DI& size)
     Post(message);
 }
 
-void CGraphic::RegistVertex(const mstring& name, const RenderMessage::SharedByteArray& data, VERTEXFORMAT format)
+void CGraphic::RegistVertex(const mstring& name, const RenderMessage::SharedByteArray& data,
+                            VERTEXFORMAT format)
 {
     auto message = MakeNamed<RenderMessage::RegistVertex>(name);
     message->data = data;

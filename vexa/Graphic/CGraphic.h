@@ -6,13 +6,14 @@
 
 #include "vexa/Auxiliary/CCriticalSection.h"
 #include "vexa/Auxiliary/mstring.h"
+#include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/CPixelShaderDefault.h"
+#include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/CVertexDeclarationDefault.h"
 #include "vexa/Graphic/CVertexShaderDefault.h"
 #include "vexa/Graphic/Color.h"
 #include "vexa/Graphic/Geometry.h"
 #include "vexa/Graphic/Matrix.h"
-#include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Graphic/ReturnMessage.h"
 #include "vexa/Template/GlobalPointer.h"
@@ -58,7 +59,8 @@ public:
 
     // Called once when the window thread has made the devices. The first frame then holds the
     // registrations of the default shader and declaration sets and the stage-0 clamp address modes.
-    void Initialize(const SCREENMODE& mode, RENDERFRAME* frame, const boost::shared_ptr<IFontDriver>& fontDriver);
+    void Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
+                    const boost::shared_ptr<IFontDriver>& fontDriver);
 
     // Ends the game thread's frame: hands the record over and applies the answers of the frame the
     // window thread executed last.
@@ -72,8 +74,7 @@ public:
 
     // Appends one message to the frame record; must-run kinds mark the frame. Without a frame record
     // (before Initialize) the message is dropped.
-    template <class T>
-    void Post(const boost::shared_ptr<T>& message)
+    template <class T> void Post(const boost::shared_ptr<T>& message)
     {
         if (!m_Frame)
             return;
@@ -136,8 +137,14 @@ public:
                                 int primitiveCount);
 
     // The texture last set on a stage (0-7), null when none.
-    CTexture* GetBoundTexture(int stage) const { return stage >= 0 && stage < 8 ? m_BoundTexture[stage] : nullptr; }
+    CTexture* GetBoundTexture(int stage) const
+    {
+        return stage >= 0 && stage < 8 ? m_BoundTexture[stage] : nullptr;
+    }
 
+    // Pictures drawn in place of font glyphs for these character codes (gaiji, top bit set); the
+    // application fills it at start.
+    std::map<std::uint32_t, CTextureFile> m_Gaiji;
     bool m_ZBuffer3D = false;
     BLENDSTATE m_BlendState = BLENDSTATE_NORMAL;
     // Magnification and minification filter of textured draws: 0 point, 1 linear, 2 anisotropic.
@@ -162,19 +169,19 @@ protected:
     boost::shared_ptr<IFontDriver> m_FontDriver;
 
     // The default device programs of the drawing calls, in the order they are built.
-    std::vector<CVertexShaderDefault> m_VertexShaderFill;       // 2D fills
-    std::vector<CPixelShaderDefault> m_PixelShaderFill;         // 2D fills, by blend state
-    std::vector<CVertexShaderDefault> m_VertexShaderSprite;     // 2D sprites and text
-    std::vector<CPixelShaderDefault> m_PixelShaderSprite;       // 2D and 3D sprites, by blend state
-    std::vector<CVertexShaderDefault> m_VertexShader3D;         // 3D sprites and fills
-    std::vector<CPixelShaderDefault> m_PixelShaderFont;         // text
-    std::vector<CVertexShaderDefault> m_VertexShaderModel;      // models: untextured, textured
-    std::vector<CPixelShaderDefault> m_PixelShaderModel;        // models: untextured, textured
-    std::vector<CVertexDeclarationDefault> m_DeclarationModel;  // models: untextured, textured
-    std::vector<CVertexShaderDefault> m_VertexShaderTone;       // tone-shaded models
-    std::vector<CVertexShaderDefault> m_VertexShaderOutline;    // outline pass of tone-shaded models
-    std::vector<CPixelShaderDefault> m_PixelShaderTone;         // tone-shaded models
-    std::vector<CVertexDeclarationDefault> m_DeclarationTone;   // tone-shaded models
+    std::vector<CVertexShaderDefault> m_VertexShaderFill;      // 2D fills
+    std::vector<CPixelShaderDefault> m_PixelShaderFill;        // 2D fills, by blend state
+    std::vector<CVertexShaderDefault> m_VertexShaderSprite;    // 2D sprites and text
+    std::vector<CPixelShaderDefault> m_PixelShaderSprite;      // 2D and 3D sprites, by blend state
+    std::vector<CVertexShaderDefault> m_VertexShader3D;        // 3D sprites and fills
+    std::vector<CPixelShaderDefault> m_PixelShaderFont;        // text
+    std::vector<CVertexShaderDefault> m_VertexShaderModel;     // models: untextured, textured
+    std::vector<CPixelShaderDefault> m_PixelShaderModel;       // models: untextured, textured
+    std::vector<CVertexDeclarationDefault> m_DeclarationModel; // models: untextured, textured
+    std::vector<CVertexShaderDefault> m_VertexShaderTone;      // tone-shaded models
+    std::vector<CVertexShaderDefault> m_VertexShaderOutline;   // outline pass of tone-shaded models
+    std::vector<CPixelShaderDefault> m_PixelShaderTone;        // tone-shaded models
+    std::vector<CVertexDeclarationDefault> m_DeclarationTone;  // tone-shaded models
 };
 
 } // namespace Vexa

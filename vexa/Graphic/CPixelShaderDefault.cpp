@@ -5,13 +5,13 @@
 namespace Vexa
 {
 
-void CPixelShaderDefault::Family::PostRegist(const mstring& name)
+void PixelShaderNames::PostRegist(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->RegistPixelShader(name);
 }
 
-void CPixelShaderDefault::Family::PostDelete(const mstring& name)
+void PixelShaderNames::PostDelete(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->DeletePixelShader(name);

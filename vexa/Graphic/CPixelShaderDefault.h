@@ -8,33 +8,17 @@
 namespace Vexa
 {
 
-class CPixelShaderDefault : public CPixelShader
+struct PixelShaderNames
+{
+    static const char* Prefix() { return "PIXELSHADER_"; }
+    static void PostRegist(const mstring& name);
+    static void PostDelete(const mstring& name);
+};
+
+class CPixelShaderDefault : public CDefaultDeviceHandle<CPixelShader, PixelShaderNames>
 {
 public:
-    CPixelShaderDefault() = default;
-    // Copies and assignments take only the name.
-    CPixelShaderDefault(const CPixelShaderDefault& other) : CPixelShader(), m_Name(other.m_Name) {}
-    CPixelShaderDefault& operator=(const CPixelShaderDefault& other)
-    {
-        m_Name = other.m_Name;
-        return *this;
-    }
-
-    // Gives up the name held and holds the one of the number; the first holder of a name posts its
-    // registration, the last one to let go its deletion.
-    void Create(int number) { m_Name.Create(number); }
-
-    mstring GetName() const override { return m_Name.Get(); }
-
-    struct Family
-    {
-        static const char* Prefix() { return "PIXELSHADER_"; }
-        static void PostRegist(const mstring& name);
-        static void PostDelete(const mstring& name);
-    };
-
-private:
-    SharedDeviceName<Family> m_Name;
+    using Family = PixelShaderNames;
 };
 
 } // namespace Vexa

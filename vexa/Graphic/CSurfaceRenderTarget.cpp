@@ -15,7 +15,10 @@ namespace
 {
 const char* const SOURCE = ".\\Graphic\\CSurfaceRenderTarget";
 
-CGraphic* Graphic() { return GlobalPointer<CGraphic>::GetGlobalPointer(); }
+CGraphic* Graphic()
+{
+    return GlobalPointer<CGraphic>::GetGlobalPointer();
+}
 } // namespace
 
 CSurfaceRenderTarget::~CSurfaceRenderTarget()

@@ -19,7 +19,8 @@ void CTextureRenderTarget::Create(const SIZE2DI& size)
 {
     const SIZE2DI deviceSize{CalcTextureSize(size.w), CalcTextureSize(size.h)};
     if (deviceSize.w == 0 || deviceSize.h == 0)
-        throw CException(".\\Graphic\\CTextureRenderTarget", Mstr("テクスチャサイズが大きすぎます"), __LINE__);
+        throw CException(".\\Graphic\\CTextureRenderTarget", Mstr("テクスチャサイズが大きすぎます"),
+                         __LINE__);
 
     CGraphic* graphic = GetGlobalPointer();
     if (!m_Name.empty())

@@ -5,13 +5,13 @@
 namespace Vexa
 {
 
-void CVertexDeclarationDefault::Family::PostRegist(const mstring& name)
+void VertexDeclarationNames::PostRegist(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->RegistVertexDeclaration(name);
 }
 
-void CVertexDeclarationDefault::Family::PostDelete(const mstring& name)
+void VertexDeclarationNames::PostDelete(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->DeleteVertexDeclaration(name);

@@ -5,13 +5,13 @@
 namespace Vexa
 {
 
-void CVertexShaderDefault::Family::PostRegist(const mstring& name)
+void VertexShaderNames::PostRegist(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->RegistVertexShader(name);
 }
 
-void CVertexShaderDefault::Family::PostDelete(const mstring& name)
+void VertexShaderNames::PostDelete(const mstring& name)
 {
     if (CGraphic* graphic = GlobalPointer<CGraphic>::GetGlobalPointer())
         graphic->DeleteVertexShader(name);

@@ -81,8 +81,7 @@ struct Base
 };
 
 // Every concrete record knows its kind, so Post can set the must-run flag from it.
-template <MESSAGETYPE T>
-struct Kind : Base
+template <MESSAGETYPE T> struct Kind : Base
 {
     static constexpr MESSAGETYPE TYPE = T;
     Kind() : Base(T) {}
@@ -128,8 +127,7 @@ struct RegistIndex : Kind<MESSAGETYPE_REGISTINDEX>
 };
 
 // Source 0: the driver makes the object from its name; the program is then empty.
-template <MESSAGETYPE T>
-struct RegistProgram : Kind<T>
+template <MESSAGETYPE T> struct RegistProgram : Kind<T>
 {
     int source = 0;
     mstring name;
@@ -139,8 +137,7 @@ using RegistVertexShader = RegistProgram<MESSAGETYPE_REGISTVERTEXSHADER>;
 using RegistVertexDeclaration = RegistProgram<MESSAGETYPE_REGISTVERTEXDECLARATION>;
 using RegistPixelShader = RegistProgram<MESSAGETYPE_REGISTPIXELSHADER>;
 
-template <MESSAGETYPE T>
-struct Named : Kind<T>
+template <MESSAGETYPE T> struct Named : Kind<T>
 {
     mstring name;
 };

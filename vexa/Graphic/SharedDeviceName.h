@@ -14,8 +14,7 @@ namespace Vexa
 
 // Family: static const char* Prefix(); static void PostRegist(const mstring&); static void
 // PostDelete(const mstring&).
-template <class Family>
-class SharedDeviceName
+template <class Family> class SharedDeviceName
 {
 public:
     SharedDeviceName() = default;
@@ -78,6 +77,29 @@ private:
     }
 
     mstring m_Name;
+};
+
+// A handle of the device's own programs, chosen by number: the name is all it holds, and copies and
+// assignments take only the name.
+template <class Base, class Family> class CDefaultDeviceHandle : public Base
+{
+public:
+    CDefaultDeviceHandle() = default;
+    CDefaultDeviceHandle(const CDefaultDeviceHandle& other) : Base(), m_Name(other.m_Name) {}
+    CDefaultDeviceHandle& operator=(const CDefaultDeviceHandle& other)
+    {
+        m_Name = other.m_Name;
+        return *this;
+    }
+
+    // Gives up the name held and holds the one of the number; the first holder of a name posts its
+    // registration, the last one to let go its deletion.
+    void Create(int number) { m_Name.Create(number); }
+
+    mstring GetName() const override { return m_Name.Get(); }
+
+private:
+    SharedDeviceName<Family> m_Name;
 };
 
 } // namespace Vexa

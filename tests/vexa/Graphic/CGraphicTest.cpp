@@ -22,7 +22,10 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using vexatest::MessageTexts;
 
-mstring N(const char* s) { return String::FromASCII(s); }
+mstring N(const char* s)
+{
+    return String::FromASCII(s);
+}
 
 const SCREENMODE WINDOW{2, 800, 600, 60, false, true, true};
 
@@ -76,54 +79,103 @@ TEST_F(GraphicTest, EveryPostingOperationAppendsItsMessagesAndMarksOnlyMustRunKi
     static NamedVertex vertex;
     static NamedIndex index;
     const std::vector<PostCase> cases = {
-        {"ChangeScreenMode", [](CGraphic& g) { g.ChangeScreenMode(SCREENMODE{1, 800, 600, 60, false, false, true}); },
-         {"ScreenChange 1"}, true},
+        {"ChangeScreenMode",
+         [](CGraphic& g) {
+             g.ChangeScreenMode(SCREENMODE{1, 800, 600, 60, false, false, true});
+         },
+         {"ScreenChange 1"},
+         true},
         {"RequestVideoInfo", [](CGraphic& g) { g.RequestVideoInfo(); }, {"GetVideoInfo"}, true},
         {"CopySurface", [](CGraphic& g) { g.CopySurface(N("surf")); }, {"CopySurface surf"}, true},
-        {"RegistSurface", [](CGraphic& g) { g.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16); },
-         {"RegistSurface s 96x72 20"}, true},
-        {"RegistTexture", [](CGraphic& g) { g.RegistTexture(N("t"), boost::make_shared<CTextureBufferMemory>()); },
-         {"RegistTexture t"}, true},
-        {"RegistRTTexture", [](CGraphic& g) { g.RegistRTTexture(N("rt"), {256, 128}); },
-         {"RegistRTTexture rt 256x128 4"}, true},
+        {"RegistSurface",
+         [](CGraphic& g) {
+             g.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16);
+         },
+         {"RegistSurface s 96x72 20"},
+         true},
+        {"RegistTexture",
+         [](CGraphic& g) { g.RegistTexture(N("t"), boost::make_shared<CTextureBufferMemory>()); },
+         {"RegistTexture t"},
+         true},
+        {"RegistRTTexture",
+         [](CGraphic& g) {
+             g.RegistRTTexture(N("rt"), {256, 128});
+         },
+         {"RegistRTTexture rt 256x128 4"},
+         true},
         {"RegistVertex",
          [](CGraphic& g) { g.RegistVertex(N("v"), boost::make_shared<RM::ByteArray>(12), VERTEXFORMAT_XYZ); },
-         {"RegistVertex v 5"}, true},
-        {"RegistIndex", [](CGraphic& g) { g.RegistIndex(N("i"), boost::make_shared<RM::ByteArray>(12), 4); },
-         {"RegistIndex i 4"}, true},
-        {"RegistVertexShader", [](CGraphic& g) { g.RegistVertexShader(N("vs")); }, {"RegistVertexShader vs"}, true},
-        {"RegistPixelShader", [](CGraphic& g) { g.RegistPixelShader(N("ps")); }, {"RegistPixelShader ps"}, true},
-        {"RegistVertexDeclaration", [](CGraphic& g) { g.RegistVertexDeclaration(N("d")); },
-         {"RegistVertexDeclaration d"}, true},
+         {"RegistVertex v 5"},
+         true},
+        {"RegistIndex",
+         [](CGraphic& g) { g.RegistIndex(N("i"), boost::make_shared<RM::ByteArray>(12), 4); },
+         {"RegistIndex i 4"},
+         true},
+        {"RegistVertexShader",
+         [](CGraphic& g) { g.RegistVertexShader(N("vs")); },
+         {"RegistVertexShader vs"},
+         true},
+        {"RegistPixelShader",
+         [](CGraphic& g) { g.RegistPixelShader(N("ps")); },
+         {"RegistPixelShader ps"},
+         true},
+        {"RegistVertexDeclaration",
+         [](CGraphic& g) { g.RegistVertexDeclaration(N("d")); },
+         {"RegistVertexDeclaration d"},
+         true},
         {"DeleteSurface", [](CGraphic& g) { g.DeleteSurface(N("s")); }, {"DeleteSurface s"}, true},
         {"DeleteTexture", [](CGraphic& g) { g.DeleteTexture(N("t")); }, {"DeleteTexture t"}, true},
         {"DeleteVertex", [](CGraphic& g) { g.DeleteVertex(N("v")); }, {"DeleteVertex v"}, true},
         {"DeleteIndex", [](CGraphic& g) { g.DeleteIndex(N("i")); }, {"DeleteIndex i"}, true},
-        {"DeleteVertexShader", [](CGraphic& g) { g.DeleteVertexShader(N("vs")); }, {"DeleteVertexShader vs"}, true},
-        {"DeletePixelShader", [](CGraphic& g) { g.DeletePixelShader(N("ps")); }, {"DeletePixelShader ps"}, true},
-        {"DeleteVertexDeclaration", [](CGraphic& g) { g.DeleteVertexDeclaration(N("d")); },
-         {"DeleteVertexDeclaration d"}, true},
+        {"DeleteVertexShader",
+         [](CGraphic& g) { g.DeleteVertexShader(N("vs")); },
+         {"DeleteVertexShader vs"},
+         true},
+        {"DeletePixelShader",
+         [](CGraphic& g) { g.DeletePixelShader(N("ps")); },
+         {"DeletePixelShader ps"},
+         true},
+        {"DeleteVertexDeclaration",
+         [](CGraphic& g) { g.DeleteVertexDeclaration(N("d")); },
+         {"DeleteVertexDeclaration d"},
+         true},
         {"SetTexture", [](CGraphic& g) { g.SetTexture(texture, 3); }, {"SetTexture tex 3"}, false},
         {"UnsetTexture of an empty stage", [](CGraphic& g) { g.UnsetTexture(2); }, {}, false},
         {"SetVertex", [](CGraphic& g) { g.SetVertex(vertex, 2); }, {"SetVertex vb 2"}, false},
         {"SetIndex", [](CGraphic& g) { g.SetIndex(index); }, {"SetIndex ib"}, false},
-        {"SetRenderTargetSurface", [](CGraphic& g) { g.SetRenderTargetSurface(surface); },
-         {"SetRenderTarget surf 0 0", "SetViewPort 0 0 96 72 0 1"}, false},
-        {"SetDepthStencil", [](CGraphic& g) { g.SetDepthStencil(surface); }, {"SetRenderTarget surf 0 1"}, false},
+        {"SetRenderTargetSurface",
+         [](CGraphic& g) { g.SetRenderTargetSurface(surface); },
+         {"SetRenderTarget surf 0 0", "SetViewPort 0 0 96 72 0 1"},
+         false},
+        {"SetDepthStencil",
+         [](CGraphic& g) { g.SetDepthStencil(surface); },
+         {"SetRenderTarget surf 0 1"},
+         false},
         {"ResetRenderTarget", [](CGraphic& g) { g.ResetRenderTarget(); }, {"ResetRenderTarget 0"}, false},
         {"ResetDepthStencil", [](CGraphic& g) { g.ResetDepthStencil(); }, {"ResetRenderTarget 1"}, false},
-        {"SetViewPort", [](CGraphic& g) { g.SetViewPort({10, 20, 30, 40}, 0.0f, 1.0f); },
-         {"SetViewPort 10 20 30 40 0 1"}, false},
+        {"SetViewPort",
+         [](CGraphic& g) {
+             g.SetViewPort({10, 20, 30, 40}, 0.0f, 1.0f);
+         },
+         {"SetViewPort 10 20 30 40 0 1"},
+         false},
         {"SetZWrite(true)", [](CGraphic& g) { g.SetZWrite(true); }, {"SetRenderState 1 0"}, false},
         {"SetZWrite(false)", [](CGraphic& g) { g.SetZWrite(false); }, {"SetRenderState 1 1"}, false},
         {"SetZTest(true)", [](CGraphic& g) { g.SetZTest(true); }, {"SetRenderState 3 0"}, false},
         {"SetZTest(false)", [](CGraphic& g) { g.SetZTest(false); }, {"SetRenderState 3 1"}, false},
         {"SetMagFilter", [](CGraphic& g) { g.SetMagFilter(1, 0); }, {"SetSamplerState 1 0 0"}, false},
         {"SetMinFilter", [](CGraphic& g) { g.SetMinFilter(0, 2); }, {"SetSamplerState 0 1 2"}, false},
-        {"ClearColor", [](CGraphic& g) { g.ClearColor(COLOR_R8G8B8{3, 2, 1}); }, {"ClearColor 1 2 3"}, false},
+        {"ClearColor",
+         [](CGraphic& g) {
+             g.ClearColor(COLOR_R8G8B8{3, 2, 1});
+         },
+         {"ClearColor 1 2 3"},
+         false},
         {"ClearZ", [](CGraphic& g) { g.ClearZ(0.5f); }, {"ClearZ 50"}, false},
-        {"DrawIndexedPrimitive", [](CGraphic& g) { g.DrawIndexedPrimitive(30, 10); },
-         {"DrawIndexedPrimitive 3 0 0 30 0 10"}, false},
+        {"DrawIndexedPrimitive",
+         [](CGraphic& g) { g.DrawIndexedPrimitive(30, 10); },
+         {"DrawIndexedPrimitive 3 0 0 30 0 10"},
+         false},
     };
     for (const PostCase& c : cases)
     {
@@ -164,7 +216,8 @@ TEST_F(GraphicTest, RenderTargetTextureViewportUsesThePictureSize)
     frame.messages.clear();
     graphic.SetRenderTargetTexture(target);
     const std::string name = String::ToSJIS(target.GetName());
-    EXPECT_THAT(MessageTexts(frame), ElementsAre("SetRenderTarget " + name + " 1 0", "SetViewPort 0 0 800 600 0 1"));
+    EXPECT_THAT(MessageTexts(frame),
+                ElementsAre("SetRenderTarget " + name + " 1 0", "SetViewPort 0 0 800 600 0 1"));
 }
 
 TEST_F(GraphicTest, VertexShaderConstantsGoInAscendingRegisterOrderBeforeTheShader)
@@ -178,11 +231,11 @@ TEST_F(GraphicTest, VertexShaderConstantsGoInAscendingRegisterOrderBeforeTheShad
     shader.SetConstMatrix(8, a);
     shader.SetConstMatrix(0, b);
     graphic.SetVertexShader(shader);
-    EXPECT_THAT(MessageTexts(frame),
-                ElementsAre("SetVertexShaderConstF 0 5", "SetVertexShaderConstF 1 0", "SetVertexShaderConstF 2 0",
-                            "SetVertexShaderConstF 3 0", "SetVertexShaderConstF 8 8", "SetVertexShaderConstF 9 0",
-                            "SetVertexShaderConstF 10 0", "SetVertexShaderConstF 11 0",
-                            "SetVertexShader VERTEXSHADER_00000004"));
+    EXPECT_THAT(MessageTexts(frame), ElementsAre("SetVertexShaderConstF 0 5", "SetVertexShaderConstF 1 0",
+                                                 "SetVertexShaderConstF 2 0", "SetVertexShaderConstF 3 0",
+                                                 "SetVertexShaderConstF 8 8", "SetVertexShaderConstF 9 0",
+                                                 "SetVertexShaderConstF 10 0", "SetVertexShaderConstF 11 0",
+                                                 "SetVertexShader VERTEXSHADER_00000004"));
 }
 
 TEST_F(GraphicTest, IndexedUserDrawCopiesVerticesAndIndices)
@@ -207,44 +260,47 @@ TEST(GraphicLifeTest, InitializeRegistersTheDefaultSetsThenClampsStageZero)
         CGraphic graphic;
         graphic.Initialize(WINDOW, &frame, {});
         EXPECT_TRUE(frame.mustRun);
-        EXPECT_THAT(MessageTexts(frame),
-                    ElementsAre("RegistVertexShader VERTEXSHADER_00000001", "RegistPixelShader PIXELSHADER_00000001",
-                                "RegistPixelShader PIXELSHADER_00000002", "RegistPixelShader PIXELSHADER_00000003",
-                                "RegistPixelShader PIXELSHADER_00000004", "RegistPixelShader PIXELSHADER_00000005",
-                                "RegistPixelShader PIXELSHADER_00000006", "RegistVertexShader VERTEXSHADER_00000002",
-                                "RegistPixelShader PIXELSHADER_00000007", "RegistPixelShader PIXELSHADER_00000008",
-                                "RegistPixelShader PIXELSHADER_00000009", "RegistPixelShader PIXELSHADER_0000000a",
-                                "RegistPixelShader PIXELSHADER_0000000b", "RegistPixelShader PIXELSHADER_0000000c",
-                                "RegistVertexShader VERTEXSHADER_00000004", "RegistPixelShader PIXELSHADER_0000000f",
-                                "RegistVertexShader VERTEXSHADER_00000006", "RegistVertexShader VERTEXSHADER_00000007",
-                                "RegistPixelShader PIXELSHADER_00000010", "RegistPixelShader PIXELSHADER_00000011",
-                                "RegistVertexDeclaration DECLARATION_00000000",
-                                "RegistVertexDeclaration DECLARATION_00000001",
-                                "RegistVertexShader VERTEXSHADER_00000008", "RegistVertexShader VERTEXSHADER_00000009",
-                                "RegistVertexShader VERTEXSHADER_0000000a", "RegistPixelShader PIXELSHADER_00000012",
-                                "RegistPixelShader PIXELSHADER_00000013", "SetSamplerState 0 2 2",
-                                "SetSamplerState 0 3 2"));
+        EXPECT_THAT(
+            MessageTexts(frame),
+            ElementsAre(
+                "RegistVertexShader VERTEXSHADER_00000001", "RegistPixelShader PIXELSHADER_00000001",
+                "RegistPixelShader PIXELSHADER_00000002", "RegistPixelShader PIXELSHADER_00000003",
+                "RegistPixelShader PIXELSHADER_00000004", "RegistPixelShader PIXELSHADER_00000005",
+                "RegistPixelShader PIXELSHADER_00000006", "RegistVertexShader VERTEXSHADER_00000002",
+                "RegistPixelShader PIXELSHADER_00000007", "RegistPixelShader PIXELSHADER_00000008",
+                "RegistPixelShader PIXELSHADER_00000009", "RegistPixelShader PIXELSHADER_0000000a",
+                "RegistPixelShader PIXELSHADER_0000000b", "RegistPixelShader PIXELSHADER_0000000c",
+                "RegistVertexShader VERTEXSHADER_00000004", "RegistPixelShader PIXELSHADER_0000000f",
+                "RegistVertexShader VERTEXSHADER_00000006", "RegistVertexShader VERTEXSHADER_00000007",
+                "RegistPixelShader PIXELSHADER_00000010", "RegistPixelShader PIXELSHADER_00000011",
+                "RegistVertexDeclaration DECLARATION_00000000",
+                "RegistVertexDeclaration DECLARATION_00000001", "RegistVertexShader VERTEXSHADER_00000008",
+                "RegistVertexShader VERTEXSHADER_00000009", "RegistVertexShader VERTEXSHADER_0000000a",
+                "RegistPixelShader PIXELSHADER_00000012", "RegistPixelShader PIXELSHADER_00000013",
+                "SetSamplerState 0 2 2", "SetSamplerState 0 3 2"));
         EXPECT_EQ(graphic.m_BlendState, CGraphic::BLENDSTATE_NORMAL);
         EXPECT_EQ(graphic.m_TextureFilter, 1);
         EXPECT_FALSE(graphic.m_ZBuffer3D);
         frame.messages.clear();
     }
     // The sets go from the last to the first; declarations 0 and 1 are released by their first set.
-    EXPECT_THAT(MessageTexts(frame),
-                ElementsAre("DeletePixelShader PIXELSHADER_00000012", "DeletePixelShader PIXELSHADER_00000013",
-                            "DeleteVertexShader VERTEXSHADER_0000000a", "DeleteVertexShader VERTEXSHADER_00000008",
-                            "DeleteVertexShader VERTEXSHADER_00000009", "DeleteVertexDeclaration DECLARATION_00000000",
-                            "DeleteVertexDeclaration DECLARATION_00000001", "DeletePixelShader PIXELSHADER_00000010",
-                            "DeletePixelShader PIXELSHADER_00000011", "DeleteVertexShader VERTEXSHADER_00000006",
-                            "DeleteVertexShader VERTEXSHADER_00000007", "DeletePixelShader PIXELSHADER_0000000f",
-                            "DeleteVertexShader VERTEXSHADER_00000004", "DeletePixelShader PIXELSHADER_00000007",
-                            "DeletePixelShader PIXELSHADER_00000008", "DeletePixelShader PIXELSHADER_00000009",
-                            "DeletePixelShader PIXELSHADER_0000000a", "DeletePixelShader PIXELSHADER_0000000b",
-                            "DeletePixelShader PIXELSHADER_0000000c", "DeleteVertexShader VERTEXSHADER_00000002",
-                            "DeletePixelShader PIXELSHADER_00000001", "DeletePixelShader PIXELSHADER_00000002",
-                            "DeletePixelShader PIXELSHADER_00000003", "DeletePixelShader PIXELSHADER_00000004",
-                            "DeletePixelShader PIXELSHADER_00000005", "DeletePixelShader PIXELSHADER_00000006",
-                            "DeleteVertexShader VERTEXSHADER_00000001"));
+    EXPECT_THAT(
+        MessageTexts(frame),
+        ElementsAre("DeletePixelShader PIXELSHADER_00000012", "DeletePixelShader PIXELSHADER_00000013",
+                    "DeleteVertexShader VERTEXSHADER_0000000a", "DeleteVertexShader VERTEXSHADER_00000008",
+                    "DeleteVertexShader VERTEXSHADER_00000009",
+                    "DeleteVertexDeclaration DECLARATION_00000000",
+                    "DeleteVertexDeclaration DECLARATION_00000001", "DeletePixelShader PIXELSHADER_00000010",
+                    "DeletePixelShader PIXELSHADER_00000011", "DeleteVertexShader VERTEXSHADER_00000006",
+                    "DeleteVertexShader VERTEXSHADER_00000007", "DeletePixelShader PIXELSHADER_0000000f",
+                    "DeleteVertexShader VERTEXSHADER_00000004", "DeletePixelShader PIXELSHADER_00000007",
+                    "DeletePixelShader PIXELSHADER_00000008", "DeletePixelShader PIXELSHADER_00000009",
+                    "DeletePixelShader PIXELSHADER_0000000a", "DeletePixelShader PIXELSHADER_0000000b",
+                    "DeletePixelShader PIXELSHADER_0000000c", "DeleteVertexShader VERTEXSHADER_00000002",
+                    "DeletePixelShader PIXELSHADER_00000001", "DeletePixelShader PIXELSHADER_00000002",
+                    "DeletePixelShader PIXELSHADER_00000003", "DeletePixelShader PIXELSHADER_00000004",
+                    "DeletePixelShader PIXELSHADER_00000005", "DeletePixelShader PIXELSHADER_00000006",
+                    "DeleteVertexShader VERTEXSHADER_00000001"));
 }
 
 TEST(GraphicLifeTest, HandlesOutlivingTheGraphicsObjectPostNothing)

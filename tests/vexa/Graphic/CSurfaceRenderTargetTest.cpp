@@ -25,15 +25,17 @@ protected:
     {
         graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
         frame.messages.clear();
-        storage.RegisterFunction(STORAGEFUNCTION_SAVEIMAGE,
-                                 [this](const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>& p) {
-                                     auto* save = dynamic_cast<SaveImageFunction*>(p.get());
-                                     savedName = String::ToSJIS(name);
-                                     savedWidth = save && save->m_Pixels ? save->m_Pixels->GetSize().w : -1;
-                                     savedSize = save ? save->m_Size : SIZE2DI{};
-                                     saves++;
-                                     return boost::shared_ptr<StorageFunction::IReturnParam>();
-                                 });
+        storage.RegisterFunction(
+            STORAGEFUNCTION_SAVEIMAGE,
+            [this](const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>& p)
+            {
+                auto* save = dynamic_cast<SaveImageFunction*>(p.get());
+                savedName = String::ToSJIS(name);
+                savedWidth = save && save->m_Pixels ? save->m_Pixels->GetSize().w : -1;
+                savedSize = save ? save->m_Size : SIZE2DI{};
+                saves++;
+                return boost::shared_ptr<StorageFunction::IReturnParam>();
+            });
         storage.Initialize();
     }
 
@@ -84,8 +86,9 @@ TEST_F(SurfaceTest, CreateRegistersTheNextNameAndDeletesTheOldOne)
     EXPECT_EQ(String::ToSJIS(surface.GetName()), second);
     EXPECT_EQ(surface.m_State, 1);
     EXPECT_EQ(surface.GetFormat(), PIXELFORMAT_D16);
-    EXPECT_THAT(MessageTexts(frame), ElementsAre("RegistSurface " + first + " 800x600 3", "DeleteSurface " + first,
-                                                 std::string("RegistSurface ") + second + " 16x16 20"));
+    EXPECT_THAT(MessageTexts(frame),
+                ElementsAre("RegistSurface " + first + " 800x600 3", "DeleteSurface " + first,
+                            std::string("RegistSurface ") + second + " 16x16 20"));
 }
 
 TEST_F(SurfaceTest, SaveWaitsForThePixelsThenWritesTheFileOnTheStorageThread)

@@ -52,8 +52,9 @@ TEST_F(HandleTest, RenderTargetTexturesTakeConsecutiveNamesAndRoundedDeviceSizes
     target.Create({20, 20});
     const std::string second = "TEXTURE_RT_" + Hex8(number + 1);
     EXPECT_EQ(String::ToSJIS(target.GetName()), second);
-    EXPECT_THAT(MessageTexts(frame), ElementsAre("RegistRTTexture " + first + " 1024x1024 4",
-                                                 "DeleteTexture " + first, "RegistRTTexture " + second + " 32x32 4"));
+    EXPECT_THAT(MessageTexts(frame),
+                ElementsAre("RegistRTTexture " + first + " 1024x1024 4", "DeleteTexture " + first,
+                            "RegistRTTexture " + second + " 32x32 4"));
     EXPECT_TRUE(frame.mustRun);
 }
 
@@ -94,9 +95,11 @@ TEST_F(HandleTest, ShaderHandlesOfOneNumberShareOneDeviceObject)
     first.reset();
     EXPECT_THAT(MessageTexts(frame), ElementsAre("RegistPixelShader PIXELSHADER_00000017"));
     second.reset();
-    EXPECT_THAT(MessageTexts(frame),
-                ElementsAre("RegistPixelShader PIXELSHADER_00000017", "DeletePixelShader PIXELSHADER_00000017"));
-    EXPECT_EQ(SharedDeviceName<CPixelShaderDefault::Family>::UseCount(String::FromASCII("PIXELSHADER_00000017")), 0);
+    EXPECT_THAT(MessageTexts(frame), ElementsAre("RegistPixelShader PIXELSHADER_00000017",
+                                                 "DeletePixelShader PIXELSHADER_00000017"));
+    EXPECT_EQ(
+        SharedDeviceName<CPixelShaderDefault::Family>::UseCount(String::FromASCII("PIXELSHADER_00000017")),
+        0);
 }
 
 TEST_F(HandleTest, CopiesAndAssignmentsShareTheNameAndPostNothing)

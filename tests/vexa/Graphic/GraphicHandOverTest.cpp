@@ -99,7 +99,8 @@ TEST(GraphicHandOverTest, AnswersOfAnExecutedFrameReachTheFrontEndAtALaterEndFra
     EXPECT_THAT(calls, Contains("CreatePixelShaderByName PIXELSHADER_00000007 #9"));
     EXPECT_TRUE(core->GetPixelShaders().empty());
     EXPECT_TRUE(core->GetSurfaces().empty());
-    const auto copy = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("CopySurface", 0) == 0; });
+    const auto copy = std::find_if(calls.begin(), calls.end(),
+                                   [](const std::string& c) { return c.rfind("CopySurface", 0) == 0; });
     EXPECT_NE(copy, calls.end());
 }
 } // namespace

@@ -20,21 +20,27 @@ inline std::string MessageText(const Vexa::RenderMessage::Base& m)
     {
     case RM::MESSAGETYPE_SCREENCHANGE:
         return "ScreenChange " + num(static_cast<const RM::ScreenChange&>(m).mode.mode);
-    case RM::MESSAGETYPE_REGISTSURFACE: {
+    case RM::MESSAGETYPE_REGISTSURFACE:
+    {
         const auto& r = static_cast<const RM::RegistSurface&>(m);
-        return "RegistSurface " + name(r.name) + " " + num(r.size.w) + "x" + num(r.size.h) + " " + num(r.format);
+        return "RegistSurface " + name(r.name) + " " + num(r.size.w) + "x" + num(r.size.h) + " " +
+               num(r.format);
     }
     case RM::MESSAGETYPE_REGISTTEXTURE:
         return "RegistTexture " + name(static_cast<const RM::RegistTexture&>(m).name);
-    case RM::MESSAGETYPE_REGISTRTTEXTURE: {
+    case RM::MESSAGETYPE_REGISTRTTEXTURE:
+    {
         const auto& r = static_cast<const RM::RegistRTTexture&>(m);
-        return "RegistRTTexture " + name(r.name) + " " + num(r.size.w) + "x" + num(r.size.h) + " " + num(r.format);
+        return "RegistRTTexture " + name(r.name) + " " + num(r.size.w) + "x" + num(r.size.h) + " " +
+               num(r.format);
     }
-    case RM::MESSAGETYPE_REGISTVERTEX: {
+    case RM::MESSAGETYPE_REGISTVERTEX:
+    {
         const auto& r = static_cast<const RM::RegistVertex&>(m);
         return "RegistVertex " + name(r.name) + " " + num(r.format);
     }
-    case RM::MESSAGETYPE_REGISTINDEX: {
+    case RM::MESSAGETYPE_REGISTINDEX:
+    {
         const auto& r = static_cast<const RM::RegistIndex&>(m);
         return "RegistIndex " + name(r.name) + " " + num(r.indexSize);
     }
@@ -58,7 +64,8 @@ inline std::string MessageText(const Vexa::RenderMessage::Base& m)
         return "DeleteVertexDeclaration " + name(static_cast<const RM::DeleteVertexDeclaration&>(m).name);
     case RM::MESSAGETYPE_DELETEPIXELSHADER:
         return "DeletePixelShader " + name(static_cast<const RM::DeletePixelShader&>(m).name);
-    case RM::MESSAGETYPE_CLEARCOLOR: {
+    case RM::MESSAGETYPE_CLEARCOLOR:
+    {
         const auto& c = static_cast<const RM::ClearColor&>(m).color;
         return "ClearColor " + num(c.r) + " " + num(c.g) + " " + num(c.b);
     }
@@ -68,15 +75,18 @@ inline std::string MessageText(const Vexa::RenderMessage::Base& m)
         return "UnsetTexture " + num(static_cast<const RM::UnsetTexture&>(m).stage);
     case RM::MESSAGETYPE_RESETRENDERTARGET:
         return "ResetRenderTarget " + num(static_cast<const RM::ResetRenderTarget&>(m).which);
-    case RM::MESSAGETYPE_SETRENDERTARGET: {
+    case RM::MESSAGETYPE_SETRENDERTARGET:
+    {
         const auto& r = static_cast<const RM::SetRenderTarget&>(m);
         return "SetRenderTarget " + name(r.name) + " " + num(r.source) + " " + num(r.target);
     }
-    case RM::MESSAGETYPE_SETTEXTURE: {
+    case RM::MESSAGETYPE_SETTEXTURE:
+    {
         const auto& r = static_cast<const RM::SetTexture&>(m);
         return "SetTexture " + name(r.name) + " " + num(r.stage);
     }
-    case RM::MESSAGETYPE_SETVERTEX: {
+    case RM::MESSAGETYPE_SETVERTEX:
+    {
         const auto& r = static_cast<const RM::SetVertex&>(m);
         return "SetVertex " + name(r.name) + " " + num(r.stream);
     }
@@ -88,20 +98,24 @@ inline std::string MessageText(const Vexa::RenderMessage::Base& m)
         return "SetPixelShader " + name(static_cast<const RM::SetPixelShader&>(m).name);
     case RM::MESSAGETYPE_SETVERTEXDECLARATION:
         return "SetVertexDeclaration " + name(static_cast<const RM::SetVertexDeclaration&>(m).name);
-    case RM::MESSAGETYPE_SETVERTEXSHADERCONSTF: {
+    case RM::MESSAGETYPE_SETVERTEXSHADERCONSTF:
+    {
         const auto& r = static_cast<const RM::SetVertexShaderConstF&>(m);
         return "SetVertexShaderConstF " + num(r.reg) + " " + num(static_cast<int>(r.value[0]));
     }
-    case RM::MESSAGETYPE_SETVIEWPORT: {
+    case RM::MESSAGETYPE_SETVIEWPORT:
+    {
         const auto& r = static_cast<const RM::SetViewPort&>(m);
-        return "SetViewPort " + num(r.rect.x) + " " + num(r.rect.y) + " " + num(r.rect.w) + " " + num(r.rect.h) + " " +
-               num(static_cast<int>(r.minZ)) + " " + num(static_cast<int>(r.maxZ));
+        return "SetViewPort " + num(r.rect.x) + " " + num(r.rect.y) + " " + num(r.rect.w) + " " +
+               num(r.rect.h) + " " + num(static_cast<int>(r.minZ)) + " " + num(static_cast<int>(r.maxZ));
     }
-    case RM::MESSAGETYPE_SETRENDERSTATE: {
+    case RM::MESSAGETYPE_SETRENDERSTATE:
+    {
         const auto& r = static_cast<const RM::SetRenderState&>(m);
         return "SetRenderState " + num(r.state) + " " + num(r.value);
     }
-    case RM::MESSAGETYPE_SETSAMPLERSTATE: {
+    case RM::MESSAGETYPE_SETSAMPLERSTATE:
+    {
         const auto& r = static_cast<const RM::SetSamplerState&>(m);
         return "SetSamplerState " + num(r.stage) + " " + num(r.state) + " " + num(r.value);
     }
@@ -109,15 +123,18 @@ inline std::string MessageText(const Vexa::RenderMessage::Base& m)
         return "DrawPrimitive";
     case RM::MESSAGETYPE_DRAWPRIMITIVEUP:
         return "DrawPrimitiveUP";
-    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVE: {
+    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVE:
+    {
         const auto& r = static_cast<const RM::DrawIndexedPrimitive&>(m);
-        return "DrawIndexedPrimitive " + num(r.primitive) + " " + num(r.baseVertex) + " " + num(r.minIndex) + " " +
-               num(r.vertexCount) + " " + num(r.startIndex) + " " + num(r.primitiveCount);
+        return "DrawIndexedPrimitive " + num(r.primitive) + " " + num(r.baseVertex) + " " + num(r.minIndex) +
+               " " + num(r.vertexCount) + " " + num(r.startIndex) + " " + num(r.primitiveCount);
     }
-    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVEUP: {
+    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVEUP:
+    {
         const auto& r = static_cast<const RM::DrawIndexedPrimitiveUP&>(m);
-        return "DrawIndexedPrimitiveUP " + num(r.primitive) + " " + num(r.vertexCount) + " " + num(r.vertices.size()) +
-               " " + num(r.stride) + " " + num(r.primitiveCount) + " " + num(r.indices.size()) + " " + num(r.indexSize);
+        return "DrawIndexedPrimitiveUP " + num(r.primitive) + " " + num(r.vertexCount) + " " +
+               num(r.vertices.size()) + " " + num(r.stride) + " " + num(r.primitiveCount) + " " +
+               num(r.indices.size()) + " " + num(r.indexSize);
     }
     case RM::MESSAGETYPE_COPYSURFACE:
         return "CopySurface " + name(static_cast<const RM::CopySurface&>(m).name);

@@ -39,8 +39,7 @@ void ClearSurfaceRect(ISurfaceBuffer& surface, const RECT2DI& rect)
                     static_cast<std::size_t>(x1 - x0) * bytes);
 }
 
-template <class Table>
-typename Table::mapped_type Find(const Table& table, const mstring& name)
+template <class Table> typename Table::mapped_type Find(const Table& table, const mstring& name)
 {
     auto it = table.find(name);
     return it == table.end() ? typename Table::mapped_type() : it->second;
@@ -102,7 +101,8 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     IVideoCardDriver& driver = *m_Driver;
     switch (message.type)
     {
-    case RM::MESSAGETYPE_SCREENCHANGE: {
+    case RM::MESSAGETYPE_SCREENCHANGE:
+    {
         // Our device keeps every resource and its pixels across a mode change, so render-target
         // textures are not re-created.
         m_ScreenMode = static_cast<const RM::ScreenChange&>(message).mode;
@@ -111,7 +111,8 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
         driver.BeginScene();
         break;
     }
-    case RM::MESSAGETYPE_REGISTSURFACE: {
+    case RM::MESSAGETYPE_REGISTSURFACE:
+    {
         const auto& m = static_cast<const RM::RegistSurface&>(message);
         m_Surfaces[m.name] = driver.CreateSurface(m.size, m.format);
         break;
@@ -119,7 +120,8 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_REGISTTEXTURE:
         RegistTexture(static_cast<const RM::RegistTexture&>(message));
         break;
-    case RM::MESSAGETYPE_REGISTRTTEXTURE: {
+    case RM::MESSAGETYPE_REGISTRTTEXTURE:
+    {
         const auto& m = static_cast<const RM::RegistRTTexture&>(message);
         TEXTUREENTRY entry;
         entry.texture = driver.CreateRenderTargetTexture(m.size, m.format);
@@ -128,27 +130,32 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
         m_Textures[m.name] = entry;
         break;
     }
-    case RM::MESSAGETYPE_REGISTVERTEX: {
+    case RM::MESSAGETYPE_REGISTVERTEX:
+    {
         const auto& m = static_cast<const RM::RegistVertex&>(message);
         m_VertexBuffers[m.name] = driver.CreateVertexBuffer(m.data ? *m.data : RM::ByteArray(), m.format);
         break;
     }
-    case RM::MESSAGETYPE_REGISTINDEX: {
+    case RM::MESSAGETYPE_REGISTINDEX:
+    {
         const auto& m = static_cast<const RM::RegistIndex&>(message);
         m_IndexBuffers[m.name] = driver.CreateIndexBuffer(m.data ? *m.data : RM::ByteArray(), m.indexSize);
         break;
     }
-    case RM::MESSAGETYPE_REGISTVERTEXSHADER: {
+    case RM::MESSAGETYPE_REGISTVERTEXSHADER:
+    {
         const auto& m = static_cast<const RM::RegistVertexShader&>(message);
         m_VertexShaders[m.name] = driver.CreateVertexShaderByName(m.name);
         break;
     }
-    case RM::MESSAGETYPE_REGISTVERTEXDECLARATION: {
+    case RM::MESSAGETYPE_REGISTVERTEXDECLARATION:
+    {
         const auto& m = static_cast<const RM::RegistVertexDeclaration&>(message);
         m_VertexDeclarations[m.name] = driver.CreateVertexDeclaration(m.name);
         break;
     }
-    case RM::MESSAGETYPE_REGISTPIXELSHADER: {
+    case RM::MESSAGETYPE_REGISTPIXELSHADER:
+    {
         const auto& m = static_cast<const RM::RegistPixelShader&>(message);
         m_PixelShaders[m.name] = driver.CreatePixelShaderByName(m.name);
         break;
@@ -180,14 +187,16 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_CLEARZ:
         driver.ClearZ(static_cast<const RM::ClearZ&>(message).depth);
         break;
-    case RM::MESSAGETYPE_UNSETTEXTURE: {
+    case RM::MESSAGETYPE_UNSETTEXTURE:
+    {
         const int stage = static_cast<const RM::UnsetTexture&>(message).stage;
         if (stage >= 0 && stage < 8)
             m_MissingTextureStages &= ~(1u << stage);
         driver.UnsetTexture(stage);
         break;
     }
-    case RM::MESSAGETYPE_RESETRENDERTARGET: {
+    case RM::MESSAGETYPE_RESETRENDERTARGET:
+    {
         const int which = static_cast<const RM::ResetRenderTarget&>(message).which;
         if (which == 0)
             driver.ResetRenderTarget();
@@ -201,7 +210,8 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_SETTEXTURE:
         SetTexture(static_cast<const RM::SetTexture&>(message));
         break;
-    case RM::MESSAGETYPE_SETVERTEX: {
+    case RM::MESSAGETYPE_SETVERTEX:
+    {
         const auto& m = static_cast<const RM::SetVertex&>(message);
         if (auto buffer = Find(m_VertexBuffers, m.name))
             driver.SetVertex(*buffer, m.stream);
@@ -224,46 +234,54 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
                 Find(m_VertexDeclarations, static_cast<const RM::SetVertexDeclaration&>(message).name))
             driver.SetVertexDeclaration(*declaration);
         break;
-    case RM::MESSAGETYPE_SETVERTEXSHADERCONSTF: {
+    case RM::MESSAGETYPE_SETVERTEXSHADERCONSTF:
+    {
         const auto& m = static_cast<const RM::SetVertexShaderConstF&>(message);
         driver.SetVertexShaderConstF(m.reg, m.value);
         break;
     }
-    case RM::MESSAGETYPE_SETVIEWPORT: {
+    case RM::MESSAGETYPE_SETVIEWPORT:
+    {
         const auto& m = static_cast<const RM::SetViewPort&>(message);
         driver.SetViewPort(m.rect, m.minZ, m.maxZ);
         break;
     }
-    case RM::MESSAGETYPE_SETRENDERSTATE: {
+    case RM::MESSAGETYPE_SETRENDERSTATE:
+    {
         const auto& m = static_cast<const RM::SetRenderState&>(message);
         driver.SetRenderState(m.state, m.value);
         break;
     }
-    case RM::MESSAGETYPE_SETSAMPLERSTATE: {
+    case RM::MESSAGETYPE_SETSAMPLERSTATE:
+    {
         const auto& m = static_cast<const RM::SetSamplerState&>(message);
         driver.SetSamplerState(m.stage, m.state, m.value);
         break;
     }
-    case RM::MESSAGETYPE_DRAWPRIMITIVE: {
+    case RM::MESSAGETYPE_DRAWPRIMITIVE:
+    {
         const auto& m = static_cast<const RM::DrawPrimitive&>(message);
         if (CanDraw())
             driver.DrawPrimitive(m.primitive, m.startVertex, m.primitiveCount);
         break;
     }
-    case RM::MESSAGETYPE_DRAWPRIMITIVEUP: {
+    case RM::MESSAGETYPE_DRAWPRIMITIVEUP:
+    {
         const auto& m = static_cast<const RM::DrawPrimitiveUP&>(message);
         if (CanDraw())
             driver.DrawPrimitiveUP(m.primitive, m.vertices, m.stride, m.primitiveCount);
         break;
     }
-    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVE: {
+    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVE:
+    {
         const auto& m = static_cast<const RM::DrawIndexedPrimitive&>(message);
         if (CanDraw())
             driver.DrawIndexedPrimitive(m.primitive, m.baseVertex, m.minIndex, m.vertexCount, m.startIndex,
                                         m.primitiveCount);
         break;
     }
-    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVEUP: {
+    case RM::MESSAGETYPE_DRAWINDEXEDPRIMITIVEUP:
+    {
         const auto& m = static_cast<const RM::DrawIndexedPrimitiveUP&>(message);
         if (CanDraw())
             driver.DrawIndexedPrimitiveUP(m.primitive, m.minIndex, m.vertexCount, m.vertices, m.stride,
@@ -273,7 +291,8 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_COPYSURFACE:
         CopySurface(static_cast<const RM::CopySurface&>(message), returns);
         break;
-    case RM::MESSAGETYPE_GETVIDEOINFO: {
+    case RM::MESSAGETYPE_GETVIDEOINFO:
+    {
         auto answer = boost::make_shared<ReturnMessage::DriverCaps>();
         answer->text = driver.GetVideoInfo();
         returns.push_back(answer);

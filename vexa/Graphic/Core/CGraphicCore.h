@@ -56,10 +56,22 @@ public:
     // The device objects filed under their names (for inspection).
     const std::map<mstring, boost::shared_ptr<ISurfaceBuffer>>& GetSurfaces() const { return m_Surfaces; }
     const std::map<mstring, TEXTUREENTRY>& GetTextures() const { return m_Textures; }
-    const std::map<mstring, boost::shared_ptr<IIndexBuffer>>& GetIndexBuffers() const { return m_IndexBuffers; }
-    const std::map<mstring, boost::shared_ptr<IVertexBuffer>>& GetVertexBuffers() const { return m_VertexBuffers; }
-    const std::map<mstring, boost::shared_ptr<IVertexShaderBuffer>>& GetVertexShaders() const { return m_VertexShaders; }
-    const std::map<mstring, boost::shared_ptr<IPixelShaderBuffer>>& GetPixelShaders() const { return m_PixelShaders; }
+    const std::map<mstring, boost::shared_ptr<IIndexBuffer>>& GetIndexBuffers() const
+    {
+        return m_IndexBuffers;
+    }
+    const std::map<mstring, boost::shared_ptr<IVertexBuffer>>& GetVertexBuffers() const
+    {
+        return m_VertexBuffers;
+    }
+    const std::map<mstring, boost::shared_ptr<IVertexShaderBuffer>>& GetVertexShaders() const
+    {
+        return m_VertexShaders;
+    }
+    const std::map<mstring, boost::shared_ptr<IPixelShaderBuffer>>& GetPixelShaders() const
+    {
+        return m_PixelShaders;
+    }
     const std::map<mstring, boost::shared_ptr<IVertexDeclarationBuffer>>& GetVertexDeclarations() const
     {
         return m_VertexDeclarations;

@@ -17,10 +17,12 @@ namespace RM = Vexa::RenderMessage;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-mstring N(const char* s) { return String::FromASCII(s); }
+mstring N(const char* s)
+{
+    return String::FromASCII(s);
+}
 
-template <class T>
-boost::shared_ptr<T> Named(const char* name)
+template <class T> boost::shared_ptr<T> Named(const char* name)
 {
     auto m = boost::make_shared<T>();
     m->name = N(name);
@@ -74,7 +76,8 @@ protected:
 TEST_F(CoreTest, EmptyFrameStillClearsAndPresents)
 {
     core.ExecuteFrame(returns);
-    EXPECT_THAT(driver->calls, ElementsAre("BeginScene", "ClearColor 0 0 0", "ClearZ 1", "EndScene", "Present"));
+    EXPECT_THAT(driver->calls,
+                ElementsAre("BeginScene", "ClearColor 0 0 0", "ClearZ 1", "EndScene", "Present"));
     EXPECT_TRUE(returns.empty());
 }
 
@@ -117,9 +120,9 @@ TEST_F(CoreTest, RegistFilesEachObjectInItsTableAndDeleteErasesIt)
                      Named<RM::RegistVertexShader>("VERTEXSHADER_00000002"),
                      Named<RM::RegistVertexDeclaration>("DECLARATION_00000001"),
                      Named<RM::RegistPixelShader>("PIXELSHADER_00000007")}),
-                ElementsAre("CreateSurface 64x32 3 #1", "CreateTexture 32x32 #2", "CreateRenderTargetTexture 128x64 4 #3",
-                            "CreateVertexBuffer 100 5 #4", "CreateIndexBuffer 12 2 #5",
-                            "CreateVertexShaderByName VERTEXSHADER_00000002 #6",
+                ElementsAre("CreateSurface 64x32 3 #1", "CreateTexture 32x32 #2",
+                            "CreateRenderTargetTexture 128x64 4 #3", "CreateVertexBuffer 100 5 #4",
+                            "CreateIndexBuffer 12 2 #5", "CreateVertexShaderByName VERTEXSHADER_00000002 #6",
                             "CreateVertexDeclaration DECLARATION_00000001 #7",
                             "CreatePixelShaderByName PIXELSHADER_00000007 #8"));
     EXPECT_EQ(core.GetSurfaces().count(N("S")), 1u);
@@ -132,12 +135,13 @@ TEST_F(CoreTest, RegistFilesEachObjectInItsTableAndDeleteErasesIt)
     EXPECT_EQ(core.GetPixelShaders().count(N("PIXELSHADER_00000007")), 1u);
 
     // Deleting twice, or a name that is not filed, is harmless.
-    EXPECT_THAT(Run({Named<RM::DeleteSurface>("S"), Named<RM::DeleteTexture>("T"), Named<RM::DeleteTexture>("RT"),
-                     Named<RM::DeleteTexture>("RT"), Named<RM::DeleteVertex>("V"), Named<RM::DeleteIndex>("I"),
-                     Named<RM::DeleteVertexShader>("VERTEXSHADER_00000002"),
-                     Named<RM::DeleteVertexDeclaration>("DECLARATION_00000001"),
-                     Named<RM::DeletePixelShader>("PIXELSHADER_00000007"), Named<RM::DeletePixelShader>("nothing")}),
-                IsEmpty());
+    EXPECT_THAT(
+        Run({Named<RM::DeleteSurface>("S"), Named<RM::DeleteTexture>("T"), Named<RM::DeleteTexture>("RT"),
+             Named<RM::DeleteTexture>("RT"), Named<RM::DeleteVertex>("V"), Named<RM::DeleteIndex>("I"),
+             Named<RM::DeleteVertexShader>("VERTEXSHADER_00000002"),
+             Named<RM::DeleteVertexDeclaration>("DECLARATION_00000001"),
+             Named<RM::DeletePixelShader>("PIXELSHADER_00000007"), Named<RM::DeletePixelShader>("nothing")}),
+        IsEmpty());
     EXPECT_TRUE(core.GetSurfaces().empty());
     EXPECT_TRUE(core.GetTextures().empty());
     EXPECT_TRUE(core.GetVertexBuffers().empty());
@@ -186,12 +190,13 @@ TEST_F(CoreTest, SetMessagesBindTheFiledObjects)
     auto resetDepth = boost::make_shared<RM::ResetRenderTarget>();
     resetDepth->which = 1;
     EXPECT_THAT(Run({setTexture, setVertex, Named<RM::SetIndex>("I"), Named<RM::SetVertexShader>("VS"),
-                     Named<RM::SetPixelShader>("PS"), Named<RM::SetVertexDeclaration>("D"), depth, colour, constant,
-                     viewport, state, sampler, reset, resetDepth}),
+                     Named<RM::SetPixelShader>("PS"), Named<RM::SetVertexDeclaration>("D"), depth, colour,
+                     constant, viewport, state, sampler, reset, resetDepth}),
                 ElementsAre("SetTexture #1 1", "SetVertex #2 2", "SetIndex #3", "SetVertexShader #5",
                             "SetPixelShader #6", "SetVertexDeclaration #7", "SetDepthStencil #4",
-                            "SetRenderTarget level", "SetVertexShaderConstF 4 1 0 0 0.5", "SetViewPort 1 2 3 4 0 1",
-                            "SetRenderState 1 1", "SetSamplerState 1 1 2", "ResetRenderTarget", "ResetDepthStencil"));
+                            "SetRenderTarget level", "SetVertexShaderConstF 4 1 0 0 0.5",
+                            "SetViewPort 1 2 3 4 0 1", "SetRenderState 1 1", "SetSamplerState 1 1 2",
+                            "ResetRenderTarget", "ResetDepthStencil"));
 }
 
 TEST_F(CoreTest, SetMessagesForMissingOrEmptyObjectsAreSkipped)
@@ -221,8 +226,8 @@ TEST_F(CoreTest, DrawsWaitForEveryStageToHoldAFiledTexture)
     auto indexed = boost::make_shared<RM::DrawIndexedPrimitive>();
     auto plain = boost::make_shared<RM::DrawPrimitive>();
     auto indexedUp = boost::make_shared<RM::DrawIndexedPrimitiveUP>();
-    EXPECT_THAT(Run({RegistTexture("T", 16, 16, 0), draw, missing, draw, indexed, plain, indexedUp, filed, draw,
-                     missing, unset, draw}),
+    EXPECT_THAT(Run({RegistTexture("T", 16, 16, 0), draw, missing, draw, indexed, plain, indexedUp, filed,
+                     draw, missing, unset, draw}),
                 ElementsAre("CreateTexture 16x16 #1", "DrawPrimitiveUP 4 112 28 2", "SetTexture #1 0",
                             "DrawPrimitiveUP 4 112 28 2", "UnsetTexture 0", "DrawPrimitiveUP 4 112 28 2"));
 }

@@ -65,13 +65,17 @@ public:
     std::set<std::string> unknownShaders;
 
     HRESULT Initialize(const Vexa::SCREENMODE& mode) override { return Log("Initialize " + Mode(mode)); }
-    HRESULT ChangeScreenMode(const Vexa::SCREENMODE& mode) override { return Log("ChangeScreenMode " + Mode(mode)); }
+    HRESULT ChangeScreenMode(const Vexa::SCREENMODE& mode) override
+    {
+        return Log("ChangeScreenMode " + Mode(mode));
+    }
     HRESULT Restore() override { return Log("Restore"); }
     void Finalize() override { Log("Finalize"); }
     int GetDeviceState() override { return deviceState; }
     HRESULT Present() override { return Log("Present"); }
 
-    boost::shared_ptr<Vexa::ISurfaceBuffer> CreateSurface(const Vexa::SIZE2DI& size, Vexa::PIXELFORMAT format) override
+    boost::shared_ptr<Vexa::ISurfaceBuffer> CreateSurface(const Vexa::SIZE2DI& size,
+                                                          Vexa::PIXELFORMAT format) override
     {
         auto surface = Make<RecordedSurface>();
         surface->Create(size, format);
@@ -81,7 +85,8 @@ public:
     boost::shared_ptr<Vexa::ITextureBuffer> CreateTexture(Vexa::ITextureBuffer& image) override
     {
         const Vexa::SIZE2DI size = image.GetSize();
-        auto texture = MakeTexture({Vexa::CalcTextureSize(size.w), Vexa::CalcTextureSize(size.h)}, image.GetFormat());
+        auto texture =
+            MakeTexture({Vexa::CalcTextureSize(size.w), Vexa::CalcTextureSize(size.h)}, image.GetFormat());
         const Vexa::RECT2DI rect{0, 0, size.w, size.h};
         Vexa::ConvertSurfaceRect(&rect, *texture->GetSurface(0), *image.GetSurface(0), &rect);
         Log("CreateTexture " + Size(texture->GetSize()) + Id(*texture));
@@ -97,16 +102,19 @@ public:
     boost::shared_ptr<Vexa::IIndexBuffer> CreateIndexBuffer(const ByteArray& data, int indexSize) override
     {
         auto buffer = Make<RecordedIndex>();
-        Log("CreateIndexBuffer " + std::to_string(data.size()) + " " + std::to_string(indexSize) + Id(*buffer));
+        Log("CreateIndexBuffer " + std::to_string(data.size()) + " " + std::to_string(indexSize) +
+            Id(*buffer));
         return buffer;
     }
-    boost::shared_ptr<Vexa::IVertexBuffer> CreateVertexBuffer(const ByteArray& data, Vexa::VERTEXFORMAT format) override
+    boost::shared_ptr<Vexa::IVertexBuffer> CreateVertexBuffer(const ByteArray& data,
+                                                              Vexa::VERTEXFORMAT format) override
     {
         auto buffer = Make<RecordedVertex>();
         Log("CreateVertexBuffer " + std::to_string(data.size()) + " " + std::to_string(format) + Id(*buffer));
         return buffer;
     }
-    boost::shared_ptr<Vexa::IVertexShaderBuffer> CreateVertexShader(const boost::shared_ptr<ByteArray>&) override
+    boost::shared_ptr<Vexa::IVertexShaderBuffer>
+    CreateVertexShader(const boost::shared_ptr<ByteArray>&) override
     {
         Log("CreateVertexShader");
         return {};
@@ -117,7 +125,8 @@ public:
         Log("CreateVertexShaderByName " + Text(name) + Id(*shader));
         return shader;
     }
-    boost::shared_ptr<Vexa::IPixelShaderBuffer> CreatePixelShader(const boost::shared_ptr<ByteArray>&) override
+    boost::shared_ptr<Vexa::IPixelShaderBuffer>
+    CreatePixelShader(const boost::shared_ptr<ByteArray>&) override
     {
         Log("CreatePixelShader");
         return {};
@@ -133,16 +142,23 @@ public:
         Log("CreatePixelShaderByName " + Text(name) + Id(*shader));
         return shader;
     }
-    boost::shared_ptr<Vexa::IVertexDeclarationBuffer> CreateVertexDeclaration(const Vexa::mstring& name) override
+    boost::shared_ptr<Vexa::IVertexDeclarationBuffer>
+    CreateVertexDeclaration(const Vexa::mstring& name) override
     {
         auto declaration = Make<RecordedDeclaration>();
         Log("CreateVertexDeclaration " + Text(name) + Id(*declaration));
         return declaration;
     }
 
-    HRESULT SetRenderTarget(Vexa::ISurfaceBuffer& surface) override { return Log("SetRenderTarget" + Of(&surface)); }
+    HRESULT SetRenderTarget(Vexa::ISurfaceBuffer& surface) override
+    {
+        return Log("SetRenderTarget" + Of(&surface));
+    }
     HRESULT ResetRenderTarget() override { return Log("ResetRenderTarget"); }
-    HRESULT SetDepthStencil(Vexa::ISurfaceBuffer& surface) override { return Log("SetDepthStencil" + Of(&surface)); }
+    HRESULT SetDepthStencil(Vexa::ISurfaceBuffer& surface) override
+    {
+        return Log("SetDepthStencil" + Of(&surface));
+    }
     HRESULT ResetDepthStencil() override { return Log("ResetDepthStencil"); }
     HRESULT UnsetTexture(int stage) override { return Log("UnsetTexture " + std::to_string(stage)); }
     HRESULT SetTexture(Vexa::ITextureBuffer& texture, int stage) override
@@ -154,23 +170,30 @@ public:
     {
         return Log("SetVertex" + Of(&buffer) + " " + std::to_string(stream));
     }
-    HRESULT SetVertexShader(Vexa::IVertexShaderBuffer& shader) override { return Log("SetVertexShader" + Of(&shader)); }
-    HRESULT SetPixelShader(Vexa::IPixelShaderBuffer& shader) override { return Log("SetPixelShader" + Of(&shader)); }
+    HRESULT SetVertexShader(Vexa::IVertexShaderBuffer& shader) override
+    {
+        return Log("SetVertexShader" + Of(&shader));
+    }
+    HRESULT SetPixelShader(Vexa::IPixelShaderBuffer& shader) override
+    {
+        return Log("SetPixelShader" + Of(&shader));
+    }
     HRESULT SetVertexDeclaration(Vexa::IVertexDeclarationBuffer& declaration) override
     {
         return Log("SetVertexDeclaration" + Of(&declaration));
     }
     HRESULT SetVertexShaderConstF(int reg, const float value[4]) override
     {
-        return Log("SetVertexShaderConstF " + std::to_string(reg) + " " + Float(value[0]) + " " + Float(value[1]) +
-                   " " + Float(value[2]) + " " + Float(value[3]));
+        return Log("SetVertexShaderConstF " + std::to_string(reg) + " " + Float(value[0]) + " " +
+                   Float(value[1]) + " " + Float(value[2]) + " " + Float(value[3]));
     }
     HRESULT SetViewPort(const Vexa::RECT2DI& r, float minZ, float maxZ) override
     {
-        return Log("SetViewPort " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
-                   std::to_string(r.h) + " " + Float(minZ) + " " + Float(maxZ));
+        return Log("SetViewPort " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+                   std::to_string(r.w) + " " + std::to_string(r.h) + " " + Float(minZ) + " " + Float(maxZ));
     }
-    void CopySurface(Vexa::ISurfaceBuffer& surface, boost::shared_ptr<Vexa::CSurfaceBufferMemory>& pixels) override
+    void CopySurface(Vexa::ISurfaceBuffer& surface,
+                     boost::shared_ptr<Vexa::CSurfaceBufferMemory>& pixels) override
     {
         pixels = boost::make_shared<Vexa::CSurfaceBufferMemory>();
         pixels->Create(surface.GetSize(), Vexa::PIXELFORMAT_R8G8B8);
@@ -187,13 +210,15 @@ public:
     }
     HRESULT SetSamplerState(int stage, Vexa::SAMPLERSTATE state, int value) override
     {
-        return Log("SetSamplerState " + std::to_string(stage) + " " + std::to_string(state) + " " + std::to_string(value));
+        return Log("SetSamplerState " + std::to_string(stage) + " " + std::to_string(state) + " " +
+                   std::to_string(value));
     }
     HRESULT BeginScene() override { return Log("BeginScene"); }
     HRESULT EndScene() override { return Log("EndScene"); }
     HRESULT ClearColor(const Vexa::COLOR_R8G8B8& c) override
     {
-        return Log("ClearColor " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
+        return Log("ClearColor " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
+                   std::to_string(c.b));
     }
     HRESULT ClearZ(float depth) override { return Log("ClearZ " + Float(depth)); }
     HRESULT DrawPrimitive(Vexa::PRIMITIVE primitive, int startVertex, int primitiveCount) override
@@ -201,31 +226,32 @@ public:
         return Log("DrawPrimitive " + std::to_string(primitive) + " " + std::to_string(startVertex) + " " +
                    std::to_string(primitiveCount));
     }
-    HRESULT DrawPrimitiveUP(Vexa::PRIMITIVE primitive, const ByteArray& vertices, int stride, int primitiveCount) override
+    HRESULT DrawPrimitiveUP(Vexa::PRIMITIVE primitive, const ByteArray& vertices, int stride,
+                            int primitiveCount) override
     {
-        return Log("DrawPrimitiveUP " + std::to_string(primitive) + " " + std::to_string(vertices.size()) + " " +
-                   std::to_string(stride) + " " + std::to_string(primitiveCount));
+        return Log("DrawPrimitiveUP " + std::to_string(primitive) + " " + std::to_string(vertices.size()) +
+                   " " + std::to_string(stride) + " " + std::to_string(primitiveCount));
     }
     HRESULT DrawIndexedPrimitive(Vexa::PRIMITIVE primitive, int baseVertex, int minIndex, int vertexCount,
                                  int startIndex, int primitiveCount) override
     {
-        return Log("DrawIndexedPrimitive " + std::to_string(primitive) + " " + std::to_string(baseVertex) + " " +
-                   std::to_string(minIndex) + " " + std::to_string(vertexCount) + " " + std::to_string(startIndex) +
-                   " " + std::to_string(primitiveCount));
+        return Log("DrawIndexedPrimitive " + std::to_string(primitive) + " " + std::to_string(baseVertex) +
+                   " " + std::to_string(minIndex) + " " + std::to_string(vertexCount) + " " +
+                   std::to_string(startIndex) + " " + std::to_string(primitiveCount));
     }
-    HRESULT DrawIndexedPrimitiveUP(Vexa::PRIMITIVE primitive, int minIndex, int vertexCount, const ByteArray& vertices,
-                                   int stride, int primitiveCount, const ByteArray& indices, int indexSize) override
+    HRESULT DrawIndexedPrimitiveUP(Vexa::PRIMITIVE primitive, int minIndex, int vertexCount,
+                                   const ByteArray& vertices, int stride, int primitiveCount,
+                                   const ByteArray& indices, int indexSize) override
     {
-        return Log("DrawIndexedPrimitiveUP " + std::to_string(primitive) + " " + std::to_string(minIndex) + " " +
-                   std::to_string(vertexCount) + " " + std::to_string(vertices.size()) + " " + std::to_string(stride) +
-                   " " + std::to_string(primitiveCount) + " " + std::to_string(indices.size()) + " " +
-                   std::to_string(indexSize));
+        return Log("DrawIndexedPrimitiveUP " + std::to_string(primitive) + " " + std::to_string(minIndex) +
+                   " " + std::to_string(vertexCount) + " " + std::to_string(vertices.size()) + " " +
+                   std::to_string(stride) + " " + std::to_string(primitiveCount) + " " +
+                   std::to_string(indices.size()) + " " + std::to_string(indexSize));
     }
 
     static std::string Text(const Vexa::mstring& s) { return Vexa::String::ToSJIS(s); }
     // The "#n" of an object the driver made.
-    template <class T>
-    static std::string Of(T* object)
+    template <class T> static std::string Of(T* object)
     {
         // Texture levels are plain memory surfaces of their texture.
         auto* recorded = dynamic_cast<RecordedObject*>(object);
@@ -233,8 +259,7 @@ public:
     }
 
 private:
-    template <class T>
-    boost::shared_ptr<T> Make()
+    template <class T> boost::shared_ptr<T> Make()
     {
         auto object = boost::make_shared<T>();
         object->id = ++m_NextId;
@@ -252,7 +277,10 @@ private:
         return 0;
     }
     static std::string Id(const RecordedObject& o) { return " #" + std::to_string(o.id); }
-    static std::string Size(const Vexa::SIZE2DI& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+    static std::string Size(const Vexa::SIZE2DI& s)
+    {
+        return std::to_string(s.w) + "x" + std::to_string(s.h);
+    }
     static std::string Mode(const Vexa::SCREENMODE& m)
     {
         return std::to_string(m.mode) + " " + std::to_string(m.width) + "x" + std::to_string(m.height);

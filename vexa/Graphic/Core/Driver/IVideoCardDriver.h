@@ -41,12 +41,16 @@ public:
 
     virtual boost::shared_ptr<ISurfaceBuffer> CreateSurface(const SIZE2DI& size, PIXELFORMAT format) = 0;
     virtual boost::shared_ptr<ITextureBuffer> CreateTexture(ITextureBuffer& image) = 0;
-    virtual boost::shared_ptr<ITextureBuffer> CreateRenderTargetTexture(const SIZE2DI& size, PIXELFORMAT format) = 0;
+    virtual boost::shared_ptr<ITextureBuffer> CreateRenderTargetTexture(const SIZE2DI& size,
+                                                                        PIXELFORMAT format) = 0;
     virtual boost::shared_ptr<IIndexBuffer> CreateIndexBuffer(const ByteArray& data, int indexSize) = 0;
-    virtual boost::shared_ptr<IVertexBuffer> CreateVertexBuffer(const ByteArray& data, VERTEXFORMAT format) = 0;
-    virtual boost::shared_ptr<IVertexShaderBuffer> CreateVertexShader(const boost::shared_ptr<ByteArray>& program) = 0;
+    virtual boost::shared_ptr<IVertexBuffer> CreateVertexBuffer(const ByteArray& data,
+                                                                VERTEXFORMAT format) = 0;
+    virtual boost::shared_ptr<IVertexShaderBuffer>
+    CreateVertexShader(const boost::shared_ptr<ByteArray>& program) = 0;
     virtual boost::shared_ptr<IVertexShaderBuffer> CreateVertexShaderByName(const mstring& name) = 0;
-    virtual boost::shared_ptr<IPixelShaderBuffer> CreatePixelShader(const boost::shared_ptr<ByteArray>& program) = 0;
+    virtual boost::shared_ptr<IPixelShaderBuffer>
+    CreatePixelShader(const boost::shared_ptr<ByteArray>& program) = 0;
     virtual boost::shared_ptr<IPixelShaderBuffer> CreatePixelShaderByName(const mstring& name) = 0;
     virtual boost::shared_ptr<IVertexDeclarationBuffer> CreateVertexDeclaration(const mstring& name) = 0;
 
@@ -76,7 +80,8 @@ public:
     // The vertex and index data of the UP draws come with their lengths, so the driver can refuse a
     // draw that would read outside them.
     virtual HRESULT DrawPrimitive(PRIMITIVE primitive, int startVertex, int primitiveCount) = 0;
-    virtual HRESULT DrawPrimitiveUP(PRIMITIVE primitive, const ByteArray& vertices, int stride, int primitiveCount) = 0;
+    virtual HRESULT DrawPrimitiveUP(PRIMITIVE primitive, const ByteArray& vertices, int stride,
+                                    int primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(PRIMITIVE primitive, int baseVertex, int minIndex, int vertexCount,
                                          int startIndex, int primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitiveUP(PRIMITIVE primitive, int minIndex, int vertexCount,
