@@ -1,20 +1,43 @@
 #pragma once
-// The common head of the answers the window thread sends back to the game thread.
+// Answers that travel from the window thread back to the game thread after a frame has executed.
 
-#include <cstdint>
+#include "vexa/Auxiliary/mstring.h"
 
-namespace Vexa::ReturnMessage
+#include <boost/shared_ptr.hpp>
+
+namespace Vexa
 {
 
-enum MESSAGETYPE : std::int32_t
+class CSurfaceBufferMemory;
+
+namespace ReturnMessage
+{
+
+enum MESSAGETYPE : int
 {
     MESSAGETYPE_GETSURFACE = 0,
-    MESSAGETYPE_DRIVERCAPS = 1
+    MESSAGETYPE_DRIVERCAPS = 1,
 };
 
 struct Base
 {
+    explicit Base(MESSAGETYPE t) : type(t) {}
     MESSAGETYPE type;
 };
 
-} // namespace Vexa::ReturnMessage
+// The pixels of a surface read back; empty pixels when the surface was not there to read.
+struct GetSurface : Base
+{
+    GetSurface() : Base(MESSAGETYPE_GETSURFACE) {}
+    mstring name;
+    boost::shared_ptr<CSurfaceBufferMemory> pixels;
+};
+
+struct DriverCaps : Base
+{
+    DriverCaps() : Base(MESSAGETYPE_DRIVERCAPS) {}
+    mstring text;
+};
+
+} // namespace ReturnMessage
+} // namespace Vexa

@@ -1,7 +1,6 @@
 #pragma once
-// STAND-IN for the graphics core until it exists: executes nothing, but records every frame it was
-// given (the message pointers in order), so that the hand-over can be checked. The graphics core
-// replaces it as the application's executor.
+// An executor for tests and benchmarks of the hand-over: executes nothing, but records every frame it
+// was given (the message pointers in order). The application's own executor is the graphics core.
 
 #include "vexa/FrameWork/Windows/IFrameExecutor.h"
 

@@ -5,7 +5,7 @@
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
-#include "vexa/FrameWork/Windows/CRecordingFrameExecutor.h"
+#include "vexa/Graphic/Core/CGraphicCore.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 
 #include "platform/system/Clock.h"
@@ -25,10 +25,11 @@ namespace
 const char* const SOURCE = ".\\FrameWork\\Windows\\CSingleWindowAppWindows";
 CSingleWindowAppWindows* g_App = nullptr;
 
-// STAND-IN until the graphics core exists: the executor that records the frames it is given.
+// The window thread's side of the hand-over: the graphics core, which executes the frames on the
+// video driver.
 boost::shared_ptr<IFrameExecutor> CreateFrameExecutor()
 {
-    return boost::make_shared<CRecordingFrameExecutor>();
+    return boost::make_shared<CGraphicCore>();
 }
 
 // How long one wait of a start-up hand-shake lasts before it looks whether its peer has stopped.

@@ -1,6 +1,6 @@
 #pragma once
 // The window thread's side of the frame hand-over: what the application needs of the graphics core.
-// The graphics core implements it; until it exists, CRecordingFrameExecutor stands in for it.
+// The graphics core implements it; CRecordingFrameExecutor records the frames for tests.
 
 #include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/FrameWork/Windows/WindowsTypes.h"
