@@ -6,6 +6,7 @@
 // The clock is virtual: each Sleep of the sound thread ends a pass, advances the clock 10 ms and mixes
 // those 10 ms on the test sink, whose time is not counted.
 
+#include "tests/support/OggEncoder.h"
 #include "vexa/Auxiliary/ITimer.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundCore.h"
@@ -24,7 +25,6 @@
 #include <fstream>
 #include <mutex>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 namespace
@@ -103,67 +103,15 @@ private:
 const std::string& OggFile()
 {
     static const std::string bytes = [] {
-        vorbis_info vi;
-        vorbis_info_init(&vi);
-        vorbis_encode_init_vbr(&vi, 2, 44100, 0.5f);
-        vorbis_comment vc;
-        vorbis_comment_init(&vc);
-        vorbis_dsp_state vd;
-        vorbis_analysis_init(&vd, &vi);
-        vorbis_block vb;
-        vorbis_block_init(&vd, &vb);
-        ogg_stream_state os;
-        ogg_stream_init(&os, 2);
-        std::string out;
-        ogg_page page;
-        const auto write = [&] {
-            out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-            out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
-        };
-        ogg_packet h, c, code;
-        vorbis_analysis_headerout(&vd, &vc, &h, &c, &code);
-        ogg_stream_packetin(&os, &h);
-        ogg_stream_packetin(&os, &c);
-        ogg_stream_packetin(&os, &code);
-        while (ogg_stream_flush(&os, &page))
-            write();
-        const auto drain = [&] {
-            while (vorbis_analysis_blockout(&vd, &vb) == 1)
-            {
-                vorbis_analysis(&vb, nullptr);
-                vorbis_bitrate_addblock(&vb);
-                ogg_packet p;
-                while (vorbis_bitrate_flushpacket(&vd, &p))
-                {
-                    ogg_stream_packetin(&os, &p);
-                    while (ogg_stream_pageout(&os, &page))
-                        write();
-                }
-            }
-        };
-        const int frames = 44100 * 20;
-        for (int done = 0; done < frames; done += 4096)
+        std::vector<std::int16_t> samples;
+        for (int i = 0; i < 44100 * 20; ++i)
         {
-            const int n = std::min(4096, frames - done);
-            float** buffer = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i)
-            {
-                const double t = (done + i) / 44100.0;
-                buffer[0][i] = static_cast<float>(0.3 * std::sin(2 * 3.14159 * 220 * t) + 0.1 * std::sin(2 * 3.14159 * 1234 * t));
-                buffer[1][i] = static_cast<float>(0.3 * std::sin(2 * 3.14159 * 330 * t));
-            }
-            vorbis_analysis_wrote(&vd, n);
-            drain();
+            const double t = i / 44100.0;
+            samples.push_back(static_cast<std::int16_t>(32767 * (0.3 * std::sin(2 * 3.14159 * 220 * t) +
+                                                                 0.1 * std::sin(2 * 3.14159 * 1234 * t))));
+            samples.push_back(static_cast<std::int16_t>(32767 * 0.3 * std::sin(2 * 3.14159 * 330 * t)));
         }
-        vorbis_analysis_wrote(&vd, 0);
-        drain();
-        while (ogg_stream_flush(&os, &page))
-            write();
-        ogg_stream_clear(&os);
-        vorbis_block_clear(&vb);
-        vorbis_dsp_clear(&vd);
-        vorbis_comment_clear(&vc);
-        vorbis_info_clear(&vi);
+        const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
         std::ofstream("bench_sound_core.ogg", std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;
     }();

@@ -2,6 +2,8 @@
 // Sound files for tests, made in code: RIFF WAVE files chunk by chunk, and Ogg Vorbis files encoded
 // with libvorbisenc.
 
+#include "support/OggEncoder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +33,5 @@ std::string Pcm16(const std::vector<std::int16_t>& samples);
 // frames of a sine of frequency Hz at amplitude (of 32767) on every channel.
 std::vector<std::int16_t> Sine(int channels, int rate, int frames, double frequency, double amplitude);
 
-// An Ogg Vorbis file of the samples (interleaved, channels 1 or 2), variable bit rate of quality q.
-std::string EncodeOgg(int channels, int rate, const std::vector<std::int16_t>& samples, float quality = 0.4f);
 
 } // namespace vexatest

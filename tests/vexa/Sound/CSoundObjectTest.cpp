@@ -296,3 +296,11 @@ TEST_F(SoundObjectTest, StreamsOpenOnTheStorageThreadAndAFailedOneStaysSilent)
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_TRUE(world.Pass().empty());
 }
+
+TEST_F(SoundObjectTest, FrontEndPassesTheDriverReportOn)
+{
+    EXPECT_TRUE(world.sound.GetDriverInfo().empty());
+    world.core.RequestDriverInfo();
+    world.Pass();
+    EXPECT_EQ(world.sound.GetDriverInfo(), A("Unkwon"));
+}

@@ -13,6 +13,12 @@ namespace
 {
 const char* const SOURCE = ".\\Sound\\Core\\CSoundCore";
 
+unsigned int NextGeneration()
+{
+    static std::atomic<unsigned int> generation{0};
+    return ++generation;
+}
+
 // Signed distance a - b of two wrapping millisecond times.
 int Since(int a, int b)
 {
@@ -20,7 +26,7 @@ int Since(int a, int b)
 }
 } // namespace
 
-CSoundCore::CSoundCore() : m_Buffers(BUFFER_COUNT)
+CSoundCore::CSoundCore() : m_Generation(NextGeneration()), m_Buffers(BUFFER_COUNT)
 {
     SetGlobalPointer(this);
 }

@@ -69,6 +69,8 @@ public:
 
     const PCMFORMAT& GetFormat() const { return m_Format; }
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    // Different for every core the process makes, so a handle can tell its own core from a later one.
+    unsigned int GetGeneration() const { return m_Generation; }
 
     // The fade value of a record at time t.
     static int CalcFadeVolume(const BUFFERINFO& info, int t);
@@ -81,6 +83,7 @@ private:
     void ExecuteAll(std::vector<boost::shared_ptr<SoundMessage::Base>>& messages);
     int Now();
 
+    const unsigned int m_Generation;
     CThreadController m_Thread;
     std::vector<boost::shared_ptr<SoundMessage::Base>> m_Queue;
     CCriticalSection m_QueueLock;

@@ -19,6 +19,7 @@ bool CSoundObjectCore::Allocate()
     DeleteBuffer();
     CSoundCore* core = GetGlobalPointer();
     m_Info = core ? core->AllocBuffer() : nullptr;
+    m_Generation = core ? core->GetGeneration() : 0;
     return m_Info != nullptr;
 }
 
@@ -46,21 +47,21 @@ void CSoundObjectCore::LoadPCMStaticClone(const CSoundObjectCore& source)
 {
     if (!Allocate())
         return;
-    const int sourceId = source.m_Info ? source.m_Info->id : -1;
+    const int sourceId = source.Record() ? source.m_Info->id : -1;
     Post(new SoundMessage::LoadPCMStaticClone(m_Info->id, sourceId));
 }
 
 void CSoundObjectCore::DeleteBuffer()
 {
-    if (!m_Info)
-        return;
-    Post(new SoundMessage::DeleteBuffer(m_Info->id));
+    // Without the core its table is gone too: only forget the record.
+    if (Record())
+        Post(new SoundMessage::DeleteBuffer(m_Info->id));
     m_Info = nullptr;
 }
 
 void CSoundObjectCore::Play()
 {
-    if (!m_Info)
+    if (!Record())
         return;
     m_Info->playing.store(true, std::memory_order_release);
     Post(new SoundMessage::Play(m_Info->id));
@@ -68,7 +69,7 @@ void CSoundObjectCore::Play()
 
 void CSoundObjectCore::Stop()
 {
-    if (!m_Info)
+    if (!Record())
         return;
     m_Info->playing.store(false, std::memory_order_release);
     Post(new SoundMessage::Stop(m_Info->id));
@@ -76,36 +77,42 @@ void CSoundObjectCore::Stop()
 
 void CSoundObjectCore::SetPosition(int milliseconds)
 {
-    if (m_Info)
+    if (Record())
         Post(new SoundMessage::SetPosition(m_Info->id, milliseconds));
 }
 
 void CSoundObjectCore::SetLoopPosition(int milliseconds)
 {
-    if (m_Info)
+    if (Record())
         Post(new SoundMessage::SetLoopPosition(m_Info->id, milliseconds));
 }
 
 void CSoundObjectCore::SetVolume(int volume, int milliseconds)
 {
-    if (m_Info)
+    if (Record())
         Post(new SoundMessage::SetVolume(m_Info->id, volume, milliseconds));
 }
 
 void CSoundObjectCore::SetPlayCount(int count)
 {
-    if (m_Info)
+    if (Record())
         Post(new SoundMessage::SetPlayCount(m_Info->id, count));
 }
 
 bool CSoundObjectCore::IsPlaying() const
 {
-    return m_Info && m_Info->playing.load(std::memory_order_acquire);
+    return Record() && m_Info->playing.load(std::memory_order_acquire);
 }
 
 int CSoundObjectCore::GetPosition() const
 {
-    return m_Info ? m_Info->position.load(std::memory_order_acquire) : 0;
+    return Record() ? m_Info->position.load(std::memory_order_acquire) : 0;
+}
+
+bool CSoundObjectCore::Record() const
+{
+    const CSoundCore* core = GetGlobalPointer();
+    return m_Info && core && core->GetGeneration() == m_Generation;
 }
 
 } // namespace Vexa

@@ -33,16 +33,20 @@ public:
     void SetVolume(int volume, int milliseconds);
     void SetPlayCount(int count);
 
-    bool HasBuffer() const { return m_Info != nullptr; }
+    bool HasBuffer() const { return Record(); }
     bool IsPlaying() const;
     int GetPosition() const;
 
 private:
+    // A record to use: allocated, and the core that owns it still exists.
+    bool Record() const;
     // Deletes any buffer held, then allocates a record; false when none is free.
     bool Allocate();
     void Post(SoundMessage::Base* message);
 
     CSoundCore::BUFFERINFO* m_Info = nullptr;
+    // The core the record belongs to.
+    unsigned int m_Generation = 0;
 };
 
 } // namespace Vexa

@@ -8,6 +8,8 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundObjectCore.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Vexa;
@@ -299,4 +301,23 @@ TEST(CalcFadeVolumeTest, InterpolatesTowardZeroAndEndsAtTheTarget)
     EXPECT_EQ(CSoundCore::CalcFadeVolume(info, 103), 15);
     CSoundCore::BUFFERINFO fresh;
     EXPECT_EQ(CSoundCore::CalcFadeVolume(fresh, 12345), 0);
+}
+
+TEST(SoundHandleTest, AHandleThatOutlivesItsCoreDoesNothing)
+{
+    boost::shared_ptr<CSoundObjectCore> handle(new CSoundObjectCore);
+    {
+        CSoundCore core;
+        handle->LoadPCMStatic(boost::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(4)),
+                              PCMFORMAT{2, 44100, 16});
+        EXPECT_TRUE(handle->HasBuffer());
+    }
+    // A later core at the same place is not the handle's.
+    CSoundCore later;
+    EXPECT_FALSE(handle->HasBuffer());
+    handle->Play();
+    EXPECT_FALSE(handle->IsPlaying());
+    EXPECT_EQ(handle->GetPosition(), 0);
+    handle.reset();
+    EXPECT_EQ(later.AllocBuffer()->id, 0);
 }

@@ -53,11 +53,17 @@ void CSoundCardDriverDS8::Finalize()
 
 mstring CSoundCardDriverDS8::GetDriverInfo()
 {
-    std::string text = "Sound Caps" + std::string(66, '-') + "\r\n";
-    text += "Driver\r\n";
+    std::string text = "Sound Caps";
+    text.append(66, '-');
+    text += "\r\nDriver\r\n";
     for (const auto& device : m_Device->GetDevices())
-        text += "\t" + platform::text::Utf8ToSjis(device.module) + "\t" +
-                platform::text::Utf8ToSjis(device.description) + "\r\n";
+    {
+        text += '\t';
+        text += platform::text::Utf8ToSjis(device.module);
+        text += '\t';
+        text += platform::text::Utf8ToSjis(device.description);
+        text += "\r\n";
+    }
     const platform::dsound::DeviceCaps caps = m_Device->GetCaps();
     char line[64];
     std::snprintf(line, sizeof line, "\tmin %d max %d\r\n", caps.minSecondarySampleRate, caps.maxSecondarySampleRate);
