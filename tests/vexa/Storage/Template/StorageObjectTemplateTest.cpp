@@ -288,6 +288,23 @@ TEST_F(StorageObjectTemplateTest, ReleasingAFailedLoadDoesNotThrow)
     // Destroyed while its failed load is unasked: no throw from the destructor.
 }
 
+TEST(StorageObjectTemplateNoCoreTest, ObjectsOutlivingTheCoreReleaseQuietly)
+{
+    g_Log.clear();
+    Object a("a"), b("b");
+    {
+        FakeCore core;
+        a.Load("x.png");
+        b.Load("y.png");
+        core.Finish(0, 4);
+        EXPECT_FALSE(a.IsLoading());
+    }
+    EXPECT_THROW(b.IsLoading(), CException);
+    EXPECT_NO_THROW(a.Release());
+    EXPECT_NO_THROW(b.Release());
+    EXPECT_EQ(g_Log, (Log{"a load 4", "a release x.png"}));
+}
+
 TEST_F(StorageObjectTemplateTest, WithoutAFreeSlotTheRequestIsPostedAtTheNextPoll)
 {
     core.capacity = 0;
