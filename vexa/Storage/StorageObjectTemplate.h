@@ -37,7 +37,8 @@ public:
 
     StorageObjectTemplate() = default;
     // A copy is one more reference to the same file, in the same state.
-    StorageObjectTemplate(const StorageObjectTemplate& other) : GlobalPointer<CORE>(other), m_State(other.m_State)
+    StorageObjectTemplate(const StorageObjectTemplate& other)
+        : GlobalPointer<CORE>(other), m_State(other.m_State)
     {
         if (other.m_State != 0)
         {
@@ -144,7 +145,8 @@ private:
     {
         CORE* core = GlobalPointer<CORE>::GetGlobalPointer();
         if (!core)
-            throw CException(".\\Storage\\StorageObjectTemplate", Mstr("ストレージコアがありません"), __LINE__);
+            throw CException(".\\Storage\\StorageObjectTemplate", Mstr("ストレージコアがありません"),
+                             __LINE__);
         return *core;
     }
 

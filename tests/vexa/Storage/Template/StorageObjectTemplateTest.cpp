@@ -1,6 +1,6 @@
+#include "vexa/Storage/StorageObjectTemplate.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
-#include "vexa/Storage/StorageObjectTemplate.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -32,7 +32,8 @@ public:
     FakeCore() { SetGlobalPointer(this); }
     ~FakeCore() { SetGlobalPointer(nullptr); }
 
-    int PostRequest(const boost::shared_ptr<StorageFunction::IFunctionParam>&, int function, const mstring& name)
+    int PostRequest(const boost::shared_ptr<StorageFunction::IFunctionParam>&, int function,
+                    const mstring& name)
     {
         for (int i = 0; i < capacity; ++i)
         {
@@ -111,7 +112,10 @@ public:
     int State() const { return m_State; }
 
 protected:
-    void OnRelease(const mstring& fileName) override { g_Log.push_back(m_Name + " release " + String::ToSJIS(fileName)); }
+    void OnRelease(const mstring& fileName) override
+    {
+        g_Log.push_back(m_Name + " release " + String::ToSJIS(fileName));
+    }
     void OnAttach(Info& info) override { g_Log.push_back(m_Name + " attach " + std::to_string(info.value)); }
     void OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result, Info& info) override
     {
