@@ -33,7 +33,8 @@ void CopyEqualRow(std::uint8_t* dst, const std::uint8_t* src, int count, const s
     }
     else if constexpr (S == D)
     {
-        std::memcpy(dst, src, static_cast<std::size_t>(count) * Codec<S>::bytes);
+        std::memmove(dst, src,
+                     static_cast<std::size_t>(count) * Codec<S>::bytes); // rows of one surface may overlap
     }
     else
     {

@@ -191,6 +191,15 @@ std::vector<Fixture> Fixtures()
         PutBE16(huge, sof + 7, 60000);
         t.push_back(
             Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
+        // Inside the pixel cap, but its coefficients would need 486 MB.
+        JpegOptions full = progressive;
+        full.fullChroma = true;
+        std::string bigProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), full);
+        const std::size_t psof = FindSof(bigProgressive);
+        PutBE16(bigProgressive, psof + 5, 9000);
+        PutBE16(bigProgressive, psof + 7, 9000);
+        t.push_back(
+            Fails("big_progressive.jpg", bigProgressive, "Backing store not supported", 0, JPEG_SOURCE));
     }
 
     // BMP, written by the engine's own writer

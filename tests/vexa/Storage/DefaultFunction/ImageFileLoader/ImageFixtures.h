@@ -82,6 +82,7 @@ struct JpegOptions
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK input
     int quality = 85;
     bool progressive = false;
+    bool fullChroma = false; // no chroma subsampling (4:4:4)
 };
 
 inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixels, const JpegOptions& o)
@@ -99,6 +100,8 @@ inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixe
     c.in_color_space = o.space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, o.quality, TRUE);
+    if (o.fullChroma)
+        c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (o.progressive)
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
