@@ -106,11 +106,13 @@ void BM_PlainPng(benchmark::State& state)
         Source src{&TheFiles().png, 0};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
-        png_set_read_fn(png, &src, [](png_structp p, png_bytep data, std::size_t n) {
-            auto* s = static_cast<Source*>(png_get_io_ptr(p));
-            std::memcpy(data, s->bytes->data() + s->at, n);
-            s->at += n;
-        });
+        png_set_read_fn(png, &src,
+                        [](png_structp p, png_bytep data, std::size_t n)
+                        {
+                            auto* s = static_cast<Source*>(png_get_io_ptr(p));
+                            std::memcpy(data, s->bytes->data() + s->at, n);
+                            s->at += n;
+                        });
         png_read_info(png, info);
         png_set_bgr(png);
         png_read_update_info(png, info);
@@ -147,10 +149,26 @@ void BM_SaveThumbnail(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_LoadJPEGImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainJpeg)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadPNGImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadJPEGImage)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainJpeg)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadPNGImage)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainPng)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadBitmapImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveThumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -160,14 +178,19 @@ int main(int argc, char** argv)
     TheFiles();
     vexabench::TimedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* plain) {
+    auto ratio = [&](const char* ours, const char* plain)
+    {
         const double p = reporter.time[std::string(plain)];
         return p > 0 ? reporter.time[std::string(ours)] / p : 0.0;
     };
-    std::printf("LoadJPEGImage 800x600 q85   %7.3f ms  plain libjpeg-turbo %7.3f ms  ratio %.2f (goal <= 1.1)\n",
-                reporter.time["BM_LoadJPEGImage"], reporter.time["BM_PlainJpeg"], ratio("BM_LoadJPEGImage", "BM_PlainJpeg"));
-    std::printf("LoadPNGImage 1024x1024 RGBA %7.3f ms  plain png_read_image %7.3f ms  ratio %.2f (goal <= 1.15)\n",
-                reporter.time["BM_LoadPNGImage"], reporter.time["BM_PlainPng"], ratio("BM_LoadPNGImage", "BM_PlainPng"));
+    std::printf(
+        "LoadJPEGImage 800x600 q85   %7.3f ms  plain libjpeg-turbo %7.3f ms  ratio %.2f (goal <= 1.1)\n",
+        reporter.time["BM_LoadJPEGImage"], reporter.time["BM_PlainJpeg"],
+        ratio("BM_LoadJPEGImage", "BM_PlainJpeg"));
+    std::printf(
+        "LoadPNGImage 1024x1024 RGBA %7.3f ms  plain png_read_image %7.3f ms  ratio %.2f (goal <= 1.15)\n",
+        reporter.time["BM_LoadPNGImage"], reporter.time["BM_PlainPng"],
+        ratio("BM_LoadPNGImage", "BM_PlainPng"));
     std::printf("LoadBitmapImage 1024x768x24 %7.3f ms\n", reporter.time["BM_LoadBitmapImage"]);
     std::printf("SaveImage thumbnail 96x72   %7.3f ms\n", reporter.time["BM_SaveThumbnail"]);
     benchmark::Shutdown();

@@ -118,12 +118,22 @@ int main(int argc, char** argv)
     for (const Case& c : CASES)
     {
         benchmark::RegisterBenchmark((std::string("Convert/") + c.name).c_str(), Convert, c.sf, c.df)
-            ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("Reference/") + c.name).c_str(), Reference, c.sf, c.df)
-            ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     }
-    benchmark::RegisterBenchmark("Memcpy/A8R8G8B8_same", Memcpy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("Thumbnail/800x600_to_96x72", Thumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("Memcpy/A8R8G8B8_same", Memcpy)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("Thumbnail/800x600_to_96x72", Thumbnail)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     benchmark::Initialize(&argc, argv);
     vexabench::TimedReporter reporter;
@@ -137,8 +147,8 @@ int main(int argc, char** argv)
     }
     const double same = reporter.mbps["Convert/A8R8G8B8_same"];
     const double copy = reporter.mbps["Memcpy/A8R8G8B8_same"];
-    std::printf("%-24s %8.1f Mpixel/s  memcpy    %8.1f  ratio %.2f (goal >= 0.5)\n", "A8R8G8B8_same", same, copy,
-                copy > 0 ? same / copy : 0.0);
+    std::printf("%-24s %8.1f Mpixel/s  memcpy    %8.1f  ratio %.2f (goal >= 0.5)\n", "A8R8G8B8_same", same,
+                copy, copy > 0 ? same / copy : 0.0);
     std::printf("%-24s %8.3f ms\n", "Thumbnail 800x600->96x72", reporter.time["Thumbnail/800x600_to_96x72"]);
     benchmark::Shutdown();
     return 0;

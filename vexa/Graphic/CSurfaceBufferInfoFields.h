@@ -27,7 +27,10 @@ public:
     int GetPitch() override { return m_Pitch; }
 
 protected:
-    std::uint8_t* Row(int memoryRow) const { return m_Pixels + static_cast<std::ptrdiff_t>(memoryRow) * m_Pitch; }
+    std::uint8_t* Row(int memoryRow) const
+    {
+        return m_Pixels + static_cast<std::ptrdiff_t>(memoryRow) * m_Pitch;
+    }
 
     std::uint8_t* m_Pixels;
     std::uint8_t* m_Palette;

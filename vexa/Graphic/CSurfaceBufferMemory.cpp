@@ -30,7 +30,8 @@ void CSurfaceBufferMemory::Create(const SIZE2DI& size, PIXELFORMAT format)
     m_Pixels.resize(static_cast<std::size_t>(GetSurfaceBytes(size.w, size.h, format)) + SPARE_BYTES, 0);
     const int paletteBits = GetPaletteBits(format);
     if (paletteBits != 0)
-        m_Palette.resize(static_cast<std::size_t>(paletteBits / 8 * GetPaletteCount(format)) + SPARE_BYTES, 0);
+        m_Palette.resize(static_cast<std::size_t>(paletteBits / 8 * GetPaletteCount(format)) + SPARE_BYTES,
+                         0);
     m_Width = size.w;
     m_Height = size.h;
     m_Format = format;
@@ -42,11 +43,11 @@ void CSurfaceBufferMemory::Lock(boost::shared_ptr<ISurfaceBufferInfo>& info)
     std::uint8_t* palette = GetPaletteBits(m_Format) != 0 && !m_Palette.empty() ? m_Palette.data() : nullptr;
     const int pitch = static_cast<int>(GetSurfaceBytes(m_Width, 1, m_Format));
     if (m_BottomUp)
-        info = boost::make_shared<ISurfaceBufferInfoReverse>(m_Pixels.data(), palette, m_Width, m_Height, m_Format,
-                                                             pitch);
+        info = boost::make_shared<ISurfaceBufferInfoReverse>(m_Pixels.data(), palette, m_Width, m_Height,
+                                                             m_Format, pitch);
     else
-        info = boost::make_shared<ISurfaceBufferInfoNormal>(m_Pixels.data(), palette, m_Width, m_Height, m_Format,
-                                                            pitch);
+        info = boost::make_shared<ISurfaceBufferInfoNormal>(m_Pixels.data(), palette, m_Width, m_Height,
+                                                            m_Format, pitch);
 }
 
 } // namespace Vexa

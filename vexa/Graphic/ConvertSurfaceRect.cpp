@@ -21,8 +21,8 @@ using PixelCodec::IsPalette;
 
 // One routine per (source, destination) pair and family, so no row tests a format per pixel.
 using EqualRow = void (*)(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t* palette);
-using NearestRow = void (*)(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t* palette,
-                            std::uint32_t step, std::uint32_t lastColumn);
+using NearestRow = void (*)(std::uint8_t* dst, const std::uint8_t* src, int count,
+                            const std::uint8_t* palette, std::uint32_t step, std::uint32_t lastColumn);
 
 template <int S, int D>
 void CopyEqualRow(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t* palette)
@@ -33,7 +33,8 @@ void CopyEqualRow(std::uint8_t* dst, const std::uint8_t* src, int count, const s
     }
     else if constexpr (S == D)
     {
-        std::memcpy(dst, src, static_cast<std::size_t>(count) * Codec<S>::bytes);
+        std::memmove(dst, src,
+                     static_cast<std::size_t>(count) * Codec<S>::bytes); // rows of one surface may overlap
     }
     else
     {
@@ -69,18 +70,18 @@ void CopyNearestRow(std::uint8_t* dst, const std::uint8_t* src, int count, const
     }
 }
 
-template <std::size_t... I>
-constexpr auto MakeEqualTable(std::index_sequence<I...>)
+template <std::size_t... I> constexpr auto MakeEqualTable(std::index_sequence<I...>)
 {
     return std::array<EqualRow, sizeof...(I)>{
-        &CopyEqualRow<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT), FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
+        &CopyEqualRow<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT),
+                      FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
 }
 
-template <std::size_t... I>
-constexpr auto MakeNearestTable(std::index_sequence<I...>)
+template <std::size_t... I> constexpr auto MakeNearestTable(std::index_sequence<I...>)
 {
-    return std::array<NearestRow, sizeof...(I)>{&CopyNearestRow<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT),
-                                                                FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
+    return std::array<NearestRow, sizeof...(I)>{
+        &CopyNearestRow<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT),
+                        FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
 }
 
 constexpr auto EQUAL_ROWS = MakeEqualTable(std::make_index_sequence<FORMAT_COUNT * FORMAT_COUNT>());
@@ -92,7 +93,8 @@ std::uint8_t* PixelAt(ISurfaceBufferInfo& view, int x, int y, int bytes)
 }
 } // namespace
 
-void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceBuffer& src, const RECT2DI* srcRect)
+void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceBuffer& src,
+                        const RECT2DI* srcRect)
 {
     ScopedSurfaceLock srcLock(src);
     ScopedSurfaceLock dstLock(dest);
@@ -124,9 +126,12 @@ void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceB
     if (SurfaceRect::IsEmpty(sr) || SurfaceRect::IsEmpty(dr))
         return;
     // Samples past the last column or row (an enlargement of more than two) repeat the last one.
-    const auto stepX = static_cast<std::uint32_t>((std::uint64_t{static_cast<std::uint32_t>(sr.w)} << 16) / dr.w);
-    const auto stepY = static_cast<std::uint32_t>((std::uint64_t{static_cast<std::uint32_t>(sr.h)} << 16) / dr.h);
-    const auto lastColumn = static_cast<std::uint32_t>(sr.w - 1), lastRow = static_cast<std::uint32_t>(sr.h - 1);
+    const auto stepX =
+        static_cast<std::uint32_t>((std::uint64_t{static_cast<std::uint32_t>(sr.w)} << 16) / dr.w);
+    const auto stepY =
+        static_cast<std::uint32_t>((std::uint64_t{static_cast<std::uint32_t>(sr.h)} << 16) / dr.h);
+    const auto lastColumn = static_cast<std::uint32_t>(sr.w - 1),
+               lastRow = static_cast<std::uint32_t>(sr.h - 1);
     const NearestRow row = NEAREST_ROWS[pair];
     std::uint32_t position = 0x7FFF;
     for (int k = 0; k < dr.h; ++k, position += stepY)

@@ -11,6 +11,7 @@ namespace Vexa
 // Rectangles reaching outside their surfaces are cut to them; an empty rectangle copies nothing.
 // Sources of formats A8R8G8B8 to P8A8R8G8B8 are read; destinations of formats A8R8G8B8 to A1R5G5B5
 // are written; other pairs leave the destination unchanged.
-void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceBuffer& src, const RECT2DI* srcRect);
+void ConvertSurfaceRect(const RECT2DI* destRect, ISurfaceBuffer& dest, ISurfaceBuffer& src,
+                        const RECT2DI* srcRect);
 
 } // namespace Vexa

@@ -11,11 +11,23 @@ namespace Vexa
 
 namespace
 {
-std::uint8_t Widen4(unsigned v) { return static_cast<std::uint8_t>(v * 17); }
-std::uint8_t Widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t Widen6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+std::uint8_t Widen4(unsigned v)
+{
+    return static_cast<std::uint8_t>(v * 17);
+}
+std::uint8_t Widen5(unsigned v)
+{
+    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+std::uint8_t Widen6(unsigned v)
+{
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
 
-unsigned Word(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+unsigned Word(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8);
+}
 void SetWord(std::uint8_t* p, unsigned v)
 {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);

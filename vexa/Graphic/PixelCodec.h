@@ -43,31 +43,33 @@ inline Argb Make(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-inline std::uint32_t Widen5(std::uint32_t v) { return (v << 3) | (v >> 2); }
-inline std::uint32_t Widen6(std::uint32_t v) { return (v << 2) | (v >> 4); }
+inline std::uint32_t Widen5(std::uint32_t v)
+{
+    return (v << 3) | (v >> 2);
+}
+inline std::uint32_t Widen6(std::uint32_t v)
+{
+    return (v << 2) | (v >> 4);
+}
 
 // Codec<F>: bytes per pixel, Read(pixel, palette) and Write(pixel, colour).
-template <int F>
-struct Codec;
+template <int F> struct Codec;
 
-template <>
-struct Codec<PIXELFORMAT_A8R8G8B8>
+template <> struct Codec<PIXELFORMAT_A8R8G8B8>
 {
     static constexpr int bytes = 4;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*) { return LoadDword(p); }
     static void Write(std::uint8_t* p, Argb c) { StoreDword(p, c); }
 };
 
-template <>
-struct Codec<PIXELFORMAT_X8R8G8B8>
+template <> struct Codec<PIXELFORMAT_X8R8G8B8>
 {
     static constexpr int bytes = 4;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*) { return LoadDword(p) | 0xFF000000u; }
     static void Write(std::uint8_t* p, Argb c) { StoreDword(p, c | 0xFF000000u); }
 };
 
-template <>
-struct Codec<PIXELFORMAT_R8G8B8>
+template <> struct Codec<PIXELFORMAT_R8G8B8>
 {
     static constexpr int bytes = 3;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*) { return Make(255, p[2], p[1], p[0]); }
@@ -79,8 +81,7 @@ struct Codec<PIXELFORMAT_R8G8B8>
     }
 };
 
-template <>
-struct Codec<PIXELFORMAT_A4R4G4B4>
+template <> struct Codec<PIXELFORMAT_A4R4G4B4>
 {
     static constexpr int bytes = 2;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*)
@@ -94,8 +95,7 @@ struct Codec<PIXELFORMAT_A4R4G4B4>
     }
 };
 
-template <>
-struct Codec<PIXELFORMAT_R5G6B5>
+template <> struct Codec<PIXELFORMAT_R5G6B5>
 {
     static constexpr int bytes = 2;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*)
@@ -114,8 +114,7 @@ inline std::uint32_t Pack555(Argb c)
     return (((c >> 19) & 31) << 10) | (((c >> 11) & 31) << 5) | ((c >> 3) & 31);
 }
 
-template <>
-struct Codec<PIXELFORMAT_X1R5G5B5>
+template <> struct Codec<PIXELFORMAT_X1R5G5B5>
 {
     static constexpr int bytes = 2;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*)
@@ -127,8 +126,7 @@ struct Codec<PIXELFORMAT_X1R5G5B5>
     static void Write(std::uint8_t* p, Argb c) { StoreWord(p, (LoadWord(p) & 0x8000u) | Pack555(c)); }
 };
 
-template <>
-struct Codec<PIXELFORMAT_A1R5G5B5>
+template <> struct Codec<PIXELFORMAT_A1R5G5B5>
 {
     static constexpr int bytes = 2;
     static Argb Read(const std::uint8_t* p, const std::uint8_t*)
@@ -140,8 +138,7 @@ struct Codec<PIXELFORMAT_A1R5G5B5>
 };
 
 // The palette formats are only read: the index byte chooses an entry of bytes B, G, R, X or A.
-template <>
-struct Codec<PIXELFORMAT_P8X8R8G8B8>
+template <> struct Codec<PIXELFORMAT_P8X8R8G8B8>
 {
     static constexpr int bytes = 1;
     static Argb Read(const std::uint8_t* p, const std::uint8_t* palette)
@@ -150,11 +147,13 @@ struct Codec<PIXELFORMAT_P8X8R8G8B8>
     }
 };
 
-template <>
-struct Codec<PIXELFORMAT_P8A8R8G8B8>
+template <> struct Codec<PIXELFORMAT_P8A8R8G8B8>
 {
     static constexpr int bytes = 1;
-    static Argb Read(const std::uint8_t* p, const std::uint8_t* palette) { return LoadDword(palette + 4 * p[0]); }
+    static Argb Read(const std::uint8_t* p, const std::uint8_t* palette)
+    {
+        return LoadDword(palette + 4 * p[0]);
+    }
 };
 
 inline constexpr bool IsPalette(int f)

@@ -43,8 +43,7 @@ struct Sums
 
 // The span sampler of a source format: channel sums over [x0, x1) of one row, each pixel weighted by
 // its overlap with the span.
-template <int S>
-Sums SampleSpan(const std::uint8_t* row, const std::uint8_t* palette, float x0, float x1)
+template <int S> Sums SampleSpan(const std::uint8_t* row, const std::uint8_t* palette, float x0, float x1)
 {
     constexpr int sb = Codec<S>::bytes;
     Sums s;
@@ -79,8 +78,7 @@ std::uint32_t Channel(float mean)
 // Stores the averaged colour at the precision of the source format, then converts that pixel into
 // the destination as ConvertSurfaceRect would. Palette sources have no pixel of their own to store
 // the mean in: their averaged colour goes to the destination directly.
-template <int S, int D>
-void StorePixel(std::uint8_t* dst, Argb mean)
+template <int S, int D> void StorePixel(std::uint8_t* dst, Argb mean)
 {
     if constexpr (IsPalette(D))
     {
@@ -109,8 +107,7 @@ struct Job
     RECT2DI dr;
 };
 
-template <int S, int D>
-void Filter(const Job& job)
+template <int S, int D> void Filter(const Job& job)
 {
     const std::uint8_t* palette = job.src.GetPalette();
     const float srcWidth = static_cast<float>(job.src.GetWidth());
@@ -155,11 +152,10 @@ void Filter(const Job& job)
 
 using FilterFn = void (*)(const Job&);
 
-template <std::size_t... I>
-constexpr auto MakeFilterTable(std::index_sequence<I...>)
+template <std::size_t... I> constexpr auto MakeFilterTable(std::index_sequence<I...>)
 {
-    return std::array<FilterFn, sizeof...(I)>{
-        &Filter<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT), FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
+    return std::array<FilterFn, sizeof...(I)>{&Filter<FIRST_FORMAT + static_cast<int>(I / FORMAT_COUNT),
+                                                      FIRST_FORMAT + static_cast<int>(I % FORMAT_COUNT)>...};
 }
 
 constexpr auto FILTERS = MakeFilterTable(std::make_index_sequence<FORMAT_COUNT * FORMAT_COUNT>());
@@ -171,7 +167,8 @@ RECT2DI Whole(ISurfaceBuffer& surface)
 }
 } // namespace
 
-void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceBuffer& src, const RECT2DI* srcRect)
+void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceBuffer& src,
+                        const RECT2DI* srcRect)
 {
     // Decided before locking, so that the plain copy does not lock the surfaces a second time.
     {

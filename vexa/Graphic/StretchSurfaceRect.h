@@ -10,6 +10,7 @@ namespace Vexa
 
 // A null rectangle stands for the whole surface of its side; rectangles are cut to their surfaces and
 // an empty one copies nothing. Formats as ConvertSurfaceRect.
-void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceBuffer& src, const RECT2DI* srcRect);
+void StretchSurfaceRect(ISurfaceBuffer& dest, const RECT2DI* destRect, ISurfaceBuffer& src,
+                        const RECT2DI* srcRect);
 
 } // namespace Vexa

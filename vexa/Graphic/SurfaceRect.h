@@ -13,7 +13,10 @@ inline RECT2DI Resolve(const RECT2DI* rect, ISurfaceBufferInfo& view)
     return rect ? *rect : RECT2DI{0, 0, view.GetWidth(), view.GetHeight()};
 }
 
-inline bool IsEmpty(const RECT2DI& r) { return r.w <= 0 || r.h <= 0; }
+inline bool IsEmpty(const RECT2DI& r)
+{
+    return r.w <= 0 || r.h <= 0;
+}
 
 // Cuts r to the w x h surface it belongs to.
 void ClipToSurface(RECT2DI& r, int w, int h);

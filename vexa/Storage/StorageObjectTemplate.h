@@ -37,7 +37,8 @@ public:
 
     StorageObjectTemplate() = default;
     // A copy is one more reference to the same file, in the same state.
-    StorageObjectTemplate(const StorageObjectTemplate& other) : GlobalPointer<CORE>(other), m_State(other.m_State)
+    StorageObjectTemplate(const StorageObjectTemplate& other)
+        : GlobalPointer<CORE>(other), m_State(other.m_State)
     {
         if (other.m_State != 0)
         {
@@ -72,12 +73,14 @@ public:
     // load's CException when this poll is the one that finds it failed.
     bool IsLoading() { return Poll(true); }
 
-    // Stops using the file; the object becomes empty. A failure of the load is not thrown here.
+    // Stops using the file; the object becomes empty. Never throws a failure of the load, so that
+    // destructors may call it, also after the storage core has gone.
     void Release()
     {
         if (m_State == 0)
             return;
-        Poll(false);
+        if (GlobalPointer<CORE>::GetGlobalPointer())
+            Poll(false);
         const mstring key = MakeStorageKey(m_FileName);
         auto it = Cache().find(key);
         if (it != Cache().end() && --it->second.referenceCount <= 0)
@@ -92,10 +95,11 @@ public:
             {
                 Infos().erase(key);
             }
-            else if (entry.slot >= 0)
+            else if (entry.slot >= 0 && GlobalPointer<CORE>::GetGlobalPointer())
             {
-                // The storage thread frees the slot when it reaches this, and drops the result.
-                Core().PostRelease(entry.slot);
+                // The storage thread frees the slot when it reaches this, and drops the result. (When the
+                // core is already gone, so is the slot.)
+                GlobalPointer<CORE>::GetGlobalPointer()->PostRelease(entry.slot);
             }
             Cache().erase(key);
         }
@@ -141,7 +145,8 @@ private:
     {
         CORE* core = GlobalPointer<CORE>::GetGlobalPointer();
         if (!core)
-            throw CException(".\\Storage\\StorageObjectTemplate", Mstr("ストレージコアがありません"), __LINE__);
+            throw CException(".\\Storage\\StorageObjectTemplate", Mstr("ストレージコアがありません"),
+                             __LINE__);
         return *core;
     }
 

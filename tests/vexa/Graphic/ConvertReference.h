@@ -29,7 +29,8 @@ inline Vexa::COLOR_A8R8G8B8 ReferenceRead(Vexa::ISurfaceBufferInfo& v, int x, in
     return c;
 }
 
-inline void ReferencePixel(Vexa::ISurfaceBufferInfo& dv, int dx, int dy, Vexa::ISurfaceBufferInfo& sv, int sx, int sy)
+inline void ReferencePixel(Vexa::ISurfaceBufferInfo& dv, int dx, int dy, Vexa::ISurfaceBufferInfo& sv, int sx,
+                           int sy)
 {
     const Vexa::PIXELFORMAT sf = sv.GetFormat(), df = dv.GetFormat();
     if (sf < 2 || sf > 10 || df < 2 || df > 8)
@@ -54,7 +55,8 @@ inline void ReferenceConvert(const Vexa::RECT2DI& dr, Vexa::ISurfaceBuffer& dest
     const bool equal = sr.w == dr.w && sr.h == dr.h;
     for (int k = 0; k < dr.h; ++k)
     {
-        const int sy = equal ? k : static_cast<int>(std::min<std::uint32_t>((k * stepY + 0x7FFF) >> 16, sr.h - 1));
+        const int sy =
+            equal ? k : static_cast<int>(std::min<std::uint32_t>((k * stepY + 0x7FFF) >> 16, sr.h - 1));
         for (int j = 0; j < dr.w; ++j)
         {
             const int sx =

@@ -1,6 +1,6 @@
+#include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "ConvertReference.h"
 #include "SurfaceTestUtil.h"
-#include "vexa/Graphic/ConvertSurfaceRect.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,9 @@ std::vector<int> SampledColumns(int srcW, int dstW, int srcX = 0)
 // One source pixel into one destination pixel over `before`, through the given copy; returns the
 // destination's bytes.
 using Copy = void (*)(CSurfaceBufferMemory& dst, CSurfaceBufferMemory& src);
-std::vector<std::uint8_t> OnePixel(Copy copy, PIXELFORMAT sf, std::vector<std::uint8_t> srcBytes, PIXELFORMAT df,
-                                   std::vector<std::uint8_t> before, const std::vector<std::uint8_t>& palette = {})
+std::vector<std::uint8_t> OnePixel(Copy copy, PIXELFORMAT sf, std::vector<std::uint8_t> srcBytes,
+                                   PIXELFORMAT df, std::vector<std::uint8_t> before,
+                                   const std::vector<std::uint8_t>& palette = {})
 {
     CSurfaceBufferMemory src, dst;
     src.Create(SIZE2DI{1, 1}, sf);
@@ -110,7 +111,8 @@ TEST(ConvertSurfaceRectTest, HandValuesHoldForTheReferenceAndBothFamilies)
         for (const Case& c : cases)
         {
             std::vector<std::uint8_t> expected = c.expected;
-            EXPECT_EQ(OnePixel(copy, c.sf, c.src, c.df, c.before, palette), expected) << c.sf << " -> " << c.df;
+            EXPECT_EQ(OnePixel(copy, c.sf, c.src, c.df, c.before, palette), expected)
+                << c.sf << " -> " << c.df;
         }
     }
 }

@@ -1,5 +1,5 @@
-#include "SurfaceTestUtil.h"
 #include "vexa/Graphic/PixelAccess.h"
+#include "SurfaceTestUtil.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -139,7 +139,8 @@ TEST(PixelAccessTest, WritesByteFormats)
 
 TEST(PixelAccessTest, NarrowChannelsRoundTripThroughTheirOwnWidth)
 {
-    for (PIXELFORMAT f : {PIXELFORMAT_A4R4G4B4, PIXELFORMAT_R5G6B5, PIXELFORMAT_X1R5G5B5, PIXELFORMAT_A1R5G5B5})
+    for (PIXELFORMAT f :
+         {PIXELFORMAT_A4R4G4B4, PIXELFORMAT_R5G6B5, PIXELFORMAT_X1R5G5B5, PIXELFORMAT_A1R5G5B5})
     {
         for (unsigned w = 0; w < 0x10000; w += 7)
         {

@@ -1,9 +1,9 @@
+#include "vexa/Graphic/PixelFormat.h"
 #include "SurfaceTestUtil.h"
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
-#include "vexa/Graphic/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ TEST(PixelFormatTest, SizeFunctionsFollowTheFormatTable)
     {
         int code, bits, paletteBits, paletteCount;
     };
-    const Row rows[] = {{0, 0, 0, 0},   {1, 0, 0, 0},   {2, 32, 0, 0},  {3, 32, 0, 0},   {4, 24, 0, 0},
-                        {5, 16, 0, 0},  {6, 16, 0, 0},  {7, 16, 0, 0},  {8, 16, 0, 0},   {9, 8, 32, 256},
-                        {10, 8, 32, 256}, {11, 0, 0, 0}, {12, 0, 0, 0}, {13, 4, 0, 0},   {14, 8, 0, 0},
-                        {17, 8, 0, 0},  {18, 0, 0, 0},  {19, 0, 0, 0},  {20, 16, 0, 0},  {21, 32, 0, 0},
-                        {22, 32, 0, 0}, {23, 32, 0, 0}, {24, 0, 0, 0},  {-1, 0, 0, 0},   {1000, 0, 0, 0}};
+    const Row rows[] = {{0, 0, 0, 0},     {1, 0, 0, 0},   {2, 32, 0, 0}, {3, 32, 0, 0},  {4, 24, 0, 0},
+                        {5, 16, 0, 0},    {6, 16, 0, 0},  {7, 16, 0, 0}, {8, 16, 0, 0},  {9, 8, 32, 256},
+                        {10, 8, 32, 256}, {11, 0, 0, 0},  {12, 0, 0, 0}, {13, 4, 0, 0},  {14, 8, 0, 0},
+                        {17, 8, 0, 0},    {18, 0, 0, 0},  {19, 0, 0, 0}, {20, 16, 0, 0}, {21, 32, 0, 0},
+                        {22, 32, 0, 0},   {23, 32, 0, 0}, {24, 0, 0, 0}, {-1, 0, 0, 0},  {1000, 0, 0, 0}};
     for (const Row& r : rows)
     {
         const auto f = static_cast<PIXELFORMAT>(r.code);
@@ -60,8 +60,9 @@ TEST(PixelFormatTest, CreateRefusesSizesOutsideTheCapAndKeepsTheSurface)
         catch (const CException& e)
         {
             EXPECT_EQ(String::ToSJIS(e.GetSourcePath()), ".\\Graphic\\CSurfaceBufferMemory");
-            EXPECT_NE(String::ToSJIS(e.GetMessage()).find(std::to_string(size.w) + "x" + std::to_string(size.h)),
-                      std::string::npos);
+            EXPECT_NE(
+                String::ToSJIS(e.GetMessage()).find(std::to_string(size.w) + "x" + std::to_string(size.h)),
+                std::string::npos);
         }
         EXPECT_EQ(s.GetSize().w, 2);
         EXPECT_EQ(s.GetFormat(), PIXELFORMAT_R8G8B8);

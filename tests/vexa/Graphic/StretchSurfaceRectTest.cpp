@@ -1,7 +1,7 @@
+#include "vexa/Graphic/StretchSurfaceRect.h"
 #include "SurfaceTestUtil.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "vexa/Graphic/PixelAccess.h"
-#include "vexa/Graphic/StretchSurfaceRect.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(StretchSurfaceRectTest, BoxWeightsGiveTheWorkedValues)
     EXPECT_EQ(ShrinkRed(three, 2, 2), expected);
     // Pixel (1, 1) covers [1.5, 3) x [1.5, 3): source (1, 1) by 0.25, (2, 1) and (1, 2) by 0.5, (2, 2) by 1.
     CSurfaceBufferMemory corner = RedSurface(3, 3, {0, 0, 0, 0, 200, 100, 0, 60, 20});
-    EXPECT_EQ(ShrinkRed(corner, 2, 2, 1, 1), static_cast<int>((200 * 0.25f + 100 * 0.5f + 60 * 0.5f + 20) / 2.25f));
+    EXPECT_EQ(ShrinkRed(corner, 2, 2, 1, 1),
+              static_cast<int>((200 * 0.25f + 100 * 0.5f + 60 * 0.5f + 20) / 2.25f));
     // Integer factors average whole blocks.
     CSurfaceBufferMemory block = RedSurface(4, 2, {10, 20, 30, 40, 50, 60, 70, 80});
     CSurfaceBufferMemory half;
@@ -132,7 +133,7 @@ TEST(StretchSurfaceRectTest, SixteenBitSourcesAverageAtTheirOwnPrecision)
     };
     const Case cases[] = {
         {PIXELFORMAT_X1R5G5B5, {0x00, 0x00, 0x00, 0x00}, 255},
-        {PIXELFORMAT_A1R5G5B5, {0x00, 0x80, 0x00, 0x00}, 0},   // 127.5 -> 127 -> bit clear
+        {PIXELFORMAT_A1R5G5B5, {0x00, 0x80, 0x00, 0x00}, 0}, // 127.5 -> 127 -> bit clear
         {PIXELFORMAT_A1R5G5B5, {0x00, 0x80, 0x00, 0x80}, 255},
         {PIXELFORMAT_A4R4G4B4, {0x00, 0xF0, 0x00, 0x00}, 119}, // 127 -> 7 -> 119
     };

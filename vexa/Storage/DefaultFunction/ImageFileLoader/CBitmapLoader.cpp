@@ -33,10 +33,14 @@ PIXELFORMAT FormatOf(int bitCount)
 {
     switch (bitCount)
     {
-    case 8: return PIXELFORMAT_P8X8R8G8B8;
-    case 24: return PIXELFORMAT_R8G8B8;
-    case 32: return PIXELFORMAT_A8R8G8B8;
-    default: return PIXELFORMAT_NONE;
+    case 8:
+        return PIXELFORMAT_P8X8R8G8B8;
+    case 24:
+        return PIXELFORMAT_R8G8B8;
+    case 32:
+        return PIXELFORMAT_A8R8G8B8;
+    default:
+        return PIXELFORMAT_NONE;
     }
 }
 } // namespace

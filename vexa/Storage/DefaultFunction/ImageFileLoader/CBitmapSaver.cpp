@@ -24,7 +24,8 @@ void SaveBitmapImage(ISurfaceBuffer& surface, const mstring& fileName)
         const int bits = GetBitsPerPixel(format);
         const std::size_t rowBytes = static_cast<std::size_t>(bits) * width / 8;
         const std::size_t paddedRow = (rowBytes + 3) / 4 * 4;
-        const std::size_t paletteBytes = static_cast<std::size_t>(GetPaletteBits(format) / 8 * GetPaletteCount(format));
+        const std::size_t paletteBytes =
+            static_cast<std::size_t>(GetPaletteBits(format) / 8 * GetPaletteCount(format));
         const std::size_t offBits = Bitmap::FILE_HEADER_SIZE + Bitmap::INFO_HEADER_SIZE + paletteBytes;
 
         Bitmap::FileHeader fh;

@@ -77,6 +77,9 @@ public:
             return false;
         m_Created = true; // destroying a half-created decoder is safe: its fields start zero
         jpeg_create_decompress(&m_Info);
+        // A progressive picture keeps all its coefficients (6 bytes a pixel for colour): the decoder may
+        // use no more than the pixel cap for them, so a forged size fails instead of allocating.
+        m_Info.mem->max_memory_to_use = static_cast<long>(SURFACE_SIZE_LIMIT.maxBytes);
         jpeg_mem_src(&m_Info, data, static_cast<unsigned long>(size));
         jpeg_read_header(&m_Info, TRUE);
         const J_COLOR_SPACE in = m_Info.jpeg_color_space;

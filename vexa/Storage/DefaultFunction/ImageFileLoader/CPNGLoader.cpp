@@ -36,7 +36,8 @@ class PngSession
 public:
     explicit PngSession(IFileRead& file) : m_File(file)
     {
-        m_Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &PngSession::OnError, &PngSession::OnWarning);
+        m_Png =
+            png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &PngSession::OnError, &PngSession::OnWarning);
         if (m_Png)
             m_Info = png_create_info_struct(m_Png);
         if (!m_Png || !m_Info)

@@ -22,7 +22,8 @@ void LoadImageFile(const mstring& fileName, CTextureBufferMemory& texture)
         count = file.Read(head, sizeof(head));
     }
     // Only the bytes actually read take part: a short file matches no longer signature.
-    auto starts = [&](std::initializer_list<std::uint8_t> signature) {
+    auto starts = [&](std::initializer_list<std::uint8_t> signature)
+    {
         if (count < static_cast<int>(signature.size()))
             return false;
         int i = 0;

@@ -7,8 +7,8 @@
 namespace Vexa
 {
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadTexture(const mstring& fileName,
-                                                            const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadTexture(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     auto result = boost::make_shared<LoadTextureReturn>();
     result->m_Texture = boost::make_shared<CTextureBufferMemory>();

@@ -18,7 +18,7 @@ public:
 };
 
 // The parameter is not used. Throws CException for a file that cannot be opened or read.
-boost::shared_ptr<StorageFunction::IReturnParam> LoadTexture(const mstring& fileName,
-                                                            const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadTexture(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

@@ -31,8 +31,8 @@ PIXELFORMAT SavedFormat(PIXELFORMAT source)
 }
 } // namespace
 
-boost::shared_ptr<StorageFunction::IReturnParam> SaveImage(const mstring& fileName,
-                                                          const boost::shared_ptr<StorageFunction::IFunctionParam>& param)
+boost::shared_ptr<StorageFunction::IReturnParam>
+SaveImage(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param)
 {
     auto* save = dynamic_cast<SaveImageFunction*>(param.get());
     if (!save || !save->m_Pixels)

@@ -22,7 +22,7 @@ public:
 
 // Formats with alpha are written as 32-bit A8R8G8B8 files, X8R8G8B8 as 32-bit files with alpha 255, the
 // others as 24-bit R8G8B8 files. Returns an empty result; failures to write are warning lines.
-boost::shared_ptr<StorageFunction::IReturnParam> SaveImage(const mstring& fileName,
-                                                          const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+SaveImage(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

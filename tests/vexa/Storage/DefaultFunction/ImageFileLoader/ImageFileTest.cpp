@@ -1,3 +1,4 @@
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFile.h"
 #include "ImageFixtureTable.h"
 #include "ImageFixtures.h"
 #include "support/TestSupport.h"
@@ -5,7 +6,6 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CJPEGLoader.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ std::vector<std::uint8_t> TexturePixels(CTextureBufferMemory& t)
     boost::shared_ptr<ISurfaceBufferInfo> v;
     t.GetSurface(0)->Lock(v);
     t.GetSurface(0)->Unlock();
-    return std::vector<std::uint8_t>(v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
+    return std::vector<std::uint8_t>(
+        v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
 }
 } // namespace
 
@@ -117,7 +118,8 @@ TEST(ImageFileTest, MutatedFixturesEndInATextureOrAnException)
     vexatest::ScopedWorkingDir dir;
     vexatest::CapturedWarnings warnings;
     int loaded = 0, refused = 0;
-    auto attempt = [&](const std::string& bytes) {
+    auto attempt = [&](const std::string& bytes)
+    {
         vexatest::WriteFile(dir / "m.dat", bytes);
         Loaded r;
         Load("m.dat", r);
@@ -131,7 +133,8 @@ TEST(ImageFileTest, MutatedFixturesEndInATextureOrAnException)
         const SIZE2DI size = r.texture.GetSize();
         EXPECT_TRUE(IsSurfaceSizeAllowed(size.w, size.h, r.texture.GetFormat()));
     };
-    const std::uint32_t forged[] = {0, 1, 0x3FFF, 0x4000, 0x4001, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+    const std::uint32_t forged[] = {0,      1,          0x3FFF,      0x4000,     0x4001,
+                                    0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
     for (const Fixture& f : Fixtures())
     {
         if (!f.message.empty())

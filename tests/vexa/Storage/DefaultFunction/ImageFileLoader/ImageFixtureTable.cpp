@@ -90,7 +90,8 @@ void PutBE32(std::string& s, std::size_t at, std::uint32_t v)
 
 void FixPngCrc(std::string& s, std::size_t typeAt, std::size_t length)
 {
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(s.data() + typeAt), static_cast<uInt>(4 + length));
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(s.data() + typeAt), static_cast<uInt>(4 + length));
     PutBE32(s, typeAt + 4 + length, static_cast<std::uint32_t>(crc));
 }
 
@@ -116,7 +117,8 @@ std::vector<Fixture> Fixtures()
     const auto rgba = Pattern(w, h, 4, 2);
     PngOptions alpha;
     alpha.colourType = PNG_COLOR_TYPE_RGBA;
-    t.push_back(Loads("rgba.png", WritePng(w, h, rgba, alpha), Vexa::PIXELFORMAT_A8R8G8B8, w, h, ToBgr(rgba, 4)));
+    t.push_back(
+        Loads("rgba.png", WritePng(w, h, rgba, alpha), Vexa::PIXELFORMAT_A8R8G8B8, w, h, ToBgr(rgba, 4)));
     {
         PngOptions pal;
         pal.colourType = PNG_COLOR_TYPE_PALETTE;
@@ -135,14 +137,16 @@ std::vector<Fixture> Fixtures()
         }
         t.push_back(Loads("palette.png", WritePng(w, h, index, pal), Vexa::PIXELFORMAT_R8G8B8, w, h, bgr));
         pal.trns = trns;
-        t.push_back(Loads("palette_trns.png", WritePng(w, h, index, pal), Vexa::PIXELFORMAT_A8R8G8B8, w, h, bgra));
+        t.push_back(
+            Loads("palette_trns.png", WritePng(w, h, index, pal), Vexa::PIXELFORMAT_A8R8G8B8, w, h, bgra));
     }
     PngOptions deep;
     deep.bitDepth = 16;
     t.push_back(Fails("deep.png", WritePng(w, h, Pattern(w, h, 6), deep), "BitDepth!=8", 60, PNG_SOURCE));
     PngOptions interlaced;
     interlaced.interlace = true;
-    t.push_back(Fails("interlaced.png", WritePng(w, h, rgb, interlaced), "!PNG_INTERLACE_NONE", 61, PNG_SOURCE));
+    t.push_back(
+        Fails("interlaced.png", WritePng(w, h, rgb, interlaced), "!PNG_INTERLACE_NONE", 61, PNG_SOURCE));
     PngOptions grey;
     grey.colourType = PNG_COLOR_TYPE_GRAY;
     t.push_back(Fails("grey.png", WritePng(w, h, Pattern(w, h, 1), grey), "!UseColor", 67, PNG_SOURCE));
@@ -160,12 +164,13 @@ std::vector<Fixture> Fixtures()
         const int jw = 17, jh = 9;
         int dw = 0, dh = 0;
         const std::string baseline = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 4), {});
-        t.push_back(
-            Loads("baseline.jpg", baseline, Vexa::PIXELFORMAT_R8G8B8, jw, jh, DecodeJpegPlain(baseline, dw, dh)));
+        t.push_back(Loads("baseline.jpg", baseline, Vexa::PIXELFORMAT_R8G8B8, jw, jh,
+                          DecodeJpegPlain(baseline, dw, dh)));
         JpegOptions progressive;
         progressive.progressive = true;
         const std::string prog = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), progressive);
-        t.push_back(Loads("progressive.jpg", prog, Vexa::PIXELFORMAT_R8G8B8, jw, jh, DecodeJpegPlain(prog, dw, dh)));
+        t.push_back(
+            Loads("progressive.jpg", prog, Vexa::PIXELFORMAT_R8G8B8, jw, jh, DecodeJpegPlain(prog, dw, dh)));
         JpegOptions gray;
         gray.space = JCS_GRAYSCALE;
         const std::string g = WriteJpeg(jw, jh, Pattern(jw, jh, 1, 6), gray);
@@ -175,8 +180,8 @@ std::vector<Fixture> Fixtures()
         t.push_back(Loads("grey.jpg", g, Vexa::PIXELFORMAT_R8G8B8, jw, jh, gbgr));
         JpegOptions cmyk;
         cmyk.space = JCS_CMYK;
-        t.push_back(Fails("cmyk.jpg", WriteJpeg(jw, jh, Pattern(jw, jh, 4, 7), cmyk), "output_components!=3", 0,
-                          JPEG_SOURCE));
+        t.push_back(Fails("cmyk.jpg", WriteJpeg(jw, jh, Pattern(jw, jh, 4, 7), cmyk), "output_components!=3",
+                          0, JPEG_SOURCE));
         const std::string big = WriteJpeg(64, 48, Pattern(64, 48, 3, 8), {});
         const std::string cut = big.substr(0, big.size() * 6 / 10);
         t.push_back(Loads("cut.jpg", cut, Vexa::PIXELFORMAT_R8G8B8, 64, 48, DecodeJpegPlain(cut, dw, dh)));
@@ -184,7 +189,17 @@ std::vector<Fixture> Fixtures()
         const std::size_t sof = FindSof(huge);
         PutBE16(huge, sof + 5, 60000);
         PutBE16(huge, sof + 7, 60000);
-        t.push_back(Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
+        t.push_back(
+            Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
+        // Inside the pixel cap, but its coefficients would need 486 MB.
+        JpegOptions full = progressive;
+        full.fullChroma = true;
+        std::string bigProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), full);
+        const std::size_t psof = FindSof(bigProgressive);
+        PutBE16(bigProgressive, psof + 5, 9000);
+        PutBE16(bigProgressive, psof + 7, 9000);
+        t.push_back(
+            Fails("big_progressive.jpg", bigProgressive, "Backing store not supported", 0, JPEG_SOURCE));
     }
 
     // BMP, written by the engine's own writer
@@ -204,8 +219,8 @@ std::vector<Fixture> Fixtures()
         t.push_back(Loads("p8_16.bmp", shortPal, Vexa::PIXELFORMAT_P8X8R8G8B8, w, h, index, shortPalette));
 
         const auto small = Pattern(3, 2, 3, 11);
-        t.push_back(Loads("rgb3x2.bmp", EngineBmp(Vexa::PIXELFORMAT_R8G8B8, 3, 2, small), Vexa::PIXELFORMAT_R8G8B8,
-                          3, 2, small));
+        t.push_back(Loads("rgb3x2.bmp", EngineBmp(Vexa::PIXELFORMAT_R8G8B8, 3, 2, small),
+                          Vexa::PIXELFORMAT_R8G8B8, 3, 2, small));
         const auto px24 = Pattern(w, h, 3, 12);
         const std::string b24 = EngineBmp(Vexa::PIXELFORMAT_R8G8B8, w, h, px24);
         t.push_back(Loads("rgb24.bmp", b24, Vexa::PIXELFORMAT_R8G8B8, w, h, px24));
@@ -232,7 +247,8 @@ std::vector<Fixture> Fixtures()
         t.push_back(Fails("huge.bmp", huge, Vexa::Sjis("画像のサイズが不正です 100000x7"), 0, BMP_SOURCE));
         std::string tall = b24;
         PutLE32(tall, 22, 0x80000000u);
-        t.push_back(Fails("tall.bmp", tall, Vexa::Sjis("画像のサイズが不正です 13x2147483648"), 0, BMP_SOURCE));
+        t.push_back(
+            Fails("tall.bmp", tall, Vexa::Sjis("画像のサイズが不正です 13x2147483648"), 0, BMP_SOURCE));
 
         // Pixel data cut short: the rows read are kept, the rest stays zero. The file's first row is
         // the picture's last.
@@ -255,9 +271,10 @@ std::vector<Fixture> Fixtures()
     }
 
     // Files shorter than the 16 bytes the signature test reads.
-    t.push_back(Fails("short.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHD", 15), "Read Error", 0, PNG_SOURCE));
-    t.push_back(Fails("one.jpg", std::string("\xFF", 1), Vexa::Sjis("画像ファイルの形式が不明です one.jpg"), 0,
-                      ".\\Storage\\DefaultFunction\\ImageFileLoader\\ImageFile"));
+    t.push_back(
+        Fails("short.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHD", 15), "Read Error", 0, PNG_SOURCE));
+    t.push_back(Fails("one.jpg", std::string("\xFF", 1), Vexa::Sjis("画像ファイルの形式が不明です one.jpg"),
+                      0, ".\\Storage\\DefaultFunction\\ImageFileLoader\\ImageFile"));
     t.push_back(Fails("empty.png", std::string(), Vexa::Sjis("画像ファイルの形式が不明です empty.png"), 0,
                       ".\\Storage\\DefaultFunction\\ImageFileLoader\\ImageFile"));
     return t;

@@ -39,8 +39,8 @@ struct PngOptions
     int colourType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlace = false;
-    std::vector<png_color> palette;   // colour type 3
-    std::vector<std::uint8_t> trns;   // palette alpha values
+    std::vector<png_color> palette; // colour type 3
+    std::vector<std::uint8_t> trns; // palette alpha values
 };
 
 // rows: packed rows as libpng expects them for the colour type and bit depth.
@@ -56,13 +56,12 @@ inline std::string WritePng(int w, int h, const std::vector<std::uint8_t>& rows,
     }
     png_set_write_fn(
         png, &out,
-        [](png_structp p, png_bytep data, std::size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
-        },
+        [](png_structp p, png_bytep data, std::size_t n)
+        { static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n); },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), o.bitDepth, o.colourType,
-                 o.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), o.bitDepth,
+                 o.colourType, o.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!o.palette.empty())
         png_set_PLTE(png, info, o.palette.data(), static_cast<int>(o.palette.size()));
     if (!o.trns.empty())
@@ -83,6 +82,7 @@ struct JpegOptions
     J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK input
     int quality = 85;
     bool progressive = false;
+    bool fullChroma = false; // no chroma subsampling (4:4:4)
 };
 
 inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixels, const JpegOptions& o)
@@ -100,6 +100,8 @@ inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixe
     c.in_color_space = o.space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, o.quality, TRUE);
+    if (o.fullChroma)
+        c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (o.progressive)
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
@@ -124,7 +126,8 @@ inline std::vector<std::uint8_t> DecodeJpegPlain(const std::string& file, int& w
     d.err = jpeg_std_error(&err);
     err.output_message = [](j_common_ptr) {};
     jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()),
+                 static_cast<unsigned long>(file.size()));
     jpeg_read_header(&d, TRUE);
     d.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&d);

@@ -1,3 +1,4 @@
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 #include "ImageFixtures.h"
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
@@ -6,7 +7,6 @@
 #include "vexa/Graphic/StretchSurfaceRect.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 
 #include <boost/make_shared.hpp>
 #include <filesystem>
@@ -27,7 +27,8 @@ boost::shared_ptr<ISurfaceBufferInfo> View(ISurfaceBuffer& s)
 std::vector<std::uint8_t> Pixels(ISurfaceBuffer& s)
 {
     auto v = View(s);
-    return std::vector<std::uint8_t>(v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
+    return std::vector<std::uint8_t>(
+        v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
 }
 
 boost::shared_ptr<CSurfaceBufferMemory> Noisy(int w, int h, PIXELFORMAT f, std::uint32_t seed)
@@ -62,7 +63,8 @@ void Save(const char* name, const boost::shared_ptr<CSurfaceBufferMemory>& pixel
 std::uint32_t LE32(const std::string& s, std::size_t at)
 {
     return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
-           static_cast<std::uint8_t>(s[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
+           static_cast<std::uint8_t>(s[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
 }
 } // namespace
 
@@ -88,7 +90,8 @@ TEST(SaveImageTest, ThumbnailOfAReadBackLoadsBackWithTheSamePixels)
     EXPECT_EQ(texture->GetSize().w, 96);
     EXPECT_EQ(Pixels(*texture->GetSurface(0)), Pixels(expected));
     // The file's first row is the picture's last.
-    EXPECT_EQ(file.substr(54, 288), std::string(reinterpret_cast<const char*>(View(expected)->GetLinePointer(71)), 288));
+    EXPECT_EQ(file.substr(54, 288),
+              std::string(reinterpret_cast<const char*>(View(expected)->GetLinePointer(71)), 288));
 }
 
 TEST(SaveImageTest, SavedFormatsReadBackWithAlphaWhereTheSourceHasIt)

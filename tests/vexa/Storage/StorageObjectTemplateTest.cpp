@@ -1,6 +1,6 @@
+#include "vexa/Storage/StorageObjectTemplate.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
-#include "vexa/Storage/StorageObjectTemplate.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -32,7 +32,8 @@ public:
     FakeCore() { SetGlobalPointer(this); }
     ~FakeCore() { SetGlobalPointer(nullptr); }
 
-    int PostRequest(const boost::shared_ptr<StorageFunction::IFunctionParam>&, int function, const mstring& name)
+    int PostRequest(const boost::shared_ptr<StorageFunction::IFunctionParam>&, int function,
+                    const mstring& name)
     {
         for (int i = 0; i < capacity; ++i)
         {
@@ -111,7 +112,10 @@ public:
     int State() const { return m_State; }
 
 protected:
-    void OnRelease(const mstring& fileName) override { g_Log.push_back(m_Name + " release " + String::ToSJIS(fileName)); }
+    void OnRelease(const mstring& fileName) override
+    {
+        g_Log.push_back(m_Name + " release " + String::ToSJIS(fileName));
+    }
     void OnAttach(Info& info) override { g_Log.push_back(m_Name + " attach " + std::to_string(info.value)); }
     void OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result, Info& info) override
     {
@@ -286,6 +290,23 @@ TEST_F(StorageObjectTemplateTest, ReleasingAFailedLoadDoesNotThrow)
     b.Load("bad.png");
     core.Fail(0);
     // Destroyed while its failed load is unasked: no throw from the destructor.
+}
+
+TEST(StorageObjectTemplateNoCoreTest, ObjectsOutlivingTheCoreReleaseQuietly)
+{
+    g_Log.clear();
+    Object a("a"), b("b");
+    {
+        FakeCore core;
+        a.Load("x.png");
+        b.Load("y.png");
+        core.Finish(0, 4);
+        EXPECT_FALSE(a.IsLoading());
+    }
+    EXPECT_THROW(b.IsLoading(), CException);
+    EXPECT_NO_THROW(a.Release());
+    EXPECT_NO_THROW(b.Release());
+    EXPECT_EQ(g_Log, (Log{"a load 4", "a release x.png"}));
 }
 
 TEST_F(StorageObjectTemplateTest, WithoutAFreeSlotTheRequestIsPostedAtTheNextPoll)
