@@ -1,5 +1,6 @@
 #include "platform/fs/FileSystem.h"
 
+#include "platform/text/FileName.h"
 #include "platform/text/ShiftJis.h"
 
 #include <atomic>
@@ -37,7 +38,9 @@ void AppendUnitBytes(std::string& out, std::uint32_t unit)
     }
 }
 
-// One path component: UTF-8 where CP932 maps it, the unit's own bytes where it does not.
+// One path component: UTF-8 where CP932 maps it, the unit's own bytes where it does not. Units of the
+// escape row stand for disk bytes that Shift-JIS cannot spell (a home folder's name) and turn back into
+// those bytes.
 void AppendComponent(std::string& out, std::span<const std::uint32_t> units)
 {
     std::string bytes;
@@ -52,7 +55,7 @@ void AppendComponent(std::string& out, std::span<const std::uint32_t> units)
         out += bytes;
         return;
     }
-    std::string whole = platform::text::SjisToUtf8(bytes);
+    std::string whole = platform::text::SjisToFileName(bytes);
     if (whole.find(REPLACEMENT) == std::string::npos)
     {
         out += whole;
@@ -62,7 +65,7 @@ void AppendComponent(std::string& out, std::span<const std::uint32_t> units)
     {
         std::string one;
         AppendUnitBytes(one, unit);
-        const std::string converted = platform::text::SjisToUtf8(one);
+        const std::string converted = platform::text::SjisToFileName(one);
         out += converted.find(REPLACEMENT) == std::string::npos ? converted : one;
     }
 }

@@ -36,18 +36,6 @@ Converter& FromUtf8()
     return c;
 }
 
-std::size_t Utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
-}
 
 // Converts in, calling onBad(remaining) at every unconvertible spot; onBad returns how many input bytes
 // to skip and may append a replacement. Returns false if any spot was bad.
@@ -81,6 +69,19 @@ template <typename OnBad> bool Convert(Converter& c, std::string_view in, std::s
     return clean;
 }
 } // namespace
+
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
 
 std::string SjisToUtf8(std::string_view sjis)
 {

@@ -39,46 +39,52 @@ void CThreadController::Start(const ThreadFunction& function)
     m_Thread = std::thread([this] { ThreadEntry(); });
 }
 
+namespace
+{
+// A failure that is not an engine exception is written as a warning line; the text is kept like an
+// engine exception's, so the owner hears of it.
+mstring LogSystemException(const char* what)
+{
+    mstring text = Mstr("システム例外");
+    if (what)
+        text += String::FromASCII(" ") + String::FromSJIS(what);
+    try
+    {
+        CWarning(SOURCE, __LINE__) << text;
+    }
+    catch (...)
+    {
+    }
+    return text;
+}
+} // namespace
+
 void CThreadController::ThreadEntry()
 {
     unsigned int result = 0;
+    mstring failure;
+    bool failed = true;
     try
     {
         result = m_Function(m_Bridge);
+        failed = false;
     }
     catch (const CException& e)
     {
         LogException(e);
-        m_Bridge.errorText = e.GetMessage();
-        m_Bridge.error.store(true, std::memory_order_release);
-        result = 0;
+        failure = e.GetMessage();
     }
     catch (const std::exception& e)
     {
-        // Any other failure is logged and kept like an engine exception, so the owner hears of it.
-        const mstring text = Mstr("システム例外") + String::FromASCII(" ") + String::FromSJIS(e.what());
-        try
-        {
-            CWarning(SOURCE, __LINE__) << text;
-        }
-        catch (...)
-        {
-        }
-        m_Bridge.errorText = text;
-        m_Bridge.error.store(true, std::memory_order_release);
-        result = 0;
+        failure = LogSystemException(e.what());
     }
     catch (...)
     {
-        const mstring text = Mstr("システム例外");
-        try
-        {
-            CWarning(SOURCE, __LINE__) << text;
-        }
-        catch (...)
-        {
-        }
-        m_Bridge.errorText = text;
+        failure = LogSystemException(nullptr);
+    }
+    if (failed)
+    {
+        m_Bridge.errorText = failure;
         m_Bridge.error.store(true, std::memory_order_release);
         result = 0;
     }

@@ -1,5 +1,7 @@
 #include "platform/fs/FileSystem.h"
+#include "platform/text/FileName.h"
 #include "support/TestSupport.h"
+#include "vexa/Auxiliary/String.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -45,6 +47,20 @@ TEST(FileSystemTest, GamePathBecomesUtf8WithSlashesOnUnits)
     for (const Case& c : cases)
         EXPECT_EQ(ToHex(platform::fs::ToDiskPath(c.units)), ToHex(c.expected));
     EXPECT_EQ(Disk({}), "");
+}
+
+TEST(FileSystemTest, NamesShiftJisCannotSpellComeBackAsTheirDiskBytes)
+{
+    // A folder named with characters code page 932 lacks (an emoji, an accented Latin letter) reaches
+    // the engine escaped and must reach the disk again unchanged, next to ordinary Japanese text.
+    const std::string disks[] = {Utf8(u8"/home/\U0001F600x/あ"), Utf8(u8"/home/Zoë/セーブ"), "/a/\xFF\xFE"};
+    for (const std::string& disk : disks)
+    {
+        const std::string sjis = platform::text::FileNameToSjis(disk);
+        const Vexa::mstring engine = Vexa::String::FromSJIS(sjis);
+        const std::vector<std::uint32_t> units(engine.begin(), engine.end());
+        EXPECT_EQ(ToHex(platform::fs::ToDiskPath(units)), ToHex(disk));
+    }
 }
 
 TEST(FileSystemTest, ComponentsMatchIgnoringAsciiCaseAndOpenAgreesWithExistence)
