@@ -1,0 +1,145 @@
+#include "platform/d3d9/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::d3d9
+{
+namespace
+{
+constexpr std::int64_t kOne = std::int64_t(1) << kSubPixelBits;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && (a < 0))
+        --q;
+    return q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    return -FloorDiv(-a, b);
+}
+
+std::int64_t Snap(float v)
+{
+    return std::llround(double(v) * double(kOne));
+}
+
+Edge MakeEdge(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb)
+{
+    Edge e{xb - xa, yb - ya, xa, ya, 1};
+    // With the triangle oriented clockwise on the screen (y down), a top edge runs horizontally to
+    // the right and a left edge runs upwards.
+    if ((e.dy == 0 && e.dx > 0) || e.dy < 0)
+        e.bias = 0;
+    return e;
+}
+
+Plane MakePlane(double x0, double y0, double x1, double y1, double x2, double y2, double a0, double a1,
+                double a2, double area)
+{
+    Plane p;
+    p.dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / area;
+    p.dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / area;
+    p.c = a0 - p.dx * x0 - p.dy * y0;
+    return p;
+}
+} // namespace
+
+bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
+                   int attrCount, const PixelRect& clip, Triangle& out)
+{
+    const ScreenVertex* v[3] = {&v0, &v1, &v2};
+    for (const ScreenVertex* p : v)
+    {
+        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate) || !std::isfinite(p->z) ||
+            !std::isfinite(p->invW))
+            return false;
+    }
+    std::int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        x[i] = Snap(v[i]->x);
+        y[i] = Snap(v[i]->y);
+    }
+    const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0)
+        return false;
+    const bool clockwise = area > 0;
+    if ((cull == D3DCULL_CW && clockwise) || (cull == D3DCULL_CCW && !clockwise))
+        return false;
+    int i0 = 0, i1 = 1, i2 = 2;
+    if (!clockwise)
+        std::swap(i1, i2);
+    out.edges[0] = MakeEdge(x[i0], y[i0], x[i1], y[i1]);
+    out.edges[1] = MakeEdge(x[i1], y[i1], x[i2], y[i2]);
+    out.edges[2] = MakeEdge(x[i2], y[i2], x[i0], y[i0]);
+    out.clockwise = clockwise;
+
+    const std::int64_t minYf = std::min({y[0], y[1], y[2]});
+    const std::int64_t maxYf = std::max({y[0], y[1], y[2]});
+    out.minY = int(std::max<std::int64_t>(CeilDiv(minYf, kOne), clip.y0));
+    out.maxY = int(std::min<std::int64_t>(FloorDiv(maxYf, kOne), clip.y1 - 1));
+    out.clipX0 = clip.x0;
+    out.clipX1 = clip.x1;
+    if (out.minY > out.maxY || clip.x0 >= clip.x1)
+        return false;
+
+    // Attribute planes from the snapped positions, in pixels.
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        px[i] = double(x[i]) / double(kOne);
+        py[i] = double(y[i]) / double(kOne);
+    }
+    const double areaPx = double(area) / double(kOne * kOne);
+    auto plane = [&](double a0, double a1, double a2) {
+        return MakePlane(px[0], py[0], px[1], py[1], px[2], py[2], a0, a1, a2, areaPx);
+    };
+    out.z = plane(v0.z, v1.z, v2.z);
+    out.invW = plane(v0.invW, v1.invW, v2.invW);
+    out.attrCount = attrCount;
+    for (int k = 0; k < attrCount; ++k)
+        out.a[k] = plane(v0.a[k], v1.a[k], v2.a[k]);
+    return true;
+}
+
+void RowSpan(const Triangle& tri, int y, int& x0, int& x1)
+{
+    std::int64_t lo = tri.clipX0;
+    std::int64_t hi = std::int64_t(tri.clipX1) - 1;
+    const std::int64_t py = std::int64_t(y) * kOne;
+    for (const Edge& e : tri.edges)
+    {
+        // E(i) = dx * (py - ya) - dy * (i * one - xa); covered where E(i) >= bias.
+        const std::int64_t c = e.dx * (py - e.ya) + e.dy * e.xa;
+        const std::int64_t step = e.dy * kOne;
+        if (step == 0)
+        {
+            if (c < e.bias)
+            {
+                x0 = x1 = 0;
+                return;
+            }
+        }
+        else if (step < 0)
+        {
+            lo = std::max(lo, CeilDiv(e.bias - c, -step));
+        }
+        else
+        {
+            hi = std::min(hi, FloorDiv(c - e.bias, step));
+        }
+    }
+    if (lo > hi)
+    {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = int(lo);
+    x1 = int(hi + 1);
+}
+
+} // namespace platform::d3d9
