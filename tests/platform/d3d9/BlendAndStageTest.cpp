@@ -246,7 +246,7 @@ TEST_F(ArgbTargetTest, MaskThresholdSweep)
                 const int red = Round255(200 * alpha);
                 // The target's own alpha (255) blends too.
                 const int outAlpha = Round255(alpha * alpha + 255 * (255 - alpha));
-                ASSERT_EQ(std::uint32_t(outAlpha) << 24 | std::uint32_t(red) << 16, Pixel(UINT(m), 1))
+                ASSERT_EQ(std::uint32_t(outAlpha) << 24 | std::uint32_t(red) << 16, Pixel(UINT(m), 0))
                     << (add ? "add" : "sub") << " threshold " << threshold << " mask " << m;
             }
         }
