@@ -188,7 +188,6 @@ TEST(VertexProgramTest, OutlineProgramPushesAlongTheScreenNormalByAConstantWidth
                "position");
     ExpectNear({0, 0, 0, 1}, o.diffuse, "diffuse");
     // A normal along the view axis has no screen direction: 0 times the infinite rsq stays 0.
-    const Float4 along{m.m[0][3], m.m[1][3], m.m[2][3], 0};
     D3DXMATRIX plain;
     D3DXMatrixIdentity(&plain);
     Constants k2 = k;
@@ -196,7 +195,6 @@ TEST(VertexProgramTest, OutlineProgramPushesAlongTheScreenNormalByAConstantWidth
     const VertexShaderOutput o2 =
         p.Run(k2.c, {{D3DDECLUSAGE_POSITION, {1, 2, 3, 1}}, {D3DDECLUSAGE_NORMAL, {0, 0, 1, 0}}});
     ExpectNear({1, 2, 3, 1}, o2.position, "position without a screen direction");
-    (void)along;
 }
 
 TEST(VertexProgramTest, BadProgramTextFailsWithAnErrorText)
