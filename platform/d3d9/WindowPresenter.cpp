@@ -26,7 +26,11 @@ WindowPresenter::WindowPresenter(SDL_Window* window, bool scaled) : m_Window(win
 {
     if (!window)
         return;
-    m_Renderer = SDL_CreateRenderer(window, -1, 0);
+    // Without a display (the dummy and offscreen drivers) there is no GPU to ask for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
+    if (!headless)
+        m_Renderer = SDL_CreateRenderer(window, -1, 0);
     if (!m_Renderer)
         m_Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer)

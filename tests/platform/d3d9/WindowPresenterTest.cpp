@@ -36,6 +36,8 @@ class WindowPresenterTest : public DeviceTest
 
 TEST_F(WindowPresenterTest, PresentedFramesReachTheWindow)
 {
+    // Headless whatever the environment says.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 256, 128, SDL_WINDOW_HIDDEN);
     ASSERT_NE(nullptr, window) << SDL_GetError();
