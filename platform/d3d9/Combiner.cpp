@@ -2,6 +2,10 @@
 
 #include "platform/d3d9/ColorMath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::d3d9
 {
 namespace
@@ -72,11 +76,81 @@ std::uint32_t CombinePixel(const StageSetup* stages, int active, std::uint32_t d
     return current;
 }
 
+namespace
+{
+#if defined(__SSE2__)
+// One operation on four pixels, all four channels: the same results as CombineChannel.
+inline __m128i Operate(DWORD op, __m128i a, __m128i b, __m128i current)
+{
+    switch (op)
+    {
+    case D3DTOP_SELECTARG1:
+        return a;
+    case D3DTOP_SELECTARG2:
+        return b;
+    case D3DTOP_MODULATE:
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), c128);
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), c128);
+        return _mm_packus_epi16(_mm_mulhi_epu16(lo, c257), _mm_mulhi_epu16(hi, c257));
+    }
+    case D3DTOP_ADD:
+        return _mm_adds_epu8(a, b);
+    case D3DTOP_SUBTRACT:
+        return _mm_subs_epu8(a, b);
+    default:
+        return current;
+    }
+}
+
+inline __m128i Load(const std::uint32_t* p, int i)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+}
+
+inline __m128i ArgumentVector(DWORD arg, __m128i diffuse, __m128i texture, __m128i current)
+{
+    switch (arg & D3DTA_SELECTMASK)
+    {
+    case D3DTA_TEXTURE:
+        return texture;
+    case D3DTA_CURRENT:
+        return current;
+    default:
+        return diffuse;
+    }
+}
+#endif
+} // namespace
+
 void CombineSpan(const StageSetup* stages, int active, const std::uint32_t* diffuse,
                  const std::uint32_t* const* textures, int n, std::uint32_t* out)
 {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i white = _mm_set1_epi32(-1);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128i d = Load(diffuse, i);
+        __m128i current = d;
+        for (int s = 0; s < active; ++s)
+        {
+            const StageSetup& st = stages[s];
+            const __m128i t = textures[s] ? Load(textures[s], i) : white;
+            const __m128i colour = Operate(st.colorOp, ArgumentVector(st.colorArg1, d, t, current),
+                                           ArgumentVector(st.colorArg2, d, t, current), current);
+            const __m128i alpha = Operate(st.alphaOp, ArgumentVector(st.alphaArg1, d, t, current),
+                                          ArgumentVector(st.alphaArg2, d, t, current), current);
+            current = _mm_or_si128(_mm_andnot_si128(alphaMask, colour), _mm_and_si128(alphaMask, alpha));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), current);
+    }
+#endif
     std::uint32_t tex[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    for (int i = 0; i < n; ++i)
+    for (; i < n; ++i)
     {
         for (int s = 0; s < active; ++s)
             tex[s] = textures[s] ? textures[s][i] : 0xFFFFFFFFu;

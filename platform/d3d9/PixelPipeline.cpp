@@ -118,11 +118,11 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
         return buf;
     }
     float u[kChunk], v[kChunk];
-    const double u0 = m.u.At(x, y), v0 = m.v.At(x, y);
+    const float u0 = float(m.u.At(x, y)), v0 = float(m.v.At(x, y)), du = float(m.u.dx), dv = float(m.v.dx);
     for (int i = 0; i < n; ++i)
     {
-        u[i] = float(u0 + m.u.dx * i);
-        v[i] = float(v0 + m.v.dx * i);
+        u[i] = u0 + du * float(i);
+        v[i] = v0 + dv * float(i);
     }
     if (perspective)
     {
@@ -182,10 +182,11 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     float w[kChunk];
     std::uint8_t mask[kChunk];
 
-    for (int y = tri.minY; y <= tri.maxY; ++y)
+    SpanWalker walker(tri);
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
         int xs, xe;
-        RowSpan(tri, y, xs, xe);
+        walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
         for (int x = xs; x < xe; x += kChunk)
         {
@@ -208,9 +209,9 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
             }
             if (perspective)
             {
-                const double q0 = tri.invW.At(x, y);
+                const float q0 = float(tri.invW.At(x, y)), dq = float(tri.invW.dx);
                 for (int i = 0; i < n; ++i)
-                    w[i] = float(1.0 / (q0 + tri.invW.dx * i));
+                    w[i] = 1.0f / (q0 + dq * float(i));
             }
             std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
             if (!inPlace)

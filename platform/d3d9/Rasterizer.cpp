@@ -142,4 +142,88 @@ void RowSpan(const Triangle& tri, int y, int& x0, int& x1)
     x1 = int(hi + 1);
 }
 
+SpanWalker::SpanWalker(const Triangle& tri) : m_ClipX0(tri.clipX0), m_ClipX1(tri.clipX1)
+{
+    const std::int64_t py = std::int64_t(tri.minY) * kOne;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Edge& e = tri.edges[i];
+        Bound& b = m_Bounds[i];
+        const std::int64_t c = e.dx * (py - e.ya) + e.dy * e.xa;
+        const std::int64_t step = e.dy * kOne;
+        const std::int64_t rowStep = e.dx * kOne;
+        std::int64_t n, dn;
+        if (step == 0)
+        {
+            // Only whether c >= bias matters: q holds c - bias, stepped without division.
+            b = Bound{2, c - e.bias, 0, 1, rowStep, 0};
+            continue;
+        }
+        if (step < 0)
+        {
+            b.kind = 0;
+            b.d = -step;
+            n = e.bias - c;
+            dn = -rowStep;
+        }
+        else
+        {
+            b.kind = 1;
+            b.d = step;
+            n = c - e.bias;
+            dn = rowStep;
+        }
+        b.q = FloorDiv(n, b.d);
+        b.r = n - b.q * b.d;
+        b.qd = FloorDiv(dn, b.d);
+        b.rd = dn - b.qd * b.d;
+    }
+}
+
+void SpanWalker::Span(int& x0, int& x1) const
+{
+    std::int64_t lo = m_ClipX0;
+    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
+    for (const Bound& b : m_Bounds)
+    {
+        if (b.kind == 2)
+        {
+            if (b.q < 0)
+            {
+                x0 = x1 = 0;
+                return;
+            }
+        }
+        else if (b.kind == 0)
+        {
+            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
+        }
+        else
+        {
+            hi = std::min(hi, b.q);
+        }
+    }
+    if (lo > hi)
+    {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = int(lo);
+    x1 = int(hi + 1);
+}
+
+void SpanWalker::Next()
+{
+    for (Bound& b : m_Bounds)
+    {
+        b.q += b.qd;
+        b.r += b.rd;
+        if (b.kind != 2 && b.r >= b.d)
+        {
+            ++b.q;
+            b.r -= b.d;
+        }
+    }
+}
+
 } // namespace platform::d3d9

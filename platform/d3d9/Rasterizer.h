@@ -51,4 +51,23 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
 // The covered columns [x0, x1) of row y, clipped; x0 >= x1 when the row is empty.
 void RowSpan(const Triangle& tri, int y, int& x0, int& x1);
 
+// The same spans row after row from tri.minY, with the edge divisions replaced by exact
+// quotient-and-remainder stepping.
+class SpanWalker
+{
+public:
+    explicit SpanWalker(const Triangle& tri);
+    void Span(int& x0, int& x1) const;
+    void Next();
+
+private:
+    struct Bound
+    {
+        int kind; // 0 lower bound, 1 upper bound, 2 horizontal edge (whole row in or out)
+        std::int64_t q, r, d, qd, rd;
+    };
+    Bound m_Bounds[3];
+    int m_ClipX0, m_ClipX1;
+};
+
 } // namespace platform::d3d9

@@ -1,39 +1,87 @@
 #include "platform/d3d9/Sampler.h"
 
-#include <cmath>
+#include <emmintrin.h>
 
 namespace platform::d3d9
 {
 namespace
 {
-// Float to integer texel index without undefined conversions of huge or NaN values.
+constexpr float kLimit = 1.0e6f; // texels; keeps the fixed-point positions inside 32 bits
+
+float Tame(float v)
+{
+    // NaN and huge values become harmless ones.
+    return v > -kLimit ? (v < kLimit ? v : kLimit) : (v == v ? -kLimit : 0.0f);
+}
+
 int FloorToInt(float v)
 {
-    if (!(v > -1.0e8f && v < 1.0e8f))
-        return 0;
-    return int(std::floor(v));
+    v = Tame(v);
+    const int t = _mm_cvttss_si32(_mm_set_ss(v));
+    return float(t) > v ? t - 1 : t;
 }
 
-std::uint32_t Fetch(const TextureView& t, int x, int y)
+// The linear-filter position in 1/256 texel, rounded to nearest: texel s >> 8, weight s & 255.
+int Fixed8(float v)
 {
-    return t.texels[std::size_t(y) * t.pitch + std::size_t(x)] | t.alphaOr;
+    return _mm_cvtss_si32(_mm_set_ss(Tame(v) * 256.0f - 128.0f));
 }
 
-std::uint32_t Lerp4(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, unsigned fx,
-                    unsigned fy)
+// a + (b - a) * f / 256 per channel, f from 0 to 256, two channels per multiply.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f)
 {
-    const unsigned w00 = (256 - fx) * (256 - fy);
-    const unsigned w10 = fx * (256 - fy);
-    const unsigned w01 = (256 - fx) * fy;
-    const unsigned w11 = fx * fy;
-    std::uint32_t r = 0;
-    for (int shift = 0; shift < 32; shift += 8)
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f + 0x800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Vertical first, then horizontal, each step rounded.
+inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* row1, int x0, int x1, std::uint32_t fx,
+                              std::uint32_t fy)
+{
+    return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
+}
+
+// The same for two neighbouring texels in each row, four channels at once.
+inline std::uint32_t BilinearPair(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
+                                  std::uint32_t fy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+    const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
+    const __m128i v = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i h = _mm_mullo_epi16(v, wx);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+
+inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int su, int sv)
+{
+    const int ix = su >> 8, iy = sv >> 8;
+    const std::uint32_t fx = std::uint32_t(su & 255), fy = std::uint32_t(sv & 255);
+    const std::uint32_t* base = t.texels;
+    if (unsigned(ix) < unsigned(t.width - 1) && unsigned(iy) < unsigned(t.height - 1))
     {
-        const unsigned v = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
-                           ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
-        r |= ((v + 32768) >> 16) << shift;
+        const std::uint32_t* row0 = base + std::size_t(iy) * t.pitch + ix;
+        return BilinearPair(row0, row0 + t.pitch, fx, fy) | t.alphaOr;
     }
-    return r;
+    const int x0 = AddressTexel(ix, t.width, s.addressU), x1 = AddressTexel(ix + 1, t.width, s.addressU);
+    const int y0 = AddressTexel(iy, t.height, s.addressV), y1 = AddressTexel(iy + 1, t.height, s.addressV);
+    return Bilinear(base + std::size_t(y0) * t.pitch, base + std::size_t(y1) * t.pitch, x0, x1, fx, fy) | t.alphaOr;
+}
+
+std::uint32_t PointAt(const TextureView& t, const SamplerSetup& s, int x, int y)
+{
+    if (unsigned(x) >= unsigned(t.width))
+        x = AddressTexel(x, t.width, s.addressU);
+    if (unsigned(y) >= unsigned(t.height))
+        y = AddressTexel(y, t.height, s.addressV);
+    return t.texels[std::size_t(y) * t.pitch + std::size_t(x)] | t.alphaOr;
 }
 } // namespace
 
@@ -54,6 +102,8 @@ int AddressTexel(int i, int size, DWORD mode)
         return i < 0 ? 0 : (i >= size ? size - 1 : i);
     default:
     {
+        if ((size & (size - 1)) == 0)
+            return i & (size - 1);
         int m = i % size;
         return m < 0 ? m + size : m;
     }
@@ -62,32 +112,12 @@ int AddressTexel(int i, int size, DWORD mode)
 
 std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v)
 {
-    const int x = AddressTexel(FloorToInt(u), tex.width, s.addressU);
-    const int y = AddressTexel(FloorToInt(v), tex.height, s.addressV);
-    return Fetch(tex, x, y);
+    return PointAt(tex, s, FloorToInt(u), FloorToInt(v));
 }
 
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v)
 {
-    float su = u - 0.5f;
-    float sv = v - 0.5f;
-    if (!(su > -1.0e8f && su < 1.0e8f))
-        su = 0.0f;
-    if (!(sv > -1.0e8f && sv < 1.0e8f))
-        sv = 0.0f;
-    const int ix = FloorToInt(su);
-    const int iy = FloorToInt(sv);
-    unsigned fx = unsigned(std::lround((su - float(ix)) * 256.0f));
-    unsigned fy = unsigned(std::lround((sv - float(iy)) * 256.0f));
-    if (fx > 256)
-        fx = 0;
-    if (fy > 256)
-        fy = 0;
-    const int x0 = AddressTexel(ix, tex.width, s.addressU);
-    const int x1 = AddressTexel(ix + 1, tex.width, s.addressU);
-    const int y0 = AddressTexel(iy, tex.height, s.addressV);
-    const int y1 = AddressTexel(iy + 1, tex.height, s.addressV);
-    return Lerp4(Fetch(tex, x0, y0), Fetch(tex, x1, y0), Fetch(tex, x0, y1), Fetch(tex, x1, y1), fx, fy);
+    return LinearAt(tex, s, Fixed8(u), Fixed8(v));
 }
 
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
@@ -96,12 +126,12 @@ void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, c
     if (s.linear)
     {
         for (int i = 0; i < n; ++i)
-            out[i] = SampleLinear(tex, s, u[i], v[i]);
+            out[i] = LinearAt(tex, s, Fixed8(u[i]), Fixed8(v[i]));
     }
     else
     {
         for (int i = 0; i < n; ++i)
-            out[i] = SamplePoint(tex, s, u[i], v[i]);
+            out[i] = PointAt(tex, s, FloorToInt(u[i]), FloorToInt(v[i]));
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Texture sampling. Coordinates arrive in texels (u times the texture width); point sampling takes
 // the texel containing the point, linear filtering the four texels around u * W - 0.5 with weights
-// quantised to 1/256, so a pixel centre that lands on a texel centre reads that texel exactly under
-// either filter. Addresses wrap, mirror or clamp per axis (border clamps).
+// rounded to 1/256 (horizontal, then vertical, each step rounded), so a pixel centre that lands on a
+// texel centre reads that texel exactly under either filter. Addresses wrap, mirror or clamp per axis (border clamps).
 
 #include "platform/d3d9/Types.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/d3d9/Blender.h"
 #include "platform/d3d9/ColorMath.h"
+#include "platform/d3d9/Combiner.h"
 
 #include <algorithm>
 #include <random>
@@ -95,6 +96,29 @@ TEST(BlenderTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
     platform::d3d9::BlendSpanSolid(normal, src[3], out.data(), nullptr, int(out.size()));
     for (std::size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ(platform::d3d9::BlendPixel(normal, src[3], dst[i]), out[i]);
+    // Every factor pair and operation, with and without a coverage mask.
+    std::vector<std::uint8_t> mask(src.size());
+    for (std::uint8_t& m : mask)
+        m = std::uint8_t(rng() % 2);
+    for (DWORD op = D3DBLENDOP_ADD; op <= D3DBLENDOP_MAX; ++op)
+        for (DWORD f = D3DBLEND_ZERO; f <= D3DBLEND_INVDESTCOLOR; ++f)
+            for (DWORD g = D3DBLEND_ZERO; g <= D3DBLEND_INVDESTCOLOR; ++g)
+                for (const std::uint8_t* m : std::initializer_list<const std::uint8_t*>{nullptr, mask.data()})
+                {
+                    const platform::d3d9::BlendSetup b{true, f, g, op};
+                    out = dst;
+                    platform::d3d9::BlendSpan(b, src.data(), out.data(), m, 41);
+                    std::vector<std::uint32_t> solid = dst;
+                    platform::d3d9::BlendSpanSolid(b, src[5], solid.data(), m, 41);
+                    for (std::size_t i = 0; i < 41; ++i)
+                    {
+                        const bool on = !m || m[i];
+                        ASSERT_EQ(on ? platform::d3d9::BlendPixel(b, src[i], dst[i]) : dst[i], out[i])
+                            << op << " " << f << " " << g << " " << i;
+                        ASSERT_EQ(on ? platform::d3d9::BlendPixel(b, src[5], dst[i]) : dst[i], solid[i])
+                            << op << " " << f << " " << g << " " << i;
+                    }
+                }
 }
 
 // The six blends of the engine in the vertex-colour form (pixel shaders 1 to 6) and the sprite form
@@ -286,5 +310,43 @@ TEST_F(Rgb565TargetTest, BlendResultsAreQuantisedToTheTarget)
     EXPECT_EQ(0xFF000000u, Pixel(0, 8));
 }
 
+} // namespace
+} // namespace d3d9test
+
+namespace d3d9test
+{
+namespace
+{
+TEST(CombinerTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
+{
+    using namespace platform::d3d9;
+    std::mt19937 rng(3);
+    const DWORD ops[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_SUBTRACT};
+    const DWORD args[] = {D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTA_CURRENT};
+    std::vector<std::uint32_t> diffuse(37), t0(37), t1(37), out(37);
+    for (int round = 0; round < 400; ++round)
+    {
+        for (std::size_t i = 0; i < diffuse.size(); ++i)
+        {
+            diffuse[i] = rng();
+            t0[i] = rng();
+            t1[i] = rng();
+        }
+        StageSetup stages[2];
+        for (StageSetup& s : stages)
+            s = StageSetup{ops[rng() % 5], args[rng() % 3], args[rng() % 3], ops[rng() % 5], args[rng() % 3],
+                           args[rng() % 3]};
+        if (round % 3 == 0)
+            stages[1].alphaOp = D3DTOP_DISABLE;
+        const int active = 1 + round % 2;
+        const std::uint32_t* tex[2] = {t0.data(), round % 5 == 0 ? nullptr : t1.data()};
+        CombineSpan(stages, active, diffuse.data(), tex, int(out.size()), out.data());
+        for (std::size_t i = 0; i < out.size(); ++i)
+        {
+            const std::uint32_t samples[2] = {t0[i], tex[1] ? t1[i] : 0xFFFFFFFFu};
+            ASSERT_EQ(CombinePixel(stages, active, diffuse[i], samples), out[i]) << round << " " << i;
+        }
+    }
+}
 } // namespace
 } // namespace d3d9test

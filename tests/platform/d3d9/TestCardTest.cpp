@@ -195,7 +195,7 @@ TEST_F(TestCardTest, MatchesTheReferencePicture)
     DrawCard();
     const std::vector<std::uint32_t> pixels = Pixels();
     WritePng("d3d9_testcard.png", pixels, 320, 240);
-    EXPECT_EQ(0x9a25e1e153e3d7c0ull, Fnv1a(pixels)) << std::hex << Fnv1a(pixels);
+    EXPECT_EQ(0xae672ca6ab38c49bull, Fnv1a(pixels)) << std::hex << Fnv1a(pixels);
 }
 
 } // namespace
