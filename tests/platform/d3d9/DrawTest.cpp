@@ -304,6 +304,68 @@ TEST_F(DrawTest, WorldTransformAndVertexProgramsWithDeclarations)
     vs->Release();
 }
 
+TEST_F(DrawTest, MaskedSpritesReadOnlyTheCoordinateSetsTheirStagesUse)
+{
+    // Three coordinate sets declared (40 bytes) but 32-byte records: sets 0 and 1 are inside them.
+    struct MaskVertex
+    {
+        float x, y, z;
+        D3DCOLOR colour;
+        float mu, mv, su, sv;
+    };
+    m_Dev->SetTexture(0, MakeTexture(16, 16, D3DFMT_A8R8G8B8, 1, 1, {0x80000000}));
+    m_Dev->SetTexture(1, MakeTexture(16, 16, D3DFMT_X8R8G8B8, 1, 1, {0xFF00C000}));
+    m_Dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Dev->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_Dev->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_Dev->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Dev->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
+    const float t = 1.0f / 16;
+    const MaskVertex q[4] = {{-1, 1, 0, 0x00FFFFFF, 0, 0, 0, 0},
+                             {1, 1, 0, 0x00FFFFFF, t, 0, t, 0},
+                             {-1, -1, 0, 0x00FFFFFF, 0, t, 0, t},
+                             {1, -1, 0, 0x00FFFFFF, t, t, t, t}};
+    m_Dev->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX3);
+    ASSERT_EQ(D3D_OK, m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(MaskVertex)));
+    EXPECT_TRUE(m_Warnings.empty());
+    // Alpha 128 (mask 128 plus vertex alpha 0) of green 192 over black.
+    EXPECT_EQ(0xFF006000u, Pixel(128, 64));
+}
+
+TEST_F(DrawTest, RenderTargetTexturesAreSampledWithWhatWasDrawnIntoThem)
+{
+    for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
+    {
+        Texture* rt = nullptr;
+        ASSERT_EQ(D3D_OK, m_Dev->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &rt));
+        m_Textures.push_back(rt);
+        Surface* level = nullptr;
+        rt->GetSurfaceLevel(0, &level);
+        Surface* back = BackBuffer();
+        m_Dev->SetTexture(0, rt);
+        UseSprite();
+        m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        for (const D3DCOLOR colour : {0x00FF0000u, 0x0000FF00u})
+        {
+            // Cleared with alpha 0, which a format without alpha samples as 255.
+            m_Dev->SetRenderTarget(0, level);
+            m_Dev->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+            m_Dev->SetRenderTarget(0, back);
+            Fill(0xFF000000);
+            SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
+            DrawQuad(-0.5f, -0.5f, 15.5f, 15.5f, 0xFFFFFFFF);
+            EXPECT_EQ(0xFF000000u | colour, Pixel(3, 3)) << format;
+        }
+        level->Release();
+    }
+}
+
 TEST_F(DrawTest, PointsAndLinesDrawOnePixelWide)
 {
     const RhwVertex v[4] = {{5, 5, 0, 1, 0xFFFF0000, 0, 0}, {20, 40, 0, 1, 0xFF00FF00, 0, 0},
