@@ -143,6 +143,20 @@ inline __m128i Mask4(const std::uint8_t* mask)
     v = _mm_unpacklo_epi16(v, v);
     return _mm_xor_si128(_mm_cmpeq_epi32(v, _mm_setzero_si128()), _mm_set1_epi32(-1));
 }
+
+// Blends four pixels into dst, keeping those whose mask byte is clear (mask may be null).
+inline void BlendStore4(const BlendSetup& b, __m128i s, std::uint32_t* dst, const std::uint8_t* mask)
+{
+    __m128i* d = reinterpret_cast<__m128i*>(dst);
+    const __m128i old = _mm_loadu_si128(d);
+    __m128i v = Blend4(b, s, old);
+    if (mask)
+    {
+        const __m128i keep = Mask4(mask);
+        v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old));
+    }
+    _mm_storeu_si128(d, v);
+}
 #endif
 #if defined(VEXA_D3D9_AVX2)
 // The normal blend of eight pixels at a time on processors that have AVX2: the same arithmetic as
@@ -282,15 +296,7 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
     }
     for (; i + 4 <= n; i += 4)
     {
-        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i old = _mm_loadu_si128(d);
-        __m128i v = Blend4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), old);
-        if (mask)
-        {
-            const __m128i keep = Mask4(mask + i);
-            v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old));
-        }
-        _mm_storeu_si128(d, v);
+        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, mask ? mask + i : nullptr);
     }
 #endif
     for (; i < n; ++i)
@@ -347,15 +353,7 @@ void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, 
         const __m128i s = _mm_set1_epi32(int(src));
         for (; i + 4 <= n; i += 4)
         {
-            __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-            const __m128i old = _mm_loadu_si128(d);
-            __m128i v = Blend4(b, s, old);
-            if (mask)
-            {
-                const __m128i keep = Mask4(mask + i);
-                v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old));
-            }
-            _mm_storeu_si128(d, v);
+            BlendStore4(b, s, dst + i, mask ? mask + i : nullptr);
         }
     }
 #endif

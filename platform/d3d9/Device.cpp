@@ -133,16 +133,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     if (!params)
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS p = *params;
-    D3DDISPLAYMODE desktop{};
-    m_Owner->GetAdapterDisplayMode(0, &desktop);
-    if (p.BackBufferFormat == D3DFMT_UNKNOWN && p.Windowed)
-        p.BackBufferFormat = desktop.Format;
-    if (p.BackBufferWidth == 0)
-        p.BackBufferWidth = desktop.Width;
-    if (p.BackBufferHeight == 0)
-        p.BackBufferHeight = desktop.Height;
-    if (!IsRenderTargetFormat(p.BackBufferFormat) || p.BackBufferWidth > kMaxSurfaceSize ||
-        p.BackBufferHeight > kMaxSurfaceSize || (p.EnableAutoDepthStencil && !IsDepthFormat(p.AutoDepthStencilFormat)))
+    if (!m_Owner->CompletePresentParameters(p))
         return D3DERR_INVALIDCALL;
     *params = p;
     CreateSwapChain(p);

@@ -53,6 +53,18 @@ struct ScreenMapping
     float x, y, halfW, halfH, minZ, rangeZ;
 };
 
+// The pixels a draw may touch: the viewport inside the render target.
+PixelRect ClipRect(const D3DVIEWPORT9& vp, const Surface& target)
+{
+    return PixelRect{int(vp.X), int(vp.Y), int(std::min<UINT>(vp.X + vp.Width, target.Width())),
+                     int(std::min<UINT>(vp.Y + vp.Height, target.Height()))};
+}
+
+ScreenMapping Mapping(const D3DVIEWPORT9& vp)
+{
+    return ScreenMapping{float(vp.X), float(vp.Y), vp.Width * 0.5f, vp.Height * 0.5f, vp.MinZ, vp.MaxZ - vp.MinZ};
+}
+
 // Perspective divide and viewport transform; attributes are multiplied by 1/w.
 ScreenVertex Project(const ClipVertex& c, const ScreenMapping& m)
 {
@@ -241,11 +253,8 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
 {
     Surface& target = *m_RenderTarget.Get();
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
-    const PixelRect clip{int(m_Viewport.X), int(m_Viewport.Y),
-                         int(std::min<UINT>(m_Viewport.X + m_Viewport.Width, target.Width())),
-                         int(std::min<UINT>(m_Viewport.Y + m_Viewport.Height, target.Height()))};
-    const ScreenMapping map{float(m_Viewport.X), float(m_Viewport.Y), m_Viewport.Width * 0.5f,
-                            m_Viewport.Height * 0.5f, m_Viewport.MinZ, m_Viewport.MaxZ - m_Viewport.MinZ};
+    const PixelRect clip = ClipRect(m_Viewport, target);
+    const ScreenMapping map = Mapping(m_Viewport);
     // Keeps projected positions well inside the rasteriser's coordinate range.
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
@@ -305,11 +314,8 @@ void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, cons
     // Points and lines are drawn as one-pixel-wide quads, flat in the colour of their first vertex.
     Surface& target = *m_RenderTarget.Get();
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
-    const PixelRect clip{int(m_Viewport.X), int(m_Viewport.Y),
-                         int(std::min<UINT>(m_Viewport.X + m_Viewport.Width, target.Width())),
-                         int(std::min<UINT>(m_Viewport.Y + m_Viewport.Height, target.Height()))};
-    const ScreenMapping map{float(m_Viewport.X), float(m_Viewport.Y), m_Viewport.Width * 0.5f,
-                            m_Viewport.Height * 0.5f, m_Viewport.MinZ, m_Viewport.MaxZ - m_Viewport.MinZ};
+    const PixelRect clip = ClipRect(m_Viewport, target);
+    const ScreenMapping map = Mapping(m_Viewport);
     auto toScreen = [&](const ClipVertex& c, ScreenVertex& s) {
         if (vp.PreTransformed())
         {

@@ -112,6 +112,18 @@ HRESULT Direct3D9::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) 
     return D3D_OK;
 }
 
+bool Direct3D9::CompletePresentParameters(D3DPRESENT_PARAMETERS& p) const
+{
+    if (p.BackBufferFormat == D3DFMT_UNKNOWN && p.Windowed)
+        p.BackBufferFormat = m_Desktop.Format;
+    if (p.BackBufferWidth == 0)
+        p.BackBufferWidth = m_Desktop.Width;
+    if (p.BackBufferHeight == 0)
+        p.BackBufferHeight = m_Desktop.Height;
+    return IsRenderTargetFormat(p.BackBufferFormat) && p.BackBufferWidth <= 8192 && p.BackBufferHeight <= 8192 &&
+           (!p.EnableAutoDepthStencil || IsDepthFormat(p.AutoDepthStencilFormat));
+}
+
 HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                 D3DPRESENT_PARAMETERS* params, Device** device)
 {
@@ -119,14 +131,7 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
         return D3DERR_INVALIDCALL;
     *device = nullptr;
     D3DPRESENT_PARAMETERS p = *params;
-    if (p.BackBufferFormat == D3DFMT_UNKNOWN && p.Windowed)
-        p.BackBufferFormat = m_Desktop.Format;
-    if (p.BackBufferWidth == 0)
-        p.BackBufferWidth = m_Desktop.Width;
-    if (p.BackBufferHeight == 0)
-        p.BackBufferHeight = m_Desktop.Height;
-    if (!IsRenderTargetFormat(p.BackBufferFormat) || p.BackBufferWidth > 8192 || p.BackBufferHeight > 8192 ||
-        (p.EnableAutoDepthStencil && !IsDepthFormat(p.AutoDepthStencilFormat)))
+    if (!CompletePresentParameters(p))
         return D3DERR_NOTAVAILABLE;
     if ((behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
                           D3DCREATE_MIXED_VERTEXPROCESSING)) == 0)

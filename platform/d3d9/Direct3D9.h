@@ -28,6 +28,10 @@ public:
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS* params, Device** device);
 
+    // Fills in what a windowed back buffer takes from the desktop (format 0, size 0); false when the
+    // parameters ask for a back buffer or depth buffer this device cannot make.
+    bool CompletePresentParameters(D3DPRESENT_PARAMETERS& params) const;
+
     // The desktop mode the adapter reports (800 x 600, X8R8G8B8, 60 Hz unless changed).
     void SetDisplayMode(const D3DDISPLAYMODE& mode) { m_Desktop = mode; }
 
