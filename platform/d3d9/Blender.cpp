@@ -223,10 +223,26 @@ bool HasAvx2()
 #endif
 } // namespace
 
+// The normal blend of one pixel, the arithmetic of the general case without its dispatch.
+inline std::uint32_t BlendNormalPixel(std::uint32_t src, std::uint32_t dst)
+{
+    const std::uint32_t a = src >> 24;
+    if (a == 255)
+        return src;
+    if (a == 0)
+        return dst;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= Div255(Channel(src, shift) * a + Channel(dst, shift) * (255 - a)) << shift;
+    return out;
+}
+
 std::uint32_t BlendPixel(const BlendSetup& b, std::uint32_t src, std::uint32_t dst)
 {
     if (!b.enable)
         return src;
+    if (b.IsNormal())
+        return BlendNormalPixel(src, dst);
     const std::uint32_t sa = Channel(src, 24);
     const std::uint32_t da = Channel(dst, 24);
     std::uint32_t out = 0;

@@ -3,6 +3,7 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/VertexLayout.h"
+#include "platform/d3d9/VertexProcessor.h"
 
 #include <cstring>
 
@@ -29,7 +30,8 @@ template <class T> HRESULT Hand(T* object, T** out)
 } // namespace
 
 Device::Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& params)
-    : m_Owner(owner), m_Creation(creation), m_Constants(kConstRegisters, Float4{0, 0, 0, 0})
+    : m_Owner(owner), m_Creation(creation), m_Constants(kConstRegisters, Float4{0, 0, 0, 0}),
+      m_VertexProcessor(std::make_unique<VertexProcessor>())
 {
     m_Owner->AddRef();
     CreateSwapChain(params);

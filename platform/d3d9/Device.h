@@ -11,6 +11,7 @@
 #include "platform/d3d9/VertexShader.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::d3d9
@@ -174,6 +175,11 @@ private:
     RefPtr<VertexDeclaration> m_Declaration;
     RefPtr<VertexShader> m_VertexShader;
     std::vector<Float4> m_Constants;
+
+    // Scratch of the draw calls, kept so that their buffers are reused from draw to draw.
+    std::unique_ptr<VertexProcessor> m_VertexProcessor;
+    std::vector<std::int64_t> m_DrawVertices;
+    std::vector<std::int64_t> m_DrawTriangles;
 };
 
 using IDirect3DDevice9 = Device;

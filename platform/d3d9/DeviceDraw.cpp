@@ -185,13 +185,14 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         if (s < ps.activeStages && StageReadsTexture(ps.stages[s]))
             setup.texCoordSet[s] = int(m_StageStates[s][D3DTSS_TEXCOORDINDEX] & 7);
     }
-    VertexProcessor vp;
+    VertexProcessor& vp = *m_VertexProcessor;
     std::string error;
     if (!vp.Prepare(setup, error))
         return skip(error);
 
     // The vertex index of every vertex of the primitives, indices checked against their buffer.
-    std::vector<std::int64_t> verts(static_cast<std::size_t>(count));
+    std::vector<std::int64_t>& verts = m_DrawVertices;
+    verts.resize(static_cast<std::size_t>(count));
     if (indices)
     {
         const std::uint64_t end = (std::uint64_t(first) + std::uint64_t(count)) * indices->indexSize;
@@ -224,8 +225,8 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         DrawPointsAndLines(vp, type, verts, ps);
         return D3D_OK;
     }
-    std::vector<std::int64_t> tris;
-    tris.reserve(std::size_t(primitiveCount) * 3);
+    std::vector<std::int64_t>& tris = m_DrawTriangles;
+    tris.clear();
     for (UINT p = 0; p < primitiveCount; ++p)
     {
         if (type == D3DPT_TRIANGLELIST)
@@ -259,8 +260,9 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
 
-    // weighted: the attributes were already multiplied by 1/w.
-    auto shade = [&](ScreenVertex* v, bool weighted) {
+    // weighted: the attributes were already multiplied by 1/w; flat: the vertices' diffuse colour (or
+    // null when they differ).
+    auto shade = [&](ScreenVertex* v, bool weighted, const float* flat) {
         const bool perspective = !MakeAffine(v, 3);
         for (int i = 0; i < 3; ++i)
         {
@@ -274,8 +276,22 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             }
         }
         Triangle tri;
-        if (SetupTriangle(v[0], v[1], v[2], cull, kAttrCount, clip, tri))
-            ShadeTriangle(tri, perspective, ps, target, depth);
+        if (!SetupTriangle(v[0], v[1], v[2], cull, kAttrCount, clip, tri))
+            return;
+        if (flat)
+        {
+            tri.flatDiffuse = true;
+            std::memcpy(tri.diffuse, flat, sizeof(tri.diffuse));
+        }
+        ShadeTriangle(tri, perspective, ps, target, depth);
+    };
+    auto flatDiffuse = [](const ClipVertex* const* c) -> const float* {
+        for (int k = kAttrDiffuse; k < kAttrDiffuse + 4; ++k)
+        {
+            if (c[0]->a[k] != c[1]->a[k] || c[0]->a[k] != c[2]->a[k])
+                return nullptr;
+        }
+        return c[0]->a + kAttrDiffuse;
     };
 
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
@@ -288,14 +304,14 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             for (const ScreenVertex& s : v)
                 valid = valid && s.invW > 0.0f && std::isfinite(s.invW);
             if (valid)
-                shade(v, false);
+                shade(v, false, flatDiffuse(c));
             continue;
         }
         const ClipVertex in[3] = {*c[0], *c[1], *c[2]};
         if (InsideAllPlanes(in, 3, limits))
         {
             ScreenVertex v[3] = {Project(in[0], map), Project(in[1], map), Project(in[2], map)};
-            shade(v, true);
+            shade(v, true, flatDiffuse(c));
             continue;
         }
         ClipVertex poly[kMaxClipVertices];
@@ -303,7 +319,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         for (int i = 1; i + 1 < n; ++i)
         {
             ScreenVertex v[3] = {Project(poly[0], map), Project(poly[i], map), Project(poly[i + 1], map)};
-            shade(v, true);
+            shade(v, true, flatDiffuse(c));
         }
     }
 }

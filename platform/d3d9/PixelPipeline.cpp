@@ -12,7 +12,7 @@ namespace platform::d3d9
 {
 namespace
 {
-constexpr int kChunk = 64;
+constexpr int kChunk = 128;
 
 bool UsesTexture(DWORD arg)
 {
@@ -117,6 +117,8 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
             buf[i] = row[AddressTexel(tx + i, tex.width, m.sampler.addressU)] | tex.alphaOr;
         return buf;
     }
+    if (!perspective && SampleSpanAffine(tex, m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, buf))
+        return buf;
     float u[kChunk], v[kChunk];
     const float u0 = float(m.u.At(x, y)), v0 = float(m.v.At(x, y)), du = float(m.u.dx), dv = float(m.v.dx);
     for (int i = 0; i < n; ++i)
@@ -162,7 +164,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     for (int k = 0; k < 4 && diffuseConstant; ++k)
         diffuseConstant = IsConstant(tri.a[kAttrDiffuse + k]);
     std::uint32_t constantDiffuse = 0;
-    if (diffuseConstant)
+    if (tri.flatDiffuse)
+    {
+        diffuseConstant = true;
+        constantDiffuse = PackArgb(ToByte(tri.diffuse[3]), ToByte(tri.diffuse[0]), ToByte(tri.diffuse[1]),
+                                   ToByte(tri.diffuse[2]));
+    }
+    else if (diffuseConstant)
     {
         constantDiffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)), ToByte(float(tri.a[1].c)),
                                    ToByte(float(tri.a[2].c)));

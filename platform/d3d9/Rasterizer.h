@@ -40,6 +40,9 @@ struct Triangle
     Plane z, invW;
     Plane a[kAttrCount];
     int attrCount;
+    // Set by the caller when all three vertices have the same diffuse colour (kAttrDiffuse .. +3).
+    bool flatDiffuse = false;
+    float diffuse[4] = {};
 };
 
 // Sets up the triangle; returns false when it covers no pixel centre for sure (degenerate, culled,

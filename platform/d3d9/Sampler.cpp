@@ -2,6 +2,9 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace platform::d3d9
 {
 namespace
@@ -118,6 +121,32 @@ std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v)
 {
     return LinearAt(tex, s, Fixed8(u), Fixed8(v));
+}
+
+bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                      std::uint32_t* out)
+{
+    constexpr double kRange = 16384.0;
+    const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
+        return false;
+    // Linear taps sit half a texel earlier; positions in 1/65536 texel.
+    const double offset = s.linear ? 0.5 : 0.0;
+    std::int32_t su = std::int32_t(std::llround((u - offset) * 65536.0));
+    std::int32_t sv = std::int32_t(std::llround((v - offset) * 65536.0));
+    const std::int32_t dsu = std::int32_t(std::llround(du * 65536.0));
+    const std::int32_t dsv = std::int32_t(std::llround(dv * 65536.0));
+    if (s.linear)
+    {
+        for (int i = 0; i < n; ++i, su += dsu, sv += dsv)
+            out[i] = LinearAt(tex, s, (su + 128) >> 8, (sv + 128) >> 8);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i, su += dsu, sv += dsv)
+            out[i] = PointAt(tex, s, su >> 16, sv >> 16);
+    }
+    return true;
 }
 
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,

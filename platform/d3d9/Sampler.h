@@ -34,6 +34,12 @@ int AddressTexel(int i, int size, DWORD mode);
 std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v);
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v);
 
+// Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
+// (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when
+// the coordinates leave the range that stepping covers.
+bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                      std::uint32_t* out);
+
 // Samples n pixels whose coordinates (in texels) are u[i], v[i].
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
                 std::uint32_t* out);
