@@ -145,6 +145,9 @@ private:
                  std::int64_t baseVertex, UINT firstIndexOrVertex, const std::uint8_t* upData, std::size_t upSize,
                  UINT upStride);
     void BuildPixelState(PixelState& state);
+    // The short path of a pre-transformed two-triangle strip that is an axis-aligned rectangle of one
+    // colour with textures mapped 1:1; false when the strip is not one (it is then drawn as triangles).
+    bool DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps);
     void DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tri, const PixelState& ps);
     void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, const std::vector<std::int64_t>& verts,
                             const PixelState& ps);

@@ -225,6 +225,8 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         DrawPointsAndLines(vp, type, verts, ps);
         return D3D_OK;
     }
+    if (type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 && vp.PreTransformed() && DrawRectangle(vp, verts, ps))
+        return D3D_OK;
     std::vector<std::int64_t>& tris = m_DrawTriangles;
     tris.clear();
     for (UINT p = 0; p < primitiveCount; ++p)
@@ -248,6 +250,34 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
     }
     DrawTriangles(vp, tris, ps);
     return D3D_OK;
+}
+
+bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps)
+{
+    ScreenVertex v[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = FromPreTransformed(vp.Get(verts[std::size_t(i)]));
+        if (!(v[i].invW > 0.0f && std::isfinite(v[i].invW)) || v[i].invW != v[0].invW || v[i].z != v[0].z)
+            return false;
+    }
+    // One colour, and coordinates that are affine over the four corners.
+    for (int k = 0; k < kAttrCount; ++k)
+    {
+        if (v[3].a[k] != v[1].a[k] + v[2].a[k] - v[0].a[k])
+            return false;
+        if (k < kAttrDiffuse + 4 && (v[1].a[k] != v[0].a[k] || v[2].a[k] != v[0].a[k]))
+            return false;
+    }
+    Surface& target = *m_RenderTarget.Get();
+    Triangle tri;
+    if (!SetupRectangle(v[0], v[1], v[2], v[3], m_RenderStates[D3DRS_CULLMODE], kAttrCount, ClipRect(m_Viewport, target),
+                        tri))
+        return false;
+    if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
+        return false;
+    ShadeTriangle(tri, false, ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
+    return true;
 }
 
 void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tris, const PixelState& ps)

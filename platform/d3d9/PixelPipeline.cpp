@@ -85,7 +85,9 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     auto scaled = [](const Plane& p, double k) { return Plane{p.c * k, p.dx * k, p.dy * k}; };
     m.u = scaled(tri.a[attr], tex.width);
     m.v = scaled(tri.a[attr + 1], tex.height);
-    m.sampler = Footprint(tri, m, perspective) > 1.0 ? st.minify[s] : st.magnify[s];
+    const SamplerSetup &mag = st.magnify[s], &min = st.minify[s];
+    const bool same = mag.linear == min.linear && mag.addressU == min.addressU && mag.addressV == min.addressV;
+    m.sampler = (!same && Footprint(tri, m, perspective) > 1.0) ? min : mag;
     if (!perspective && m.u.dx == 1.0 && m.u.dy == 0.0 && m.v.dx == 0.0 && m.v.dy == 1.0)
     {
         // u at pixel x is c + x; a texel centre when c - 0.5 is an integer.
@@ -138,6 +140,22 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
     return buf;
 }
 } // namespace
+
+bool IsExactMapping(const Triangle& tri, const PixelState& state)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!IsConstant(tri.a[kAttrDiffuse + k]))
+            return false;
+    }
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        const StageMapping m = MapStage(tri, false, state, s);
+        if (m.used && !m.direct)
+            return false;
+    }
+    return true;
+}
 
 bool StageReadsTexture(const StageSetup& stage)
 {

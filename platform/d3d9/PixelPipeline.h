@@ -32,6 +32,10 @@ struct PixelState
 // and depth testing is on. perspective: the attributes of the vertices were multiplied by 1/w.
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& state, Surface& color, Surface* depth);
 
+// Whether the triangle's result does not depend on how its attribute planes were rounded: one
+// colour, and every texture it reads mapped one texel per pixel onto texel centres.
+bool IsExactMapping(const Triangle& tri, const PixelState& state);
+
 // Whether stage s reads its texture.
 bool StageReadsTexture(const StageSetup& stage);
 

@@ -106,8 +106,49 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     return true;
 }
 
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out)
+{
+    const ScreenVertex* v[4] = {&v0, &v1, &v2, &v3};
+    for (const ScreenVertex* p : v)
+    {
+        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate))
+            return false;
+    }
+    const std::int64_t x0 = Snap(v0.x), x1 = Snap(v1.x), y0 = Snap(v0.y), y2 = Snap(v2.y);
+    if (Snap(v1.y) != y0 || Snap(v2.x) != x0 || Snap(v3.x) != x1 || Snap(v3.y) != y2 || x0 == x1 || y0 == y2)
+        return false;
+    // The first triangle's setup gives the winding, the culling and the planes; when it is culled or
+    // outside, so is the second, and the rectangle is empty.
+    if (!SetupTriangle(v0, v1, v2, cull, attrCount, clip, out))
+    {
+        out.rectangle = true;
+        out.rectX0 = out.rectX1 = 0;
+        out.minY = 1;
+        out.maxY = 0;
+        return true;
+    }
+    // Pixel centres inside, the left and top edges included.
+    const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
+    const std::int64_t top = std::min(y0, y2), bottom = std::max(y0, y2);
+    out.rectangle = true;
+    out.rectX0 = int(std::max<std::int64_t>(CeilDiv(left, kOne), clip.x0));
+    out.rectX1 = int(std::min<std::int64_t>(CeilDiv(right, kOne), clip.x1));
+    out.minY = int(std::max<std::int64_t>(CeilDiv(top, kOne), clip.y0));
+    out.maxY = int(std::min<std::int64_t>(CeilDiv(bottom, kOne) - 1, clip.y1 - 1));
+    if (out.rectX0 >= out.rectX1)
+        out.maxY = out.minY - 1;
+    return true;
+}
+
 void RowSpan(const Triangle& tri, int y, int& x0, int& x1)
 {
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+        return;
+    }
     std::int64_t lo = tri.clipX0;
     std::int64_t hi = std::int64_t(tri.clipX1) - 1;
     const std::int64_t py = std::int64_t(y) * kOne;
@@ -142,8 +183,12 @@ void RowSpan(const Triangle& tri, int y, int& x0, int& x1)
     x1 = int(hi + 1);
 }
 
-SpanWalker::SpanWalker(const Triangle& tri) : m_ClipX0(tri.clipX0), m_ClipX1(tri.clipX1)
+SpanWalker::SpanWalker(const Triangle& tri)
+    : m_ClipX0(tri.rectangle ? tri.rectX0 : tri.clipX0), m_ClipX1(tri.rectangle ? tri.rectX1 : tri.clipX1),
+      m_Rectangle(tri.rectangle)
 {
+    if (m_Rectangle)
+        return;
     const std::int64_t py = std::int64_t(tri.minY) * kOne;
     for (int i = 0; i < 3; ++i)
     {
@@ -182,6 +227,12 @@ SpanWalker::SpanWalker(const Triangle& tri) : m_ClipX0(tri.clipX0), m_ClipX1(tri
 
 void SpanWalker::Span(int& x0, int& x1) const
 {
+    if (m_Rectangle)
+    {
+        x0 = m_ClipX0;
+        x1 = m_ClipX1;
+        return;
+    }
     std::int64_t lo = m_ClipX0;
     std::int64_t hi = std::int64_t(m_ClipX1) - 1;
     for (const Bound& b : m_Bounds)
@@ -214,6 +265,8 @@ void SpanWalker::Span(int& x0, int& x1) const
 
 void SpanWalker::Next()
 {
+    if (m_Rectangle)
+        return;
     for (Bound& b : m_Bounds)
     {
         b.q += b.qd;

@@ -40,6 +40,9 @@ struct Triangle
     Plane z, invW;
     Plane a[kAttrCount];
     int attrCount;
+    // An axis-aligned rectangle [rectX0, rectX1) x [minY, maxY] instead of the edges.
+    bool rectangle = false;
+    int rectX0 = 0, rectX1 = 0;
     // Set by the caller when all three vertices have the same diffuse colour (kAttrDiffuse .. +3).
     bool flatDiffuse = false;
     float diffuse[4] = {};
@@ -50,6 +53,13 @@ struct Triangle
 // screen (y pointing down): D3DCULL_CW drops clockwise triangles, D3DCULL_CCW counter-clockwise ones.
 bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
                    int attrCount, const PixelRect& clip, Triangle& out);
+
+// Sets up the rectangle a two-triangle strip covers when its corners v0 (top left), v1, v2, v3 lie on
+// the axes: the same pixels as the two triangles, with the attribute planes of the first one. Returns
+// false when the corners do not form such a rectangle; a culled or clipped-away one comes back empty
+// (minY > maxY).
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out);
 
 // The covered columns [x0, x1) of row y, clipped; x0 >= x1 when the row is empty.
 void RowSpan(const Triangle& tri, int y, int& x0, int& x1);
@@ -71,6 +81,7 @@ private:
     };
     Bound m_Bounds[3];
     int m_ClipX0, m_ClipX1;
+    bool m_Rectangle;
 };
 
 } // namespace platform::d3d9

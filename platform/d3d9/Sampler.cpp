@@ -132,10 +132,10 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
         return false;
     // Linear taps sit half a texel earlier; positions in 1/65536 texel.
     const double offset = s.linear ? 0.5 : 0.0;
-    std::int32_t su = std::int32_t(std::llround((u - offset) * 65536.0));
-    std::int32_t sv = std::int32_t(std::llround((v - offset) * 65536.0));
-    const std::int32_t dsu = std::int32_t(std::llround(du * 65536.0));
-    const std::int32_t dsv = std::int32_t(std::llround(dv * 65536.0));
+    // Rounded to nearest; every value is far inside 32 bits after the range check.
+    auto fixed = [](double x) { return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0))); };
+    std::int32_t su = fixed(u - offset), sv = fixed(v - offset);
+    const std::int32_t dsu = fixed(du), dsv = fixed(dv);
     if (s.linear)
     {
         for (int i = 0; i < n; ++i, su += dsu, sv += dsv)

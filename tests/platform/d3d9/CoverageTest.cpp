@@ -126,6 +126,25 @@ TEST_F(CoverageTest, LongStripAndFanDrawSharedEdgesOnce)
     EXPECT_EQ(1, Hits(60, 40));
 }
 
+TEST_F(CoverageTest, RectangleShortPathDrawsWhatItsTwoTrianglesDraw)
+{
+    // The strip goes the rectangle's short path; the same corners as a list of two triangles do not.
+    m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    const float edges[][4] = {{10.5f, 5.5f, 74.5f, 37.5f}, {10.3f, 5.7f, 99.9f, 60.01f}, {-20, -8, 300, 200},
+                              {80.5f, 40.5f, 20.5f, 10.5f}, {0.25f, 0.75f, 0.5f, 1.0f}};
+    for (const auto& e : edges)
+    {
+        const RhwVertex c[4] = {{e[0], e[1], 0, 1, 0xFF8040C0, 0, 0}, {e[2], e[1], 0, 1, 0xFF8040C0, 0, 0},
+                                {e[0], e[3], 0, 1, 0xFF8040C0, 0, 0}, {e[2], e[3], 0, 1, 0xFF8040C0, 0, 0}};
+        Fill(0);
+        DrawTriangles({c[0], c[1], c[2], c[3]}, D3DPT_TRIANGLESTRIP, 2);
+        const std::vector<std::uint32_t> strip = Pixels();
+        Fill(0);
+        DrawTriangles({c[0], c[1], c[2], c[2], c[1], c[3]}, D3DPT_TRIANGLELIST, 2);
+        EXPECT_EQ(strip, Pixels()) << e[0] << " " << e[1] << " " << e[2] << " " << e[3];
+    }
+}
+
 TEST_F(CoverageTest, CullingJudgesTheWindingOnTheScreen)
 {
     // TL, TR, BL is clockwise on a screen whose y points down.
