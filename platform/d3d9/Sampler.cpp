@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -138,8 +139,39 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
     const std::int32_t dsu = fixed(du), dsv = fixed(dv);
     if (s.linear)
     {
+        const int firstX = (su + 128) >> 16, lastX = (su + dsu * (n - 1) + 128) >> 16;
+        const int row = (sv + 128) >> 16;
+        if (dsv == 0 && std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) < tex.width - 1 && row >= 0 &&
+            row < tex.height - 1)
+        {
+            // A row of a scaled picture: the two texture rows and the vertical weights hold for the
+            // whole span.
+            const std::uint32_t fy = std::uint32_t(((sv + 128) >> 8) & 255);
+            const std::uint32_t* row0 = tex.texels + std::size_t(row) * tex.pitch;
+            const std::uint32_t* row1 = row0 + tex.pitch;
+            const std::uint32_t alphaOr = tex.alphaOr;
+            const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+            const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
+            for (int i = 0; i < n; ++i, su += dsu)
+            {
+                const int s8 = (su + 128) >> 8;
+                const int ix = s8 >> 8;
+                const std::uint32_t fx = std::uint32_t(s8 & 255);
+                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + ix)), zero);
+                const __m128i bottom =
+                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + ix)), zero);
+                const __m128i v = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
+                const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+                const __m128i h = _mm_mullo_epi16(v, wx);
+                const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
+                out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero))) | alphaOr;
+            }
+            return true;
+        }
+        const TextureView local = tex; // no reloads through the output pointer
         for (int i = 0; i < n; ++i, su += dsu, sv += dsv)
-            out[i] = LinearAt(tex, s, (su + 128) >> 8, (sv + 128) >> 8);
+            out[i] = LinearAt(local, s, (su + 128) >> 8, (sv + 128) >> 8);
     }
     else
     {
