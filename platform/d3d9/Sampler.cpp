@@ -47,21 +47,27 @@ inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* ro
     return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
 }
 
-// The same for two neighbouring texels in each row, four channels at once.
-inline std::uint32_t BilinearPair(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
-                                  std::uint32_t fy)
+// The same for two neighbouring texels in each row, four channels at once, with the vertical weights
+// (256 - fy and fy in every lane) given.
+inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint32_t* row1, __m128i wy0, __m128i wy1,
+                                      std::uint32_t fx)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c128 = _mm_set1_epi16(128);
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
-    const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
     const __m128i v = _mm_srli_epi16(
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
     const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
     const __m128i h = _mm_mullo_epi16(v, wx);
     const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+}
+
+inline std::uint32_t BilinearPair(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
+                                  std::uint32_t fy)
+{
+    return BilinearWeighted(row0, row1, _mm_set1_epi16(short(256 - fy)), _mm_set1_epi16(short(fy)), fx);
 }
 
 inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int su, int sv)
@@ -150,22 +156,12 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
             const std::uint32_t* row0 = tex.texels + std::size_t(row) * tex.pitch;
             const std::uint32_t* row1 = row0 + tex.pitch;
             const std::uint32_t alphaOr = tex.alphaOr;
-            const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
             const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
             for (int i = 0; i < n; ++i, su += dsu)
             {
                 const int s8 = (su + 128) >> 8;
                 const int ix = s8 >> 8;
-                const std::uint32_t fx = std::uint32_t(s8 & 255);
-                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + ix)), zero);
-                const __m128i bottom =
-                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + ix)), zero);
-                const __m128i v = _mm_srli_epi16(
-                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
-                const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
-                const __m128i h = _mm_mullo_epi16(v, wx);
-                const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
-                out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero))) | alphaOr;
+                out[i] = BilinearWeighted(row0 + ix, row1 + ix, wy0, wy1, std::uint32_t(s8 & 255)) | alphaOr;
             }
             return true;
         }
