@@ -92,8 +92,6 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (m_Lost)
         return D3DERR_DEVICELOST;
-    if (m_InScene)
-        return D3DERR_INVALIDCALL;
     CopyPixels(*m_BackBuffer.Get(), *m_FrontBuffer.Get());
     if (m_PresentTarget)
         m_PresentTarget->Show(*m_FrontBuffer.Get());
