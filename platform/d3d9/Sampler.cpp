@@ -47,6 +47,22 @@ inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* ro
     return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
 }
 
+// Every weight 0 to 256 in all eight 16-bit lanes, so that a weight vector costs one load.
+struct WeightTable
+{
+    __m128i w[257];
+    WeightTable()
+    {
+        for (int i = 0; i <= 256; ++i)
+            w[i] = _mm_set1_epi16(short(i));
+    }
+};
+const WeightTable& Weights()
+{
+    static const WeightTable table;
+    return table;
+}
+
 // The same for two neighbouring texels in each row, four channels at once, with the vertical weights
 // (256 - fy and fy in every lane) given.
 inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint32_t* row1, __m128i wy0, __m128i wy1,
@@ -58,7 +74,8 @@ inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
     const __m128i v = _mm_srli_epi16(
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
-    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i* w = Weights().w;
+    const __m128i wx = _mm_unpacklo_epi64(w[256 - fx], w[fx]);
     const __m128i h = _mm_mullo_epi16(v, wx);
     const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
@@ -67,7 +84,8 @@ inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint
 inline std::uint32_t BilinearPair(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
                                   std::uint32_t fy)
 {
-    return BilinearWeighted(row0, row1, _mm_set1_epi16(short(256 - fy)), _mm_set1_epi16(short(fy)), fx);
+    const __m128i* w = Weights().w;
+    return BilinearWeighted(row0, row1, w[256 - fy], w[fy], fx);
 }
 
 inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int su, int sv)
