@@ -122,6 +122,48 @@ inline __m128i ArgumentVector(DWORD arg, __m128i diffuse, __m128i texture, __m12
         return diffuse;
     }
 }
+
+// One stage of texture (argument 1) and diffuse (argument 2) with the operations fixed at compile
+// time: the sprite, text and model-texture setups without the per-pixel dispatch.
+template <DWORD ColorOp, DWORD AlphaOp>
+int TextureDiffuseStage(const std::uint32_t* diffuse, const std::uint32_t* texture, int n, std::uint32_t* out)
+{
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128i d = Load(diffuse, i), t = Load(texture, i);
+        const __m128i colour = Operate(ColorOp, t, d, d);
+        const __m128i alpha = ColorOp == AlphaOp ? colour : Operate(AlphaOp, t, d, d);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_andnot_si128(alphaMask, colour), _mm_and_si128(alphaMask, alpha)));
+    }
+    return i;
+}
+
+// The vector part of a single texture-and-diffuse stage when its operations have a fixed loop;
+// returns the pixels done (0 when the setup has none).
+int FixedStage(const StageSetup& st, const std::uint32_t* diffuse, const std::uint32_t* texture, int n,
+               std::uint32_t* out)
+{
+    auto is = [](DWORD arg, DWORD want) { return (arg & D3DTA_SELECTMASK) == want; };
+    if (!texture || !is(st.colorArg1, D3DTA_TEXTURE) || !is(st.colorArg2, D3DTA_DIFFUSE) ||
+        !is(st.alphaArg1, D3DTA_TEXTURE) || !is(st.alphaArg2, D3DTA_DIFFUSE) || st.alphaOp != D3DTOP_MODULATE)
+        return 0;
+    switch (st.colorOp)
+    {
+    case D3DTOP_MODULATE:
+        return TextureDiffuseStage<D3DTOP_MODULATE, D3DTOP_MODULATE>(diffuse, texture, n, out);
+    case D3DTOP_ADD:
+        return TextureDiffuseStage<D3DTOP_ADD, D3DTOP_MODULATE>(diffuse, texture, n, out);
+    case D3DTOP_SUBTRACT:
+        return TextureDiffuseStage<D3DTOP_SUBTRACT, D3DTOP_MODULATE>(diffuse, texture, n, out);
+    case D3DTOP_SELECTARG1:
+        return TextureDiffuseStage<D3DTOP_SELECTARG1, D3DTOP_MODULATE>(diffuse, texture, n, out);
+    default:
+        return 0;
+    }
+}
 #endif
 } // namespace
 
@@ -130,6 +172,8 @@ void CombineSpan(const StageSetup* stages, int active, const std::uint32_t* diff
 {
     int i = 0;
 #if defined(__SSE2__)
+    if (active == 1)
+        i = FixedStage(stages[0], diffuse, textures[0], n, out);
     const __m128i white = _mm_set1_epi32(-1);
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= n; i += 4)
