@@ -208,12 +208,26 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     float w[kChunk];
     std::uint8_t mask[kChunk];
 
+    // A texture copied 1:1 and blended straight from its rows, a whole span at a time.
+    const bool wholeRows = passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
+
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
+        if (wholeRows && xs < xe)
+        {
+            const TextureView& tex = *stages[0].tex;
+            const int tx = xs + stages[0].du, ty = y + stages[0].dv;
+            if (tx >= 0 && tx + (xe - xs) <= tex.width && ty >= 0 && ty < tex.height)
+            {
+                BlendSpan(st.blend, tex.texels + std::size_t(ty) * tex.pitch + tx,
+                          reinterpret_cast<std::uint32_t*>(row) + xs, nullptr, xe - xs);
+                continue;
+            }
+        }
         for (int x = xs; x < xe; x += kChunk)
         {
             const int n = std::min(kChunk, xe - x);
