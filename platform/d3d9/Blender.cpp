@@ -217,7 +217,10 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
 
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif

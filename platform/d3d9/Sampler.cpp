@@ -151,7 +151,7 @@ std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float 
 bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
                       std::uint32_t* out)
 {
-    constexpr double kRange = 16384.0;
+    constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
     const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
     if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
         return false;
@@ -163,7 +163,8 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
     const std::int32_t dsu = fixed(du), dsv = fixed(dv);
     if (s.linear)
     {
-        const int firstX = (su + 128) >> 16, lastX = (su + dsu * (n - 1) + 128) >> 16;
+        const int firstX = (su + 128) >> 16;
+        const int lastX = int((std::int64_t(su) + std::int64_t(dsu) * (n - 1) + 128) >> 16);
         const int row = (sv + 128) >> 16;
         if (dsv == 0 && std::min(firstX, lastX) >= 0 && std::max(firstX, lastX) < tex.width - 1 && row >= 0 &&
             row < tex.height - 1)
