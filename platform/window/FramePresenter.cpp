@@ -84,4 +84,30 @@ void SetDesktopFullScreen(std::uintptr_t window, bool fullScreen, int clientWidt
         SDL_SetWindowSize(sdlWindow, clientWidth, clientHeight);
 }
 
+bool ReadWindowPixels(std::uintptr_t window, int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
+    SDL_Window* sdlWindow = Find(window);
+    SDL_Surface* surface = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    if (!surface)
+        return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (!converted)
+        return false;
+    width = converted->w;
+    height = converted->h;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    SDL_LockSurface(converted);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * converted->pitch);
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = row[x] & 0xFFFFFFu;
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
 } // namespace platform::window

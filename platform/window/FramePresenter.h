@@ -5,6 +5,7 @@
 #include "platform/d3d9/Device.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform::window
 {
@@ -24,5 +25,9 @@ private:
 bool GetDesktopSize(int& width, int& height);
 // Desktop full screen on or off; off restores the client size given.
 void SetDesktopFullScreen(std::uintptr_t window, bool fullScreen, int clientWidth, int clientHeight);
+
+// What the window shows: its client-area pixels as 0x00RRGGBB words, rows top to bottom (window thread;
+// false when the window has no framebuffer).
+bool ReadWindowPixels(std::uintptr_t window, int& width, int& height, std::vector<std::uint32_t>& pixels);
 
 } // namespace platform::window
