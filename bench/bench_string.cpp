@@ -4,6 +4,8 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -14,7 +16,8 @@ namespace
 {
 const std::string& MixedText()
 {
-    static const std::string text = [] {
+    static const std::string text = []
+    {
         const std::string piece = Vexa::Sjis("ADV\\BG\\背景001.png 例外発生: 12行目 ｱｲｳ abc ");
         std::string t;
         while (t.size() < (16u << 20))
@@ -32,7 +35,8 @@ const Vexa::mstring& MixedUnits()
 
 void SetBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(MixedText().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(MixedText().size()));
 }
 
 void BM_PlainByteLoop(benchmark::State& state)
@@ -80,20 +84,7 @@ BENCHMARK(BM_ToLower)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> mbps;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-            {
-                auto it = r.counters.find("bytes_per_second");
-                if (it != r.counters.end())
-                    mbps[r.benchmark_name()] = it->second / 1e6;
-            }
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double reference = reporter.mbps["BM_PlainByteLoop"];
     for (const auto& [name, value] : reporter.mbps)

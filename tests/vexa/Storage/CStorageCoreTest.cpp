@@ -1,0 +1,251 @@
+#include "platform/system/Clock.h"
+#include "platform/system/Event.h"
+#include "support/TestSupport.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Storage/CStorage.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace Vexa;
+using StorageFunction::IFunctionParam;
+using StorageFunction::IReturnParam;
+
+namespace
+{
+struct NameResult : IReturnParam
+{
+    explicit NameResult(mstring n) : name(std::move(n)) {}
+    mstring name;
+};
+
+struct NumberParam : IFunctionParam
+{
+    explicit NumberParam(int v) : value(v) {}
+    int value;
+};
+
+mstring A(const char* text)
+{
+    return String::FromASCII(text);
+}
+
+// Waits for the storage thread without a time assertion; gives up only after a long time so a broken
+// core fails the test instead of hanging it.
+template <typename Predicate> bool WaitFor(Predicate done)
+{
+    for (int i = 0; i < 60000; ++i)
+    {
+        if (done())
+            return true;
+        platform::system::Sleep(1);
+    }
+    return done();
+}
+
+// Records the order of calls; a gate holds every call until it is opened.
+struct Recorder
+{
+    std::mutex lock;
+    std::vector<mstring> calls;
+    platform::system::ManualResetEvent gate{true};
+
+    StorageFunction::Function Function()
+    {
+        return [this](const mstring& name, const boost::shared_ptr<IFunctionParam>&)
+        {
+            gate.Wait();
+            std::lock_guard<std::mutex> guard(lock);
+            calls.push_back(name);
+            return boost::shared_ptr<IReturnParam>(new NameResult(name));
+        };
+    }
+    std::size_t Count()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return calls.size();
+    }
+};
+
+mstring NameOf(const boost::shared_ptr<IReturnParam>& result)
+{
+    auto named = boost::dynamic_pointer_cast<NameResult>(result);
+    return named ? named->name : A("<none>");
+}
+} // namespace
+
+TEST(CStorageCoreTest, RequestsRunInPostingOrderInTheLowestFreeSlots)
+{
+    Recorder recorder;
+    CStorageCore core;
+    EXPECT_EQ(CStorageCore::GetGlobalPointer(), &core);
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+
+    recorder.gate.Reset();
+    const int a = core.PostRequest({}, 1, A("a"));
+    const int b = core.PostRequest({}, 1, A("b"));
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_TRUE(core.IsExecuting(a));
+    recorder.gate.Set();
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(a) && !core.IsExecuting(b); }));
+    EXPECT_EQ(recorder.calls, (std::vector<mstring>{A("a"), A("b")}));
+
+    EXPECT_EQ(NameOf(core.TakeResult(a)), A("a"));
+    EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
+    // Slot 1 is still done and untaken: the next request gets the freed slot 0.
+    const int c = core.PostRequest({}, 1, A("c"));
+    EXPECT_EQ(c, 0);
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(c); }));
+    EXPECT_EQ(NameOf(core.TakeResult(c)), A("c"));
+    EXPECT_EQ(NameOf(core.TakeResult(b)), A("b"));
+}
+
+TEST(CStorageCoreTest, ParametersRegistrationAndRelease)
+{
+    CStorageCore core;
+    std::atomic<int> seen{-2};
+    core.RegisterFunction(3, [](const mstring&, const boost::shared_ptr<IFunctionParam>&)
+                          { return boost::shared_ptr<IReturnParam>(new NameResult(A("first"))); });
+    // The second registration under a number replaces the first.
+    core.RegisterFunction(3,
+                          [&](const mstring&, const boost::shared_ptr<IFunctionParam>& param)
+                          {
+                              auto number = boost::dynamic_pointer_cast<NumberParam>(param);
+                              seen = param ? (number ? number->value : -3) : -1;
+                              return boost::shared_ptr<IReturnParam>(new NameResult(A("second")));
+                          });
+    core.Initialize();
+
+    int slot = core.PostRequest({}, 3, A("x"));
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(slot); }));
+    EXPECT_EQ(seen, -1) << "an empty parameter reaches the function as an empty pointer";
+    EXPECT_EQ(NameOf(core.TakeResult(slot)), A("second"));
+
+    slot = core.PostRequest(boost::shared_ptr<IFunctionParam>(new NumberParam(42)), 3, A("x"));
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(slot); }));
+    EXPECT_EQ(seen, 42);
+    // Released after the load: the result is dropped and the slot is free again.
+    core.PostRelease(slot);
+    ASSERT_TRUE(WaitFor([&] { return core.GetState(slot) == CStorageCore::SLOTSTATE_FREE; }));
+    EXPECT_EQ(core.TakeResult(slot), nullptr);
+}
+
+TEST(CStorageCoreTest, ReleaseOfAQueuedLoadLetsItRunThenFreesTheSlot)
+{
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    recorder.gate.Reset();
+    const int held = core.PostRequest({}, 1, A("held"));
+    const int queued = core.PostRequest({}, 1, A("queued"));
+    core.PostRelease(queued);
+    // Not handed out again before the release is reached.
+    EXPECT_EQ(core.PostRequest({}, 1, A("next")), 2);
+    recorder.gate.Set();
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return core.GetState(queued) == CStorageCore::SLOTSTATE_FREE; }));
+    EXPECT_EQ(recorder.calls[1], A("queued"));
+    EXPECT_FALSE(core.IsExecuting(queued));
+    EXPECT_EQ(NameOf(core.TakeResult(held)), A("held"));
+}
+
+TEST(CStorageCoreTest, FailureReachesTheGameThreadOnceAndLaterRequestsStillRun)
+{
+    vexatest::CapturedWarnings log;
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.RegisterFunction(
+        4,
+        [](const mstring& name, const boost::shared_ptr<IFunctionParam>&) -> boost::shared_ptr<IReturnParam>
+        { throw CException(".\\Storage\\Test", Mstr("ファイルのオープンに失敗") + name, 77); });
+    core.Initialize();
+
+    const int failing = core.PostRequest({}, 4, A("missing.wav"));
+    const int unknown = core.PostRequest({}, 99, A("x.bin"));
+    const int later = core.PostRequest({}, 1, A("later"));
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(later); }));
+    EXPECT_FALSE(core.IsExecuting(failing));
+    EXPECT_EQ(core.GetState(failing), CStorageCore::SLOTSTATE_FAILED);
+    EXPECT_EQ(NameOf(core.TakeResult(later)), A("later"));
+
+    try
+    {
+        core.TakeResult(failing);
+        FAIL() << "the failure was not thrown";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), Mstr("ファイルのオープンに失敗") + A("missing.wav"));
+        EXPECT_EQ(e.GetSourcePath(), A(".\\Storage\\Test"));
+        EXPECT_EQ(e.GetLine(), 77);
+    }
+    // Exactly once: the slot is free afterwards.
+    EXPECT_EQ(core.GetState(failing), CStorageCore::SLOTSTATE_FREE);
+    EXPECT_EQ(core.TakeResult(failing), nullptr);
+    EXPECT_THROW(core.TakeResult(unknown), CException);
+
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(vexatest::ToHex(lines[0]),
+              vexatest::ToHex(Sjis("例外発生: ファイルのオープンに失敗") + "missing.wav 77" + Sjis("行目") +
+                              " .\\Storage\\Test"));
+    EXPECT_EQ(lines[1].rfind(Sjis("例外発生: "), 0), 0u);
+}
+
+TEST(CStorageCoreTest, FullSlotTableRefusesTheRequestAndQueuesNothing)
+{
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    recorder.gate.Reset();
+    for (int i = 0; i < CStorageCore::SLOT_COUNT; ++i)
+        ASSERT_EQ(core.PostRequest({}, 1, A("f")), i);
+    EXPECT_THROW(core.PostRequest({}, 1, A("one too many")), CException);
+    recorder.gate.Set();
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(CStorageCore::SLOT_COUNT - 1); }));
+    EXPECT_EQ(recorder.Count(), static_cast<std::size_t>(CStorageCore::SLOT_COUNT));
+    // Out-of-range slots are never touched.
+    EXPECT_FALSE(core.IsExecuting(-1));
+    EXPECT_EQ(core.TakeResult(-1), nullptr);
+    core.PostRelease(CStorageCore::SLOT_COUNT);
+}
+
+TEST(CStorageCoreTest, DestructionWithWorkPendingNeverThrowsAndClearsTheGlobal)
+{
+    Recorder recorder;
+    {
+        CStorageCore core;
+        core.RegisterFunction(1, recorder.Function());
+        core.Initialize();
+        for (int i = 0; i < 20; ++i)
+            core.PostRequest({}, 1, A("pending"));
+    }
+    EXPECT_EQ(CStorageCore::GetGlobalPointer(), nullptr);
+}
+
+TEST(CStorageCoreTest, FrontEndRegistersUserFunctionsBeforeTheThreadStarts)
+{
+    struct Front : CStorage
+    {
+        void RegisterUserFunction() override
+        {
+            GetCore().RegisterFunction(STORAGEFUNCTION_LOADSSA,
+                                       [](const mstring& name, const boost::shared_ptr<IFunctionParam>&)
+                                       { return boost::shared_ptr<IReturnParam>(new NameResult(name)); });
+        }
+    } front;
+    front.Initialize();
+    CStorageCore& core = *CStorageCore::GetGlobalPointer();
+    const int slot = core.PostRequest({}, STORAGEFUNCTION_LOADSSA, A("a.ssa"));
+    ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(slot); }));
+    EXPECT_EQ(NameOf(core.TakeResult(slot)), A("a.ssa"));
+}
