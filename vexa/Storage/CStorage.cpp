@@ -1,5 +1,8 @@
 #include "vexa/Storage/CStorage.h"
 
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
+
 namespace Vexa
 {
 
@@ -7,6 +10,8 @@ void CStorage::Initialize()
 {
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save. Each subsystem registers its own here.
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
+    m_Core.RegisterFunction(STORAGEFUNCTION_SAVEIMAGE, &SaveImage);
 
     RegisterUserFunction();
     m_Core.Initialize();
