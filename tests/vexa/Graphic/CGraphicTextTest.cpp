@@ -3,8 +3,14 @@
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/CFontCache.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Graphic/CTextureFile.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Vexa;
 using drawingtest::Describe;
@@ -222,4 +228,41 @@ TEST_F(TextFixture, TheCountLimitsTheCharactersOtherThanLineFeeds)
     g.Clear();
     g.graphic.DrawString(POINT2DF{100, 100}, font, kWhite, mstring(), -1, 0);
     EXPECT_TRUE(g.frame.messages.empty());
+}
+
+TEST_F(TextFixture, RegisteredGaijiCodesDrawTheirPictureAcrossTwoCells)
+{
+    CStorageCore storage;
+    storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE,
+                             [](const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&) {
+                                 auto result = boost::make_shared<LoadTextureReturn>();
+                                 result->m_Texture = boost::make_shared<CTextureBufferMemory>();
+                                 result->m_Texture->Create(SIZE2DI{24, 24}, PIXELFORMAT_A8R8G8B8);
+                                 return boost::shared_ptr<StorageFunction::IReturnParam>(result);
+                             });
+    storage.Initialize();
+    CTextureFile& gaiji = g.graphic.m_Gaiji[0x80000000u];
+    gaiji.LoadFile(String::FromASCII("system\\gaiji00.png"));
+    for (int i = 0; i < 5000 && gaiji.IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(gaiji.GetSize().w, 24);
+
+    g.Clear();
+    g.graphic.DrawString(POINT2DF{100, 100}, font, kWhite, vexatest::Units({0x80000000u, 'a', 0x80000001u}), -1, 0);
+    const Lines textures = Named(g.frame, "ST ");
+    ASSERT_EQ(textures.size(), 3u);
+    EXPECT_EQ(textures[0], "system\\gaiji00.png 0");
+    // A gaiji code nobody registered is a glyph of the cache: a blank cell of two cells' width.
+    EXPECT_EQ(textures[2].substr(0, 13), "TEXTURE_FONT_");
+    const auto draws = Draws<VERTEX_SPRITE>(g.frame);
+    EXPECT_EQ(draws[0][0].x, 99.5f);
+    EXPECT_EQ(draws[0][3].x, 119.5f); // stretched over two cells
+    EXPECT_EQ(draws[0][3].y, 119.5f);
+    EXPECT_EQ(draws[0][3].u, 24.0f / 32);
+    EXPECT_EQ(draws[0][3].v, 24.0f / 32);
+    EXPECT_EQ(draws[1][0].x, 119.5f);
+    EXPECT_EQ(draws[2][0].x, 129.5f);
+    EXPECT_EQ(draws[2][3].x, 149.5f);
+    EXPECT_EQ(g.graphic.GetCharTexture(font, 0x80000000u), &gaiji);
+    gaiji.Release();
 }
