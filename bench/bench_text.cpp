@@ -27,7 +27,8 @@ namespace
 // Double-byte kanji codes (lead 0x88 to 0x97, trail 0x40 to 0x7E and 0x80 to 0xFC).
 const std::vector<unsigned>& KanjiCodes()
 {
-    static const std::vector<unsigned> codes = [] {
+    static const std::vector<unsigned> codes = []
+    {
         std::vector<unsigned> c;
         for (unsigned lead = 0x89; lead <= 0x97; ++lead)
         {
@@ -70,8 +71,10 @@ void BM_FreeTypeRender(benchmark::State& state)
 {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    const auto resolved = platform::gdi::FontCatalog::System().Resolve(Vexa::Sjis("ＭＳ ゴシック"), false, false);
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, resolved.file.c_str(), resolved.index, &face) != 0)
+    const auto resolved =
+        platform::gdi::FontCatalog::System().Resolve(Vexa::Sjis("ＭＳ ゴシック"), false, false);
+    if (FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, resolved.file.c_str(), resolved.index, &face) != 0)
     {
         state.SkipWithError("no Japanese font");
         return;
@@ -114,12 +117,13 @@ void BM_Draw400CachedGlyphs(benchmark::State& state)
 {
     Scene scene;
     const Vexa::mstring page = Page(0, 400);
-    scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page, -1, 0);
+    scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
+                             -1, 0);
     for (auto _ : state)
     {
         scene.frame.messages.clear();
-        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
-                                 -1, 0);
+        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 page, -1, 0);
     }
 }
 
@@ -131,8 +135,8 @@ void BM_FrameOf300DistinctGlyphs(benchmark::State& state)
     for (auto _ : state)
     {
         scene.frame.messages.clear();
-        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
-                                 -1, 0);
+        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 page, -1, 0);
         cache.Trim();
     }
     state.counters["glyphs_held"] = cache.GetCount();
@@ -172,8 +176,8 @@ int main(int argc, char** argv)
         {
             const auto start = std::chrono::steady_clock::now();
             scene.frame.messages.clear();
-            scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
-                                     page, -1, 0);
+            scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font,
+                                     Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page, -1, 0);
             scene.graphic.GetFontCache().Trim();
             const double us =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();

@@ -10,10 +10,10 @@ namespace platform::gdi
 
 struct Dib
 {
-    int width = 0;       // requested width in pixels
-    int height = 0;      // rows
-    int rowPixels = 0;   // width rounded up to a multiple of 4
-    int pitch = 0;       // bytes from one row to the next
+    int width = 0;     // requested width in pixels
+    int height = 0;    // rows
+    int rowPixels = 0; // width rounded up to a multiple of 4
+    int pitch = 0;     // bytes from one row to the next
     std::vector<std::uint32_t> pixels;
 
     // Allocates width x height pixels, all 0. Negative sizes count as 0.

@@ -13,8 +13,14 @@ namespace platform::gdi
 
 namespace
 {
-const FcChar8* Fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
-const char* Str(const FcChar8* s) { return reinterpret_cast<const char*>(s); }
+const FcChar8* Fc(const char* s)
+{
+    return reinterpret_cast<const FcChar8*>(s);
+}
+const char* Str(const FcChar8* s)
+{
+    return reinterpret_cast<const char*>(s);
+}
 
 // The Windows default faces and the installed fonts that stand for them.
 std::string InstalledFamily(const std::string& utf8Face)
@@ -169,8 +175,8 @@ std::vector<EnumeratedFont> FontCatalog::Enumerate() const
     FcLangSetAdd(langs, Fc("ja"));
     FcPatternAddLangSet(pattern.get(), FC_LANG, langs);
     FcLangSetDestroy(langs);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG, FC_SPACING,
-                                            FC_LANG, static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
+                                            FC_SPACING, FC_LANG, static_cast<char*>(nullptr));
     FcFontSet* set = FcFontList(m_Impl->config, pattern.get(), objects);
     FcObjectSetDestroy(objects);
 

@@ -14,9 +14,9 @@ namespace platform::gdi
 struct ResolvedFace
 {
     std::string file;
-    int index = 0;          // face index inside the file
-    bool bold = false;      // the face itself is bold (no emboldening needed)
-    bool italic = false;    // the face itself is slanted
+    int index = 0;       // face index inside the file
+    bool bold = false;   // the face itself is bold (no emboldening needed)
+    bool italic = false; // the face itself is slanted
 };
 
 // One face of the enumeration, as the Windows font enumeration reports it for the Shift-JIS character

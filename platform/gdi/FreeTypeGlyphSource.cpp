@@ -40,7 +40,10 @@ char32_t FirstCodePoint(const std::string& utf8)
     return c == 0xFFFD ? 0 : c;
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\u3000'; }
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == U'\u3000';
+}
 
 // Vertical metrics and the half-width advance of a face, in font units.
 struct FaceMetrics
@@ -136,7 +139,9 @@ struct FreeTypeGlyphSource::Impl
     }
 };
 
-FreeTypeGlyphSource::FreeTypeGlyphSource(const FontCatalog& catalog) : m_Impl(std::make_unique<Impl>(catalog)) {}
+FreeTypeGlyphSource::FreeTypeGlyphSource(const FontCatalog& catalog) : m_Impl(std::make_unique<Impl>(catalog))
+{
+}
 
 FreeTypeGlyphSource::~FreeTypeGlyphSource() = default;
 
@@ -172,7 +177,8 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
     {
         // GDI makes bold and italic of a face that has none by thickening and slanting the outline.
         if (font.weight >= 600 && !loaded->resolved.bold)
-            FT_Outline_Embolden(&slot->outline, FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
+            FT_Outline_Embolden(&slot->outline,
+                                FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
         if (font.italic && !loaded->resolved.italic)
         {
             FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};

@@ -8,10 +8,10 @@ namespace platform::gdi
 
 struct LogicalFont
 {
-    std::string face;   // face name, Shift-JIS bytes
-    int height = 0;     // cell height in pixels (ascent + descent)
-    int width = 0;      // width of a half-width character in pixels
-    int weight = 400;   // 400 normal, 700 bold
+    std::string face; // face name, Shift-JIS bytes
+    int height = 0;   // cell height in pixels (ascent + descent)
+    int width = 0;    // width of a half-width character in pixels
+    int weight = 400; // 400 normal, 700 bold
     bool italic = false;
 };
 

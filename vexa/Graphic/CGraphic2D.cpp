@@ -66,7 +66,8 @@ void CGraphic::Set2DStates()
 
 void CGraphic::FillRect(const RECT2DF& rect, const COLOR_A8R8G8B8& colour)
 {
-    FillTransformed(rect, POINT2DF{0, 0}, SIZE2DF{1, 1}, 0, VECTOR3DF{0, 1, 0}, colour, colour, colour, colour);
+    FillTransformed(rect, POINT2DF{0, 0}, SIZE2DF{1, 1}, 0, VECTOR3DF{0, 1, 0}, colour, colour, colour,
+                    colour);
 }
 
 void CGraphic::FillRectAt(const POINT2DF& position, const SIZE2DF& size, const COLOR_A8R8G8B8& colour)
@@ -105,7 +106,8 @@ void CGraphic::DrawTextureScaled(CTexture& texture, const POINT2DF& position, co
 }
 
 void CGraphic::DrawTextureRotated(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
-                                  const POINT2DF& centre, std::uint8_t alpha, float angle, const VECTOR3DF& axis)
+                                  const POINT2DF& centre, std::uint8_t alpha, float angle,
+                                  const VECTOR3DF& axis)
 {
     DrawTextureScaledRotated(texture, position, source, centre, alpha, SIZE2DF{1, 1}, angle, axis);
 }
@@ -126,8 +128,8 @@ void CGraphic::DrawTextureScaledRotated(CTexture& texture, const POINT2DF& posit
     const float uv[4][2] = {{uLeft, vTop}, {uRight, vTop}, {uLeft, vBottom}, {uRight, vBottom}};
 
     POINT2DF corners[4];
-    QuadCorners(static_cast<float>(source.w), static_cast<float>(source.h), centre, scale, angle, axis, position,
-                corners);
+    QuadCorners(static_cast<float>(source.w), static_cast<float>(source.h), centre, scale, angle, axis,
+                position, corners);
     const COLOR_A8R8G8B8 colour{255, 255, 255, alpha};
     VERTEX_SPRITE vertices[4];
     for (int i = 0; i < 4; ++i)
@@ -140,7 +142,8 @@ void CGraphic::DrawTextureScaledRotated(CTexture& texture, const POINT2DF& posit
     Post(MakeTriangleStrip(vertices, 4));
 }
 
-void CGraphic::DrawTexturePolygon(CTexture& texture, const POINT2DF& position, const std::vector<POINT2DI>& points)
+void CGraphic::DrawTexturePolygon(CTexture& texture, const POINT2DF& position,
+                                  const std::vector<POINT2DI>& points)
 {
     const SIZE2DI device = texture.GetTextureSize();
     // A strip needs three points for its first triangle.
@@ -154,8 +157,8 @@ void CGraphic::DrawTexturePolygon(CTexture& texture, const POINT2DF& position, c
     for (const POINT2DI& p : points)
     {
         vertices.push_back(VERTEX_SPRITE{static_cast<float>(p.x - first.x) + position.x - 0.5f,
-                                         static_cast<float>(p.y - first.y) + position.y - 0.5f, 0.0f, 1.0f, WHITE,
-                                         static_cast<float>(p.x) / tw, static_cast<float>(p.y) / th});
+                                         static_cast<float>(p.y - first.y) + position.y - 0.5f, 0.0f, 1.0f,
+                                         WHITE, static_cast<float>(p.x) / tw, static_cast<float>(p.y) / th});
     }
 
     Set2DStates();

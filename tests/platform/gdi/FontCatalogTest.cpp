@@ -11,7 +11,10 @@ using platform::gdi::FontCatalog;
 
 namespace
 {
-std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string FileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 
 const FontCatalog& JapaneseCatalog()
 {
@@ -29,8 +32,8 @@ TEST(FontCatalogTest, FaceNamesResolveToTheInstalledJapaneseFonts)
         const char* file;
     };
     const Case cases[] = {
-        {"ＭＳ ゴシック", "ipag.ttf"}, {"ＭＳ 明朝", "ipam.ttf"},     {"IPAGothic", "ipag.ttf"},
-        {"IPA明朝", "ipam.ttf"},      {"IPA Pゴシック", "ipagp.ttf"}, {"IPAPMincho", "ipamp.ttf"},
+        {"ＭＳ ゴシック", "ipag.ttf"}, {"ＭＳ 明朝", "ipam.ttf"},      {"IPAGothic", "ipag.ttf"},
+        {"IPA明朝", "ipam.ttf"},       {"IPA Pゴシック", "ipagp.ttf"}, {"IPAPMincho", "ipamp.ttf"},
     };
     for (const Case& c : cases)
     {
@@ -43,7 +46,8 @@ TEST(FontCatalogTest, FaceNamesResolveToTheInstalledJapaneseFonts)
 
 TEST(FontCatalogTest, AnUnknownFaceFallsBackToAJapaneseFont)
 {
-    for (const std::string& face : {Vexa::Sjis("ＭＳ ＵＩ ゴシック"), std::string("DejaVu Sans"), std::string()})
+    for (const std::string& face :
+         {Vexa::Sjis("ＭＳ ＵＩ ゴシック"), std::string("DejaVu Sans"), std::string()})
     {
         const std::string file = FileName(JapaneseCatalog().Resolve(face, true, true).file);
         EXPECT_TRUE(file == "ipag.ttf" || file == "ipam.ttf" || file == "ipagp.ttf" || file == "ipamp.ttf")
@@ -84,11 +88,16 @@ TEST(FontCatalogTest, EnumerationListsEachJapaneseFaceOnceWithItsPitch)
 TEST(FontCatalogTest, TextFacesSkipVariablePitchVerticalAndTerminal)
 {
     const std::vector<EnumeratedFont> fonts = {
-        {Vexa::Sjis("ＭＳ ゴシック"), false}, {Vexa::Sjis("@ＭＳ ゴシック"), false}, {"Terminal", false},
-        {"TERMINAL", false},                 {"Terminal2", false},                  {Vexa::Sjis("ＭＳ Ｐゴシック"), true},
+        {Vexa::Sjis("ＭＳ ゴシック"), false},
+        {Vexa::Sjis("@ＭＳ ゴシック"), false},
+        {"Terminal", false},
+        {"TERMINAL", false},
+        {"Terminal2", false},
+        {Vexa::Sjis("ＭＳ Ｐゴシック"), true},
         {Vexa::Sjis("ＭＳ 明朝"), false},
     };
-    const std::vector<std::string> expected = {Vexa::Sjis("ＭＳ ゴシック"), "Terminal2", Vexa::Sjis("ＭＳ 明朝")};
+    const std::vector<std::string> expected = {Vexa::Sjis("ＭＳ ゴシック"), "Terminal2",
+                                               Vexa::Sjis("ＭＳ 明朝")};
     EXPECT_EQ(platform::gdi::ListTextFaces(fonts), expected);
     EXPECT_EQ(platform::gdi::ListTextFaces(JapaneseCatalog().Enumerate()),
               (std::vector<std::string>{Vexa::Sjis("IPAゴシック"), Vexa::Sjis("IPA明朝")}));

@@ -19,7 +19,8 @@ class FontConfigFile
 public:
     explicit FontConfigFile(const std::vector<std::string>& dirs)
     {
-        std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+        std::string xml =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
         for (const std::string& d : dirs)
             xml += "  <dir>" + d + "</dir>\n";
         xml += "  <cachedir>" + (m_Dir / "cache").string() + "</cachedir>\n</fontconfig>\n";

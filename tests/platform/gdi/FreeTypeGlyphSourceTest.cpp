@@ -104,8 +104,8 @@ TEST(FreeTypeGlyphSourceTest, SpacesAndUnmappedCodesDrawNothing)
 {
     FreeTypeGlyphSource source(JapaneseCatalog());
     const LogicalFont font{"IPAGothic", 24, 12, 400, false};
-    for (const std::string& sjis : {std::string(" "), Vexa::Sjis("　"), vexatest::Hex("85 40"), vexatest::Hex("FF"),
-                                    std::string()})
+    for (const std::string& sjis :
+         {std::string(" "), Vexa::Sjis("　"), vexatest::Hex("85 40"), vexatest::Hex("FF"), std::string()})
     {
         const Extent e = Measure(Draw(source, font, sjis, 2), 1u);
         EXPECT_EQ(e.covered + e.other, 0) << vexatest::ToHex(sjis);

@@ -38,7 +38,8 @@ TEST(CGraphic2DTest, FillRectPostsTheFillStatesAndFourCornersInStripOrder)
     drawingtest::Graphics g;
     const COLOR_A8R8G8B8 colour{10, 20, 30, 40};
     g.graphic.FillRect(RECT2DF{0, 0, 800, 600}, colour);
-    EXPECT_EQ(Describe(g.frame), Concat(kStates, {"VS VERTEXSHADER_00000001", "PS PIXELSHADER_00000001", "DP 4 80/20 2"}));
+    EXPECT_EQ(Describe(g.frame),
+              Concat(kStates, {"VS VERTEXSHADER_00000001", "PS PIXELSHADER_00000001", "DP 4 80/20 2"}));
     EXPECT_FALSE(g.frame.mustRun);
 
     const auto v = Draws<VERTEX_RHWCOLOR>(g.frame).at(0);
@@ -77,8 +78,8 @@ TEST(CGraphic2DTest, GradientsKeepTheirCornerColoursAndRotationTurnsCounterClock
 
     // Centre and scale: the centre point lands on the position, the rest scales about it.
     g.Clear();
-    g.graphic.FillTransformed(RECT2DF{400, 300, 100, 50}, POINT2DF{50, 25}, SIZE2DF{2, 0.5f}, 0, VECTOR3DF{0, 1, 0},
-                              c[0], c[1], c[2], c[3]);
+    g.graphic.FillTransformed(RECT2DF{400, 300, 100, 50}, POINT2DF{50, 25}, SIZE2DF{2, 0.5f}, 0,
+                              VECTOR3DF{0, 1, 0}, c[0], c[1], c[2], c[3]);
     const auto s = Draws<VERTEX_RHWCOLOR>(g.frame).at(0);
     EXPECT_EQ(s[0].x, 299.5f);
     EXPECT_EQ(s[0].y, 287.0f);
@@ -91,8 +92,8 @@ TEST(CGraphic2DTest, TexturedQuadsCutTheSourceInDeviceTextureCoordinates)
     drawingtest::Graphics g;
     FakeTexture picture(300, 200);
     g.graphic.DrawTexture(picture, POINT2DF{100, 50}, RECT2DI{10, 20, 64, 32}, POINT2DF{0, 0}, 128);
-    EXPECT_EQ(Describe(g.frame),
-              Concat(kStates, {"ST tex 0", "VS VERTEXSHADER_00000002", "PS PIXELSHADER_00000007", "DP 4 112/28 2"}));
+    EXPECT_EQ(Describe(g.frame), Concat(kStates, {"ST tex 0", "VS VERTEXSHADER_00000002",
+                                                  "PS PIXELSHADER_00000007", "DP 4 112/28 2"}));
     auto v = Draws<VERTEX_SPRITE>(g.frame).at(0);
     ExpectAt(v[0], 99.5f, 49.5f, 10.0f / 512, 20.0f / 256);
     ExpectAt(v[1], 163.5f, 49.5f, 74.0f / 512, 20.0f / 256);
@@ -116,8 +117,8 @@ TEST(CGraphic2DTest, TexturedQuadsCutTheSourceInDeviceTextureCoordinates)
 
     // Rotation turns about the centre point and keeps the texture coordinates.
     g.Clear();
-    g.graphic.DrawTextureScaledRotated(picture, POINT2DF{100, 50}, RECT2DI{10, 20, 64, 32}, POINT2DF{32, 16}, 255,
-                                       SIZE2DF{2, 3}, 3.14159265f / 2, VECTOR3DF{0, 0, 1});
+    g.graphic.DrawTextureScaledRotated(picture, POINT2DF{100, 50}, RECT2DI{10, 20, 64, 32}, POINT2DF{32, 16},
+                                       255, SIZE2DF{2, 3}, 3.14159265f / 2, VECTOR3DF{0, 0, 1});
     v = Draws<VERTEX_SPRITE>(g.frame).at(0);
     // Local top-left (-64, -48) goes to (-48, 64).
     EXPECT_NEAR(v[0].x, 51.5f, 1e-4);
@@ -154,7 +155,7 @@ TEST(CGraphic2DTest, BlendStateChoosesOnlyThePixelShader)
         EXPECT_EQ(lines.at(5), "UT 0");
         EXPECT_EQ(lines.at(7), fill);
         EXPECT_EQ(lines.at(3), "SS 0 0=0");
-        EXPECT_EQ(lines.back() , "DP 4 112/28 2");
+        EXPECT_EQ(lines.back(), "DP 4 112/28 2");
         EXPECT_EQ(lines.at(lines.size() - 2), sprite);
         EXPECT_EQ(std::memcmp(Draws<VERTEX_RHWCOLOR>(g.frame).at(0).data(), plainFill.data(), 80), 0);
         EXPECT_EQ(std::memcmp(Draws<VERTEX_SPRITE>(g.frame).at(1).data(), plainSprite.data(), 112), 0);

@@ -22,7 +22,10 @@ using Lines = std::vector<std::string>;
 
 const COLOR_A8R8G8B8 kWhite{255, 255, 255, 255};
 
-mstring Text(const char* ascii) { return String::FromASCII(ascii); }
+mstring Text(const char* ascii)
+{
+    return String::FromASCII(ascii);
+}
 
 // The names of the glyph textures registered or deleted in the frame, in order.
 Lines Named(const RENDERFRAME& frame, const char* prefix)
@@ -36,7 +39,10 @@ Lines Named(const RENDERFRAME& frame, const char* prefix)
     return names;
 }
 
-unsigned IdOf(const std::string& name) { return static_cast<unsigned>(std::stoul(name.substr(13), nullptr, 16)); }
+unsigned IdOf(const std::string& name)
+{
+    return static_cast<unsigned>(std::stoul(name.substr(13), nullptr, 16));
+}
 
 // Top-left corner of every drawn glyph.
 std::vector<std::pair<float, float>> Corners(const RENDERFRAME& frame)
@@ -128,7 +134,13 @@ TEST_F(TextFixture, TextPostsTheSame2DStatesAsEveryOtherCall)
     g.graphic.m_TextureFilter = 2;
     g.graphic.DrawString(POINT2DF{100, 100}, font, kWhite, Text("a"), -1, 0);
     const Lines lines = Describe(g.frame);
-    const Lines prefix = {"RS 1=1",   "RS 3=1", "RS 0=0", "SS 0 0=2", "SS 0 1=2", "UT 0", "VS VERTEXSHADER_00000002",
+    const Lines prefix = {"RS 1=1",
+                          "RS 3=1",
+                          "RS 0=0",
+                          "SS 0 0=2",
+                          "SS 0 1=2",
+                          "UT 0",
+                          "VS VERTEXSHADER_00000002",
                           "PS PIXELSHADER_0000000f"};
     ASSERT_GE(lines.size(), prefix.size() + 3);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 8), prefix);
@@ -151,8 +163,14 @@ TEST_F(TextFixture, GlyphQuadsCoverTheirCellsWithThePictureInDeviceCoordinates)
     ASSERT_EQ(draws.size(), 2u);
     // a: 10 x 20 picture in a 16 x 32 texture; the double-byte character 20 x 20 in 32 x 32.
     const float expected[2][4][4] = {
-        {{99.5f, 99.5f, 0, 0}, {109.5f, 99.5f, 10.0f / 16, 0}, {99.5f, 119.5f, 0, 20.0f / 32}, {109.5f, 119.5f, 10.0f / 16, 20.0f / 32}},
-        {{109.5f, 99.5f, 0, 0}, {129.5f, 99.5f, 20.0f / 32, 0}, {109.5f, 119.5f, 0, 20.0f / 32}, {129.5f, 119.5f, 20.0f / 32, 20.0f / 32}},
+        {{99.5f, 99.5f, 0, 0},
+         {109.5f, 99.5f, 10.0f / 16, 0},
+         {99.5f, 119.5f, 0, 20.0f / 32},
+         {109.5f, 119.5f, 10.0f / 16, 20.0f / 32}},
+        {{109.5f, 99.5f, 0, 0},
+         {129.5f, 99.5f, 20.0f / 32, 0},
+         {109.5f, 119.5f, 0, 20.0f / 32},
+         {129.5f, 119.5f, 20.0f / 32, 20.0f / 32}},
     };
     for (int d = 0; d < 2; ++d)
     {
@@ -216,8 +234,8 @@ TEST_F(TextFixture, TheCountLimitsTheCharactersOtherThanLineFeeds)
         size_t drawn;
     };
     const Case cases[] = {
-        {"abc", 1, 1}, {"a\nb", 0, 0}, {"a\nb", 1, 1},  {"a\nb", 2, 2},   {"\n\nab", 1, 1}, {"abc", 10, 3},
-        {"abc", -1, 3}, {"abc", -5, 3}, {"a\tbc", 2, 1}, {"", 3, 0},
+        {"abc", 1, 1},  {"a\nb", 0, 0}, {"a\nb", 1, 1}, {"a\nb", 2, 2},  {"\n\nab", 1, 1},
+        {"abc", 10, 3}, {"abc", -1, 3}, {"abc", -5, 3}, {"a\tbc", 2, 1}, {"", 3, 0},
     };
     for (const Case& c : cases)
     {
@@ -234,7 +252,8 @@ TEST_F(TextFixture, RegisteredGaijiCodesDrawTheirPictureAcrossTwoCells)
 {
     CStorageCore storage;
     storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE,
-                             [](const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&) {
+                             [](const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+                             {
                                  auto result = boost::make_shared<LoadTextureReturn>();
                                  result->m_Texture = boost::make_shared<CTextureBufferMemory>();
                                  result->m_Texture->Create(SIZE2DI{24, 24}, PIXELFORMAT_A8R8G8B8);
@@ -248,7 +267,8 @@ TEST_F(TextFixture, RegisteredGaijiCodesDrawTheirPictureAcrossTwoCells)
     ASSERT_EQ(gaiji.GetSize().w, 24);
 
     g.Clear();
-    g.graphic.DrawString(POINT2DF{100, 100}, font, kWhite, vexatest::Units({0x80000000u, 'a', 0x80000001u}), -1, 0);
+    g.graphic.DrawString(POINT2DF{100, 100}, font, kWhite, vexatest::Units({0x80000000u, 'a', 0x80000001u}),
+                         -1, 0);
     const Lines textures = Named(g.frame, "ST ");
     ASSERT_EQ(textures.size(), 3u);
     EXPECT_EQ(textures[0], "system\\gaiji00.png 0");

@@ -11,7 +11,10 @@ using namespace Vexa;
 
 namespace
 {
-mstring Text(const char* ascii) { return String::FromASCII(ascii); }
+mstring Text(const char* ascii)
+{
+    return String::FromASCII(ascii);
+}
 } // namespace
 
 TEST(CalcStringSizeTest, MeasuresInCells)
@@ -23,14 +26,10 @@ TEST(CalcStringSizeTest, MeasuresInCells)
         int w, h;
     };
     const Case cases[] = {
-        {Text("ab\ncde"), 30, 40},
-        {vexatest::Units({0x82A0, 'a'}), 30, 20},
-        {Text("a\tb"), 20, 20},
-        {Text("a\rb"), 20, 20},
-        {mstring(), 0, 20},
-        {Text("\n"), 0, 40},
-        {Text("abcd\nx\n"), 40, 60},
-        {vexatest::Units({0x80000000u, 'a'}), 30, 20},
+        {Text("ab\ncde"), 30, 40},   {vexatest::Units({0x82A0, 'a'}), 30, 20},
+        {Text("a\tb"), 20, 20},      {Text("a\rb"), 20, 20},
+        {mstring(), 0, 20},          {Text("\n"), 0, 40},
+        {Text("abcd\nx\n"), 40, 60}, {vexatest::Units({0x80000000u, 'a'}), 30, 20},
     };
     for (const Case& c : cases)
     {

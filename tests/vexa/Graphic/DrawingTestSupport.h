@@ -21,7 +21,9 @@ namespace drawingtest
 class FakeTexture : public Vexa::CTexture
 {
 public:
-    FakeTexture(int w, int h, const char* name = "tex") : m_Size{w, h}, m_Name(Vexa::String::FromASCII(name)) {}
+    FakeTexture(int w, int h, const char* name = "tex") : m_Size{w, h}, m_Name(Vexa::String::FromASCII(name))
+    {
+    }
     Vexa::SIZE2DI GetSize() override { return m_Size; }
     Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
     Vexa::mstring GetName() override { return m_Name; }
@@ -40,7 +42,10 @@ struct BlankGlyphs : platform::gdi::IGlyphSource
     }
 };
 
-inline std::string Name(const Vexa::mstring& name) { return Vexa::String::ToSJIS(name); }
+inline std::string Name(const Vexa::mstring& name)
+{
+    return Vexa::String::ToSJIS(name);
+}
 
 // One line a message: "RS 1=1" (render state 1 set to 1), "SS 0 0=1" (stage 0 sampler state 0),
 // "UT 3", "ST tex 0", "VS name", "PS name", "RT name", "DT name", "DP 4 112/28 2" (primitive, bytes,
@@ -58,7 +63,8 @@ inline std::string Describe(const Vexa::RenderMessage::Base& m)
     case MESSAGETYPE_SETSAMPLERSTATE:
     {
         const auto& s = static_cast<const SetSamplerState&>(m);
-        return "SS " + std::to_string(s.stage) + " " + std::to_string(s.state) + "=" + std::to_string(s.value);
+        return "SS " + std::to_string(s.stage) + " " + std::to_string(s.state) + "=" +
+               std::to_string(s.value);
     }
     case MESSAGETYPE_UNSETTEXTURE:
         return "UT " + std::to_string(static_cast<const UnsetTexture&>(m).stage);
@@ -95,8 +101,7 @@ inline std::vector<std::string> Describe(const Vexa::RENDERFRAME& frame)
 }
 
 // The vertices of every DrawPrimitiveUP of the frame, in order.
-template <class Vertex>
-std::vector<std::vector<Vertex>> Draws(const Vexa::RENDERFRAME& frame)
+template <class Vertex> std::vector<std::vector<Vertex>> Draws(const Vexa::RENDERFRAME& frame)
 {
     std::vector<std::vector<Vertex>> draws;
     for (const auto& m : frame.messages)

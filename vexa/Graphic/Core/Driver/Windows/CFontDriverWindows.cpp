@@ -37,21 +37,23 @@ std::uint32_t PixelValue(const COLOR_A8R8G8B8& c)
 }
 } // namespace
 
-CFontDriverWindows::CFontDriverWindows() : m_Source(boost::make_shared<platform::gdi::FreeTypeGlyphSource>()) {}
+CFontDriverWindows::CFontDriverWindows() : m_Source(boost::make_shared<platform::gdi::FreeTypeGlyphSource>())
+{
+}
 
 CFontDriverWindows::CFontDriverWindows(boost::shared_ptr<platform::gdi::IGlyphSource> source)
     : m_Source(std::move(source))
 {
 }
 
-boost::shared_ptr<IFont> CFontDriverWindows::CreateFont(const mstring& face, int width, int height, bool antialias,
-                                                        bool bold, bool italic)
+boost::shared_ptr<IFont> CFontDriverWindows::CreateFont(const mstring& face, int width, int height,
+                                                        bool antialias, bool bold, bool italic)
 {
     return boost::make_shared<CFontWindows>(face, width, height, antialias, bold, italic);
 }
 
-boost::shared_ptr<IFont> CFontDriverWindows::CreateDefaultFont(int index, int width, int height, bool antialias,
-                                                               bool bold, bool italic)
+boost::shared_ptr<IFont> CFontDriverWindows::CreateDefaultFont(int index, int width, int height,
+                                                               bool antialias, bool bold, bool italic)
 {
     return CreateFont(GetDefaultFontName(index), width, height, antialias, bold, italic);
 }

@@ -10,7 +10,8 @@ class CFontWindows : public IFont
 {
 public:
     CFontWindows(const mstring& face, int width, int height, bool antialias, bool bold, bool italic)
-        : m_Face(face), m_Width(width), m_Height(height), m_AntiAlias(antialias), m_Bold(bold), m_Italic(italic)
+        : m_Face(face), m_Width(width), m_Height(height), m_AntiAlias(antialias), m_Bold(bold),
+          m_Italic(italic)
     {
     }
 

@@ -87,7 +87,8 @@ TEST(CFontDriverWindowsTest, FontsHoldTheirValuesAndDefaultFacesAreTheWindowsOne
     EXPECT_TRUE(font->IsItalic());
 
     EXPECT_EQ(driver.GetDefaultFontCount(), 2);
-    EXPECT_EQ(vexatest::ToHex(String::ToSJIS(driver.GetDefaultFontName(0))), "82 6C 82 72 20 83 53 83 56 83 62 83 4E");
+    EXPECT_EQ(vexatest::ToHex(String::ToSJIS(driver.GetDefaultFontName(0))),
+              "82 6C 82 72 20 83 53 83 56 83 62 83 4E");
     EXPECT_EQ(vexatest::ToHex(String::ToSJIS(driver.GetDefaultFontName(1))), "82 6C 82 72 20 96 BE 92 A9");
     EXPECT_TRUE(driver.GetDefaultFontName(2).empty());
     EXPECT_TRUE(driver.GetDefaultFontName(-1).empty());
@@ -166,12 +167,13 @@ TEST(CFontDriverWindowsTest, GlyphsWithoutAntialiasingAreEitherOpaqueOrTranspare
 
 TEST(CFontDriverWindowsTest, CodesThatAreNoShiftJisCharacterGiveABlankCell)
 {
-    for (const unsigned code : {0x0Au, 0x09u, 0x00u, 0x7Fu, 0x80u, 0xA0u, 0xFFu, 0x8200u, 0x4142u, 0x80000000u,
-                                0x80000005u, 0x10041u})
+    for (const unsigned code : {0x0Au, 0x09u, 0x00u, 0x7Fu, 0x80u, 0xA0u, 0xFFu, 0x8200u, 0x4142u,
+                                0x80000000u, 0x80000005u, 0x10041u})
     {
         auto source = boost::make_shared<PatternSource>();
         CFontDriverWindows driver(source);
-        const Picture p = Read(*driver.Rasterize(driver.CreateFont(Mstr("ＭＳ ゴシック"), 10, 20, true, false, false), code));
+        const Picture p = Read(
+            *driver.Rasterize(driver.CreateFont(Mstr("ＭＳ ゴシック"), 10, 20, true, false, false), code));
         EXPECT_EQ(source->calls, 0) << std::hex << code;
         EXPECT_EQ(p.size.w, code >= 256 ? 20 : 10);
         EXPECT_EQ(p.size.h, 20);
