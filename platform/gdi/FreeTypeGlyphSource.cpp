@@ -197,11 +197,17 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
             continue;
         const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         std::uint32_t* out = target.Row(y);
-        for (unsigned column = 0; column < bitmap.width; ++column)
+        for (unsigned column = 0; column < bitmap.width; column += 8)
         {
-            const int x = slot->bitmap_left + static_cast<int>(column);
-            if (x >= 0 && x < target.width && (bits[column >> 3] & (0x80 >> (column & 7))))
-                out[x] = colour;
+            const unsigned char byte = bits[column >> 3];
+            if (byte == 0)
+                continue; // eight uncovered pixels
+            for (unsigned bit = 0; bit < 8 && column + bit < bitmap.width; ++bit)
+            {
+                const int x = slot->bitmap_left + static_cast<int>(column + bit);
+                if ((byte & (0x80 >> bit)) && x >= 0 && x < target.width)
+                    out[x] = colour;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
 #include <boost/make_shared.hpp>
+#include <cstring>
 
 namespace Vexa
 {
@@ -97,13 +98,30 @@ platform::gdi::LogicalFont CFontDriverWindows::CreateGDIFont(const IFont& font, 
 std::uint8_t CFontDriverWindows::SampleCoverage(ISurfaceBufferInfo& dib, int x, int y)
 {
     std::uint64_t sum = 0;
-    for (int dy = 0; dy < 4; ++dy)
+    if (dib.GetFormat() == PIXELFORMAT_A8R8G8B8)
     {
-        for (int dx = 0; dx < 4; ++dx)
+        // The pixels are the 32-bit values themselves: sum them straight from the rows.
+        for (int dy = 0; dy < 4; ++dy)
         {
-            COLOR_A8R8G8B8 c{0, 0, 0, 0};
-            ReadPixelARGB(dib, 4 * x + dx, 4 * y + dy, c);
-            sum += PixelValue(c);
+            const std::uint8_t* row = dib.GetLinePointer(4 * y + dy) + static_cast<std::ptrdiff_t>(16) * x;
+            for (int dx = 0; dx < 4; ++dx)
+            {
+                std::uint32_t value;
+                std::memcpy(&value, row + 4 * dx, 4);
+                sum += value;
+            }
+        }
+    }
+    else
+    {
+        for (int dy = 0; dy < 4; ++dy)
+        {
+            for (int dx = 0; dx < 4; ++dx)
+            {
+                COLOR_A8R8G8B8 c{0, 0, 0, 0};
+                ReadPixelARGB(dib, 4 * x + dx, 4 * y + dy, c);
+                sum += PixelValue(c);
+            }
         }
     }
     return static_cast<std::uint8_t>(sum * 255 / 16);
