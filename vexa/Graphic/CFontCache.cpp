@@ -110,4 +110,13 @@ void CFontCache::Trim()
     ++m_Frame;
 }
 
+void CFontCache::Clear()
+{
+    while (!m_Recency.empty())
+    {
+        m_Keys.erase(m_Recency.front().key);
+        m_Recency.pop_front();
+    }
+}
+
 } // namespace Vexa

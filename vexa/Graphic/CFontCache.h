@@ -77,6 +77,9 @@ public:
     // used since the previous Trim.
     void Trim();
 
+    // Releases every glyph, the least recently used first.
+    void Clear();
+
     int GetCount() const { return static_cast<int>(m_Keys.size()); }
 
     static KEY MakeKey(unsigned int code, const IFont& font);

@@ -62,6 +62,7 @@ CGraphic::~CGraphic()
     m_PixelShaderFill.clear();
     m_VertexShaderFill.clear();
     m_Gaiji.clear();
+    m_FontCache.Clear();
     if (GetGlobalPointer() == this)
         SetGlobalPointer(nullptr);
 }

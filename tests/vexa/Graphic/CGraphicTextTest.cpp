@@ -286,3 +286,19 @@ TEST_F(TextFixture, RegisteredGaijiCodesDrawTheirPictureAcrossTwoCells)
     EXPECT_EQ(g.graphic.GetCharTexture(font, 0x80000000u), &gaiji);
     gaiji.Release();
 }
+
+TEST(CFontCacheTest, TheGraphicsObjectReleasesItsGlyphsWhileHandlesCanStillPost)
+{
+    RENDERFRAME frame;
+    {
+        CGraphic graphic;
+        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame,
+                           boost::make_shared<CFontDriverWindows>(boost::make_shared<drawingtest::BlankGlyphs>()));
+        graphic.DrawString(POINT2DF{0, 0}, graphic.CreateDefaultFont(SIZE2DI{8, 16}, true), kWhite, Text("xy"), -1,
+                           0);
+        frame.messages.clear();
+    }
+    const Lines deleted = Named(frame, "DT ");
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(IdOf(deleted[1]), IdOf(deleted[0]) + 1);
+}
