@@ -292,10 +292,11 @@ TEST(CFontCacheTest, TheGraphicsObjectReleasesItsGlyphsWhileHandlesCanStillPost)
     RENDERFRAME frame;
     {
         CGraphic graphic;
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame,
-                           boost::make_shared<CFontDriverWindows>(boost::make_shared<drawingtest::BlankGlyphs>()));
-        graphic.DrawString(POINT2DF{0, 0}, graphic.CreateDefaultFont(SIZE2DI{8, 16}, true), kWhite, Text("xy"), -1,
-                           0);
+        graphic.Initialize(
+            SCREENMODE{2, 800, 600, 60, false, false, false}, &frame,
+            boost::make_shared<CFontDriverWindows>(boost::make_shared<drawingtest::BlankGlyphs>()));
+        graphic.DrawString(POINT2DF{0, 0}, graphic.CreateDefaultFont(SIZE2DI{8, 16}, true), kWhite,
+                           Text("xy"), -1, 0);
         frame.messages.clear();
     }
     const Lines deleted = Named(frame, "DT ");
