@@ -1,0 +1,115 @@
+#pragma once
+// A screen for GUI tests: fake input drivers under a real CMouse and CKeybord, one manager, and a
+// recording message function. Frame() advances one frame as the game does (input, then the manager).
+
+#include "vexa/GUI/CGUIManager.h"
+#include "vexa/Input/CKeybord.h"
+#include "vexa/Input/CMouse.h"
+
+#include <boost/make_shared.hpp>
+#include <string>
+#include <vector>
+
+namespace vexatest
+{
+
+class FakeMouseDriver : public Vexa::IMouseDriver
+{
+public:
+    int x = 0, y = 0, wheel = 0;
+    bool left = false;
+    void Initialize() override {}
+    void Finalize() override {}
+    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
+    {
+        positions = {x, y, wheel};
+        buttons.reset();
+        buttons.set(0, left);
+    }
+    int GetPositionCount() override { return 3; }
+    int GetButtonCount() override { return 3; }
+    void SetCursorVisible(bool) override {}
+    bool IsCursorVisible() override { return true; }
+};
+
+class FakeKeybordDriver : public Vexa::IKeybordDriver
+{
+public:
+    Vexa::KeyBits keys;
+    void Initialize() override {}
+    void Finalize() override {}
+    void GetState(Vexa::KeyBits& out) override { out = keys; }
+    int GetKeyCount() override { return 256; }
+    void ClearState() override { keys.reset(); }
+};
+
+struct GUIBench
+{
+    boost::shared_ptr<FakeMouseDriver> mouseDriver = boost::make_shared<FakeMouseDriver>();
+    boost::shared_ptr<FakeKeybordDriver> keyDriver = boost::make_shared<FakeKeybordDriver>();
+    Vexa::CMouse mouse;
+    Vexa::CKeybord keybord;
+    Vexa::CGUIManager manager;
+    std::vector<std::string> log;
+
+    GUIBench()
+    {
+        Vexa::CGUIManager::InputText().clear();
+        mouse.Initialize(mouseDriver);
+        keybord.Initialize(keyDriver, boost::shared_ptr<Vexa::ICharCodeDriver>());
+        manager.Initialize(&mouse, &keybord, nullptr);
+        manager.SetMessageFunction([this](unsigned int id, Vexa::GUIMESSAGE m) { log.push_back(Name(id, m)); });
+    }
+
+    static std::string Name(unsigned int id, Vexa::GUIMESSAGE m)
+    {
+        const char* name = "?";
+        switch (m)
+        {
+        case Vexa::GUIMESSAGE_MOUSEIN: name = "MOUSEIN"; break;
+        case Vexa::GUIMESSAGE_MOUSEOUT: name = "MOUSEOUT"; break;
+        case Vexa::GUIMESSAGE_FOCUSIN: name = "FOCUSIN"; break;
+        case Vexa::GUIMESSAGE_FOCUSOUT: name = "FOCUSOUT"; break;
+        case Vexa::GUIMESSAGE_BUTTONUP: name = "BUTTONUP"; break;
+        case Vexa::GUIMESSAGE_BUTTONDOWN: name = "BUTTONDOWN"; break;
+        case Vexa::GUIMESSAGE_BUTTONCLICK: name = "BUTTONCLICK"; break;
+        case Vexa::GUIMESSAGE_SLIDERCHANGE: name = "SLIDERCHANGE"; break;
+        case Vexa::GUIMESSAGE_CHECKCHANGE: name = "CHECKCHANGE"; break;
+        case Vexa::GUIMESSAGE_RADIOSELECT: name = "RADIOSELECT"; break;
+        case Vexa::GUIMESSAGE_TEXTBOXCHANGE: name = "TEXTBOXCHANGE"; break;
+        }
+        return std::to_string(id) + " " + name;
+    }
+
+    void Frame()
+    {
+        mouse.UpdateFrame();
+        keybord.UpdateFrame();
+        manager.UpdateFrame();
+    }
+    void MoveTo(int x, int y)
+    {
+        mouseDriver->x = x;
+        mouseDriver->y = y;
+        Frame();
+    }
+    void Press()
+    {
+        mouseDriver->left = true;
+        Frame();
+    }
+    void Release()
+    {
+        mouseDriver->left = false;
+        Frame();
+    }
+    void Key(int vk, bool down) { keyDriver->keys.set(static_cast<std::size_t>(vk), down); }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> out;
+        out.swap(log);
+        return out;
+    }
+};
+
+} // namespace vexatest
