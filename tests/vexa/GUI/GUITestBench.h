@@ -43,6 +43,13 @@ public:
     void ClearState() override { keys.reset(); }
 };
 
+// The graphics object is only passed through to listeners here; these never touch it.
+inline Vexa::CGraphic& NoGraphic()
+{
+    alignas(64) static unsigned char storage[64];
+    return *reinterpret_cast<Vexa::CGraphic*>(storage);
+}
+
 struct GUIBench
 {
     boost::shared_ptr<FakeMouseDriver> mouseDriver = boost::make_shared<FakeMouseDriver>();
