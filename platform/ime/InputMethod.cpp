@@ -1,6 +1,7 @@
 #include "platform/ime/InputMethod.h"
 
 #include "platform/text/ShiftJis.h"
+#include "platform/text/Utf8.h"
 
 #include <mutex>
 
@@ -24,15 +25,7 @@ int SjisOffset(const std::string& utf8, int chars)
     int counted = 0;
     while (i < utf8.size() && counted < chars)
     {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = 1;
-        if (lead >= 0xF0)
-            n = 4;
-        else if (lead >= 0xE0)
-            n = 3;
-        else if (lead >= 0xC0)
-            n = 2;
-        i += n;
+        i += text::Utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
         ++counted;
     }
     if (i > utf8.size())

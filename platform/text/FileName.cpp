@@ -1,6 +1,7 @@
 #include "platform/text/FileName.h"
 
 #include "platform/text/ShiftJis.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::text
 {
@@ -8,19 +9,6 @@ namespace platform::text
 namespace
 {
 constexpr unsigned char ESCAPE_LEAD = 0xF0;
-
-std::size_t Utf8Length(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
-}
 
 bool IsSjisLead(unsigned char b)
 {
@@ -74,7 +62,7 @@ std::string FileNameToSjis(std::string_view diskName)
             ++i;
             continue;
         }
-        std::size_t n = Utf8Length(lead);
+        std::size_t n = Utf8SequenceLength(lead);
         if (i + n > diskName.size())
             n = diskName.size() - i;
         const std::string_view one = diskName.substr(i, n);

@@ -1,5 +1,7 @@
 #include "platform/text/ShiftJis.h"
 
+#include "platform/text/Utf8.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -34,19 +36,6 @@ Converter& FromUtf8()
 {
     thread_local Converter c("CP932", "UTF-8");
     return c;
-}
-
-std::size_t Utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
 }
 
 // Converts in, calling onBad(remaining) at every unconvertible spot; onBad returns how many input bytes

@@ -131,8 +131,39 @@ protected:
     ~CGUIButtonOwner() override { m_Listener.reset(); }
 
     virtual void OnButtonMessage(unsigned int id, GUIMESSAGE message) = 0;
+    // The listener's hook for a notification of the inner button (mouse, focus, up, down).
+    void CallListener(GUIMESSAGE message) const
+    {
+        if (!m_Listener)
+            return;
+        switch (message)
+        {
+        case GUIMESSAGE_MOUSEIN:
+            m_Listener->OnMouseIn();
+            break;
+        case GUIMESSAGE_MOUSEOUT:
+            m_Listener->OnMouseOut();
+            break;
+        case GUIMESSAGE_FOCUSIN:
+            m_Listener->OnFocusIn();
+            break;
+        case GUIMESSAGE_FOCUSOUT:
+            m_Listener->OnFocusOut();
+            break;
+        case GUIMESSAGE_BUTTONUP:
+            m_Listener->OnButtonUp();
+            break;
+        case GUIMESSAGE_BUTTONDOWN:
+            m_Listener->OnButtonDown();
+            break;
+        case GUIMESSAGE_BUTTONCLICK:
+            m_Listener->OnButtonClick();
+            break;
+        default:
+            break;
+        }
+    }
     void SendMessage(GUIMESSAGE message) const { Send(message); }
-    const boost::shared_ptr<Listener>& ListenerPtr() const { return m_Listener; }
 
 private:
     void BindInner()

@@ -67,32 +67,22 @@ void CGUIRadioButton::SetCheck(bool check)
 
 void CGUIRadioButton::OnButtonMessage(unsigned int, GUIMESSAGE message)
 {
-    const auto& listener = ListenerPtr();
     switch (message)
     {
     case GUIMESSAGE_FOCUSIN:
-        if (listener)
-            listener->OnFocusIn();
-        break;
     case GUIMESSAGE_FOCUSOUT:
-        if (listener)
-            listener->OnFocusOut();
+        // The manager reports the radio button's own focus change; the inner one's is not repeated.
+        CallListener(message);
         break;
     case GUIMESSAGE_BUTTONUP:
-        if (listener)
-            listener->OnButtonUp();
-        SendMessage(GUIMESSAGE_BUTTONUP);
-        break;
     case GUIMESSAGE_BUTTONDOWN:
-        if (listener)
-            listener->OnButtonDown();
-        SendMessage(GUIMESSAGE_BUTTONDOWN);
+        CallListener(message);
+        SendMessage(message);
         break;
     case GUIMESSAGE_BUTTONCLICK:
         if (!m_Check)
             SetCheck(true);
-        if (listener)
-            listener->OnButtonClick();
+        CallListener(message);
         SendMessage(GUIMESSAGE_RADIOSELECT);
         break;
     default:

@@ -6,42 +6,14 @@
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
 
+#include "support/FakeInputDrivers.h"
+
 #include <boost/make_shared.hpp>
 #include <string>
 #include <vector>
 
 namespace vexatest
 {
-
-class FakeMouseDriver : public Vexa::IMouseDriver
-{
-public:
-    int x = 0, y = 0, wheel = 0;
-    bool left = false;
-    void Initialize() override {}
-    void Finalize() override {}
-    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
-    {
-        positions = {x, y, wheel};
-        buttons.reset();
-        buttons.set(0, left);
-    }
-    int GetPositionCount() override { return 3; }
-    int GetButtonCount() override { return 3; }
-    void SetCursorVisible(bool) override {}
-    bool IsCursorVisible() override { return true; }
-};
-
-class FakeKeybordDriver : public Vexa::IKeybordDriver
-{
-public:
-    Vexa::KeyBits keys;
-    void Initialize() override {}
-    void Finalize() override {}
-    void GetState(Vexa::KeyBits& out) override { out = keys; }
-    int GetKeyCount() override { return 256; }
-    void ClearState() override { keys.reset(); }
-};
 
 // The graphics object is only passed through to listeners here; these never touch it.
 inline Vexa::CGraphic& NoGraphic()

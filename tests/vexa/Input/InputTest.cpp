@@ -11,6 +11,8 @@
 
 #include "platform/ime/InputMethod.h"
 
+#include "support/FakeInputDrivers.h"
+
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <thread>
@@ -28,15 +30,7 @@ Vexa::CWindowsMessage Message(Vexa::UINT id, Vexa::WPARAM wParam, Vexa::LPARAM l
     return m;
 }
 
-struct ScriptedKeys : Vexa::IKeybordDriver
-{
-    Vexa::KeyBits keys;
-    void Initialize() override {}
-    void Finalize() override {}
-    void GetState(Vexa::KeyBits& out) override { out = keys; }
-    int GetKeyCount() override { return 256; }
-    void ClearState() override { keys.reset(); }
-};
+using ScriptedKeys = vexatest::FakeKeybordDriver;
 
 TEST(CKeybord, HeldFramesAndReleasedFollowTheStateStep)
 {
@@ -112,21 +106,7 @@ TEST(CMouseDriver, WheelMiddleButtonAndAShortTapIsOneClick)
     EXPECT_FALSE(mouse.GetButtonState(0).released);
 }
 
-struct FixedMouse : Vexa::IMouseDriver
-{
-    int x = 0, y = 0;
-    void Initialize() override {}
-    void Finalize() override {}
-    void GetState(std::vector<int>& p, Vexa::MouseButtonBits& b) override
-    {
-        p = {x, y, 0};
-        b.reset();
-    }
-    int GetPositionCount() override { return 3; }
-    int GetButtonCount() override { return 3; }
-    void SetCursorVisible(bool) override {}
-    bool IsCursorVisible() override { return true; }
-};
+using FixedMouse = vexatest::FakeMouseDriver;
 
 TEST(CMouse, PositionsMapWithoutClampingAndAnEmptySourceMapsNothing)
 {
