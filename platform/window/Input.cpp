@@ -2,6 +2,8 @@
 
 #include "platform/window/InputTranslation.h"
 
+#include "platform/ime/InputMethod.h"
+
 #include <SDL.h>
 #include <atomic>
 
@@ -63,9 +65,24 @@ void StopTextInput()
     SDL_StopTextInput();
 }
 
-int TranslateInputEvent(const SDL_Event&, WindowHandle, WindowMessage*)
+
+} // namespace platform::window
+
+namespace platform::window
 {
-    return 0;
+
+void ShowCursor(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ApplyInputRect()
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ime::TakeInputRect(x, y, w, h))
+        return;
+    SDL_Rect rect{x, y, w, h};
+    SDL_SetTextInputRect(&rect);
 }
 
 } // namespace platform::window

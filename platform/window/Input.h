@@ -21,6 +21,11 @@ MouseSample GetMouseSample();
 // Window thread, once per pump.
 void SampleMouse(SDL_Window* window);
 
+// Window thread: the system cursor over the window.
+void ShowCursor(bool visible);
+// Window thread: places the input method's own windows where platform::ime::SetInputRect asked.
+void ApplyInputRect();
+
 void StartTextInput();
 void StopTextInput();
 

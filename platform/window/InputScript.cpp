@@ -3,6 +3,8 @@
 #include "platform/window/Input.h"
 #include "platform/window/InputTranslation.h"
 
+#include "platform/text/ShiftJis.h"
+
 #include <SDL.h>
 #include <atomic>
 #include <cstring>
@@ -135,14 +137,7 @@ void SendText(const std::string& text)
         std::size_t n = 0;
         while (i + n < text.size())
         {
-            std::size_t len = 1;
-            const auto lead = static_cast<unsigned char>(text[i + n]);
-            if (lead >= 0xF0)
-                len = 4;
-            else if (lead >= 0xE0)
-                len = 3;
-            else if (lead >= 0xC0)
-                len = 2;
+            const std::size_t len = platform::text::Utf8SequenceLength(static_cast<unsigned char>(text[i + n]));
             if (n + len > SDL_TEXTINPUTEVENT_TEXT_SIZE - 1)
                 break;
             n += len;

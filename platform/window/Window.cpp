@@ -151,6 +151,9 @@ void HandleEvent(const SDL_Event& event)
     const int count = TranslateInputEvent(event, g_Main.handle, translated);
     for (int i = 0; i < count; ++i)
         Dispatch(translated[i]);
+    // SDL hands the text of a long composition over to be freed by the receiver.
+    if (event.type == SDL_TEXTEDITING_EXT && event.editExt.text != nullptr)
+        SDL_free(event.editExt.text);
 }
 
 namespace
@@ -349,7 +352,10 @@ bool PumpMessages(int& exitCode)
         HandleEvent(event);
     }
     if (g_Main.handle != 0)
+    {
         SampleMouse(g_Main.window);
+        ApplyInputRect();
+    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
+#include "vexa/Input/CInputDriverWindowsMSG.h"
+#include "vexa/Input/CInputMethodDriverWindows.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 
 #include "platform/system/Clock.h"
@@ -166,6 +168,20 @@ void CSingleWindowAppWindows::InitializeDevices()
     format.bitsPerSample = config.bitsPerSample;
     m_SoundCore.Initialize(soundDriver, timer, format);
 
+    CInputDriverWindowsMSG input(m_Window.GetHandle());
+    m_KeybordDriver = input.CreateKeybordDriver();
+    m_MouseDriver = input.CreateMouseDriver();
+    m_CharCodeDriver = input.CreateCharCodeDriver();
+    m_KeybordDriver->Initialize();
+    m_MouseDriver->Initialize();
+    m_CharCodeDriver->Initialize();
+    m_CharCodeDriver->SetFunction(boost::bind(&CSingleWindowAppWindows::OnCharCodeInput, this, _1));
+
+    const auto inputMethod = boost::make_shared<CInputMethodDriverWindows>();
+    inputMethod->Attach(m_Window.GetHandle());
+    inputMethod->SetResultFunction(boost::bind(&CSingleWindowAppWindows::OnImeResultString, this, _1));
+    m_InputMethodDriver = inputMethod;
+
     const std::string& script = platform::system::GetTestOptions().inputScript;
     if (!script.empty() && !platform::window::LoadInputScript(script))
         throw CException(SOURCE, String::FromASCII("input script cannot be read"), __LINE__);
@@ -214,6 +230,10 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
         IGameThread::DEFAULTDRIVER drivers;
         drivers.frame = &m_Frame;
         // STAND-IN: the font driver comes with the text drawing.
+        drivers.keybord = m_KeybordDriver;
+        drivers.mouse = m_MouseDriver;
+        drivers.charCode = m_CharCodeDriver;
+        drivers.inputMethod = m_InputMethodDriver;
         game->Initialize(drivers);
     }
     const bool scripted = platform::window::HasInputScript();
@@ -333,6 +353,20 @@ void CSingleWindowAppWindows::OnLoop()
 
 void CSingleWindowAppWindows::UpdateCursor()
 {
+    if (!m_MouseDriver || m_Window.GetHandle() == 0)
+        return;
+    std::vector<int> positions;
+    MouseButtonBits buttons;
+    m_MouseDriver->GetState(positions, buttons);
+    int width = 0, height = 0;
+    platform::window::GetClientSize(m_Window.GetHandle(), width, height);
+    const bool inside = positions.size() >= 2 && positions[0] >= 0 && positions[0] < width && positions[1] >= 0 &&
+                        positions[1] < height;
+    // The game draws its own cursor inside the window.
+    if (inside && m_MouseDriver->IsCursorVisible())
+        m_MouseDriver->SetCursorVisible(false);
+    else if (!inside && !m_MouseDriver->IsCursorVisible())
+        m_MouseDriver->SetCursorVisible(true);
 }
 
 void CSingleWindowAppWindows::Finalize()

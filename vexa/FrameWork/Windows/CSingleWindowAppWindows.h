@@ -11,6 +11,10 @@
 #include "vexa/FrameWork/Windows/IFrameExecutor.h"
 #include "vexa/FrameWork/Windows/IGameThread.h"
 #include "vexa/FrameWork/Windows/SingleWindowMessage.h"
+#include "vexa/Input/ICharCodeDriver.h"
+#include "vexa/Input/IInputMethodDriver.h"
+#include "vexa/Input/IKeybordDriver.h"
+#include "vexa/Input/IMouseDriver.h"
 #include "vexa/Sound/Core/CSoundCore.h"
 
 #include "platform/system/Event.h"
@@ -87,6 +91,11 @@ private:
     CWindow m_Window;
     boost::shared_ptr<IFrameExecutor> m_Executor;
     CSoundCore m_SoundCore;
+    // Released before the sound core.
+    boost::shared_ptr<IKeybordDriver> m_KeybordDriver;
+    boost::shared_ptr<IMouseDriver> m_MouseDriver;
+    boost::shared_ptr<ICharCodeDriver> m_CharCodeDriver;
+    boost::shared_ptr<IInputMethodDriver> m_InputMethodDriver;
     CThreadController m_GameController;
     // The game thread releases it when it ends; the window thread reads it during start-up.
     std::mutex m_GameLock;

@@ -19,6 +19,7 @@ class TestGame : public Vexa::IGameThread
 public:
     std::function<void(DEFAULTCONFIG&)> onSetup;
     std::function<void(TestGame&)> onInitialize;
+    std::function<void(const DEFAULTDRIVER&)> onDrivers;
     // Called in each UpdateFrame before the frame is handed over; the frame number starts at 0.
     std::function<void(TestGame&, int)> onFrame;
     bool postFrames = true;
@@ -74,6 +75,8 @@ protected:
     {
         initialized = true;
         frame = drivers.frame;
+        if (onDrivers)
+            onDrivers(drivers);
         m_Pacing.SetTimer(boost::make_shared<Vexa::CTimer_timeGetTime>());
         m_Pacing.Reset();
         if (onInitialize)
