@@ -43,6 +43,9 @@ TEST(DemoTest, RunsHeadlessPlaysTheToneOnAClickAndEndsOnEsc)
     vexatest::TempDir dir;
     vexatest::CapturedWarnings warnings;
     platform::capture::CaptureOptions capture;
+    // Presented frames are counted, and the window thread may skip frames that need not run. Each of
+    // the first ten frames draws a new digit of the frame counter, whose glyph registration makes the
+    // frame one that must run, so the eighth is always presented before Esc at frame 12.
     capture.frames = {8};
     capture.directory = dir.Path().string();
     platform::capture::SetCaptureOptions(capture);
