@@ -3,6 +3,7 @@
 // graphics core, Direct3D 9 driver, software device). The captured frame must equal the reference
 // picture; the same run under Xvfb with SDL's X11 driver must show the same pixels in its window.
 
+#include "support/HeadlessRun.h"
 #include "support/TestSupport.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CGraphic.h"
@@ -12,11 +13,8 @@
 
 #include "vexa/Auxiliary/String.h"
 
-#include "platform/capture/FrameCapture.h"
 #include "platform/system/Clock.h"
-#include "platform/system/MessageBox.h"
 #include "platform/system/Paths.h"
-#include "platform/system/TestMode.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowThread.h"
@@ -27,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 namespace
@@ -226,51 +223,21 @@ std::uint64_t Fnv(const std::string& bytes)
     return h;
 }
 
-// The RGB rows of a PNG file as 0x00RRGGBB words.
-std::vector<std::uint32_t> DecodePng(const std::string& path, int& width, int& height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint32_t> pixels;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return pixels;
-    image.format = PNG_FORMAT_BGRA;
-    pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    for (auto& p : pixels)
-        p &= 0xFFFFFFu;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
-}
-
 // The reference frame, looked at once: its PNG file's FNV-1a hash.
 constexpr std::uint64_t REFERENCE_FRAME = 0x4b8cf7f9af39ae29ull;
 
 void RunDrawingGame(bool readWindow)
 {
     vexatest::TempDir dir;
-    platform::capture::CaptureOptions capture;
-    capture.frames = {3};
-    capture.directory = dir.Path().string();
-    platform::capture::SetCaptureOptions(capture);
-    platform::system::TestOptions options;
-    options.enabled = true;
-    platform::system::SetTestOptions(options);
-    platform::system::SetMessageBoxSink([](const std::string& text, const std::string&)
-                                        { ADD_FAILURE() << text; });
-
     auto game = boost::make_shared<DrawingGame>();
     game->readWindow = readWindow;
     {
+        vexatest::HeadlessRun headless(dir.Path(), {3});
         CSingleWindowAppWindows app(game);
         char name[] = "game";
         char* argv[] = {name, nullptr};
         EXPECT_EQ(app.Run(1, argv), 0);
     }
-    platform::system::SetMessageBoxSink(nullptr);
-    platform::system::SetTestOptions(platform::system::TestOptions());
-    platform::capture::SetCaptureOptions(platform::capture::CaptureOptions());
 
     const std::string path = (dir / "frame00003.png").string();
     const std::string png = vexatest::ReadFile(path);
@@ -281,7 +248,7 @@ void RunDrawingGame(bool readWindow)
     if (readWindow)
     {
         int w = 0, h = 0;
-        const std::vector<std::uint32_t> captured = DecodePng(path, w, h);
+        const std::vector<std::uint32_t> captured = vexatest::ReadPngPixels(path, w, h);
         EXPECT_EQ(game->videoDriver, "x11");
         ASSERT_EQ(game->readWidth, w);
         ASSERT_EQ(game->readHeight, h);
