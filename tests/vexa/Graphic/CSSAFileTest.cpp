@@ -1,4 +1,5 @@
 #include "vexa/Graphic/CSSAFile.h"
+#include "vexa/Graphic/SSAEvaluation.h"
 
 #include "support/TestSupport.h"
 #include "tools/ssawriter/SsaWriter.h"
@@ -263,6 +264,9 @@ TEST(CSSAFile, DeepestAllowedTreeLoads)
     const Vexa::CSSAFile f = Load(Chain(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_Parts.size(), static_cast<std::size_t>(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_TopParts, std::vector<int>{0});
+    Vexa::SSAPARTSTATELIST list;
+    Vexa::EvaluateSSAFrame(f, 0, list, false);
+    EXPECT_EQ(list.size(), f.m_Parts.size());
 }
 
 TEST(CSSAFile, FailureNamesTheFile)
