@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CSSAFile.h"
 #include "vexa/Graphic/SSAEvaluation.h"
 
+#include "SsaTestFiles.h"
 #include "support/TestSupport.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
@@ -17,24 +18,8 @@ namespace
 using ssawriter::AppendChunk;
 using ssawriter::AppendInt32;
 
-Vexa::CSSAFile Load(const std::string& bytes)
-{
-    Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
-    return file;
-}
-
-ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {})
-{
-    ssawriter::Part p;
-    p.name = "part" + std::to_string(id);
-    p.id = id;
-    p.parent = parent;
-    p.children = std::move(children);
-    p.right = 16;
-    p.bottom = 16;
-    return p;
-}
+using ssatest::Load;
+using ssatest::MakePart;
 
 ssawriter::Part Root()
 {
