@@ -1,20 +1,10 @@
 #pragma once
-// 3D vector and 4 x 4 matrix records. Matrices are in row-vector layout: a point transforms as v x M.
+// Matrix helpers of the graphics front end (the records live with the engine's shared geometry).
+
+#include "vexa/Auxiliary/Geometry.h"
 
 namespace Vexa
 {
-
-struct VECTOR3DF
-{
-    float x;
-    float y;
-    float z;
-};
-
-struct alignas(16) MATRIX4DF
-{
-    float m[4][4];
-};
 
 inline MATRIX4DF IdentityMatrix()
 {

@@ -1,0 +1,96 @@
+#pragma once
+// The host of the game: one window on the window thread (the main thread), the game thread that runs
+// all game code, the window-to-game message queue and the hand-over of each recorded frame, which the
+// window thread executes. One lock (the application lock) guards the queue, the hand-over record, the
+// return messages, the executor's list and the frame-pending flag.
+
+#include "vexa/Auxiliary/CCriticalSection.h"
+#include "vexa/Auxiliary/CThreadController.h"
+#include "vexa/FrameWork/Windows/CWindow.h"
+#include "vexa/FrameWork/Windows/IApplicationWindows.h"
+#include "vexa/FrameWork/Windows/IFrameExecutor.h"
+#include "vexa/FrameWork/Windows/IGameThread.h"
+#include "vexa/FrameWork/Windows/SingleWindowMessage.h"
+#include "vexa/Sound/CSoundCore.h"
+
+#include "platform/system/Event.h"
+
+#include <atomic>
+#include <boost/shared_ptr.hpp>
+#include <mutex>
+#include <vector>
+
+namespace Vexa
+{
+
+class CSingleWindowAppWindows : public IApplicationWindows
+{
+public:
+    explicit CSingleWindowAppWindows(const boost::shared_ptr<IGameThread>& game);
+    // With the window-thread side of the frame hand-over given (tests).
+    CSingleWindowAppWindows(const boost::shared_ptr<IGameThread>& game,
+                            const boost::shared_ptr<IFrameExecutor>& executor);
+    ~CSingleWindowAppWindows() override;
+
+    // The process-wide application of this kind, null while none exists.
+    static CSingleWindowAppWindows* GetSingleWindowApp();
+
+    // Window thread: queues a message for the game thread.
+    void PostWindowMessage(const boost::shared_ptr<SingleWindowMessage::Base>& message);
+    // Game thread: hands the recorded frame over (or drops it) and gives back in returnMessages the
+    // answers of the frame executed last.
+    void PostFrame(ReturnMessageList& returnMessages);
+
+    // An icon handle for the window, 0 for none.
+    virtual void* GetIcon() { return nullptr; }
+
+    const CWindow& GetMainWindow() const { return m_Window; }
+    CSoundCore& GetSoundCore() { return m_SoundCore; }
+    bool IsDevicesReady() const { return m_DevicesReady.load(); }
+
+protected:
+    void Initialize() override;
+    void OnLoop() override;
+    void Finalize() override;
+
+private:
+    void InitializeDevices();
+    unsigned int GameThread(CThreadController::BRIGEDATA& bridge);
+    void RunGame(CThreadController::BRIGEDATA& bridge, const boost::shared_ptr<IGameThread>& game);
+    void DispatchWindowMessages();
+    void ExecuteFrame();
+    void UpdateCursor();
+    boost::shared_ptr<IGameThread> GetGame();
+    void ReleaseGame();
+
+    CWindow::CALLBACKCODE OnWindowClose(CWindowsMessage& message);
+    CWindow::CALLBACKCODE OnWindowActivate(CWindowsMessage& message);
+    CWindow::CALLBACKCODE OnWindowCaptionDoubleClick(CWindowsMessage& message);
+    CWindow::CALLBACKCODE OnWindowSysCommand(CWindowsMessage& message);
+    CWindow::CALLBACKCODE OnWindowPaint(CWindowsMessage& message);
+    void OnCharCodeInput(unsigned int code);
+    void OnImeResultString(const mstring& text);
+
+    platform::system::ManualResetEvent m_SetupDoneEvent;
+    platform::system::ManualResetEvent m_DevicesReadyEvent;
+    std::atomic<bool> m_DevicesReady{false};
+    // Read by the window thread outside the lock to decide whether to take it.
+    std::atomic<bool> m_FramePending{false};
+    // Set once the window thread no longer executes frames, so that a must-run hand-over stops waiting.
+    std::atomic<bool> m_FramesStopped{false};
+    // Set when the window thread's start-up failed after the hand-shake.
+    std::atomic<bool> m_InitializeFailed{false};
+    CCriticalSection m_Lock;
+    std::vector<boost::shared_ptr<SingleWindowMessage::Base>> m_MessageQueue;
+    RENDERFRAME m_Frame;
+    ReturnMessageList m_ReturnMessages;
+    CWindow m_Window;
+    boost::shared_ptr<IFrameExecutor> m_Executor;
+    CSoundCore m_SoundCore;
+    CThreadController m_GameController;
+    // The game thread releases it when it ends; the window thread reads it during start-up.
+    std::mutex m_GameLock;
+    boost::shared_ptr<IGameThread> m_Game;
+};
+
+} // namespace Vexa

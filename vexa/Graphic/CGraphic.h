@@ -1,0 +1,187 @@
+#pragma once
+// The drawing interface of the game thread. It never touches the video device: every call appends
+// render messages to the application's frame record, which EndFrame hands over to the window thread,
+// where the graphics core executes it. It also keeps what comes back from the window thread: the
+// read-back pixels of render-target surfaces and the driver's capability text.
+
+#include "vexa/Auxiliary/CCriticalSection.h"
+#include "vexa/Auxiliary/mstring.h"
+#include "vexa/FrameWork/Windows/RENDERFRAME.h"
+#include "vexa/Graphic/CPixelShaderDefault.h"
+#include "vexa/Graphic/CTextureFile.h"
+#include "vexa/Graphic/CVertexDeclarationDefault.h"
+#include "vexa/Graphic/CVertexShaderDefault.h"
+#include "vexa/Graphic/Color.h"
+#include "vexa/Graphic/Geometry.h"
+#include "vexa/Graphic/Matrix.h"
+#include "vexa/Graphic/RenderMessage.h"
+#include "vexa/Graphic/ReturnMessage.h"
+#include "vexa/Template/GlobalPointer.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Vexa
+{
+
+class CIndex;
+class CSurface;
+class CSurfaceBufferMemory;
+class CTexture;
+class CTextureRenderTarget;
+class CVertex;
+class IFontDriver;
+class ITextureBuffer;
+
+class CGraphic : public GlobalPointer<CGraphic>
+{
+public:
+    // Indexes the six-entry pixel-shader sets of fills and sprites.
+    enum BLENDSTATE : std::int32_t
+    {
+        BLENDSTATE_NORMAL = 0,
+        BLENDSTATE_ADD = 1,
+        BLENDSTATE_SUB = 2,
+        BLENDSTATE_MUL = 3,
+        BLENDSTATE_REVERSE = 4,
+        BLENDSTATE_MAX = 5,
+    };
+
+    using ReturnList = std::vector<boost::shared_ptr<ReturnMessage::Base>>;
+
+    CGraphic();
+    virtual ~CGraphic();
+    CGraphic(const CGraphic&) = delete;
+    CGraphic& operator=(const CGraphic&) = delete;
+
+    // Called once when the window thread has made the devices. The first frame then holds the
+    // registrations of the default shader and declaration sets and the stage-0 clamp address modes.
+    void Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
+                    const boost::shared_ptr<IFontDriver>& fontDriver);
+
+    // Ends the game thread's frame: hands the record over and applies the answers of the frame the
+    // window thread executed last.
+    void EndFrame();
+    void ProcessReturnMessages(const ReturnList& list);
+
+    mstring GetVideoInfoText();
+    bool HasCopiedSurface(const mstring& name);
+    // The read-back pixels filed under the name, removed from the table; empty when there are none.
+    boost::shared_ptr<CSurfaceBufferMemory> TakeCopiedSurface(const mstring& name);
+
+    // Appends one message to the frame record; must-run kinds mark the frame. Without a frame record
+    // (before Initialize) the message is dropped.
+    template <class T> void Post(const boost::shared_ptr<T>& message)
+    {
+        if (!m_Frame)
+            return;
+        m_Frame->messages.push_back(message);
+        if (RenderMessage::IsMustRun(T::TYPE))
+            m_Frame->mustRun = true;
+    }
+
+    // Screen and answers.
+    void ChangeScreenMode(const SCREENMODE& mode);
+    void RequestVideoInfo();
+    void CopySurface(const mstring& surfaceName);
+    const SCREENMODE& GetScreenMode() const { return m_ScreenMode; }
+
+    // Device objects.
+    void RegistSurface(const mstring& name, const SIZE2DI& size, PIXELFORMAT format);
+    void RegistTexture(const mstring& name, const boost::shared_ptr<ITextureBuffer>& image);
+    void RegistRTTexture(const mstring& name, const SIZE2DI& size);
+    void RegistVertex(const mstring& name, const RenderMessage::SharedByteArray& data, VERTEXFORMAT format);
+    void RegistIndex(const mstring& name, const RenderMessage::SharedByteArray& data, int indexSize);
+    void RegistVertexShader(const mstring& name);
+    void RegistPixelShader(const mstring& name);
+    void RegistVertexDeclaration(const mstring& name);
+    void DeleteSurface(const mstring& name);
+    void DeleteTexture(const mstring& name);
+    void DeleteVertex(const mstring& name);
+    void DeleteIndex(const mstring& name);
+    void DeleteVertexShader(const mstring& name);
+    void DeletePixelShader(const mstring& name);
+    void DeleteVertexDeclaration(const mstring& name);
+
+    // State.
+    void SetTexture(CTexture& texture, int stage);
+    // Posts only when a texture is recorded for the stage.
+    void UnsetTexture(int stage);
+    void SetVertex(CVertex& vertex, int stream);
+    void SetIndex(CIndex& index);
+    void SetVertexDeclaration(CVertexDeclaration& declaration);
+    // Sends every constant of the shader in ascending register order, then the shader.
+    void SetVertexShader(CVertexShader& shader);
+    void SetPixelShader(CPixelShader& shader);
+    void SetRenderTargetSurface(CSurface& surface);
+    void SetRenderTargetTexture(CTextureRenderTarget& texture);
+    void SetDepthStencil(CSurface& surface);
+    void ResetRenderTarget();
+    void ResetDepthStencil();
+    void SetViewPort(const RECT2DI& rect, float minZ, float maxZ);
+    void SetZWrite(bool on);
+    void SetZTest(bool on);
+    void SetMagFilter(int stage, int filter);
+    void SetMinFilter(int stage, int filter);
+    void ClearColor(const COLOR_R8G8B8& color);
+    void ClearZ(float depth);
+
+    // Drawing.
+    void DrawIndexedPrimitive(int vertexCount, int primitiveCount);
+    // Vertices of 24 bytes (position, colour, texture coordinates) and primitiveCount + 2 16-bit
+    // indices of a triangle strip, both copied.
+    void DrawIndexedPrimitiveUP(const void* vertices, int vertexCount, const std::uint16_t* indices,
+                                int primitiveCount);
+
+    // The texture last set on a stage (0-7), null when none.
+    CTexture* GetBoundTexture(int stage) const
+    {
+        return stage >= 0 && stage < 8 ? m_BoundTexture[stage] : nullptr;
+    }
+
+    // Pictures drawn in place of font glyphs for these character codes (gaiji, top bit set); the
+    // application fills it at start.
+    std::map<std::uint32_t, CTextureFile> m_Gaiji;
+    bool m_ZBuffer3D = false;
+    BLENDSTATE m_BlendState = BLENDSTATE_NORMAL;
+    // Magnification and minification filter of textured draws: 0 point, 1 linear, 2 anisotropic.
+    std::int32_t m_TextureFilter = 1;
+
+protected:
+    virtual void OnInitialize() {}
+    virtual void OnFinalize() {}
+
+    SCREENMODE m_ScreenMode{};
+    RENDERFRAME* m_Frame = nullptr;
+    MATRIX4DF m_View = IdentityMatrix();
+    MATRIX4DF m_Projection = IdentityMatrix();
+    MATRIX4DF m_ViewProjection = IdentityMatrix();
+    MATRIX4DF m_World = IdentityMatrix();
+
+    CCriticalSection m_Lock;
+    std::map<mstring, boost::shared_ptr<CSurfaceBufferMemory>> m_CopiedSurfaces;
+    mstring m_VideoInfoText;
+
+    CTexture* m_BoundTexture[8] = {};
+    boost::shared_ptr<IFontDriver> m_FontDriver;
+
+    // The default device programs of the drawing calls, in the order they are built.
+    std::vector<CVertexShaderDefault> m_VertexShaderFill;      // 2D fills
+    std::vector<CPixelShaderDefault> m_PixelShaderFill;        // 2D fills, by blend state
+    std::vector<CVertexShaderDefault> m_VertexShaderSprite;    // 2D sprites and text
+    std::vector<CPixelShaderDefault> m_PixelShaderSprite;      // 2D and 3D sprites, by blend state
+    std::vector<CVertexShaderDefault> m_VertexShader3D;        // 3D sprites and fills
+    std::vector<CPixelShaderDefault> m_PixelShaderFont;        // text
+    std::vector<CVertexShaderDefault> m_VertexShaderModel;     // models: untextured, textured
+    std::vector<CPixelShaderDefault> m_PixelShaderModel;       // models: untextured, textured
+    std::vector<CVertexDeclarationDefault> m_DeclarationModel; // models: untextured, textured
+    std::vector<CVertexShaderDefault> m_VertexShaderTone;      // tone-shaded models
+    std::vector<CVertexShaderDefault> m_VertexShaderOutline;   // outline pass of tone-shaded models
+    std::vector<CPixelShaderDefault> m_PixelShaderTone;        // tone-shaded models
+    std::vector<CVertexDeclarationDefault> m_DeclarationTone;  // tone-shaded models
+};
+
+} // namespace Vexa

@@ -1,0 +1,21 @@
+#pragma once
+// The parameter of the image-saving storage function: the pixels to write and the size of the image
+// file they are scaled to.
+
+#include "vexa/Graphic/CSurfaceBufferMemory.h"
+#include "vexa/Graphic/Geometry.h"
+#include "vexa/Storage/StorageFunction.h"
+
+#include <boost/shared_ptr.hpp>
+
+namespace Vexa
+{
+
+class SaveImageFunction : public StorageFunction::IFunctionParam
+{
+public:
+    boost::shared_ptr<CSurfaceBufferMemory> m_Pixels;
+    SIZE2DI m_Size{};
+};
+
+} // namespace Vexa
