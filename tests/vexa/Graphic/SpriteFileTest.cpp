@@ -141,12 +141,13 @@ TEST_F(SpriteFixture, HandlesOfOnePathShareOneFileUntilTheLastLetsGo)
     ASSERT_TRUE(a.GetFile());
     EXPECT_EQ(a.GetFile(), b.GetFile());
     EXPECT_EQ(b.GetPath(), Vexa::String::FromASCII("SYSTEM\\MOUSE.XML"));
-    const auto first = a.GetFile();
+    EXPECT_EQ(a.GetFile()->texture.GetFileName(), Vexa::String::FromASCII("system\\cursor.png"));
+    const Vexa::CSpriteFile::SPRITEFILE* first = a.GetFile().get();
     a.Release();
     EXPECT_FALSE(a.GetFile());
     Vexa::CSpriteFile c;
     c.Load(Vexa::String::FromASCII("system\\mouse.xml"));
-    EXPECT_EQ(c.GetFile(), first); // b still held it
+    EXPECT_EQ(c.GetFile().get(), first); // b still held it
     b.Release();
     c.Release();
     Vexa::CSpriteFile d;
