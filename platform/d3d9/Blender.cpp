@@ -1,0 +1,383 @@
+#include "platform/d3d9/Blender.h"
+
+#include "platform/d3d9/ColorMath.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VEXA_D3D9_AVX2 1
+#endif
+
+namespace platform::d3d9
+{
+namespace
+{
+std::uint32_t Factor(DWORD f, std::uint32_t s, std::uint32_t sa, std::uint32_t d, std::uint32_t da)
+{
+    switch (f)
+    {
+    case D3DBLEND_ZERO:
+        return 0;
+    case D3DBLEND_ONE:
+        return 255;
+    case D3DBLEND_SRCCOLOR:
+        return s;
+    case D3DBLEND_INVSRCCOLOR:
+        return 255 - s;
+    case D3DBLEND_SRCALPHA:
+        return sa;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - sa;
+    case D3DBLEND_DESTALPHA:
+        return da;
+    case D3DBLEND_INVDESTALPHA:
+        return 255 - da;
+    case D3DBLEND_DESTCOLOR:
+        return d;
+    case D3DBLEND_INVDESTCOLOR:
+        return 255 - d;
+    default:
+        return 0;
+    }
+}
+
+#if defined(__SSE2__)
+// Normal blend of four pixels: (s * a + d * (255 - a)) / 255 per channel, alpha included.
+inline __m128i BlendNormal4(__m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c257 = _mm_set1_epi16(257);
+    __m128i sLo = _mm_unpacklo_epi8(s, zero);
+    __m128i sHi = _mm_unpackhi_epi8(s, zero);
+    __m128i dLo = _mm_unpacklo_epi8(d, zero);
+    __m128i dHi = _mm_unpackhi_epi8(d, zero);
+    // Broadcast each pixel's alpha (word 3 of its four) to its four words.
+    __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    __m128i rLo = _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo)));
+    __m128i rHi = _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi)));
+    rLo = _mm_mulhi_epu16(_mm_add_epi16(rLo, c128), c257);
+    rHi = _mm_mulhi_epu16(_mm_add_epi16(rHi, c128), c257);
+    return _mm_packus_epi16(rLo, rHi);
+}
+
+// Factors of four channels of two pixels (16-bit lanes), by the blend-factor rule.
+inline __m128i Factor16(DWORD f, __m128i s, __m128i sa, __m128i d, __m128i da)
+{
+    const __m128i c255 = _mm_set1_epi16(255);
+    switch (f)
+    {
+    case D3DBLEND_ZERO:
+        return _mm_setzero_si128();
+    case D3DBLEND_ONE:
+        return c255;
+    case D3DBLEND_SRCCOLOR:
+        return s;
+    case D3DBLEND_INVSRCCOLOR:
+        return _mm_sub_epi16(c255, s);
+    case D3DBLEND_SRCALPHA:
+        return sa;
+    case D3DBLEND_INVSRCALPHA:
+        return _mm_sub_epi16(c255, sa);
+    case D3DBLEND_DESTALPHA:
+        return da;
+    case D3DBLEND_INVDESTALPHA:
+        return _mm_sub_epi16(c255, da);
+    case D3DBLEND_DESTCOLOR:
+        return d;
+    case D3DBLEND_INVDESTCOLOR:
+        return _mm_sub_epi16(c255, d);
+    default:
+        return _mm_setzero_si128();
+    }
+}
+
+inline __m128i Alpha16(__m128i v)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+}
+
+// Any factors and operation on two pixels in 16-bit lanes: saturating sums and differences, then the
+// rounded division by 255 (a saturated sum divides to 256 or more and packs to 255, as it should).
+inline __m128i BlendHalf(const BlendSetup& b, __m128i s, __m128i d)
+{
+    if (b.op == D3DBLENDOP_MAX)
+        return _mm_max_epi16(s, d);
+    if (b.op == D3DBLENDOP_MIN)
+        return _mm_min_epi16(s, d);
+    const __m128i sa = Alpha16(s), da = Alpha16(d);
+    const __m128i ts = _mm_mullo_epi16(s, Factor16(b.src, s, sa, d, da));
+    const __m128i td = _mm_mullo_epi16(d, Factor16(b.dest, s, sa, d, da));
+    __m128i v;
+    if (b.op == D3DBLENDOP_SUBTRACT)
+        v = _mm_subs_epu16(ts, td);
+    else if (b.op == D3DBLENDOP_REVSUBTRACT)
+        v = _mm_subs_epu16(td, ts);
+    else
+        v = _mm_adds_epu16(ts, td);
+    return _mm_mulhi_epu16(_mm_adds_epu16(v, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+inline __m128i Blend4(const BlendSetup& b, __m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = BlendHalf(b, _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = BlendHalf(b, _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Lanes of the four pixels whose mask byte is set.
+inline __m128i Mask4(const std::uint8_t* mask)
+{
+    std::uint32_t m;
+    std::memcpy(&m, mask, 4);
+    __m128i v = _mm_cvtsi32_si128(int(m));
+    v = _mm_unpacklo_epi8(v, v);
+    v = _mm_unpacklo_epi16(v, v);
+    return _mm_xor_si128(_mm_cmpeq_epi32(v, _mm_setzero_si128()), _mm_set1_epi32(-1));
+}
+
+// Blends four pixels into dst, keeping those whose mask byte is clear (mask may be null).
+inline void BlendStore4(const BlendSetup& b, __m128i s, std::uint32_t* dst, const std::uint8_t* mask)
+{
+    __m128i* d = reinterpret_cast<__m128i*>(dst);
+    const __m128i old = _mm_loadu_si128(d);
+    __m128i v = Blend4(b, s, old);
+    if (mask)
+    {
+        const __m128i keep = Mask4(mask);
+        v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old));
+    }
+    _mm_storeu_si128(d, v);
+}
+#endif
+#if defined(VEXA_D3D9_AVX2)
+// The normal blend of eight pixels at a time on processors that have AVX2: the same arithmetic as
+// BlendNormal4, so the same pixels. Returns how many pixels it did.
+__attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, std::uint32_t* dst, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
+    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                  7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        if (_mm256_testz_si256(a, a))
+            continue;
+        __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1)
+        {
+            _mm256_storeu_si256(d, s);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(d);
+        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+        const __m256i aLo = _mm256_shuffle_epi8(sLo, alphaShuffle), aHi = _mm256_shuffle_epi8(sHi, alphaShuffle);
+        __m256i rLo = _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo)));
+        __m256i rHi = _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi)));
+        rLo = _mm256_mulhi_epu16(_mm256_add_epi16(rLo, c128), c257);
+        rHi = _mm256_mulhi_epu16(_mm256_add_epi16(rHi, c128), c257);
+        _mm256_storeu_si256(d, _mm256_packus_epi16(rLo, rHi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std::uint32_t* dst, int n)
+{
+    const std::uint32_t a = src >> 24;
+    const __m256i zero = _mm256_setzero_si256(), c257 = _mm256_set1_epi16(257);
+    const __m256i s = _mm256_set1_epi32(int(src));
+    const __m256i inv = _mm256_set1_epi16(short(255 - a));
+    const __m256i part = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_set1_epi16(short(a))),
+                                          _mm256_set1_epi16(128));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i v = _mm256_loadu_si256(d);
+        const __m256i lo =
+            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), inv), part), c257);
+        const __m256i hi =
+            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), inv), part), c257);
+        _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+} // namespace
+
+// The normal blend of one pixel, the arithmetic of the general case without its dispatch.
+inline std::uint32_t BlendNormalPixel(std::uint32_t src, std::uint32_t dst)
+{
+    const std::uint32_t a = src >> 24;
+    if (a == 255)
+        return src;
+    if (a == 0)
+        return dst;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= Div255(Channel(src, shift) * a + Channel(dst, shift) * (255 - a)) << shift;
+    return out;
+}
+
+std::uint32_t BlendPixel(const BlendSetup& b, std::uint32_t src, std::uint32_t dst)
+{
+    if (!b.enable)
+        return src;
+    if (b.IsNormal())
+        return BlendNormalPixel(src, dst);
+    const std::uint32_t sa = Channel(src, 24);
+    const std::uint32_t da = Channel(dst, 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const std::uint32_t s = Channel(src, shift);
+        const std::uint32_t d = Channel(dst, shift);
+        std::uint32_t r;
+        switch (b.op)
+        {
+        case D3DBLENDOP_MIN:
+            r = std::min(s, d);
+            break;
+        case D3DBLENDOP_MAX:
+            r = std::max(s, d);
+            break;
+        default:
+        {
+            const std::int32_t ts = std::int32_t(s * Factor(b.src, s, sa, d, da));
+            const std::int32_t td = std::int32_t(d * Factor(b.dest, s, sa, d, da));
+            std::int32_t v = b.op == D3DBLENDOP_SUBTRACT ? ts - td : b.op == D3DBLENDOP_REVSUBTRACT ? td - ts : ts + td;
+            v = std::max(v, 0);
+            r = std::min<std::uint32_t>(Div255(std::uint32_t(v)), 255);
+            break;
+        }
+        }
+        out |= r << shift;
+    }
+    return out;
+}
+
+void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n)
+{
+    int i = 0;
+    if (!b.enable)
+    {
+        for (; i < n; ++i)
+        {
+            if (!mask || mask[i])
+                dst[i] = src[i];
+        }
+        return;
+    }
+#if defined(__SSE2__)
+    if (b.IsNormal() && !mask)
+    {
+#if defined(VEXA_D3D9_AVX2)
+        if (HasAvx2())
+            i = BlendNormalAvx2(src, dst, n);
+#endif
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            // Fully transparent and fully opaque groups are common in sprites and text.
+            const int alphaBits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(s, 24), _mm_setzero_si128()));
+            if (alphaBits == 0xFFFF)
+                continue;
+            __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255));
+            if (_mm_movemask_epi8(opaque) == 0xFFFF)
+            {
+                _mm_storeu_si128(d, s);
+                continue;
+            }
+            _mm_storeu_si128(d, BlendNormal4(s, _mm_loadu_si128(d)));
+        }
+    }
+    for (; i + 4 <= n; i += 4)
+    {
+        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, mask ? mask + i : nullptr);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        if (!mask || mask[i])
+            dst[i] = BlendPixel(b, src[i], dst[i]);
+    }
+}
+
+void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, const std::uint8_t* mask, int n)
+{
+    int i = 0;
+    if (!b.enable)
+    {
+        for (; i < n; ++i)
+        {
+            if (!mask || mask[i])
+                dst[i] = src;
+        }
+        return;
+    }
+#if defined(__SSE2__)
+    if (b.IsNormal() && !mask)
+    {
+        const std::uint32_t a = src >> 24;
+        if (a == 0)
+            return;
+#if defined(VEXA_D3D9_AVX2)
+        if (a != 255 && HasAvx2())
+            i = BlendSolidNormalAvx2(src, dst, n);
+#endif
+        const __m128i s = _mm_set1_epi32(int(src));
+        // d * (255 - a) + (s * a + 128), divided by 255, with the source part computed once.
+        const __m128i zero = _mm_setzero_si128(), c257 = _mm_set1_epi16(257);
+        const __m128i inv = _mm_set1_epi16(short(255 - a));
+        const __m128i part = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), _mm_set1_epi16(short(a))),
+                                           _mm_set1_epi16(128));
+        for (; i + 4 <= n; i += 4)
+        {
+            __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+            if (a == 255)
+            {
+                _mm_storeu_si128(d, s);
+                continue;
+            }
+            const __m128i v = _mm_loadu_si128(d);
+            const __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), inv), part), c257);
+            const __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), inv), part), c257);
+            _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
+        }
+    }
+    else
+    {
+        const __m128i s = _mm_set1_epi32(int(src));
+        for (; i + 4 <= n; i += 4)
+        {
+            BlendStore4(b, s, dst + i, mask ? mask + i : nullptr);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        if (!mask || mask[i])
+            dst[i] = BlendPixel(b, src, dst[i]);
+    }
+}
+
+} // namespace platform::d3d9

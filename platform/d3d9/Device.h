@@ -1,0 +1,196 @@
+#pragma once
+// The software Direct3D 9 device: resources, states, clearing, the four draw calls, read-back and
+// presentation into a memory front buffer that tests can read and a presenter can show.
+
+#include "platform/d3d9/Buffers.h"
+#include "platform/d3d9/PipelineTypes.h"
+#include "platform/d3d9/RefCounted.h"
+#include "platform/d3d9/Surface.h"
+#include "platform/d3d9/Texture.h"
+#include "platform/d3d9/Types.h"
+#include "platform/d3d9/VertexShader.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::d3d9
+{
+
+class Direct3D9;
+class VertexProcessor;
+struct PixelState;
+
+// Receives each presented frame (for example a window presenter).
+class IPresentTarget
+{
+public:
+    virtual ~IPresentTarget() = default;
+    virtual void Show(Surface& frontBuffer) = 0;
+};
+
+constexpr unsigned kTextureStages = 8;
+
+class Device : public RefCounted
+{
+public:
+    // Use Direct3D9::CreateDevice.
+    Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& params);
+
+    // Device state.
+    HRESULT TestCooperativeLevel() const;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* params);
+    HRESULT GetDeviceCaps(D3DCAPS9* caps) const;
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) const;
+    HRESULT GetDirect3D(Direct3D9** d3d) const;
+    UINT GetAvailableTextureMem() const;
+    HRESULT SetSoftwareVertexProcessing(BOOL software);
+    // Makes the device lost until Reset, as when the system takes it away (used by tests).
+    void LoseDevice();
+
+    // Resources.
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          Texture** texture, void* sharedHandle = nullptr);
+    HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                               DWORD quality, BOOL lockable, Surface** surface, void* sharedHandle = nullptr);
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                      DWORD quality, BOOL discard, Surface** surface, void* sharedHandle = nullptr);
+    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, Surface** surface,
+                                        void* sharedHandle = nullptr);
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, VertexBuffer** buffer,
+                               void* sharedHandle = nullptr);
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IndexBuffer** buffer,
+                              void* sharedHandle = nullptr);
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, VertexDeclaration** declaration);
+    HRESULT CreateVertexShader(const DWORD* function, VertexShader** shader);
+
+    // Targets.
+    HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, Surface** surface);
+    HRESULT GetRenderTarget(DWORD index, Surface** surface);
+    HRESULT SetRenderTarget(DWORD index, Surface* surface);
+    HRESULT GetDepthStencilSurface(Surface** surface);
+    HRESULT SetDepthStencilSurface(Surface* surface);
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport);
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) const;
+
+    // States.
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) const;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const;
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const;
+    HRESULT SetTexture(DWORD stage, Texture* texture);
+    HRESULT GetTexture(DWORD stage, Texture** texture);
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix);
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const;
+
+    // Vertex input and processing.
+    HRESULT SetStreamSource(UINT stream, VertexBuffer* buffer, UINT offset, UINT stride);
+    HRESULT SetIndices(IndexBuffer* buffer);
+    HRESULT SetFVF(DWORD fvf);
+    HRESULT GetFVF(DWORD* fvf) const;
+    HRESULT SetVertexDeclaration(VertexDeclaration* declaration);
+    HRESULT SetVertexShader(VertexShader* shader);
+    HRESULT SetVertexShaderConstantF(UINT start, const float* data, UINT count);
+    HRESULT GetVertexShaderConstantF(UINT start, float* data, UINT count) const;
+    // The engine's pixel stages are fixed-function setups; only "no pixel shader" exists here.
+    HRESULT SetPixelShader(void* shader);
+
+    // Frame.
+    HRESULT BeginScene();
+    HRESULT EndScene();
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+    HRESULT Present(const RECT* source, const RECT* dest, HWND window, const void* dirtyRegion);
+
+    // Drawing.
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minVertex, UINT numVertices,
+                                 UINT startIndex, UINT primitiveCount);
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices, UINT primitiveCount,
+                                   const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
+
+    // Copies.
+    HRESULT GetRenderTargetData(Surface* renderTarget, Surface* destination);
+    HRESULT StretchRect(Surface* source, const RECT* sourceRect, Surface* dest, const RECT* destRect,
+                        D3DTEXTUREFILTERTYPE filter);
+    HRESULT GetFrontBufferData(UINT swapChain, Surface* destination);
+
+    // The presented picture, always readable; and where presented frames go besides (may be null).
+    Surface& FrontBuffer() { return *m_FrontBuffer.Get(); }
+    void SetPresentTarget(IPresentTarget* target) { m_PresentTarget = target; }
+
+private:
+    ~Device() override;
+
+    struct Stream
+    {
+        RefPtr<VertexBuffer> buffer;
+        UINT offset = 0;
+        UINT stride = 0;
+    };
+    struct IndexSource
+    {
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        unsigned indexSize = 2;
+    };
+
+    void CreateSwapChain(const D3DPRESENT_PARAMETERS& params);
+    void ResetStates();
+    void ResetViewportTo(const Surface& target);
+    // The common body of the four draw calls.
+    HRESULT Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCount, const IndexSource* indices,
+                 std::int64_t baseVertex, UINT firstIndexOrVertex, const std::uint8_t* upData, std::size_t upSize,
+                 UINT upStride);
+    void BuildPixelState(PixelState& state);
+    // The short path of a pre-transformed two-triangle strip that is an axis-aligned rectangle of one
+    // colour with textures mapped 1:1; false when the strip is not one (it is then drawn as triangles).
+    bool DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps);
+    void DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tri, const PixelState& ps);
+    void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, const std::vector<std::int64_t>& verts,
+                            const PixelState& ps);
+
+    Direct3D9* m_Owner;
+    D3DDEVICE_CREATION_PARAMETERS m_Creation;
+    D3DPRESENT_PARAMETERS m_Params{};
+    bool m_Lost = false;
+    bool m_InScene = false;
+    IPresentTarget* m_PresentTarget = nullptr;
+
+    RefPtr<Surface> m_BackBuffer;
+    RefPtr<Surface> m_FrontBuffer;
+    RefPtr<Surface> m_AutoDepth;
+    RefPtr<Surface> m_RenderTarget;
+    RefPtr<Surface> m_DepthStencil;
+    D3DVIEWPORT9 m_Viewport{};
+
+    DWORD m_RenderStates[D3DRS_COUNT]{};
+    DWORD m_StageStates[kTextureStages][D3DTSS_COUNT]{};
+    DWORD m_SamplerStates[kTextureStages][D3DSAMP_COUNT]{};
+    RefPtr<Texture> m_Textures[kTextureStages];
+    D3DMATRIX m_World{}, m_View{}, m_Projection{};
+
+    Stream m_Streams[16];
+    RefPtr<IndexBuffer> m_Indices;
+    DWORD m_Fvf = 0;
+    RefPtr<VertexDeclaration> m_Declaration;
+    RefPtr<VertexShader> m_VertexShader;
+    std::vector<Float4> m_Constants;
+
+    // Scratch of the draw calls, kept so that their buffers are reused from draw to draw.
+    std::unique_ptr<VertexProcessor> m_VertexProcessor;
+    std::vector<std::int64_t> m_DrawVertices;
+    std::vector<std::int64_t> m_DrawTriangles;
+};
+
+using IDirect3DDevice9 = Device;
+using IDirect3DSurface9 = Surface;
+using IDirect3DTexture9 = Texture;
+using IDirect3DVertexBuffer9 = VertexBuffer;
+using IDirect3DIndexBuffer9 = IndexBuffer;
+using IDirect3DVertexDeclaration9 = VertexDeclaration;
+using IDirect3DVertexShader9 = VertexShader;
+
+} // namespace platform::d3d9

@@ -1,0 +1,160 @@
+// Clearing, presenting and the copies between surfaces.
+
+#include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Sampler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace platform::d3d9
+{
+namespace
+{
+bool Intersect(PixelRect& r, const PixelRect& o)
+{
+    r.x0 = std::max(r.x0, o.x0);
+    r.y0 = std::max(r.y0, o.y0);
+    r.x1 = std::min(r.x1, o.x1);
+    r.y1 = std::min(r.y1, o.y1);
+    return r.x0 < r.x1 && r.y0 < r.y1;
+}
+
+bool RectOf(const Surface& s, const RECT* rect, PixelRect& out)
+{
+    out = PixelRect{0, 0, int(s.Width()), int(s.Height())};
+    if (!rect)
+        return true;
+    if (rect->left < 0 || rect->top < 0 || rect->right > out.x1 || rect->bottom > out.y1 || rect->left >= rect->right ||
+        rect->top >= rect->bottom)
+        return false;
+    out = PixelRect{rect->left, rect->top, rect->right, rect->bottom};
+    return true;
+}
+
+void CopyPixels(const Surface& from, Surface& to)
+{
+    for (UINT y = 0; y < from.Height(); ++y)
+        std::memcpy(to.Row(y), from.Row(y), std::min(from.Pitch(), to.Pitch()));
+    to.Touch();
+}
+} // namespace
+
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD)
+{
+    if ((count > 0 && !rects) || ((flags & D3DCLEAR_ZBUFFER) && !m_DepthStencil))
+        return D3DERR_INVALIDCALL;
+    if (m_Lost)
+        return D3D_OK;
+    const PixelRect viewport{int(m_Viewport.X), int(m_Viewport.Y), int(m_Viewport.X + m_Viewport.Width),
+                             int(m_Viewport.Y + m_Viewport.Height)};
+    std::vector<PixelRect> areas;
+    if (count == 0)
+        areas.push_back(viewport);
+    for (DWORD i = 0; i < count; ++i)
+        areas.push_back(PixelRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
+    Surface& target = *m_RenderTarget.Get();
+    const unsigned bpp = BytesPerPixel(target.Format());
+    for (PixelRect area : areas)
+    {
+        if (!Intersect(area, viewport))
+            continue;
+        if (flags & D3DCLEAR_TARGET)
+        {
+            PixelRect r = area;
+            if (Intersect(r, PixelRect{0, 0, int(target.Width()), int(target.Height())}))
+            {
+                std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
+                for (int y = r.y0; y < r.y1; ++y)
+                    WriteRow(target.Format(), colours.data(), target.Row(UINT(y)) + std::size_t(r.x0) * bpp,
+                             colours.size());
+                target.Touch();
+            }
+        }
+        if (flags & D3DCLEAR_ZBUFFER)
+        {
+            Surface& depth = *m_DepthStencil.Get();
+            PixelRect r = area;
+            if (Intersect(r, PixelRect{0, 0, int(depth.Width()), int(depth.Height())}))
+            {
+                const std::uint32_t value = QuantiseDepth(z, depth.DepthMax());
+                for (int y = r.y0; y < r.y1; ++y)
+                    std::fill_n(depth.DepthRow(UINT(y)) + r.x0, r.x1 - r.x0, value);
+            }
+        }
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
+{
+    if (m_Lost)
+        return D3DERR_DEVICELOST;
+    CopyPixels(*m_BackBuffer.Get(), *m_FrontBuffer.Get());
+    if (m_PresentTarget)
+        m_PresentTarget->Show(*m_FrontBuffer.Get());
+    return D3D_OK;
+}
+
+HRESULT Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+{
+    if (!renderTarget || !destination || (renderTarget->Desc().Usage & D3DUSAGE_RENDERTARGET) == 0 ||
+        destination->Desc().Pool != D3DPOOL_SYSTEMMEM || renderTarget->Width() != destination->Width() ||
+        renderTarget->Height() != destination->Height() || renderTarget->Format() != destination->Format())
+        return D3DERR_INVALIDCALL;
+    CopyPixels(*renderTarget, *destination);
+    return D3D_OK;
+}
+
+HRESULT Device::GetFrontBufferData(UINT swapChain, Surface* destination)
+{
+    Surface& front = *m_FrontBuffer.Get();
+    if (swapChain != 0 || !destination || destination->Width() != front.Width() ||
+        destination->Height() != front.Height() || destination->IsDepth())
+        return D3DERR_INVALIDCALL;
+    std::vector<std::uint32_t> row(front.Width());
+    for (UINT y = 0; y < front.Height(); ++y)
+    {
+        ReadRow(front.Format(), front.Row(y), row.data(), row.size());
+        WriteRow(destination->Format(), row.data(), destination->Row(y), row.size());
+    }
+    destination->Touch();
+    return D3D_OK;
+}
+
+HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* dest, const RECT* destRect,
+                            D3DTEXTUREFILTERTYPE filter)
+{
+    PixelRect s, d;
+    if (!source || !dest || source == dest || source->IsDepth() || dest->IsDepth() ||
+        (dest->Desc().Usage & D3DUSAGE_RENDERTARGET) == 0 || !RectOf(*source, sourceRect, s) ||
+        !RectOf(*dest, destRect, d) || filter > D3DTEXF_LINEAR)
+        return D3DERR_INVALIDCALL;
+    std::size_t pitch;
+    std::uint32_t alphaOr;
+    const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);
+    const TextureView view{texels, pitch, alphaOr, int(source->Width()), int(source->Height())};
+    const SamplerSetup sampler{filter == D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
+    const int sw = s.x1 - s.x0, sh = s.y1 - s.y0, dw = d.x1 - d.x0, dh = d.y1 - d.y0;
+    const unsigned bpp = BytesPerPixel(dest->Format());
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(dw));
+    for (int y = 0; y < dh; ++y)
+    {
+        const float v = float(s.y0) + (float(y) + 0.5f) * float(sh) / float(dh);
+        for (int x = 0; x < dw; ++x)
+        {
+            const float u = float(s.x0) + (float(x) + 0.5f) * float(sw) / float(dw);
+            if (sw == dw && sh == dh)
+                row[std::size_t(x)] = texels[std::size_t(s.y0 + y) * pitch + std::size_t(s.x0 + x)] | alphaOr;
+            else
+                row[std::size_t(x)] = sampler.linear ? SampleLinear(view, sampler, u, v) : SamplePoint(view, sampler, u, v);
+        }
+        WriteRow(dest->Format(), row.data(), dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp, row.size());
+    }
+    dest->Touch();
+    return D3D_OK;
+}
+
+} // namespace platform::d3d9

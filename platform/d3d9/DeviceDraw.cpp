@@ -1,0 +1,470 @@
+// The four draw calls: vertex fetch and processing, primitive assembly, clipping, and hand-over of
+// each triangle to setup and shading.
+
+#include "platform/d3d9/Clipper.h"
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Diagnostics.h"
+#include "platform/d3d9/PixelPipeline.h"
+#include "platform/d3d9/Rasterizer.h"
+#include "platform/d3d9/VertexProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::d3d9
+{
+namespace
+{
+constexpr UINT kMaxPrimitives = 0xFFFFF;
+constexpr UINT kMaxStride = 0xFFFF;
+
+std::int64_t VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    switch (type)
+    {
+    case D3DPT_POINTLIST:
+        return primitives;
+    case D3DPT_LINELIST:
+        return 2 * std::int64_t(primitives);
+    case D3DPT_LINESTRIP:
+        return std::int64_t(primitives) + 1;
+    case D3DPT_TRIANGLELIST:
+        return 3 * std::int64_t(primitives);
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return std::int64_t(primitives) + 2;
+    default:
+        return -1;
+    }
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
+{
+    D3DMATRIX r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+    return r;
+}
+
+struct ScreenMapping
+{
+    float x, y, halfW, halfH, minZ, rangeZ;
+};
+
+// The pixels a draw may touch: the viewport inside the render target.
+PixelRect ClipRect(const D3DVIEWPORT9& vp, const Surface& target)
+{
+    return PixelRect{int(vp.X), int(vp.Y), int(std::min<UINT>(vp.X + vp.Width, target.Width())),
+                     int(std::min<UINT>(vp.Y + vp.Height, target.Height()))};
+}
+
+ScreenMapping Mapping(const D3DVIEWPORT9& vp)
+{
+    return ScreenMapping{float(vp.X), float(vp.Y), vp.Width * 0.5f, vp.Height * 0.5f, vp.MinZ, vp.MaxZ - vp.MinZ};
+}
+
+// Perspective divide and viewport transform; attributes are multiplied by 1/w.
+ScreenVertex Project(const ClipVertex& c, const ScreenMapping& m)
+{
+    ScreenVertex s;
+    const float q = 1.0f / c.w;
+    s.x = m.x + (c.x * q + 1.0f) * m.halfW;
+    s.y = m.y + (1.0f - c.y * q) * m.halfH;
+    s.z = m.minZ + c.z * q * m.rangeZ;
+    s.invW = q;
+    for (int k = 0; k < kAttrCount; ++k)
+        s.a[k] = c.a[k] * q;
+    return s;
+}
+
+ScreenVertex FromPreTransformed(const ClipVertex& c)
+{
+    ScreenVertex s;
+    s.x = c.x;
+    s.y = c.y;
+    s.z = c.z;
+    s.invW = c.w;
+    std::memcpy(s.a, c.a, sizeof(s.a));
+    return s;
+}
+
+// Back from 1/w-weighted attributes to plain ones when the triangle needs no perspective correction.
+bool MakeAffine(ScreenVertex* v, int n)
+{
+    for (int i = 1; i < n; ++i)
+    {
+        if (v[i].invW != v[0].invW)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void Device::BuildPixelState(PixelState& ps)
+{
+    const DWORD* rs = m_RenderStates;
+    ps.zEnable = rs[D3DRS_ZENABLE] != D3DZB_FALSE && m_DepthStencil;
+    ps.zWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
+    ps.zFunc = rs[D3DRS_ZFUNC];
+    ps.blend.enable = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
+    ps.blend.src = rs[D3DRS_SRCBLEND];
+    ps.blend.dest = rs[D3DRS_DESTBLEND];
+    ps.blend.op = rs[D3DRS_BLENDOP];
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        const DWORD* st = m_StageStates[s];
+        ps.stages[s] = StageSetup{st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2],
+                                  st[D3DTSS_ALPHAOP],  st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]};
+        ps.textures[s] = TextureView{};
+        if (Texture* t = m_Textures[s].Get())
+        {
+            Surface& level = t->Level0();
+            TextureView& v = ps.textures[s];
+            v.texels = level.ArgbPixels(v.pitch, v.alphaOr);
+            v.width = int(level.Width());
+            v.height = int(level.Height());
+        }
+        const DWORD* sm = m_SamplerStates[s];
+        ps.magnify[s] = SamplerSetup{sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
+        ps.minify[s] = SamplerSetup{sm[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
+    }
+    ps.activeStages = ActiveStages(ps.stages, kCombinerStages);
+}
+
+HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCount, const IndexSource* indices,
+                     std::int64_t baseVertex, UINT first, const std::uint8_t* upData, std::size_t upSize,
+                     UINT upStride)
+{
+    const std::int64_t count = VertexCount(type, primitiveCount);
+    if (count < 0 || primitiveCount > kMaxPrimitives)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0 || m_Lost)
+        return D3D_OK;
+    auto skip = [&](const std::string& why) {
+        Warn(std::string(call) + ": " + why + "; the draw is skipped");
+        return D3D_OK;
+    };
+
+    VertexProcessorSetup setup;
+    if (m_Declaration)
+    {
+        for (const D3DVERTEXELEMENT9& e : m_Declaration->Elements())
+            setup.elements.push_back({e.Stream, e.Offset, e.Type, e.Usage, e.UsageIndex});
+    }
+    else
+    {
+        UINT size = 0;
+        if (!LayoutFromFvf(m_Fvf, setup.elements, size))
+            return skip("the vertex format " + std::to_string(m_Fvf) + " is not supported");
+    }
+    for (unsigned s = 0; s < kMaxStreams; ++s)
+    {
+        StreamView& view = setup.streams[s];
+        if (upData && s == 0)
+        {
+            view = StreamView{upData, upSize, upStride};
+        }
+        else if (const VertexBuffer* vb = m_Streams[s].buffer.Get())
+        {
+            const std::size_t size = vb->Bytes().Size();
+            const std::size_t offset = std::min<std::size_t>(m_Streams[s].offset, size);
+            view = StreamView{vb->Bytes().Data() + offset, size - offset, m_Streams[s].stride};
+        }
+        if (view.stride > kMaxStride)
+            return skip("stream " + std::to_string(s) + " has a stride of " + std::to_string(view.stride));
+    }
+    setup.shader = m_VertexShader.Get();
+    setup.constants = m_Constants.data();
+    setup.worldViewProjection = Multiply(Multiply(m_World, m_View), m_Projection);
+    PixelState ps;
+    BuildPixelState(ps);
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        if (s < ps.activeStages && StageReadsTexture(ps.stages[s]))
+            setup.texCoordSet[s] = int(m_StageStates[s][D3DTSS_TEXCOORDINDEX] & 7);
+    }
+    VertexProcessor& vp = *m_VertexProcessor;
+    std::string error;
+    if (!vp.Prepare(setup, error))
+        return skip(error);
+
+    // The vertex index of every vertex of the primitives, indices checked against their buffer.
+    std::vector<std::int64_t>& verts = m_DrawVertices;
+    verts.resize(static_cast<std::size_t>(count));
+    if (indices)
+    {
+        const std::uint64_t end = (std::uint64_t(first) + std::uint64_t(count)) * indices->indexSize;
+        if (!indices->data || end > indices->size)
+            return skip("indices " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                        " reach beyond the " + std::to_string(indices->size) + " bytes of the index data");
+        for (std::int64_t k = 0; k < count; ++k)
+        {
+            const std::uint8_t* p = indices->data + (first + std::size_t(k)) * indices->indexSize;
+            std::uint32_t index;
+            if (indices->indexSize == 2)
+                index = std::uint32_t(p[0] | (p[1] << 8));
+            else
+                std::memcpy(&index, p, 4);
+            verts[std::size_t(k)] = baseVertex + index;
+        }
+    }
+    else
+    {
+        for (std::int64_t k = 0; k < count; ++k)
+            verts[std::size_t(k)] = std::int64_t(first) + k;
+    }
+    const auto [minIt, maxIt] = std::minmax_element(verts.begin(), verts.end());
+    if (!vp.CheckRange(*minIt, *maxIt, error))
+        return skip(error);
+    vp.Begin(*minIt, *maxIt);
+
+    if (type == D3DPT_POINTLIST || type == D3DPT_LINELIST || type == D3DPT_LINESTRIP)
+    {
+        DrawPointsAndLines(vp, type, verts, ps);
+        return D3D_OK;
+    }
+    if (type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 && vp.PreTransformed() && DrawRectangle(vp, verts, ps))
+        return D3D_OK;
+    std::vector<std::int64_t>& tris = m_DrawTriangles;
+    tris.clear();
+    for (UINT p = 0; p < primitiveCount; ++p)
+    {
+        if (type == D3DPT_TRIANGLELIST)
+        {
+            tris.insert(tris.end(), {verts[3 * p], verts[3 * p + 1], verts[3 * p + 2]});
+        }
+        else if (type == D3DPT_TRIANGLESTRIP)
+        {
+            // Every other triangle of a strip swaps its first two vertices to keep the winding.
+            if (p % 2 == 0)
+                tris.insert(tris.end(), {verts[p], verts[p + 1], verts[p + 2]});
+            else
+                tris.insert(tris.end(), {verts[p + 1], verts[p], verts[p + 2]});
+        }
+        else
+        {
+            tris.insert(tris.end(), {verts[0], verts[p + 1], verts[p + 2]});
+        }
+    }
+    DrawTriangles(vp, tris, ps);
+    return D3D_OK;
+}
+
+bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps)
+{
+    ScreenVertex v[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = FromPreTransformed(vp.Get(verts[std::size_t(i)]));
+        if (!(v[i].invW > 0.0f && std::isfinite(v[i].invW)) || v[i].invW != v[0].invW || v[i].z != v[0].z)
+            return false;
+    }
+    // One colour, and coordinates that are affine over the four corners.
+    for (int k = 0; k < kAttrCount; ++k)
+    {
+        if (v[3].a[k] != v[1].a[k] + v[2].a[k] - v[0].a[k])
+            return false;
+        if (k < kAttrDiffuse + 4 && (v[1].a[k] != v[0].a[k] || v[2].a[k] != v[0].a[k]))
+            return false;
+    }
+    Surface& target = *m_RenderTarget.Get();
+    Triangle tri;
+    if (!SetupRectangle(v[0], v[1], v[2], v[3], m_RenderStates[D3DRS_CULLMODE], kAttrCount, ClipRect(m_Viewport, target),
+                        tri))
+        return false;
+    if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
+        return false;
+    ShadeTriangle(tri, false, ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
+    return true;
+}
+
+void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tris, const PixelState& ps)
+{
+    Surface& target = *m_RenderTarget.Get();
+    Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
+    const PixelRect clip = ClipRect(m_Viewport, target);
+    const ScreenMapping map = Mapping(m_Viewport);
+    // Keeps projected positions well inside the rasteriser's coordinate range.
+    const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
+    const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
+
+    // weighted: the attributes were already multiplied by 1/w; flat: the vertices' diffuse colour (or
+    // null when they differ).
+    auto shade = [&](ScreenVertex* v, bool weighted, const float* flat) {
+        const bool perspective = !MakeAffine(v, 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            // Interpolation is affine when every vertex has the same w.
+            for (int k = 0; k < kAttrCount; ++k)
+            {
+                if (weighted && !perspective)
+                    v[i].a[k] /= v[i].invW;
+                else if (!weighted && perspective)
+                    v[i].a[k] *= v[i].invW;
+            }
+        }
+        Triangle tri;
+        if (!SetupTriangle(v[0], v[1], v[2], cull, kAttrCount, clip, tri))
+            return;
+        if (flat)
+        {
+            tri.flatDiffuse = true;
+            std::memcpy(tri.diffuse, flat, sizeof(tri.diffuse));
+        }
+        ShadeTriangle(tri, perspective, ps, target, depth);
+    };
+    auto flatDiffuse = [](const ClipVertex* const* c) -> const float* {
+        for (int k = kAttrDiffuse; k < kAttrDiffuse + 4; ++k)
+        {
+            if (c[0]->a[k] != c[1]->a[k] || c[0]->a[k] != c[2]->a[k])
+                return nullptr;
+        }
+        return c[0]->a + kAttrDiffuse;
+    };
+
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
+    {
+        const ClipVertex* c[3] = {&vp.Get(tris[t]), &vp.Get(tris[t + 1]), &vp.Get(tris[t + 2])};
+        if (vp.PreTransformed())
+        {
+            ScreenVertex v[3] = {FromPreTransformed(*c[0]), FromPreTransformed(*c[1]), FromPreTransformed(*c[2])};
+            bool valid = true;
+            for (const ScreenVertex& s : v)
+                valid = valid && s.invW > 0.0f && std::isfinite(s.invW);
+            if (valid)
+                shade(v, false, flatDiffuse(c));
+            continue;
+        }
+        const ClipVertex in[3] = {*c[0], *c[1], *c[2]};
+        if (InsideAllPlanes(in, 3, limits))
+        {
+            ScreenVertex v[3] = {Project(in[0], map), Project(in[1], map), Project(in[2], map)};
+            shade(v, true, flatDiffuse(c));
+            continue;
+        }
+        ClipVertex poly[kMaxClipVertices];
+        const int n = ClipPolygon(in, 3, limits, poly);
+        for (int i = 1; i + 1 < n; ++i)
+        {
+            ScreenVertex v[3] = {Project(poly[0], map), Project(poly[i], map), Project(poly[i + 1], map)};
+            shade(v, true, flatDiffuse(c));
+        }
+    }
+}
+
+void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, const std::vector<std::int64_t>& verts,
+                                const PixelState& ps)
+{
+    // Points and lines are drawn as one-pixel-wide quads, flat in the colour of their first vertex.
+    Surface& target = *m_RenderTarget.Get();
+    Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
+    const PixelRect clip = ClipRect(m_Viewport, target);
+    const ScreenMapping map = Mapping(m_Viewport);
+    auto toScreen = [&](const ClipVertex& c, ScreenVertex& s) {
+        if (vp.PreTransformed())
+        {
+            s = FromPreTransformed(c);
+            s.invW = 1.0f;
+            return true;
+        }
+        if (!(c.w > 0.0f) || !(c.z >= 0.0f) || !(c.z <= c.w))
+            return false;
+        s = Project(c, map);
+        for (int k = 0; k < kAttrCount; ++k)
+            s.a[k] = c.a[k];
+        s.invW = 1.0f;
+        return true;
+    };
+    auto quad = [&](ScreenVertex a, ScreenVertex b, bool xMajor) {
+        ScreenVertex q[4] = {a, a, b, b};
+        const float ox = xMajor ? 0.0f : 0.5f, oy = xMajor ? 0.5f : 0.0f;
+        q[0].x -= ox, q[0].y -= oy, q[1].x += ox, q[1].y += oy;
+        q[2].x -= ox, q[2].y -= oy, q[3].x += ox, q[3].y += oy;
+        for (ScreenVertex& s : q)
+        {
+            std::memcpy(s.a, a.a, sizeof(s.a));
+            s.z = a.z;
+        }
+        Triangle tri;
+        if (SetupTriangle(q[0], q[1], q[2], D3DCULL_NONE, kAttrCount, clip, tri))
+            ShadeTriangle(tri, false, ps, target, depth);
+        if (SetupTriangle(q[1], q[3], q[2], D3DCULL_NONE, kAttrCount, clip, tri))
+            ShadeTriangle(tri, false, ps, target, depth);
+    };
+    if (type == D3DPT_POINTLIST)
+    {
+        for (const std::int64_t i : verts)
+        {
+            ScreenVertex s;
+            if (!toScreen(vp.Get(i), s))
+                continue;
+            ScreenVertex a = s, b = s;
+            a.x -= 0.5f;
+            b.x += 0.5f;
+            quad(a, b, true);
+        }
+        return;
+    }
+    const std::size_t step = type == D3DPT_LINELIST ? 2 : 1;
+    for (std::size_t i = 0; i + 1 < verts.size(); i += step)
+    {
+        ScreenVertex a, b;
+        if (!toScreen(vp.Get(verts[i]), a) || !toScreen(vp.Get(verts[i + 1]), b))
+            continue;
+        quad(a, b, std::fabs(b.x - a.x) >= std::fabs(b.y - a.y));
+    }
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
+{
+    return Draw("DrawPrimitive", type, primitiveCount, nullptr, 0, startVertex, nullptr, 0, 0);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT, UINT startIndex,
+                                     UINT primitiveCount)
+{
+    IndexSource source;
+    if (const IndexBuffer* ib = m_Indices.Get())
+    {
+        source.data = ib->Bytes().Data();
+        source.size = ib->Bytes().Size();
+        source.indexSize = ib->Format() == D3DFMT_INDEX32 ? 4 : 2;
+    }
+    return Draw("DrawIndexedPrimitive", type, primitiveCount, &source, baseVertex, startIndex, nullptr, 0, 0);
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)
+{
+    const std::int64_t count = VertexCount(type, primitiveCount);
+    if (!vertices || count < 0 || primitiveCount > kMaxPrimitives)
+        return D3DERR_INVALIDCALL;
+    const HRESULT hr = Draw("DrawPrimitiveUP", type, primitiveCount, nullptr, 0, 0,
+                            static_cast<const std::uint8_t*>(vertices), std::size_t(count) * stride, stride);
+    // As in Direct3D, the call leaves stream 0 unbound.
+    SetStreamSource(0, nullptr, 0, 0);
+    return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices, UINT primitiveCount,
+                                       const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride)
+{
+    const std::int64_t count = VertexCount(type, primitiveCount);
+    if (!vertices || !indices || count < 0 || primitiveCount > kMaxPrimitives ||
+        (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32))
+        return D3DERR_INVALIDCALL;
+    IndexSource source;
+    source.indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
+    source.data = static_cast<const std::uint8_t*>(indices);
+    source.size = std::size_t(count) * source.indexSize;
+    // The vertex data holds the vertices minVertex .. minVertex + numVertices - 1.
+    const std::size_t size = (std::size_t(minVertex) + numVertices) * stride;
+    const HRESULT hr = Draw("DrawIndexedPrimitiveUP", type, primitiveCount, &source, 0, 0,
+                            static_cast<const std::uint8_t*>(vertices), size, stride);
+    SetStreamSource(0, nullptr, 0, 0);
+    SetIndices(nullptr);
+    return hr;
+}
+
+} // namespace platform::d3d9

@@ -1,0 +1,310 @@
+#include "platform/d3d9/PixelPipeline.h"
+
+#include "platform/d3d9/ColorMath.h"
+#include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::d3d9
+{
+namespace
+{
+constexpr int kChunk = 128;
+
+bool UsesTexture(DWORD arg)
+{
+    return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+}
+
+std::uint32_t ToByte(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 255.0f)
+        return 255;
+    return std::uint32_t(v + 0.5f);
+}
+
+bool IsConstant(const Plane& p)
+{
+    return p.dx == 0.0 && p.dy == 0.0;
+}
+
+// How a stage's texture maps onto this triangle.
+struct StageMapping
+{
+    bool used = false;
+    const TextureView* tex = nullptr;
+    SamplerSetup sampler;
+    // One texel per pixel onto texel centres: texel (x + du, y + dv) for pixel (x, y).
+    bool direct = false;
+    int du = 0, dv = 0;
+    Plane u, v; // in texels (affine) or texels / w (perspective)
+};
+
+double Footprint(const Triangle& tri, const StageMapping& m, bool perspective)
+{
+    double dudx = m.u.dx, dudy = m.u.dy, dvdx = m.v.dx, dvdy = m.v.dy;
+    if (perspective)
+    {
+        // Derivatives of (U / q) at the triangle's first row centre, q = 1/w.
+        const double x = tri.clipX0 > 0 ? tri.clipX0 : 0, y = tri.minY;
+        const double q = tri.invW.At(x, y);
+        if (!(q != 0.0))
+            return 1.0;
+        const double U = m.u.At(x, y), V = m.v.At(x, y);
+        dudx = (m.u.dx * q - U * tri.invW.dx) / (q * q);
+        dudy = (m.u.dy * q - U * tri.invW.dy) / (q * q);
+        dvdx = (m.v.dx * q - V * tri.invW.dx) / (q * q);
+        dvdy = (m.v.dy * q - V * tri.invW.dy) / (q * q);
+    }
+    return std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy));
+}
+
+bool NearInteger(double v, int& out)
+{
+    const double r = std::floor(v + 0.5);
+    if (std::fabs(v - r) >= 1.0 / 1024.0 || !(std::fabs(r) < 1.0e9))
+        return false;
+    out = int(r);
+    return true;
+}
+
+StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& st, int s)
+{
+    StageMapping m;
+    const TextureView& tex = st.textures[s];
+    m.used = s < st.activeStages && StageReadsTexture(st.stages[s]) && tex.texels != nullptr;
+    if (!m.used)
+        return m;
+    m.tex = &tex;
+    const int attr = s == 0 ? kAttrTex0 : kAttrTex1;
+    auto scaled = [](const Plane& p, double k) { return Plane{p.c * k, p.dx * k, p.dy * k}; };
+    m.u = scaled(tri.a[attr], tex.width);
+    m.v = scaled(tri.a[attr + 1], tex.height);
+    const SamplerSetup &mag = st.magnify[s], &min = st.minify[s];
+    const bool same = mag.linear == min.linear && mag.addressU == min.addressU && mag.addressV == min.addressV;
+    m.sampler = (!same && Footprint(tri, m, perspective) > 1.0) ? min : mag;
+    if (!perspective && m.u.dx == 1.0 && m.u.dy == 0.0 && m.v.dx == 0.0 && m.v.dy == 1.0)
+    {
+        // u at pixel x is c + x; a texel centre when c - 0.5 is an integer.
+        m.direct = NearInteger(m.u.c - 0.5, m.du) && NearInteger(m.v.c - 0.5, m.dv);
+    }
+    return m;
+}
+
+// Texels of one stage for pixels x .. x + n - 1 of row y; returns a pointer into the texture when
+// the texels can be read in place, else fills buf.
+const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const float* w, int x, int y, int n,
+                                 std::uint32_t* buf)
+{
+    const TextureView& tex = *m.tex;
+    if (m.direct)
+    {
+        const int tx = x + m.du;
+        const int ty = AddressTexel(y + m.dv, tex.height, m.sampler.addressV);
+        const std::uint32_t* row = tex.texels + std::size_t(ty) * tex.pitch;
+        if (tx >= 0 && tx + n <= tex.width)
+        {
+            if (tex.alphaOr == 0)
+                return row + tx;
+            for (int i = 0; i < n; ++i)
+                buf[i] = row[tx + i] | tex.alphaOr;
+            return buf;
+        }
+        for (int i = 0; i < n; ++i)
+            buf[i] = row[AddressTexel(tx + i, tex.width, m.sampler.addressU)] | tex.alphaOr;
+        return buf;
+    }
+    if (!perspective && SampleSpanAffine(tex, m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, buf))
+        return buf;
+    float u[kChunk], v[kChunk];
+    const float u0 = float(m.u.At(x, y)), v0 = float(m.v.At(x, y)), du = float(m.u.dx), dv = float(m.v.dx);
+    for (int i = 0; i < n; ++i)
+    {
+        u[i] = u0 + du * float(i);
+        v[i] = v0 + dv * float(i);
+    }
+    if (perspective)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            u[i] *= w[i];
+            v[i] *= w[i];
+        }
+    }
+    SampleSpan(tex, m.sampler, u, v, n, buf);
+    return buf;
+}
+} // namespace
+
+bool IsExactMapping(const Triangle& tri, const PixelState& state)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!IsConstant(tri.a[kAttrDiffuse + k]))
+            return false;
+    }
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        const StageMapping m = MapStage(tri, false, state, s);
+        if (m.used && !m.direct)
+            return false;
+    }
+    return true;
+}
+
+bool StageReadsTexture(const StageSetup& stage)
+{
+    return UsesTexture(stage.colorArg1) || UsesTexture(stage.colorArg2) ||
+           (stage.alphaOp != D3DTOP_DISABLE && (UsesTexture(stage.alphaArg1) || UsesTexture(stage.alphaArg2)));
+}
+
+void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color, Surface* depth)
+{
+    const D3DFORMAT format = color.Format();
+    const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
+                         !(format == D3DFMT_X8R8G8B8 && st.blend.ReadsDestAlpha());
+    const bool depthOn = st.zEnable && depth != nullptr;
+    const int bpp = int(BytesPerPixel(format));
+
+    StageMapping stages[kCombinerStages];
+    bool anyTexture = false;
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        stages[s] = MapStage(tri, perspective, st, s);
+        anyTexture = anyTexture || stages[s].used;
+    }
+    bool diffuseConstant = !perspective;
+    for (int k = 0; k < 4 && diffuseConstant; ++k)
+        diffuseConstant = IsConstant(tri.a[kAttrDiffuse + k]);
+    std::uint32_t constantDiffuse = 0;
+    if (tri.flatDiffuse)
+    {
+        diffuseConstant = true;
+        constantDiffuse = PackArgb(ToByte(tri.diffuse[3]), ToByte(tri.diffuse[0]), ToByte(tri.diffuse[1]),
+                                   ToByte(tri.diffuse[2]));
+    }
+    else if (diffuseConstant)
+    {
+        constantDiffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)), ToByte(float(tri.a[1].c)),
+                                   ToByte(float(tri.a[2].c)));
+    }
+    // Solid: the whole triangle has one colour.
+    const bool solid = diffuseConstant && !anyTexture;
+    const std::uint32_t whites[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const std::uint32_t solidColor = solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
+    // A single stage multiplying the texture by white passes the texture through.
+    const bool passTexture =
+        diffuseConstant && constantDiffuse == 0xFFFFFFFFu && st.activeStages == 1 && stages[0].used &&
+        st.stages[0].colorOp == D3DTOP_MODULATE && st.stages[0].alphaOp == D3DTOP_MODULATE &&
+        UsesTexture(st.stages[0].colorArg1) != UsesTexture(st.stages[0].colorArg2) &&
+        UsesTexture(st.stages[0].alphaArg1) != UsesTexture(st.stages[0].alphaArg2);
+
+    std::uint32_t zbuf[kChunk], diffuse[kChunk], texBuf[kCombinerStages][kChunk], out[kChunk], dstBuf[kChunk];
+    float w[kChunk];
+    std::uint8_t mask[kChunk];
+
+    // A texture copied 1:1 and blended straight from its rows, a whole span at a time.
+    const bool wholeRows = passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
+
+    SpanWalker walker(tri);
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
+    {
+        int xs, xe;
+        walker.Span(xs, xe);
+        std::uint8_t* row = color.Row(UINT(y));
+        if (wholeRows && xs < xe)
+        {
+            const TextureView& tex = *stages[0].tex;
+            const int tx = xs + stages[0].du, ty = y + stages[0].dv;
+            if (tx >= 0 && tx + (xe - xs) <= tex.width && ty >= 0 && ty < tex.height)
+            {
+                BlendSpan(st.blend, tex.texels + std::size_t(ty) * tex.pitch + tx,
+                          reinterpret_cast<std::uint32_t*>(row) + xs, nullptr, xe - xs);
+                continue;
+            }
+        }
+        for (int x = xs; x < xe; x += kChunk)
+        {
+            const int n = std::min(kChunk, xe - x);
+            const std::uint8_t* useMask = nullptr;
+            if (depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width())
+            {
+                const int nd = std::min<int>(n, int(depth->Width()) - x);
+                const double z0 = tri.z.At(x, y);
+                const std::uint32_t maxZ = depth->DepthMax();
+                for (int i = 0; i < n; ++i)
+                {
+                    mask[i] = 1;
+                    zbuf[i] = QuantiseDepth(float(z0 + tri.z.dx * i), maxZ);
+                }
+                // Pixels beyond a smaller depth surface are drawn untested.
+                if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 && nd == n)
+                    continue;
+                useMask = mask;
+            }
+            if (perspective)
+            {
+                const float q0 = float(tri.invW.At(x, y)), dq = float(tri.invW.dx);
+                for (int i = 0; i < n; ++i)
+                    w[i] = 1.0f / (q0 + dq * float(i));
+            }
+            std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
+            if (!inPlace)
+                ReadRow(format, row + std::size_t(x) * bpp, dstBuf, std::size_t(n));
+            if (solid)
+            {
+                BlendSpanSolid(st.blend, solidColor, dst, useMask, n);
+            }
+            else
+            {
+                const std::uint32_t* tex[kCombinerStages] = {nullptr, nullptr};
+                for (int s = 0; s < kCombinerStages; ++s)
+                {
+                    if (stages[s].used)
+                        tex[s] = SampleChunk(stages[s], perspective, w, x, y, n, texBuf[s]);
+                }
+                const std::uint32_t* src;
+                if (passTexture)
+                {
+                    src = tex[0];
+                }
+                else
+                {
+                    if (diffuseConstant)
+                    {
+                        std::fill(diffuse, diffuse + n, constantDiffuse);
+                    }
+                    else
+                    {
+                        float ch[4][kChunk];
+                        for (int k = 0; k < 4; ++k)
+                        {
+                            const Plane& p = tri.a[kAttrDiffuse + k];
+                            const double a0 = p.At(x, y);
+                            for (int i = 0; i < n; ++i)
+                                ch[k][i] = float(a0 + p.dx * i);
+                            if (perspective)
+                                for (int i = 0; i < n; ++i)
+                                    ch[k][i] *= w[i];
+                        }
+                        for (int i = 0; i < n; ++i)
+                            diffuse[i] = PackArgb(ToByte(ch[3][i]), ToByte(ch[0][i]), ToByte(ch[1][i]), ToByte(ch[2][i]));
+                    }
+                    CombineSpan(st.stages, st.activeStages, diffuse, tex, n, out);
+                    src = out;
+                }
+                BlendSpan(st.blend, src, dst, useMask, n);
+            }
+            if (!inPlace)
+                WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
+        }
+    }
+    color.Touch();
+}
+
+} // namespace platform::d3d9

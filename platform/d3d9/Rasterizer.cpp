@@ -1,0 +1,282 @@
+#include "platform/d3d9/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::d3d9
+{
+namespace
+{
+constexpr std::int64_t kOne = std::int64_t(1) << kSubPixelBits;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && (a < 0))
+        --q;
+    return q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
+{
+    return -FloorDiv(-a, b);
+}
+
+std::int64_t Snap(float v)
+{
+    return std::llround(double(v) * double(kOne));
+}
+
+Edge MakeEdge(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb)
+{
+    Edge e{xb - xa, yb - ya, xa, ya, 1};
+    // With the triangle oriented clockwise on the screen (y down), a top edge runs horizontally to
+    // the right and a left edge runs upwards.
+    if ((e.dy == 0 && e.dx > 0) || e.dy < 0)
+        e.bias = 0;
+    return e;
+}
+
+Plane MakePlane(double x0, double y0, double x1, double y1, double x2, double y2, double a0, double a1,
+                double a2, double area)
+{
+    Plane p;
+    p.dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / area;
+    p.dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / area;
+    p.c = a0 - p.dx * x0 - p.dy * y0;
+    return p;
+}
+} // namespace
+
+bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
+                   int attrCount, const PixelRect& clip, Triangle& out)
+{
+    const ScreenVertex* v[3] = {&v0, &v1, &v2};
+    for (const ScreenVertex* p : v)
+    {
+        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate) || !std::isfinite(p->z) ||
+            !std::isfinite(p->invW))
+            return false;
+    }
+    std::int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        x[i] = Snap(v[i]->x);
+        y[i] = Snap(v[i]->y);
+    }
+    const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0)
+        return false;
+    const bool clockwise = area > 0;
+    if ((cull == D3DCULL_CW && clockwise) || (cull == D3DCULL_CCW && !clockwise))
+        return false;
+    int i0 = 0, i1 = 1, i2 = 2;
+    if (!clockwise)
+        std::swap(i1, i2);
+    out.edges[0] = MakeEdge(x[i0], y[i0], x[i1], y[i1]);
+    out.edges[1] = MakeEdge(x[i1], y[i1], x[i2], y[i2]);
+    out.edges[2] = MakeEdge(x[i2], y[i2], x[i0], y[i0]);
+    out.clockwise = clockwise;
+
+    const std::int64_t minYf = std::min({y[0], y[1], y[2]});
+    const std::int64_t maxYf = std::max({y[0], y[1], y[2]});
+    out.minY = int(std::max<std::int64_t>(CeilDiv(minYf, kOne), clip.y0));
+    out.maxY = int(std::min<std::int64_t>(FloorDiv(maxYf, kOne), clip.y1 - 1));
+    out.clipX0 = clip.x0;
+    out.clipX1 = clip.x1;
+    if (out.minY > out.maxY || clip.x0 >= clip.x1)
+        return false;
+
+    // Attribute planes from the snapped positions, in pixels.
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        px[i] = double(x[i]) / double(kOne);
+        py[i] = double(y[i]) / double(kOne);
+    }
+    const double areaPx = double(area) / double(kOne * kOne);
+    auto plane = [&](double a0, double a1, double a2) {
+        return MakePlane(px[0], py[0], px[1], py[1], px[2], py[2], a0, a1, a2, areaPx);
+    };
+    out.z = plane(v0.z, v1.z, v2.z);
+    out.invW = plane(v0.invW, v1.invW, v2.invW);
+    out.attrCount = attrCount;
+    for (int k = 0; k < attrCount; ++k)
+        out.a[k] = plane(v0.a[k], v1.a[k], v2.a[k]);
+    return true;
+}
+
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out)
+{
+    const ScreenVertex* v[4] = {&v0, &v1, &v2, &v3};
+    for (const ScreenVertex* p : v)
+    {
+        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate))
+            return false;
+    }
+    const std::int64_t x0 = Snap(v0.x), x1 = Snap(v1.x), y0 = Snap(v0.y), y2 = Snap(v2.y);
+    if (Snap(v1.y) != y0 || Snap(v2.x) != x0 || Snap(v3.x) != x1 || Snap(v3.y) != y2 || x0 == x1 || y0 == y2)
+        return false;
+    // The first triangle's setup gives the winding, the culling and the planes; when it is culled or
+    // outside, so is the second, and the rectangle is empty.
+    if (!SetupTriangle(v0, v1, v2, cull, attrCount, clip, out))
+    {
+        out.rectangle = true;
+        out.rectX0 = out.rectX1 = 0;
+        out.minY = 1;
+        out.maxY = 0;
+        return true;
+    }
+    // Pixel centres inside, the left and top edges included.
+    const std::int64_t left = std::min(x0, x1), right = std::max(x0, x1);
+    const std::int64_t top = std::min(y0, y2), bottom = std::max(y0, y2);
+    out.rectangle = true;
+    out.rectX0 = int(std::max<std::int64_t>(CeilDiv(left, kOne), clip.x0));
+    out.rectX1 = int(std::min<std::int64_t>(CeilDiv(right, kOne), clip.x1));
+    out.minY = int(std::max<std::int64_t>(CeilDiv(top, kOne), clip.y0));
+    out.maxY = int(std::min<std::int64_t>(CeilDiv(bottom, kOne) - 1, clip.y1 - 1));
+    if (out.rectX0 >= out.rectX1)
+        out.maxY = out.minY - 1;
+    return true;
+}
+
+void RowSpan(const Triangle& tri, int y, int& x0, int& x1)
+{
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+        return;
+    }
+    std::int64_t lo = tri.clipX0;
+    std::int64_t hi = std::int64_t(tri.clipX1) - 1;
+    const std::int64_t py = std::int64_t(y) * kOne;
+    for (const Edge& e : tri.edges)
+    {
+        // E(i) = dx * (py - ya) - dy * (i * one - xa); covered where E(i) >= bias.
+        const std::int64_t c = e.dx * (py - e.ya) + e.dy * e.xa;
+        const std::int64_t step = e.dy * kOne;
+        if (step == 0)
+        {
+            if (c < e.bias)
+            {
+                x0 = x1 = 0;
+                return;
+            }
+        }
+        else if (step < 0)
+        {
+            lo = std::max(lo, CeilDiv(e.bias - c, -step));
+        }
+        else
+        {
+            hi = std::min(hi, FloorDiv(c - e.bias, step));
+        }
+    }
+    if (lo > hi)
+    {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = int(lo);
+    x1 = int(hi + 1);
+}
+
+SpanWalker::SpanWalker(const Triangle& tri)
+    : m_ClipX0(tri.rectangle ? tri.rectX0 : tri.clipX0), m_ClipX1(tri.rectangle ? tri.rectX1 : tri.clipX1),
+      m_Rectangle(tri.rectangle)
+{
+    if (m_Rectangle)
+        return;
+    const std::int64_t py = std::int64_t(tri.minY) * kOne;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Edge& e = tri.edges[i];
+        Bound& b = m_Bounds[i];
+        const std::int64_t c = e.dx * (py - e.ya) + e.dy * e.xa;
+        const std::int64_t step = e.dy * kOne;
+        const std::int64_t rowStep = e.dx * kOne;
+        std::int64_t n, dn;
+        if (step == 0)
+        {
+            // Only whether c >= bias matters: q holds c - bias, stepped without division.
+            b = Bound{2, c - e.bias, 0, 1, rowStep, 0};
+            continue;
+        }
+        if (step < 0)
+        {
+            b.kind = 0;
+            b.d = -step;
+            n = e.bias - c;
+            dn = -rowStep;
+        }
+        else
+        {
+            b.kind = 1;
+            b.d = step;
+            n = c - e.bias;
+            dn = rowStep;
+        }
+        b.q = FloorDiv(n, b.d);
+        b.r = n - b.q * b.d;
+        b.qd = FloorDiv(dn, b.d);
+        b.rd = dn - b.qd * b.d;
+    }
+}
+
+void SpanWalker::Span(int& x0, int& x1) const
+{
+    if (m_Rectangle)
+    {
+        x0 = m_ClipX0;
+        x1 = m_ClipX1;
+        return;
+    }
+    std::int64_t lo = m_ClipX0;
+    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
+    for (const Bound& b : m_Bounds)
+    {
+        if (b.kind == 2)
+        {
+            if (b.q < 0)
+            {
+                x0 = x1 = 0;
+                return;
+            }
+        }
+        else if (b.kind == 0)
+        {
+            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
+        }
+        else
+        {
+            hi = std::min(hi, b.q);
+        }
+    }
+    if (lo > hi)
+    {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = int(lo);
+    x1 = int(hi + 1);
+}
+
+void SpanWalker::Next()
+{
+    if (m_Rectangle)
+        return;
+    for (Bound& b : m_Bounds)
+    {
+        b.q += b.qd;
+        b.r += b.rd;
+        if (b.kind != 2 && b.r >= b.d)
+        {
+            ++b.q;
+            b.r -= b.d;
+        }
+    }
+}
+
+} // namespace platform::d3d9

@@ -1,0 +1,87 @@
+#pragma once
+// Triangle setup and coverage. Pixel centres sit on integer coordinates; vertices are snapped to
+// 1/256 pixel and coverage is decided by exact 64-bit edge functions with the top-left rule, so a
+// pixel on an edge shared by two triangles belongs to exactly one of them. Each covered row is
+// handed on as one span [x0, x1).
+
+#include "platform/d3d9/PipelineTypes.h"
+#include "platform/d3d9/Types.h"
+
+#include <cstdint>
+
+namespace platform::d3d9
+{
+
+constexpr int kSubPixelBits = 8;
+// Vertices farther out than this many pixels are refused by the setup; the clipper keeps
+// transformed geometry inside.
+constexpr float kMaxCoordinate = 1048576.0f;
+
+// An attribute as a function of the pixel centre: value = c + dx * x + dy * y.
+struct Plane
+{
+    double c, dx, dy;
+    double At(double x, double y) const { return c + dx * x + dy * y; }
+};
+
+struct Edge
+{
+    std::int64_t dx, dy; // vertex b minus vertex a, fixed point
+    std::int64_t xa, ya; // vertex a, fixed point
+    std::int64_t bias;   // 0 for top and left edges (pixels on them are covered), else 1
+};
+
+struct Triangle
+{
+    Edge edges[3];
+    int minY, maxY; // rows to visit, inclusive, already inside the clip rectangle
+    int clipX0, clipX1;
+    bool clockwise; // winding on the screen before the setup made it positive
+    Plane z, invW;
+    Plane a[kAttrCount];
+    int attrCount;
+    // An axis-aligned rectangle [rectX0, rectX1) x [minY, maxY] instead of the edges.
+    bool rectangle = false;
+    int rectX0 = 0, rectX1 = 0;
+    // Set by the caller when all three vertices have the same diffuse colour (kAttrDiffuse .. +3).
+    bool flatDiffuse = false;
+    float diffuse[4] = {};
+};
+
+// Sets up the triangle; returns false when it covers no pixel centre for sure (degenerate, culled,
+// non-finite or outside the clip rectangle). Cull is a D3DCULL value, judged by the winding on the
+// screen (y pointing down): D3DCULL_CW drops clockwise triangles, D3DCULL_CCW counter-clockwise ones.
+bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
+                   int attrCount, const PixelRect& clip, Triangle& out);
+
+// Sets up the rectangle a two-triangle strip covers when its corners v0 (top left), v1, v2, v3 lie on
+// the axes: the same pixels as the two triangles, with the attribute planes of the first one. Returns
+// false when the corners do not form such a rectangle; a culled or clipped-away one comes back empty
+// (minY > maxY).
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
+                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out);
+
+// The covered columns [x0, x1) of row y, clipped; x0 >= x1 when the row is empty.
+void RowSpan(const Triangle& tri, int y, int& x0, int& x1);
+
+// The same spans row after row from tri.minY, with the edge divisions replaced by exact
+// quotient-and-remainder stepping.
+class SpanWalker
+{
+public:
+    explicit SpanWalker(const Triangle& tri);
+    void Span(int& x0, int& x1) const;
+    void Next();
+
+private:
+    struct Bound
+    {
+        int kind; // 0 lower bound, 1 upper bound, 2 horizontal edge (whole row in or out)
+        std::int64_t q, r, d, qd, rd;
+    };
+    Bound m_Bounds[3];
+    int m_ClipX0, m_ClipX1;
+    bool m_Rectangle;
+};
+
+} // namespace platform::d3d9

@@ -1,0 +1,47 @@
+#pragma once
+// Texture sampling. Coordinates arrive in texels (u times the texture width); point sampling takes
+// the texel containing the point, linear filtering the four texels around u * W - 0.5 with weights
+// rounded to 1/256 (horizontal, then vertical, each step rounded), so a pixel centre that lands on a
+// texel centre reads that texel exactly under either filter. Addresses wrap, mirror or clamp per axis (border clamps).
+
+#include "platform/d3d9/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::d3d9
+{
+
+struct TextureView
+{
+    const std::uint32_t* texels = nullptr; // ARGB
+    std::size_t pitch = 0;                 // in texels
+    std::uint32_t alphaOr = 0;             // 0xFF000000 for formats without alpha stored in place
+    int width = 0;
+    int height = 0;
+};
+
+struct SamplerSetup
+{
+    bool linear = false;
+    DWORD addressU = D3DTADDRESS_WRAP;
+    DWORD addressV = D3DTADDRESS_WRAP;
+};
+
+// Maps a texel index into the texture by the address mode.
+int AddressTexel(int i, int size, DWORD mode);
+
+std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v);
+std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v);
+
+// Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
+// (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when
+// the coordinates leave the range that stepping covers.
+bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                      std::uint32_t* out);
+
+// Samples n pixels whose coordinates (in texels) are u[i], v[i].
+void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
+                std::uint32_t* out);
+
+} // namespace platform::d3d9

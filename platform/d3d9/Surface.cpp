@@ -1,0 +1,99 @@
+#include "platform/d3d9/Surface.h"
+
+#include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Texture.h"
+
+namespace platform::d3d9
+{
+
+Surface::Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable,
+                 Texture* container)
+    : m_Lockable(lockable), m_Container(container)
+{
+    m_Desc.Format = format;
+    m_Desc.Type = D3DRTYPE_SURFACE;
+    m_Desc.Usage = usage;
+    m_Desc.Pool = pool;
+    m_Desc.MultiSampleType = D3DMULTISAMPLE_NONE;
+    m_Desc.Width = width;
+    m_Desc.Height = height;
+    if (IsDepthFormat(format))
+    {
+        m_Depth.assign(std::size_t(width) * height, 0);
+        m_DepthMax = format == D3DFMT_D16 ? 0xFFFFu : 0xFFFFFFu;
+    }
+    else
+    {
+        // Rows are padded to four bytes, as Direct3D's pitches are.
+        m_Pitch = (std::size_t(width) * BytesPerPixel(format) + 3) & ~std::size_t(3);
+        m_Bits.assign(m_Pitch * height, 0);
+    }
+}
+
+std::uint32_t Surface::AddRef()
+{
+    return m_Container ? m_Container->AddRef() : RefCounted::AddRef();
+}
+
+std::uint32_t Surface::Release()
+{
+    return m_Container ? m_Container->Release() : RefCounted::Release();
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) const
+{
+    if (!desc)
+        return D3DERR_INVALIDCALL;
+    *desc = m_Desc;
+    return D3D_OK;
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD)
+{
+    if (!locked || !m_Lockable || m_Locked || IsDepth())
+        return D3DERR_INVALIDCALL;
+    std::size_t offset = 0;
+    if (rect)
+    {
+        if (rect->left < 0 || rect->top < 0 || rect->right > INT(m_Desc.Width) ||
+            rect->bottom > INT(m_Desc.Height) || rect->left >= rect->right || rect->top >= rect->bottom)
+            return D3DERR_INVALIDCALL;
+        offset = std::size_t(rect->top) * m_Pitch + std::size_t(rect->left) * BytesPerPixel(m_Desc.Format);
+    }
+    locked->Pitch = INT(m_Pitch);
+    locked->pBits = m_Bits.data() + offset;
+    m_Locked = true;
+    return D3D_OK;
+}
+
+HRESULT Surface::UnlockRect()
+{
+    if (!m_Locked)
+        return D3DERR_INVALIDCALL;
+    m_Locked = false;
+    Touch();
+    return D3D_OK;
+}
+
+const std::uint32_t* Surface::ArgbPixels(std::size_t& pitchWords, std::uint32_t& alphaOr)
+{
+    const D3DFORMAT format = m_Desc.Format;
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8)
+    {
+        pitchWords = m_Pitch / 4;
+        alphaOr = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
+        return reinterpret_cast<const std::uint32_t*>(m_Bits.data());
+    }
+    pitchWords = m_Desc.Width;
+    alphaOr = 0;
+    if (m_ShadowVersion != m_Version)
+    {
+        m_Shadow.resize(std::size_t(m_Desc.Width) * m_Desc.Height);
+        for (UINT y = 0; y < m_Desc.Height; ++y)
+            ReadRow(format, Row(y), m_Shadow.data() + std::size_t(y) * m_Desc.Width, m_Desc.Width);
+        m_ShadowVersion = m_Version;
+    }
+    return m_Shadow.data();
+}
+
+} // namespace platform::d3d9

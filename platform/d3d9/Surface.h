@@ -1,0 +1,67 @@
+#pragma once
+// A surface: the pixels of a render target, back buffer, off-screen memory surface, depth buffer or
+// texture level. Colour pixels are stored in the surface's own format, as Lock shows them; depth
+// surfaces keep one unsigned value per pixel, quantised to the format's depth bits.
+
+#include "platform/d3d9/RefCounted.h"
+#include "platform/d3d9/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::d3d9
+{
+
+class Texture;
+
+class Surface : public RefCounted
+{
+public:
+    // A surface of a texture shares the texture's reference count, as Direct3D's texture levels do.
+    Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable,
+            Texture* container = nullptr);
+
+    std::uint32_t AddRef() override;
+    std::uint32_t Release() override;
+
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) const;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
+    HRESULT UnlockRect();
+
+    // Device side.
+    UINT Width() const { return m_Desc.Width; }
+    UINT Height() const { return m_Desc.Height; }
+    D3DFORMAT Format() const { return m_Desc.Format; }
+    const D3DSURFACE_DESC& Desc() const { return m_Desc; }
+    std::size_t Pitch() const { return m_Pitch; }
+    std::uint8_t* Row(UINT y) { return m_Bits.data() + y * m_Pitch; }
+    const std::uint8_t* Row(UINT y) const { return m_Bits.data() + y * m_Pitch; }
+    bool IsDepth() const { return !m_Depth.empty(); }
+    std::uint32_t* DepthRow(UINT y) { return m_Depth.data() + std::size_t(y) * m_Desc.Width; }
+    std::uint32_t DepthMax() const { return m_DepthMax; }
+
+    // Every change of the pixels (unlock, draw, clear, copy) advances the version, so that sampling
+    // rebuilds its ARGB copy of formats other than 32-bit ARGB.
+    void Touch() { ++m_Version; }
+    // The pixels as ARGB words (pitch in words), and the alpha bits to add (0xFF000000 for X8R8G8B8,
+    // which is sampled in place).
+    const std::uint32_t* ArgbPixels(std::size_t& pitchWords, std::uint32_t& alphaOr);
+
+private:
+    friend class Texture;
+    ~Surface() override = default;
+
+    D3DSURFACE_DESC m_Desc{};
+    bool m_Lockable;
+    bool m_Locked = false;
+    Texture* m_Container;
+    std::size_t m_Pitch = 0;
+    std::vector<std::uint8_t> m_Bits;
+    std::vector<std::uint32_t> m_Depth;
+    std::uint32_t m_DepthMax = 0;
+    std::uint64_t m_Version = 1;
+    std::uint64_t m_ShadowVersion = 0;
+    std::vector<std::uint32_t> m_Shadow;
+};
+
+} // namespace platform::d3d9

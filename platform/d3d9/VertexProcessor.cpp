@@ -1,0 +1,174 @@
+#include "platform/d3d9/VertexProcessor.h"
+
+#include <cstring>
+
+namespace platform::d3d9
+{
+namespace
+{
+// Fixed-function slots.
+constexpr int kSlotPosition = 0;
+constexpr int kSlotDiffuse = 1;
+constexpr int kSlotTex0 = 2;
+constexpr int kSlotTex1 = 3;
+} // namespace
+
+bool VertexProcessor::Prepare(const VertexProcessorSetup& setup, std::string& error)
+{
+    m_Setup = setup;
+    m_Fetches.clear();
+    m_PreTransformed = false;
+    if (setup.shader)
+    {
+        for (const ShaderInput& in : setup.shader->Inputs())
+        {
+            const InputElement* e = FindElement(setup.elements, in.usage, in.usageIndex);
+            if (!e && in.usage == D3DDECLUSAGE_POSITION)
+                e = FindElement(setup.elements, D3DDECLUSAGE_POSITIONT, in.usageIndex);
+            if (e)
+                m_Fetches.push_back({*e, int(in.reg)});
+        }
+        std::memcpy(m_Constants, setup.constants, sizeof(m_Constants));
+        setup.shader->ApplyDefinitions(m_Constants);
+        return true;
+    }
+    const InputElement* position = FindElement(setup.elements, D3DDECLUSAGE_POSITIONT, 0);
+    if (position)
+        m_PreTransformed = true;
+    else
+        position = FindElement(setup.elements, D3DDECLUSAGE_POSITION, 0);
+    if (!position)
+    {
+        error = "the vertex layout has no position";
+        return false;
+    }
+    m_Fetches.push_back({*position, kSlotPosition});
+    if (const InputElement* diffuse = FindElement(setup.elements, D3DDECLUSAGE_COLOR, 0))
+        m_Fetches.push_back({*diffuse, kSlotDiffuse});
+    for (int s = 0; s < 2; ++s)
+    {
+        if (setup.texCoordSet[s] < 0)
+            continue;
+        if (const InputElement* tc = FindElement(setup.elements, D3DDECLUSAGE_TEXCOORD, std::uint8_t(setup.texCoordSet[s])))
+            m_Fetches.push_back({*tc, s == 0 ? kSlotTex0 : kSlotTex1});
+    }
+    return true;
+}
+
+bool VertexProcessor::CheckRange(std::int64_t first, std::int64_t last, std::string& error) const
+{
+    if (first < 0)
+    {
+        error = "vertex " + std::to_string(first) + " lies before the start of its stream";
+        return false;
+    }
+    for (const Fetch& f : m_Fetches)
+    {
+        const StreamView& s = m_Setup.streams[f.element.stream];
+        const std::uint64_t end =
+            std::uint64_t(last) * s.stride + f.element.offset + DeclTypeSize(f.element.type);
+        if (!s.data || end > s.size)
+        {
+            error = "vertex " + std::to_string(last) + " reads beyond the " + std::to_string(s.size) +
+                    " bytes of stream " + std::to_string(f.element.stream);
+            return false;
+        }
+    }
+    return true;
+}
+
+void VertexProcessor::Begin(std::int64_t first, std::int64_t last)
+{
+    m_First = first;
+    const std::size_t n = std::size_t(last - first + 1);
+    m_Cache.resize(n);
+    m_Done.assign(n, 0);
+}
+
+const ClipVertex& VertexProcessor::Get(std::int64_t index)
+{
+    const std::size_t i = std::size_t(index - m_First);
+    if (!m_Done[i])
+    {
+        Process(index, m_Cache[i].v);
+        m_Done[i] = 1;
+    }
+    return m_Cache[i].v;
+}
+
+void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
+{
+    auto fetch = [&](const Fetch& f, float v[4]) {
+        const StreamView& s = m_Setup.streams[f.element.stream];
+        FetchElement(f.element.type, s.data + std::size_t(index) * s.stride + f.element.offset, v);
+    };
+    if (m_Setup.shader)
+    {
+        Float4 inputs[kInputRegisters];
+        for (Float4& r : inputs)
+            r = {0, 0, 0, 1};
+        for (const Fetch& f : m_Fetches)
+            fetch(f, inputs[f.target].data());
+        VertexShaderOutput o;
+        m_Setup.shader->Run(inputs, m_Constants, o);
+        out.x = o.position[0];
+        out.y = o.position[1];
+        out.z = o.position[2];
+        out.w = o.position[3];
+        for (int k = 0; k < 4; ++k)
+            out.a[kAttrDiffuse + k] = o.diffuse[k] * 255.0f;
+        for (int s = 0; s < 2; ++s)
+        {
+            const int set = m_Setup.texCoordSet[s] < 0 ? s : m_Setup.texCoordSet[s];
+            out.a[kAttrTex0 + 2 * s] = o.texcoord[set][0];
+            out.a[kAttrTex0 + 2 * s + 1] = o.texcoord[set][1];
+        }
+        return;
+    }
+    float pos[4] = {0, 0, 0, 1};
+    float diffuse[4] = {1, 1, 1, 1}; // no diffuse in the layout reads as opaque white
+    float tex[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
+    for (const Fetch& f : m_Fetches)
+    {
+        switch (f.target)
+        {
+        case kSlotPosition:
+            fetch(f, pos);
+            break;
+        case kSlotDiffuse:
+            fetch(f, diffuse);
+            break;
+        default:
+            fetch(f, tex[f.target - kSlotTex0]);
+            break;
+        }
+    }
+    if (m_PreTransformed)
+    {
+        out.x = pos[0];
+        out.y = pos[1];
+        out.z = pos[2];
+        out.w = pos[3];
+    }
+    else
+    {
+        const float in[4] = {pos[0], pos[1], pos[2], 1.0f};
+        float r[4];
+        const D3DMATRIX& m = m_Setup.worldViewProjection;
+        for (int c = 0; c < 4; ++c)
+            r[c] = in[0] * m.m[0][c] + in[1] * m.m[1][c] + in[2] * m.m[2][c] + in[3] * m.m[3][c];
+        out.x = r[0];
+        out.y = r[1];
+        out.z = r[2];
+        out.w = r[3];
+    }
+    for (int k = 0; k < 4; ++k)
+        out.a[kAttrDiffuse + k] = diffuse[k] * 255.0f;
+    for (int s = 0; s < 2; ++s)
+    {
+        out.a[kAttrTex0 + 2 * s] = tex[s][0];
+        out.a[kAttrTex0 + 2 * s + 1] = tex[s][1];
+    }
+}
+
+} // namespace platform::d3d9

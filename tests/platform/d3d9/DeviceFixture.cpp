@@ -1,0 +1,92 @@
+#include "DeviceFixture.h"
+
+#include "platform/d3d9/PixelFormat.h"
+
+namespace d3d9test
+{
+
+Texture* DeviceTest::MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UINT h,
+                                 const std::vector<std::uint32_t>& argb)
+{
+    Texture* t = nullptr;
+    EXPECT_EQ(D3D_OK, m_Dev->CreateTexture(tw, th, 1, 0, format, D3DPOOL_MANAGED, &t));
+    if (!t)
+        return nullptr;
+    D3DLOCKED_RECT lr{};
+    EXPECT_EQ(D3D_OK, t->LockRect(0, &lr, nullptr, 0));
+    for (UINT y = 0; y < h; ++y)
+        WriteRow(format, argb.data() + std::size_t(y) * w, static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch, w);
+    EXPECT_EQ(D3D_OK, t->UnlockRect(0));
+    m_Textures.push_back(t);
+    return t;
+}
+
+void DeviceTest::UseVertexColour()
+{
+    m_Dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_Dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+void DeviceTest::UseSprite()
+{
+    m_Dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_Dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    m_Dev->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+void DeviceTest::SetBlend(DWORD src, DWORD dest, DWORD op)
+{
+    m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_Dev->SetRenderState(D3DRS_SRCBLEND, src);
+    m_Dev->SetRenderState(D3DRS_DESTBLEND, dest);
+    m_Dev->SetRenderState(D3DRS_BLENDOP, op);
+}
+
+void DeviceTest::DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0, float v0, float u1,
+                          float v1)
+{
+    const RhwVertex q[4] = {{x0, y0, 0, 1, color, u0, v0},
+                            {x1, y0, 0, 1, color, u1, v0},
+                            {x0, y1, 0, 1, color, u0, v1},
+                            {x1, y1, 0, 1, color, u1, v1}};
+    m_Dev->SetFVF(kRhwFvf);
+    ASSERT_EQ(D3D_OK, m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)));
+}
+
+Surface* DeviceTest::BackBuffer()
+{
+    Surface* s = nullptr;
+    m_Dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &s);
+    s->Release(); // the device keeps its own reference
+    return s;
+}
+
+std::vector<std::uint32_t> DeviceTest::Pixels(Surface* surface)
+{
+    Surface* s = surface ? surface : BackBuffer();
+    std::vector<std::uint32_t> out(std::size_t(s->Width()) * s->Height());
+    for (UINT y = 0; y < s->Height(); ++y)
+        ReadRow(s->Format(), s->Row(y), out.data() + std::size_t(y) * s->Width(), s->Width());
+    return out;
+}
+
+std::uint32_t DeviceTest::Pixel(UINT x, UINT y, Surface* surface)
+{
+    Surface* s = surface ? surface : BackBuffer();
+    std::uint32_t v;
+    ReadRow(s->Format(), s->Row(y) + x * BytesPerPixel(s->Format()), &v, 1);
+    return v;
+}
+
+} // namespace d3d9test

@@ -1,0 +1,86 @@
+#pragma once
+// A small software device and helpers to upload textures, draw quads and read pixels back.
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D9.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace d3d9test
+{
+using namespace platform::d3d9;
+
+struct RhwVertex
+{
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+};
+
+struct XyzVertex
+{
+    float x, y, z;
+    D3DCOLOR color;
+    float u, v;
+};
+
+inline constexpr DWORD kRhwFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+inline constexpr DWORD kXyzFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+class DeviceTest : public ::testing::Test
+{
+protected:
+    explicit DeviceTest(UINT width = 256, UINT height = 128, D3DFORMAT format = D3DFMT_X8R8G8B8)
+    {
+        m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = width;
+        pp.BackBufferHeight = height;
+        pp.BackBufferFormat = format;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_COPY;
+        pp.Windowed = TRUE;
+        pp.EnableAutoDepthStencil = TRUE;
+        pp.AutoDepthStencilFormat = D3DFMT_D16;
+        pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        EXPECT_EQ(D3D_OK, m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
+                                              D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp, &m_Dev));
+        m_Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+    }
+    ~DeviceTest() override
+    {
+        for (Texture* t : m_Textures)
+            t->Release();
+        m_Dev->Release();
+        m_D3D->Release();
+    }
+
+    // A texture whose top-left w x h texels are the given ARGB pixels (the rest stays zero).
+    Texture* MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UINT h, const std::vector<std::uint32_t>& argb);
+
+    // The vertex-colour stage setup (stage 0 selects diffuse) or the sprite one (texture x diffuse).
+    void UseVertexColour();
+    void UseSprite();
+    void SetBlend(DWORD src, DWORD dest, DWORD op);
+
+    // A pre-transformed quad from (x0, y0) to (x1, y1) as a strip TL, TR, BL, BR.
+    void DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0 = 0, float v0 = 0, float u1 = 1,
+                  float v1 = 1);
+
+    std::uint32_t Pixel(UINT x, UINT y, Surface* surface = nullptr);
+    std::vector<std::uint32_t> Pixels(Surface* surface = nullptr);
+    Surface* BackBuffer();
+    void Fill(D3DCOLOR color) { ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0)); }
+
+    Direct3D9* m_D3D = nullptr;
+    Device* m_Dev = nullptr;
+    std::vector<Texture*> m_Textures;
+};
+
+} // namespace d3d9test
