@@ -34,6 +34,26 @@ void SetRows(CVertexShader& shader, int reg, std::initializer_list<std::array<fl
     shader.SetConstMatrix(reg, m);
 }
 
+// The two depth passes over the layers: less-or-equal, then less; draw(part, vertex count, pass) decides
+// and draws each part.
+template <class Draw> void WalkPasses(CGraphic& g, CModelFile& model, Draw draw)
+{
+    const int layers = static_cast<int>(model.GetInfo().layers.size());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        PostRenderState(g, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
+        for (int i = 0; i < layers; ++i)
+        {
+            CModelFile::LAYERINFO layer;
+            model.GetLayerInfo(i, layer);
+            g.SetVertex(layer.point, 0);
+            g.SetVertex(layer.normal, 1);
+            for (CModelFile::PRIMINFO& part : layer.parts)
+                draw(part, layer.vertexCount, pass);
+        }
+    }
+}
+
 bool IsTextured(CModelFile::PRIMINFO& part)
 {
     return !part.texture.GetName().empty();
@@ -75,25 +95,12 @@ void CGraphic::DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGH
     for (int stage = 0; stage < 8; ++stage)
         UnsetTexture(stage);
 
-    // Translucent parts (every part below full alpha) first with less-or-equal, then the opaque ones.
-    const int layers = static_cast<int>(model.GetInfo().layers.size());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        PostRenderState(*this, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
-        for (int i = 0; i < layers; ++i)
-        {
-            CModelFile::LAYERINFO layer;
-            model.GetLayerInfo(i, layer);
-            SetVertex(layer.point, 0);
-            SetVertex(layer.normal, 1);
-            for (CModelFile::PRIMINFO& part : layer.parts)
-            {
-                const bool first = part.opacity < 1.0f || alpha != 255;
-                if (pass == 0 ? first : (!first && alpha == 255))
-                    DrawModelTonePart(part, ramp, light, width, m, world, layer.vertexCount, alpha);
-            }
-        }
-    }
+    // Translucent parts (every part below full alpha) first, then the opaque ones.
+    WalkPasses(*this, model, [&](CModelFile::PRIMINFO& part, int vertexCount, int pass) {
+        const bool first = part.opacity < 1.0f || alpha != 255;
+        if (pass == 0 ? first : (!first && alpha == 255))
+            DrawModelTonePart(part, ramp, light, width, m, world, vertexCount, alpha);
+    });
 }
 
 void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light, int width,
@@ -161,21 +168,10 @@ void CGraphic::DrawModel(CModelFile& model, const MATRIX4DF& world)
     const MATRIX4DF m = MultiplyMatrix(world, m_ViewProjection);
     for (int stage = 0; stage < 8; ++stage)
         UnsetTexture(stage);
-    const int layers = static_cast<int>(model.GetInfo().layers.size());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        PostRenderState(*this, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
-        for (int i = 0; i < layers; ++i)
-        {
-            CModelFile::LAYERINFO layer;
-            model.GetLayerInfo(i, layer);
-            SetVertex(layer.point, 0);
-            SetVertex(layer.normal, 1);
-            for (CModelFile::PRIMINFO& part : layer.parts)
-                if ((part.opacity < 1.0f) == (pass == 0))
-                    DrawModelPart(part, m, layer.vertexCount);
-        }
-    }
+    WalkPasses(*this, model, [&](CModelFile::PRIMINFO& part, int vertexCount, int pass) {
+        if ((part.opacity < 1.0f) == (pass == 0))
+            DrawModelPart(part, m, vertexCount);
+    });
 }
 
 void CGraphic::DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount)
