@@ -1,6 +1,7 @@
-// Models drawn through the graphics core, the Direct3D 9 driver and the software device under a
-// perspective camera: a tone-shaded cube with its outline, and a plain textured quad. Each captured
-// picture must equal its reference (looked at once; compared by hash).
+// Models and sprite animations drawn through the graphics core, the Direct3D 9 driver and the software
+// device: tone-shaded models with their outlines and a plain textured quad under a perspective camera,
+// and an SSA animation frame in 2D. Each captured picture must equal its reference (looked at once;
+// compared by hash).
 
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
@@ -8,7 +9,10 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CCamera.h"
-#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CGraphicEx.h"
+#include "vexa/Graphic/DrawSSA.h"
+#include "vexa/Graphic/SSAEvaluation.h"
+#include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Graphic/CModelFile.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -49,9 +53,12 @@ struct NamedSurface : CSurface
 
 struct NamedTexture : CTexture
 {
-    SIZE2DI GetSize() override { return {256, 1}; }
+    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
+    SIZE2DI GetSize() override { return size; }
     PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return String::FromASCII("ramp"); }
+    mstring GetName() override { return name; }
+    mstring name;
+    SIZE2DI size;
 };
 
 // A 64 x 64 checkerboard of 8-texel squares (the clip image of the quad) or a dark-to-light ramp.
@@ -89,7 +96,7 @@ std::uint64_t Fnv(const std::uint8_t* bytes, std::size_t size)
     return h;
 }
 
-class ModelPictureTest : public ::testing::Test
+class PictureTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -102,6 +109,7 @@ protected:
         m_Graphic.RegistSurface(m_Target.name, m_Target.GetSize(), m_Target.format);
         m_Graphic.RegistSurface(m_Depth.name, m_Depth.GetSize(), m_Depth.format);
         m_Graphic.RegistTexture(m_Ramp.GetName(), Picture(256, 1));
+        m_Graphic.RegistTexture(m_Board.GetName(), Picture(64, 64));
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &Checkerboard);
         m_Storage.Initialize();
@@ -161,15 +169,16 @@ protected:
     boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
     CGraphicCore m_Core;
     RENDERFRAME m_Frame;
-    CGraphic m_Graphic;
+    CGraphicEx m_Graphic;
     CStorageCore m_Storage;
     NamedSurface m_Target{"picture", PIXELFORMAT_A8R8G8B8};
     NamedSurface m_Depth{"depth", PIXELFORMAT_D16};
-    NamedTexture m_Ramp;
+    NamedTexture m_Ramp{"ramp", 256, 1};
+    NamedTexture m_Board{"board", 64, 64};
     CCamera m_Camera;
 };
 
-TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
+TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
 {
     // An untextured cube in its flat colour, and the textured quad lit through the ramp.
     CModelFile cube, quad;
@@ -189,7 +198,7 @@ TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
     EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 880730792987442013ull);
 }
 
-TEST_F(ModelPictureTest, PlainTexturedQuad)
+TEST_F(PictureTest, PlainTexturedQuad)
 {
     CModelFile quad;
     Load(quad, "quad.lwo");
@@ -207,7 +216,7 @@ TEST_F(ModelPictureTest, PlainTexturedQuad)
 namespace
 {
 
-TEST_F(ModelPictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
+TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
 {
     // The quad turned away from the camera: only the outline pass draws it, and its normals point
     // straight along the view, so their screen direction has no length.
@@ -234,6 +243,63 @@ TEST_F(ModelPictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
             break;
     }
     EXPECT_GT(black, 1000);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PictureTest, SpriteAnimationFrame)
+{
+    // A body with an arm below it (a null part carries the arm), tinted, flipped and rotated parts.
+    ssawriter::Animation a;
+    a.endFrame = 30;
+    a.frameRate = 30;
+    ssawriter::Part body;
+    body.id = 0;
+    body.children = {1};
+    body.right = 64;
+    body.bottom = 64;
+    body.originX = 32;
+    body.originY = 32;
+    body.angle = {{0, 0, {ssawriter::CURVE_LINEAR}}, {30, 0.6f, {}}};
+    body.scalex = {{0, 2, {}}};
+    body.scaley = {{0, 2, {}}};
+    ssawriter::ColorKey tint;
+    tint.count = 2;
+    tint.operation = 1;
+    tint.colors[0] = 0xFFFF0000u;
+    tint.colors[1] = 0xFF00FF00u;
+    tint.colors[2] = 0xFF0000FFu;
+    tint.colors[3] = 0xFFFFFFFFu;
+    body.color = {tint};
+    ssawriter::Part holder;
+    holder.id = 1;
+    holder.parent = 0;
+    holder.type = ssawriter::PART_NULL;
+    holder.children = {2};
+    holder.posx = {{0, 40, {}}};
+    ssawriter::Part arm;
+    arm.id = 2;
+    arm.parent = 1;
+    arm.left = 8;
+    arm.top = 8;
+    arm.right = 40;
+    arm.bottom = 24;
+    arm.prio = {{0, -1, {}}};
+    arm.tran = {{0, 0.5f, {}}};
+    arm.flipH = {{0, 1}};
+    a.parts = {body, holder, arm};
+    const std::string bytes = ssawriter::Write(a);
+    CSSAFile file;
+    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Mstr("p.ssa"));
+    SSAPARTSTATELIST list;
+    EvaluateSSAFrame(file, 15, list, false);
+    ASSERT_EQ(list.size(), 2u);
+    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); }, "ssa.png");
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1068837570604955685ull);
 }
 
 } // namespace
