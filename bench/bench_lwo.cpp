@@ -3,10 +3,10 @@
 // file's bytes; and drawing a 2,000-triangle tone-shaded model with its outline at 800 x 600 through the
 // graphics core, the Direct3D 9 driver and the software device, against the same frame without the model.
 
+#include "bench/BenchFolder.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
-#include "vexa/Graphic/LoadLWO.h"
-#include "vexa/Graphic/LoadLWO2Model.h"
+#include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CCamera.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CModelFile.h"
@@ -14,11 +14,11 @@
 #include "vexa/Graphic/Core/CGraphicCore.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 #include "vexa/Graphic/LIGHTINFO.h"
+#include "vexa/Graphic/LoadLWO.h"
+#include "vexa/Graphic/LoadLWO2Model.h"
 #include "vexa/Graphic/MatrixMath.h"
-#include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
-#include "bench/BenchFolder.h"
 
 #include "bench/TimedReporter.h"
 
@@ -27,11 +27,11 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <thread>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -54,7 +54,8 @@ std::string Grid(int triangles)
     for (int y = 0; y <= side; ++y)
         for (int x = 0; x <= side; ++x)
         {
-            l.points.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>((x * y) % 5)});
+            l.points.push_back(
+                {static_cast<float>(x), static_cast<float>(y), static_cast<float>((x * y) % 5)});
             l.uvMaps[0].values[at(x, y)] = {static_cast<float>(x) / side, static_cast<float>(y) / side};
         }
     for (int y = 0; y < side && static_cast<int>(l.polygons.size()) < triangles; ++y)
@@ -114,8 +115,8 @@ struct Ramp : Vexa::CTexture
     Vexa::mstring GetName() override { return Vexa::String::FromASCII("ramp"); }
 };
 
-boost::shared_ptr<Vexa::StorageFunction::IReturnParam> Texture(const Vexa::mstring&,
-                                                               const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
+Texture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
 {
     auto r = boost::make_shared<Vexa::LoadTextureReturn>();
     r->m_Texture = boost::make_shared<Vexa::CTextureBufferMemory>();
@@ -149,7 +150,8 @@ public:
         camera.m_Target = {16, 16, 0};
         camera.m_Up = {0, 1, 0};
         const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3);
-        camera.m_Projection = Vexa::MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, 1000.0f / 999, 1, 0, 0, -1000.0f / 999, 0);
+        camera.m_Projection =
+            Vexa::MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, 1000.0f / 999, 1, 0, 0, -1000.0f / 999, 0);
         light.direction = {0.6f, -0.2f, 0.77f};
         Frame(true); // uploads the buffers
     }
@@ -158,7 +160,8 @@ public:
     {
         graphic.SetCamera(camera);
         if (withModel)
-            graphic.DrawModelToneRotated({0, 0, 0}, {1, 1, 1}, model, rampTexture, light, 5, 0.3f, {1, 0, 0}, 255);
+            graphic.DrawModelToneRotated({0, 0, 0}, {1, 1, 1}, model, rampTexture, light, 5, 0.3f, {1, 0, 0},
+                                         255);
         core.GetMessageList().swap(frame.messages);
         frame.messages.clear();
         Vexa::CGraphicCore::ReturnList returns;
@@ -210,12 +213,15 @@ int main(int argc, char** argv)
     const double copy = reporter.time["BM_CopyReference/100000"];
     const double load = reporter.time["BM_LoadModel/100000"];
     const double load2 = reporter.time["BM_LoadModel/200000"];
-    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load, copy > 0 ? load / copy : 0.0);
-    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2, load > 0 ? load2 / load : 0.0);
+    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load,
+                copy > 0 ? load / copy : 0.0);
+    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2,
+                load > 0 ? load2 / load : 0.0);
     const double empty = reporter.time["BM_EmptyFrameReference"];
     const double tone = reporter.time["BM_DrawToneModel2000"];
-    std::printf("frame with a 2,000-triangle tone model and outline: %.2f ms, ratio to the empty frame %.1f\n", tone,
-                empty > 0 ? tone / empty : 0.0);
+    std::printf(
+        "frame with a 2,000-triangle tone model and outline: %.2f ms, ratio to the empty frame %.1f\n", tone,
+        empty > 0 ? tone / empty : 0.0);
     benchmark::Shutdown();
     return 0;
 }

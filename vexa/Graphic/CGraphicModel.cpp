@@ -61,11 +61,11 @@ bool IsTextured(CModelFile::PRIMINFO& part)
 
 } // namespace
 
-void CGraphic::DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
-                             const LIGHTINFO& light)
+void CGraphic::DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model,
+                             CTexture& ramp, const LIGHTINFO& light)
 {
-    const MATRIX4DF world =
-        MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeTranslateMatrix(position.x, position.y, position.z));
+    const MATRIX4DF world = MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z),
+                                           MakeTranslateMatrix(position.x, position.y, position.z));
     DrawModelToneMatrix(model, ramp, light, 5, world, 255);
 }
 
@@ -73,7 +73,8 @@ void CGraphic::DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& 
                                     CTexture& ramp, const LIGHTINFO& light, int width, float angle,
                                     const VECTOR3DF& axis, int alpha)
 {
-    MATRIX4DF world = MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeRotationAxisMatrix(axis, angle));
+    MATRIX4DF world =
+        MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeRotationAxisMatrix(axis, angle));
     world = MultiplyMatrix(world, MakeTranslateMatrix(position.x, position.y, position.z));
     DrawModelToneMatrix(model, ramp, light, width, world, alpha);
 }
@@ -96,15 +97,18 @@ void CGraphic::DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGH
         UnsetTexture(stage);
 
     // Translucent parts (every part below full alpha) first, then the opaque ones.
-    WalkPasses(*this, model, [&](CModelFile::PRIMINFO& part, int vertexCount, int pass) {
-        const bool first = part.opacity < 1.0f || alpha != 255;
-        if (pass == 0 ? first : (!first && alpha == 255))
-            DrawModelTonePart(part, ramp, light, width, m, world, vertexCount, alpha);
-    });
+    WalkPasses(*this, model,
+               [&](CModelFile::PRIMINFO& part, int vertexCount, int pass)
+               {
+                   const bool first = part.opacity < 1.0f || alpha != 255;
+                   if (pass == 0 ? first : (!first && alpha == 255))
+                       DrawModelTonePart(part, ramp, light, width, m, world, vertexCount, alpha);
+               });
 }
 
-void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light, int width,
-                                 const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount, int alpha)
+void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light,
+                                 int width, const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount,
+                                 int alpha)
 {
     // The light in the model's own space: through the inverse of world x view without its translation.
     // A part whose matrix cannot be inverted (a zero scale while growing in) is not drawn.
@@ -149,7 +153,8 @@ void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, con
     PostRenderState(*this, RENDERSTATE_CULLMODE, CULL_CW);
     CVertexShader& outline = m_VertexShaderOutline.at(0);
     const float screenWidth = m_ScreenMode.width > 0 ? static_cast<float>(m_ScreenMode.width) : 800.0f;
-    SetRows(outline, 0, {{0, 0, 0, 0}, {2.0f * static_cast<float>(width) / screenWidth, 0, 0, 0}, {0, 0, 0, 1.0f}});
+    SetRows(outline, 0,
+            {{0, 0, 0, 0}, {2.0f * static_cast<float>(width) / screenWidth, 0, 0, 0}, {0, 0, 0, 1.0f}});
     outline.SetConstMatrix(4, TransposeMatrix(m));
     SetVertexShader(outline);
     SetPixelShader(m_PixelShaderFill.at(0));
@@ -168,10 +173,12 @@ void CGraphic::DrawModel(CModelFile& model, const MATRIX4DF& world)
     const MATRIX4DF m = MultiplyMatrix(world, m_ViewProjection);
     for (int stage = 0; stage < 8; ++stage)
         UnsetTexture(stage);
-    WalkPasses(*this, model, [&](CModelFile::PRIMINFO& part, int vertexCount, int pass) {
-        if ((part.opacity < 1.0f) == (pass == 0))
-            DrawModelPart(part, m, vertexCount);
-    });
+    WalkPasses(*this, model,
+               [&](CModelFile::PRIMINFO& part, int vertexCount, int pass)
+               {
+                   if ((part.opacity < 1.0f) == (pass == 0))
+                       DrawModelPart(part, m, vertexCount);
+               });
 }
 
 void CGraphic::DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount)

@@ -58,7 +58,8 @@ protected:
         if (!draw)
             return out;
         const Vexa::MATRIX4DF m = Vexa::TransposeMatrix(t);
-        for (std::size_t i = 0; i + draw->stride <= draw->vertices.size(); i += static_cast<std::size_t>(draw->stride))
+        for (std::size_t i = 0; i + draw->stride <= draw->vertices.size();
+             i += static_cast<std::size_t>(draw->stride))
         {
             float p[3];
             std::memcpy(p, draw->vertices.data() + i, 12);
@@ -83,8 +84,8 @@ TEST_F(Graphic3DTest, DrawTexture3DPutsItsCornersAroundTheCentre)
                                         "SetSamplerState 0 0 1", "SetSamplerState 0 1 1", "SetTexture t 0",
                                         "SetVertexShaderConstF 0 1", "SetVertexShaderConstF 1 0",
                                         "SetVertexShaderConstF 2 0", "SetVertexShaderConstF 3 0",
-                                        "SetVertexShader VERTEXSHADER_00000004", "SetPixelShader PIXELSHADER_00000007",
-                                        "DrawPrimitiveUP"}));
+                                        "SetVertexShader VERTEXSHADER_00000004",
+                                        "SetPixelShader PIXELSHADER_00000007", "DrawPrimitiveUP"}));
     const auto c = TransformedCorners();
     ASSERT_EQ(c.size(), 4u);
     // Top-left, top-right, bottom-left, bottom-right.
@@ -137,7 +138,8 @@ TEST_F(Graphic3DTest, FillRect3DAndTheCamera)
     EXPECT_FLOAT_EQ(c[0].x, -2);
     EXPECT_FLOAT_EQ(c[0].y, 1);
     EXPECT_FLOAT_EQ(c[0].z, 10);
-    EXPECT_EQ(vexatest::MessageTexts(m_Frame)[m_Frame.messages.size() - 2], "SetPixelShader PIXELSHADER_00000001");
+    EXPECT_EQ(vexatest::MessageTexts(m_Frame)[m_Frame.messages.size() - 2],
+              "SetPixelShader PIXELSHADER_00000001");
     // Moving the eye without clearing the flag keeps the old view.
     camera.m_Eye = {0, 0, -20};
     m_Graphic.SetCamera(camera);

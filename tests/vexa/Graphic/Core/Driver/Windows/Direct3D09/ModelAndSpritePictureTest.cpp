@@ -6,22 +6,22 @@
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
+#include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CCamera.h"
 #include "vexa/Graphic/CGraphicEx.h"
-#include "vexa/Graphic/DrawSSA.h"
-#include "vexa/Graphic/SSAEvaluation.h"
-#include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Graphic/CModelFile.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
+#include "vexa/Graphic/DrawSSA.h"
 #include "vexa/Graphic/LIGHTINFO.h"
 #include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/MatrixMath.h"
+#include "vexa/Graphic/SSAEvaluation.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
@@ -80,8 +80,8 @@ boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
     return picture;
 }
 
-boost::shared_ptr<StorageFunction::IReturnParam> Checkerboard(const mstring&,
-                                                              const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+Checkerboard(const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     auto r = boost::make_shared<LoadTextureReturn>();
     r->m_Texture = Picture(64, 64);
@@ -114,13 +114,15 @@ protected:
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &Checkerboard);
         m_Storage.Initialize();
         vexatest::WriteFile(m_Dir / "cube.lwo", lwowriter::Write(lwowriter::MakeCube(2)));
-        vexatest::WriteFile(m_Dir / "quad.lwo", lwowriter::Write(lwowriter::MakeTexturedQuad(3, 3, "board.png")));
+        vexatest::WriteFile(m_Dir / "quad.lwo",
+                            lwowriter::Write(lwowriter::MakeTexturedQuad(3, 3, "board.png")));
 
         m_Camera.m_Eye = {0, 0, -6};
         m_Camera.m_Target = {0, 0, 0};
         m_Camera.m_Up = {0, 1, 0};
         const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3), zn = 1, zf = 1000;
-        m_Camera.m_Projection = MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
+        m_Camera.m_Projection =
+            MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
     }
 
     void Load(CModelFile& model, const char* name)
@@ -160,7 +162,8 @@ protected:
             image.width = MODE.width;
             image.height = MODE.height;
             image.format = PNG_FORMAT_BGR;
-            png_image_write_to_file(&image, (std::string(folder) + "/" + file).c_str(), 0, rgb.data(), 0, nullptr);
+            png_image_write_to_file(&image, (std::string(folder) + "/" + file).c_str(), 0, rgb.data(), 0,
+                                    nullptr);
         }
         return rgb;
     }
@@ -188,10 +191,12 @@ TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
     const float l = std::sqrt(1 + 0.04f + 1.69f);
     light.direction = {1 / l, -0.2f / l, 1.3f / l};
     const std::string rgb = Capture(
-        [&] {
-            m_Graphic.DrawModelToneRotated({-0.8f, 0, 0}, {1, 1, 1}, cube, m_Ramp, light, 5, 0.6f, {1, 1, 0}, 255);
-            m_Graphic.DrawModelToneRotated({1.2f, -1.5f, 0}, {0.8f, 0.8f, 0.8f}, quad, m_Ramp, light, 3, -0.5f,
-                                           {0, 1, 0}, 255);
+        [&]
+        {
+            m_Graphic.DrawModelToneRotated({-0.8f, 0, 0}, {1, 1, 1}, cube, m_Ramp, light, 5, 0.6f, {1, 1, 0},
+                                           255);
+            m_Graphic.DrawModelToneRotated({1.2f, -1.5f, 0}, {0.8f, 0.8f, 0.8f}, quad, m_Ramp, light, 3,
+                                           -0.5f, {0, 1, 0}, 255);
         },
         "tone.png");
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
@@ -203,8 +208,10 @@ TEST_F(PictureTest, PlainTexturedQuad)
     CModelFile quad;
     Load(quad, "quad.lwo");
     const std::string rgb = Capture(
-        [&] {
-            m_Graphic.DrawModel(quad, MultiplyMatrix(MakeRotationAxisMatrix({0, 1, 0}, 0.4f), MakeTranslateMatrix(-1.5f, -1.5f, 0)));
+        [&]
+        {
+            m_Graphic.DrawModel(quad, MultiplyMatrix(MakeRotationAxisMatrix({0, 1, 0}, 0.4f),
+                                                     MakeTranslateMatrix(-1.5f, -1.5f, 0)));
         },
         "plain.png");
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
@@ -225,9 +232,10 @@ TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
     LIGHTINFO light;
     light.direction = {0, 0, 1};
     const std::string rgb = Capture(
-        [&] {
-            m_Graphic.DrawModelToneRotated({1.5f, -1.5f, 0}, {1, 1, 1}, quad, m_Ramp, light, 5, 3.14159265f, {0, 1, 0},
-                                           255);
+        [&]
+        {
+            m_Graphic.DrawModelToneRotated({1.5f, -1.5f, 0}, {1, 1, 1}, quad, m_Ramp, light, 5, 3.14159265f,
+                                           {0, 1, 0}, 255);
         },
         "edge.png");
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
