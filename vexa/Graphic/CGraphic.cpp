@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CIndex.h"
+#include "vexa/Graphic/Core/Driver/Windows/IFontDriver.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CTexture.h"
 #include "vexa/Graphic/CTextureRenderTarget.h"
@@ -61,6 +62,7 @@ CGraphic::~CGraphic()
     m_PixelShaderFill.clear();
     m_VertexShaderFill.clear();
     m_Gaiji.clear();
+    m_FontCache.Clear();
     if (GetGlobalPointer() == this)
         SetGlobalPointer(nullptr);
 }
@@ -71,6 +73,7 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
     m_ScreenMode = mode;
     m_Frame = frame;
     m_FontDriver = fontDriver;
+    m_FontCache.SetFontDriver(fontDriver);
 
     for (CTexture*& bound : m_BoundTexture)
         bound = nullptr;
@@ -109,6 +112,8 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
 
 void CGraphic::EndFrame()
 {
+    // Drop glyphs after the frame's draws were posted, so their Delete messages follow the draws.
+    m_FontCache.Trim();
     ReturnList returns;
     if (CSingleWindowAppWindows* app = CSingleWindowAppWindows::GetSingleWindowApp())
         app->PostFrame(returns);
@@ -465,6 +470,16 @@ void CGraphic::DrawIndexedPrimitiveUP(const void* vertices, int vertexCount, con
         message->indices.assign(bytes, bytes + (static_cast<std::size_t>(primitiveCount) + 2) * 2);
     }
     Post(message);
+}
+
+boost::shared_ptr<IFont> CGraphic::CreateDefaultFont(const SIZE2DI& cell, bool antialias)
+{
+    return m_FontDriver->CreateDefaultFont(0, cell.w, cell.h, antialias, false, false);
+}
+
+boost::shared_ptr<IFont> CGraphic::CreateFont(const SIZE2DI& cell, const mstring& face)
+{
+    return m_FontDriver->CreateFont(face, cell.w, cell.h, true, false, false);
 }
 
 } // namespace Vexa

@@ -7,12 +7,14 @@
 #include "vexa/Auxiliary/CCriticalSection.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/FrameWork/Windows/RENDERFRAME.h"
+#include "vexa/Graphic/CFontCache.h"
 #include "vexa/Graphic/CModelFile.h"
 #include "vexa/Graphic/CPixelShaderDefault.h"
 #include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/CVertexDeclarationDefault.h"
 #include "vexa/Graphic/CVertexShaderDefault.h"
 #include "vexa/Graphic/Color.h"
+#include "vexa/Graphic/Core/Driver/Windows/IFont.h"
 #include "vexa/Graphic/Geometry.h"
 #include "vexa/Graphic/Matrix.h"
 #include "vexa/Graphic/RenderMessage.h"
@@ -169,6 +171,50 @@ public:
                            const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount, int alpha);
     void DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount);
 
+    // 2D drawing in screen pixels. Every call posts the 2D states (no depth test or write, no culling,
+    // the texture filter on stage 0, every stage unbound), its shaders and its own vertices.
+    void FillRect(const RECT2DF& rect, const COLOR_A8R8G8B8& colour);
+    void FillRectAt(const POINT2DF& position, const SIZE2DF& size, const COLOR_A8R8G8B8& colour);
+    // A rectangle of size (rect.w, rect.h) whose point centre (from its top-left corner) is placed at
+    // (rect.x, rect.y), scaled and rotated about it; the colours are those of the four corners.
+    void FillTransformed(const RECT2DF& rect, const POINT2DF& centre, const SIZE2DF& scale, float angle,
+                         const VECTOR3DF& axis, const COLOR_A8R8G8B8& topLeft, const COLOR_A8R8G8B8& topRight,
+                         const COLOR_A8R8G8B8& bottomLeft, const COLOR_A8R8G8B8& bottomRight);
+    // The source rectangle of a texture with its point centre (texels from the source's top-left) at
+    // position, in white of the given alpha. A picture no device texture can hold draws nothing.
+    void DrawTexture(CTexture& texture, const POINT2DF& position, const RECT2DI& source, const POINT2DF& centre,
+                     std::uint8_t alpha);
+    void DrawTextureScaled(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
+                           const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale);
+    void DrawTextureRotated(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
+                            const POINT2DF& centre, std::uint8_t alpha, float angle, const VECTOR3DF& axis);
+    void DrawTextureScaledRotated(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
+                                  const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale, float angle,
+                                  const VECTOR3DF& axis);
+    // A triangle strip cut from the texture along texel points, the first point placed at position;
+    // fewer than three points draw nothing.
+    void DrawTexturePolygon(CTexture& texture, const POINT2DF& position, const std::vector<POINT2DI>& points);
+    // An integer glyph by glyph from a digit picture: glyphs holds 11 rectangles (0-9, then the minus
+    // sign). digits -1: as many as needed; above 0: exactly that many, the lowest ones. Alignment 1 puts
+    // the right edge at position.x; any other value the left edge.
+    void DrawNumber(CTexture& texture, const POINT2DF& position, const RECT2DI* glyphs, int value, int digits,
+                    int alignment);
+
+    // Text in cells of the font: layout 0 left-aligned lines, 1 lines ending left of position by the
+    // longest line, 2 vertical columns from the top right to left, 3 the same raised by the longest
+    // column; other layouts act as 0. count: how many characters other than line feeds to draw,
+    // negative for all.
+    void DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font, const COLOR_A8R8G8B8& colour,
+                    const mstring& text, int count, int layout);
+    // The texture drawn for one character: the gaiji picture registered under the code, else the glyph.
+    CTexture* GetCharTexture(const boost::shared_ptr<IFont>& font, unsigned int code);
+    CFontCache& GetFontCache() { return m_FontCache; }
+
+    // Fonts: the default face 0 with a chosen antialias flag, or a named face, always antialiased;
+    // never bold or italic.
+    boost::shared_ptr<IFont> CreateDefaultFont(const SIZE2DI& cell, bool antialias);
+    boost::shared_ptr<IFont> CreateFont(const SIZE2DI& cell, const mstring& face);
+
     // The texture last set on a stage (0-7), null when none.
     CTexture* GetBoundTexture(int stage) const
     {
@@ -187,8 +233,12 @@ protected:
     virtual void OnInitialize() {}
     virtual void OnFinalize() {}
 
+    // The states every 2D call and text posts before its shaders.
+    void Set2DStates();
+
     SCREENMODE m_ScreenMode{};
     RENDERFRAME* m_Frame = nullptr;
+    CFontCache m_FontCache;
     MATRIX4DF m_View = IdentityMatrix();
     MATRIX4DF m_Projection = IdentityMatrix();
     MATRIX4DF m_ViewProjection = IdentityMatrix();

@@ -1,0 +1,191 @@
+// Glyphs and text: rasterising and uploading a new 24 x 24 antialiased glyph, drawing 400 cached
+// glyphs in a frame, and a frame of 300 distinct glyphs after its first one. The reference is
+// FreeType's own antialiased render of the same glyphs at the same size, so the ratio shows what the
+// cell fitting, the 4 x 4 supersampling and the upload cost on top of it.
+
+#include "platform/gdi/FontCatalog.h"
+#include "platform/text/ShiftJis.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CFontCache.h"
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+// Double-byte kanji codes (lead 0x88 to 0x97, trail 0x40 to 0x7E and 0x80 to 0xFC).
+const std::vector<unsigned>& KanjiCodes()
+{
+    static const std::vector<unsigned> codes = []
+    {
+        std::vector<unsigned> c;
+        for (unsigned lead = 0x89; lead <= 0x97; ++lead)
+        {
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+            {
+                if (trail != 0x7F)
+                    c.push_back(lead * 256 + trail);
+            }
+        }
+        return c;
+    }();
+    return codes;
+}
+
+// A graphics object posting into a frame record that each benchmark empties as it goes.
+struct Scene
+{
+    Vexa::RENDERFRAME frame;
+    boost::shared_ptr<Vexa::CFontDriverWindows> fonts = boost::make_shared<Vexa::CFontDriverWindows>();
+    Vexa::CGraphic graphic;
+    boost::shared_ptr<Vexa::IFont> font;
+
+    Scene()
+    {
+        graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, fonts);
+        font = graphic.CreateFont(Vexa::SIZE2DI{12, 24}, Vexa::Mstr("ＭＳ ゴシック"));
+        frame.messages.clear();
+    }
+};
+
+Vexa::mstring Page(std::size_t first, std::size_t count)
+{
+    Vexa::mstring text;
+    for (std::size_t i = 0; i < count; ++i)
+        text.push_back(KanjiCodes()[(first + i) % KanjiCodes().size()]);
+    return text;
+}
+
+void BM_FreeTypeRender(benchmark::State& state)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    const auto resolved =
+        platform::gdi::FontCatalog::System().Resolve(Vexa::Sjis("ＭＳ ゴシック"), false, false);
+    if (FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, resolved.file.c_str(), resolved.index, &face) != 0)
+    {
+        state.SkipWithError("no Japanese font");
+        return;
+    }
+    FT_Set_Pixel_Sizes(face, 24, 24);
+    std::vector<FT_ULong> characters;
+    for (const unsigned code : KanjiCodes())
+    {
+        const std::string utf8 = platform::text::SjisToUtf8(Vexa::String::CodeToSJIS(code));
+        // Three-byte UTF-8 of a BMP kanji.
+        characters.push_back(((utf8[0] & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F));
+    }
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        FT_Load_Char(face, characters[i++ % characters.size()], FT_LOAD_DEFAULT);
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+void BM_RasteriseAndUploadNewGlyph(benchmark::State& state)
+{
+    Scene scene;
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        const auto picture = scene.fonts->Rasterize(scene.font, KanjiCodes()[i++ % KanjiCodes().size()]);
+        Vexa::CFontCache::CTextureFont texture = Vexa::CFontCache::CTextureFont::Create(*picture);
+        benchmark::DoNotOptimize(texture.GetSize());
+        state.PauseTiming();
+        scene.frame.messages.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Draw400CachedGlyphs(benchmark::State& state)
+{
+    Scene scene;
+    const Vexa::mstring page = Page(0, 400);
+    scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
+                             -1, 0);
+    for (auto _ : state)
+    {
+        scene.frame.messages.clear();
+        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 page, -1, 0);
+    }
+}
+
+void BM_FrameOf300DistinctGlyphs(benchmark::State& state)
+{
+    Scene scene;
+    const Vexa::mstring page = Page(1000, 300);
+    Vexa::CFontCache& cache = scene.graphic.GetFontCache();
+    for (auto _ : state)
+    {
+        scene.frame.messages.clear();
+        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 page, -1, 0);
+        cache.Trim();
+    }
+    state.counters["glyphs_held"] = cache.GetCount();
+}
+} // namespace
+
+BENCHMARK(BM_FreeTypeRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasteriseAndUploadNewGlyph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw400CachedGlyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf300DistinctGlyphs)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    struct Collect : benchmark::ConsoleReporter
+    {
+        std::map<std::string, double> micros;
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& r : runs)
+                micros[r.benchmark_name()] = r.GetAdjustedRealTime();
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double reference = reporter.micros["BM_FreeTypeRender"];
+    for (const auto& [name, value] : reporter.micros)
+    {
+        std::printf("%-32s %10.2f us  ratio to FreeType's own render %.2f\n", name.c_str(), value,
+                    reference > 0 ? value / reference : 0.0);
+    }
+    // A frame of 300 distinct glyphs, once they are cached, against the first such frame.
+    {
+        Scene scene;
+        const Vexa::mstring page = Page(2000, 300);
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            // The previous frame's messages (with the uploaded pictures) go before the clock starts:
+            // the window thread frees them in the running game.
+            scene.frame.messages.clear();
+            const auto start = std::chrono::steady_clock::now();
+            scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font,
+                                     Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page, -1, 0);
+            scene.graphic.GetFontCache().Trim();
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            std::printf("300 distinct glyphs, frame %d: %10.1f us\n", frame + 1, us);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Where glyph pixels come from. The engine's font driver draws through this interface so that tests can
+// hand it glyphs of known shape; FreeTypeGlyphSource is the one that draws installed fonts.
+
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/LogicalFont.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform::gdi
+{
+
+class IGlyphSource
+{
+public:
+    virtual ~IGlyphSource() = default;
+
+    // Draws one character, given as its Shift-JIS bytes, with its cell's top-left corner at (0, 0) of the
+    // bitmap: every covered pixel is set to colour, the others are left as they are. Characters the font
+    // or code page lacks draw nothing.
+    virtual void DrawCharacter(const LogicalFont& font, const std::string& sjis, Dib& target,
+                               std::uint32_t colour) = 0;
+};
+
+} // namespace platform::gdi

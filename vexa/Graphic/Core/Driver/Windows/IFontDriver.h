@@ -1,0 +1,29 @@
+#pragma once
+// The factory of fonts and the rasteriser of their glyphs.
+
+#include "vexa/Auxiliary/mstring.h"
+#include "vexa/Graphic/CSurfaceBufferMemory.h"
+#include "vexa/Graphic/Core/Driver/Windows/IFont.h"
+
+#include <boost/shared_ptr.hpp>
+
+namespace Vexa
+{
+
+class IFontDriver
+{
+public:
+    virtual ~IFontDriver() = default;
+    virtual boost::shared_ptr<IFont> CreateFont(const mstring& face, int width, int height, bool antialias,
+                                                bool bold, bool italic) = 0;
+    virtual boost::shared_ptr<IFont> CreateDefaultFont(int index, int width, int height, bool antialias,
+                                                       bool bold, bool italic) = 0;
+    virtual int GetDefaultFontCount() = 0;
+    virtual mstring GetDefaultFontName(int index) = 0;
+    // A new A8R8G8B8 picture of one character: the cell (two cells wide for codes of 256 and above),
+    // black, its alpha the glyph's coverage.
+    virtual boost::shared_ptr<CSurfaceBufferMemory> Rasterize(const boost::shared_ptr<IFont>& font,
+                                                              unsigned int code) = 0;
+};
+
+} // namespace Vexa
