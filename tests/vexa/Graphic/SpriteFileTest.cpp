@@ -210,3 +210,71 @@ TEST_F(SpriteFixture, MissingOrEmptyAnimationStopsAndDrawsNothing)
 }
 
 } // namespace
+
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam> Picture(const Vexa::mstring&,
+                                                               const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+{
+    auto r = boost::make_shared<Vexa::LoadTextureReturn>();
+    r->m_Texture = boost::make_shared<Vexa::CTextureBufferMemory>();
+    r->m_Texture->Create({64, 32}, Vexa::PIXELFORMAT_A8R8G8B8);
+    return r;
+}
+
+TEST_F(SpriteFixture, DrawSpritePartsDrawsTheLastPartFirst)
+{
+    Vexa::CStorageCore core;
+    core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &Picture);
+    core.Initialize();
+    Vexa::RENDERFRAME frame;
+    Vexa::CGraphic graphic;
+    graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
+    Vexa::CSprite s;
+    s.m_File.Load(Vexa::String::FromASCII("system\\mouse.xml"));
+    for (int i = 0; i < 10000 && s.m_File.GetFile()->texture.IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.m_Playing = true;
+    s.SetAnimation(1); // sprite 1: cell 1 (32, 0, 32, 32) at (4, 2), then cell 0 at (-3, 5)
+    frame.messages.clear();
+    Vexa::DrawSpriteParts(s.GetDrawRecord(), graphic, {100, 50});
+    std::vector<std::pair<float, float>> corners; // first vertex of every quad
+    std::vector<float> u;
+    for (const auto& m : frame.messages)
+        if (m->type == Vexa::RenderMessage::MESSAGETYPE_DRAWPRIMITIVEUP)
+        {
+            const auto& d = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(*m);
+            float v[7];
+            std::memcpy(v, d.vertices.data(), sizeof(v));
+            corners.emplace_back(v[0], v[1]);
+            u.push_back(v[5]);
+        }
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_FLOAT_EQ(corners[0].first, 102.5f); // cell 0, its centre (-3, 5) on the position
+    EXPECT_FLOAT_EQ(corners[0].second, 44.5f);
+    EXPECT_FLOAT_EQ(u[0], 0.0f);
+    EXPECT_FLOAT_EQ(corners[1].first, 95.5f); // then cell 1 on top
+    EXPECT_FLOAT_EQ(corners[1].second, 47.5f);
+    EXPECT_FLOAT_EQ(u[1], 0.5f);
+
+    // A stopped sprite without a sprite to show records nothing.
+    frame.messages.clear();
+    s.SetAnimation(7);
+    Vexa::DrawSpriteParts(s.GetDrawRecord(), graphic, {100, 50});
+    Vexa::DrawSpriteParts(Vexa::SPRITEDRAWRECORD{}, graphic, {0, 0});
+    EXPECT_TRUE(frame.messages.empty());
+    s.m_File.Release();
+}
+
+} // namespace
