@@ -31,6 +31,8 @@ void CSpriteFile::Load(const mstring& path)
         document.Load(path);
         boost::shared_ptr<SPRITEFILE> file(new SPRITEFILE());
         static_cast<SPRITEFILEDATA&>(*file) = ReadSpriteFileData(*document.GetRoot(), path);
+        if (!file->textureName.empty())
+            file->texture.LoadFile(file->textureName);
         it = Cache().emplace(key, file).first;
     }
     m_File = it->second;

@@ -1,5 +1,7 @@
 #include "vexa/Graphic/CSSAFile.h"
+#include "vexa/Graphic/SSAEvaluation.h"
 
+#include "SsaTestFiles.h"
 #include "support/TestSupport.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
@@ -16,24 +18,8 @@ namespace
 using ssawriter::AppendChunk;
 using ssawriter::AppendInt32;
 
-Vexa::CSSAFile Load(const std::string& bytes)
-{
-    Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
-    return file;
-}
-
-ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {})
-{
-    ssawriter::Part p;
-    p.name = "part" + std::to_string(id);
-    p.id = id;
-    p.parent = parent;
-    p.children = std::move(children);
-    p.right = 16;
-    p.bottom = 16;
-    return p;
-}
+using ssatest::Load;
+using ssatest::MakePart;
 
 ssawriter::Part Root()
 {
@@ -263,6 +249,9 @@ TEST(CSSAFile, DeepestAllowedTreeLoads)
     const Vexa::CSSAFile f = Load(Chain(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_Parts.size(), static_cast<std::size_t>(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_TopParts, std::vector<int>{0});
+    Vexa::SSAPARTSTATELIST list;
+    Vexa::EvaluateSSAFrame(f, 0, list, false);
+    EXPECT_EQ(list.size(), f.m_Parts.size());
 }
 
 TEST(CSSAFile, FailureNamesTheFile)

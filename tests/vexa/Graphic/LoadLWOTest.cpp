@@ -455,6 +455,8 @@ const Damage DAMAGES[] = {
      [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags[5].second = 1; }); }},
     {"surface tags without polygons",
      [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].polygons.clear(); }); }},
+    {"polygon tagged twice",
+     [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags.push_back({3, 0}); }); }},
     {"tagged model without surfaces", [] { return CubeWith([](lwowriter::Model& m) { m.surfaces.clear(); }); }},
     {"texture map of dimension 1",
      [] {

@@ -1,6 +1,6 @@
 #include "vexa/Graphic/SSAEvaluation.h"
 
-#include "tools/ssawriter/SsaWriter.h"
+#include "SsaTestFiles.h"
 #include "vexa/Auxiliary/Literal.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,12 @@ using Key = Vexa::CSSAFile::KEYFRAME;
 
 Vexa::CSSAFile Load(const ssawriter::Animation& a)
 {
-    const std::string bytes = ssawriter::Write(a);
-    Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
-    return file;
+    return ssatest::Load(ssawriter::Write(a));
 }
 
 ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {})
 {
-    ssawriter::Part p;
-    p.id = id;
-    p.parent = parent;
-    p.children = std::move(children);
-    p.right = 32;
-    p.bottom = 16;
-    return p;
+    return ssatest::MakePart(id, parent, std::move(children), 32, 16);
 }
 
 std::vector<Vexa::SSAPARTSTATE> States(const Vexa::CSSAFile& file, int frame, bool mirrorY = false)

@@ -1,0 +1,176 @@
+#include "vexa/Graphic/CModelFile.h"
+
+#include "MessageText.h"
+#include "support/TestSupport.h"
+#include "support/WorkingDir.h"
+#include "tools/lwowriter/LwoWriter.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/LoadLWO.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace
+{
+
+// Texture loads answered with a 100 x 50 picture without reading a file; the names asked for are kept.
+std::mutex g_NamesLock;
+std::vector<std::string> g_TextureNames;
+
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam> FakeTexture(const Vexa::mstring& name,
+                                                                    const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_NamesLock);
+        g_TextureNames.push_back(Vexa::String::ToSJIS(name));
+    }
+    boost::shared_ptr<Vexa::LoadTextureReturn> r(new Vexa::LoadTextureReturn());
+    r->m_Texture.reset(new Vexa::CTextureBufferMemory());
+    r->m_Texture->Create({100, 50}, Vexa::PIXELFORMAT_A8R8G8B8);
+    return r;
+}
+
+class CModelFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_NamesLock);
+            g_TextureNames.clear();
+        }
+        m_Graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, true, true}, &m_Frame, {});
+        m_Frame.messages.clear();
+        m_Core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADLWO, &Vexa::LoadLWO);
+        m_Core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &FakeTexture);
+        m_Core.Initialize();
+        std::filesystem::create_directories(m_Dir / "mini" / "yama");
+
+        // A textured quad (clip 1, stored with a foreign folder) and an untextured second surface.
+        lwowriter::Model m = lwowriter::MakeTexturedQuad(1, 1, "C:\\work\\stone.png");
+        m.tagChunks = {{"quad", "plain"}};
+        m.surfaces.push_back(lwowriter::Surface{"plain", {0.5f, 0.25f, 1}, 0.25f, -1, ""});
+        m.layers[0].polygons.push_back({3, 2, 1});
+        m.layers[0].surfaceTags.push_back({2, 1});
+        m.layers.push_back(lwowriter::MakeCube(1).layers[0]);
+        m.layers[1].surfaceTags = {{0, 1}};
+        m.layers[1].polygons.resize(1);
+        vexatest::WriteFile(m_Dir / "mini" / "yama" / "stone.lwo", lwowriter::Write(m));
+        // A surface naming clip 7, which the model does not hold.
+        lwowriter::Model bad = lwowriter::MakeTexturedQuad(1, 1, "x.png");
+        bad.surfaces[0].clip = 7;
+        vexatest::WriteFile(m_Dir / "lost.lwo", lwowriter::Write(bad));
+    }
+
+    void Wait(Vexa::CModelFile& model)
+    {
+        for (int i = 0; i < 10000 && model.IsLoading(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(model.IsLoading());
+    }
+
+    std::vector<std::string> Posted(const char* kind)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : vexatest::MessageTexts(m_Frame))
+            if (line.rfind(kind, 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+
+    vexatest::ScopedWorkingDir m_Dir;
+    Vexa::RENDERFRAME m_Frame;
+    Vexa::CGraphic m_Graphic;
+    Vexa::CStorageCore m_Core;
+};
+
+TEST_F(CModelFileTest, StatesBuffersTexturesAndLayerInfo)
+{
+    std::optional<Vexa::CModelFile> holder(std::in_place);
+    Vexa::CModelFile& model = *holder;
+    EXPECT_EQ(model.GetState(), 0);
+    EXPECT_FALSE(model.IsLoading());
+    model.LoadFile(Vexa::Mstr("mini\\yama\\stone.lwo"));
+    EXPECT_GE(model.GetState(), 1);
+    Wait(model);
+    EXPECT_EQ(model.GetState(), 3);
+    {
+        std::lock_guard<std::mutex> lock(g_NamesLock);
+        EXPECT_EQ(g_TextureNames, std::vector<std::string>{"mini\\yama/stone.png"});
+    }
+    EXPECT_EQ(Posted("Regist"),
+              (std::vector<std::string>{"RegistVertex mini\\yama\\stone.lwo:layer0:point 5",
+                                        "RegistVertex mini\\yama\\stone.lwo:layer0:normal 6",
+                                        "RegistIndex mini\\yama\\stone.lwo:layer0:Prim0 2",
+                                        "RegistVertex mini\\yama\\stone.lwo:layer0:Prim0:ColorUV 7",
+                                        "RegistIndex mini\\yama\\stone.lwo:layer0:Prim1 2",
+                                        "RegistVertex mini\\yama\\stone.lwo:layer1:point 5",
+                                        "RegistVertex mini\\yama\\stone.lwo:layer1:normal 6",
+                                        "RegistIndex mini\\yama\\stone.lwo:layer1:Prim0 2",
+                                        "RegistTexture mini\\yama/stone.png"}));
+
+    Vexa::CModelFile::LAYERINFO info;
+    model.GetLayerInfo(0, info);
+    EXPECT_EQ(info.vertexCount, 4);
+    EXPECT_EQ(info.point.GetName(), Vexa::Mstr("mini\\yama\\stone.lwo:layer0:point"));
+    ASSERT_EQ(info.parts.size(), 2u);
+    EXPECT_EQ(info.parts[0].indexCount, 6);
+    EXPECT_EQ(info.parts[0].texture.GetName(), Vexa::Mstr("mini\\yama/stone.png"));
+    EXPECT_EQ(info.parts[0].texture.GetSize().w, 100);
+    EXPECT_EQ(info.parts[0].colorUV.GetName(), Vexa::Mstr("mini\\yama\\stone.lwo:layer0:Prim0:ColorUV"));
+    EXPECT_FLOAT_EQ(info.parts[0].opacity, 1);
+    EXPECT_EQ(info.parts[1].indexCount, 3);
+    EXPECT_TRUE(info.parts[1].texture.GetName().empty());
+    EXPECT_TRUE(info.parts[1].colorUV.GetName().empty());
+    EXPECT_FLOAT_EQ(info.parts[1].green, 0.25f);
+    EXPECT_FLOAT_EQ(info.parts[1].opacity, 0.75f);
+
+    model.GetLayerInfo(2, info); // beyond the layers: an empty description
+    EXPECT_EQ(info.vertexCount, 0);
+    EXPECT_TRUE(info.parts.empty());
+    EXPECT_TRUE(info.point.GetName().empty());
+
+    // A second holder shares the buffers; the last one to go deletes them.
+    std::optional<Vexa::CModelFile> second(std::in_place);
+    second->LoadFile(Vexa::Mstr("MINI\\YAMA\\STONE.LWO"));
+    Wait(*second);
+    m_Frame.messages.clear();
+    second.reset();
+    EXPECT_TRUE(Posted("Delete").empty());
+    holder.reset();
+    EXPECT_EQ(Posted("Delete"),
+              (std::vector<std::string>{"DeleteVertex mini\\yama\\stone.lwo:layer0:point",
+                                        "DeleteVertex mini\\yama\\stone.lwo:layer0:normal",
+                                        "DeleteIndex mini\\yama\\stone.lwo:layer0:Prim0",
+                                        "DeleteVertex mini\\yama\\stone.lwo:layer0:Prim0:ColorUV",
+                                        "DeleteIndex mini\\yama\\stone.lwo:layer0:Prim1",
+                                        "DeleteVertex mini\\yama\\stone.lwo:layer1:point",
+                                        "DeleteVertex mini\\yama\\stone.lwo:layer1:normal",
+                                        "DeleteIndex mini\\yama\\stone.lwo:layer1:Prim0",
+                                        "DeleteTexture mini\\yama/stone.png"}));
+}
+
+TEST_F(CModelFileTest, ClipIndexOfNoClipDrawsUntextured)
+{
+    Vexa::CModelFile model;
+    model.LoadFile(Vexa::Mstr("lost.lwo"));
+    Wait(model);
+    Vexa::CModelFile::LAYERINFO info;
+    model.GetLayerInfo(0, info);
+    ASSERT_EQ(info.parts.size(), 1u);
+    EXPECT_TRUE(info.parts[0].texture.GetName().empty());
+    std::lock_guard<std::mutex> lock(g_NamesLock);
+    EXPECT_EQ(g_TextureNames, std::vector<std::string>{"x.png"});
+}
+
+} // namespace
