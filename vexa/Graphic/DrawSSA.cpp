@@ -1,6 +1,7 @@
 #include "vexa/Graphic/DrawSSA.h"
 
 #include "vexa/Graphic/MatrixMath.h"
+#include "vexa/Graphic/PostDraw.h"
 #include "vexa/Graphic/RenderMessage.h"
 
 #include <algorithm>
@@ -34,26 +35,6 @@ static_assert(sizeof(VERTEX_SPRITE2D) == 28 && sizeof(VERTEX_XYZSPRITE) == 24 &&
 std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
     return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-void PostCullNone(CGraphic& graphics)
-{
-    auto message = boost::make_shared<RenderMessage::SetRenderState>();
-    message->state = RENDERSTATE_CULLMODE;
-    message->value = 0;
-    graphics.Post(message);
-}
-
-template <class Vertex> void PostDraw(CGraphic& graphics, PRIMITIVE primitive, const Vertex* vertices, std::size_t count,
-                                      int primitiveCount)
-{
-    auto message = boost::make_shared<RenderMessage::DrawPrimitiveUP>();
-    message->primitive = primitive;
-    message->vertices.resize(count * sizeof(Vertex));
-    std::memcpy(message->vertices.data(), vertices, message->vertices.size());
-    message->stride = sizeof(Vertex);
-    message->primitiveCount = primitiveCount;
-    graphics.Post(message);
 }
 
 // The texture coordinates of a texel rectangle against the device size of the texture.
@@ -124,7 +105,7 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
         g.SetPixelShader(*shader);
         g.SetZWrite(false);
         g.SetZTest(false);
-        PostCullNone(g);
+        PostRenderState(g, RENDERSTATE_CULLMODE, 0);
         g.SetMagFilter(0, 1);
         g.SetMinFilter(0, 1);
         for (int stage = 0; stage < 8; ++stage)
@@ -144,7 +125,7 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
             CVertexShader& vs = g.Get3DVertexShader();
             vs.SetConstMatrix(0, TransposeMatrix(w));
             g.SetVertexShader(vs);
-            PostDraw(g, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
+            PostDrawUP(g, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
         }
         else
         {
@@ -156,7 +137,7 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
                 v[i] = VERTEX_SPRITE2D{x, y, 0, 1, colors[i], cu[i], cv[i]};
             }
             g.SetVertexShader(g.GetSpriteVertexShader());
-            PostDraw(g, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
+            PostDrawUP(g, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
         }
     }
 }
@@ -251,7 +232,7 @@ void DrawMaskedSprite3D(const RECT2DI& source, CGraphicEx& graphics, const MATRI
     };
     graphics.SetZWrite(graphics.m_ZBuffer3D);
     graphics.SetZTest(graphics.m_ZBuffer3D);
-    PostCullNone(graphics);
+    PostRenderState(graphics, RENDERSTATE_CULLMODE, 0);
     for (int stage = 0; stage < 2; ++stage)
     {
         graphics.SetMagFilter(stage, 1);
@@ -263,7 +244,7 @@ void DrawMaskedSprite3D(const RECT2DI& source, CGraphicEx& graphics, const MATRI
     graphics.SetTexture(mask, 0);
     graphics.SetTexture(sprite, 1);
     graphics.SetPixelShader(graphics.m_PixelShaderMask.at(add ? 0 : 1));
-    PostDraw(graphics, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
+    PostDrawUP(graphics, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
 }
 
 void DrawPolygon3D(const MATRIX4DF& world, CGraphicEx& graphics, CTexture& texture,
@@ -273,13 +254,13 @@ void DrawPolygon3D(const MATRIX4DF& world, CGraphicEx& graphics, CTexture& textu
         return;
     CVertexShader& vs = graphics.Get3DVertexShader();
     vs.SetConstMatrix(0, TransposeMatrix(MultiplyMatrix(world, graphics.GetViewProjection())));
-    PostCullNone(graphics);
+    PostRenderState(graphics, RENDERSTATE_CULLMODE, 0);
     graphics.SetMagFilter(0, 1);
     graphics.SetMinFilter(0, 1);
     graphics.SetTexture(texture, 0);
     graphics.SetVertexShader(vs);
     graphics.SetPixelShader(graphics.GetSpritePixelShader(graphics.m_BlendState));
-    PostDraw(graphics, PRIMITIVE_TRIANGLEFAN, vertices.data(), vertices.size(), static_cast<int>(vertices.size()) - 2);
+    PostDrawUP(graphics, PRIMITIVE_TRIANGLEFAN, vertices.data(), vertices.size(), static_cast<int>(vertices.size()) - 2);
 }
 
 } // namespace Vexa

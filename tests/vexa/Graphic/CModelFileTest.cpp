@@ -7,7 +7,9 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/LIGHTINFO.h"
 #include "vexa/Graphic/LoadLWO.h"
+#include "vexa/Graphic/MatrixMath.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
@@ -171,6 +173,147 @@ TEST_F(CModelFileTest, ClipIndexOfNoClipDrawsUntextured)
     EXPECT_TRUE(info.parts[0].texture.GetName().empty());
     std::lock_guard<std::mutex> lock(g_NamesLock);
     EXPECT_EQ(g_TextureNames, std::vector<std::string>{"x.png"});
+}
+
+} // namespace
+
+namespace
+{
+
+struct Ramp : Vexa::CTexture
+{
+    Vexa::SIZE2DI GetSize() override { return {256, 1}; }
+    Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
+    Vexa::mstring GetName() override { return Vexa::String::FromASCII("ramp"); }
+};
+
+// The draws of a recorded frame, each with the z function and the cull mode in force and the
+// constant register 4 (x, w) or 1 (x) of the shader set before it.
+struct Draw
+{
+    int zfunc, cull;
+    std::string shader;
+};
+
+std::vector<Draw> Draws(const Vexa::RENDERFRAME& frame)
+{
+    std::vector<Draw> out;
+    int zfunc = 0, cull = -1;
+    std::string shader;
+    for (const auto& m : frame.messages)
+    {
+        if (m->type == Vexa::RenderMessage::MESSAGETYPE_SETRENDERSTATE)
+        {
+            const auto& r = static_cast<const Vexa::RenderMessage::SetRenderState&>(*m);
+            if (r.state == Vexa::RENDERSTATE_ZFUNC)
+                zfunc = r.value;
+            if (r.state == Vexa::RENDERSTATE_CULLMODE)
+                cull = r.value;
+        }
+        else if (m->type == Vexa::RenderMessage::MESSAGETYPE_SETVERTEXSHADER)
+            shader = vexatest::MessageText(*m).substr(16);
+        else if (m->type == Vexa::RenderMessage::MESSAGETYPE_DRAWINDEXEDPRIMITIVE)
+            out.push_back({zfunc, cull, shader});
+    }
+    return out;
+}
+
+// The four floats last sent to register reg before the n-th draw.
+std::array<float, 4> ConstantBeforeDraw(const Vexa::RENDERFRAME& frame, int reg, int n)
+{
+    std::array<float, 4> value{};
+    int draws = 0;
+    for (const auto& m : frame.messages)
+    {
+        if (m->type == Vexa::RenderMessage::MESSAGETYPE_SETVERTEXSHADERCONSTF)
+        {
+            const auto& c = static_cast<const Vexa::RenderMessage::SetVertexShaderConstF&>(*m);
+            if (c.reg == reg)
+                std::copy(std::begin(c.value), std::end(c.value), value.begin());
+        }
+        else if (m->type == Vexa::RenderMessage::MESSAGETYPE_DRAWINDEXEDPRIMITIVE && draws++ == n)
+            break;
+    }
+    return value;
+}
+
+TEST_F(CModelFileTest, ToneDrawingPassesOutlinesAndOpacity)
+{
+    Vexa::CModelFile model;
+    Ramp ramp;
+    Vexa::LIGHTINFO light;
+    light.direction = {0, 0, 1};
+    model.LoadFile(Vexa::Mstr("mini\\yama\\stone.lwo"));
+    m_Frame.messages.clear();
+    m_Graphic.DrawModelToneMatrix(model, ramp, light, 5, Vexa::IdentityMatrix(), 255);
+    EXPECT_TRUE(m_Frame.messages.empty()); // not loaded yet
+    Wait(model);
+    m_Frame.messages.clear();
+
+    // Layer 0: a textured opaque part and an untextured one of transparency 0.25; layer 1: another
+    // untextured part of that surface.
+    m_Graphic.DrawModelToneMatrix(model, ramp, light, 5, Vexa::IdentityMatrix(), 255);
+    std::vector<Draw> d = Draws(m_Frame);
+    ASSERT_EQ(d.size(), 6u);
+    // First pass (less-or-equal): the two translucent parts, each followed by its outline.
+    for (int i : {0, 2})
+    {
+        EXPECT_EQ(d[i].zfunc, 4);
+        EXPECT_EQ(d[i].cull, 1);
+        EXPECT_EQ(d[i].shader, "VERTEXSHADER_00000008");
+        EXPECT_EQ(d[i + 1].cull, 2);
+        EXPECT_EQ(d[i + 1].shader, "VERTEXSHADER_0000000a");
+    }
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 4, 0)[3], 0.75f);
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 1, 1)[0], 0.0125f);
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 2, 1)[3], 1.0f);
+    // Second pass (less): the opaque textured part and its outline.
+    EXPECT_EQ(d[4].zfunc, 2);
+    EXPECT_EQ(d[4].shader, "VERTEXSHADER_00000009");
+    EXPECT_EQ(d[4].cull, 1);
+    EXPECT_EQ(d[5].cull, 2);
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 5, 4)[3], 1.0f);
+    // The light in model space, normalised, for the textured part.
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 4, 4)[2], 1.0f);
+
+    // Below full alpha every part goes into the first pass, its opacity scaled.
+    m_Frame.messages.clear();
+    m_Graphic.DrawModelToneMatrix(model, ramp, light, 5, Vexa::IdentityMatrix(), 128);
+    d = Draws(m_Frame);
+    ASSERT_EQ(d.size(), 6u);
+    for (const Draw& draw : d)
+        EXPECT_EQ(draw.zfunc, 4);
+    EXPECT_NEAR(ConstantBeforeDraw(m_Frame, 5, 0)[3], 128.0f / 255, 1e-6);
+    EXPECT_NEAR(ConstantBeforeDraw(m_Frame, 4, 2)[3], 0.75f * 128 / 255, 1e-6);
+
+    // A zero scale (growing in) cannot light the parts: nothing is drawn instead of NaNs.
+    m_Frame.messages.clear();
+    m_Graphic.DrawModelToneRotated({0, 0, 0}, {0, 0, 0}, model, ramp, light, 5, 0.3f, {0, 1, 0}, 255);
+    EXPECT_TRUE(Draws(m_Frame).empty());
+}
+
+TEST_F(CModelFileTest, PlainDrawingDrawsTranslucentPartsFirst)
+{
+    Vexa::CModelFile model;
+    model.LoadFile(Vexa::Mstr("mini\\yama\\stone.lwo"));
+    Wait(model);
+    m_Frame.messages.clear();
+    m_Graphic.DrawModel(model, Vexa::MakeScaleMatrix(2, 2, 2));
+    const std::vector<Draw> d = Draws(m_Frame);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].zfunc, 4);
+    EXPECT_EQ(d[0].shader, "VERTEXSHADER_00000006");
+    EXPECT_EQ(d[1].zfunc, 4);
+    EXPECT_EQ(d[2].zfunc, 2);
+    EXPECT_EQ(d[2].shader, "VERTEXSHADER_00000007");
+    for (const Draw& draw : d)
+        EXPECT_EQ(draw.cull, 1);
+    EXPECT_FLOAT_EQ(ConstantBeforeDraw(m_Frame, 0, 2)[0], 2.0f);
+    const auto texts = vexatest::MessageTexts(m_Frame);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "SetTexture mini\\yama/stone.png 0"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "SetVertex mini\\yama\\stone.lwo:layer0:Prim0:ColorUV 2"),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrawIndexedPrimitive 3 0 0 4 0 2"), texts.end());
 }
 
 } // namespace
