@@ -310,7 +310,7 @@ void CSingleWindowAppWindows::ExecuteFrame()
         throw;
     }
     m_FramePending = false;
-    // The test mode's capture of executed frames belongs here.
+    // The test mode captures presented frames in the video driver (platform/capture).
 }
 
 void CSingleWindowAppWindows::OnLoop()

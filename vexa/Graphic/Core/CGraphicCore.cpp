@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Graphic/CalcTextureSize.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
+#include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 #include "vexa/Graphic/ITextureBuffer.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
@@ -61,11 +62,12 @@ CGraphicCore::~CGraphicCore()
     }
 }
 
-void CGraphicCore::InitializeDevice(HWND, const SCREENMODE& mode)
+void CGraphicCore::InitializeDevice(HWND window, const SCREENMODE& mode)
 {
     m_ScreenMode = mode;
-    if (m_Driver)
-        m_Driver->Initialize(m_ScreenMode);
+    if (!m_Driver)
+        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(window);
+    m_Driver->Initialize(m_ScreenMode);
 }
 
 void CGraphicCore::Finalize()

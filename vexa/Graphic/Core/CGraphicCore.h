@@ -43,7 +43,8 @@ public:
     const boost::shared_ptr<IVideoCardDriver>& GetDriver() const { return m_Driver; }
     void SetScreenMode(const SCREENMODE& mode) { m_ScreenMode = mode; }
     const SCREENMODE& GetScreenMode() const { return m_ScreenMode; }
-    // Keeps the configured screen mode and initialises the attached driver with it.
+    // Keeps the configured screen mode, makes the Direct3D 9 driver on the window unless a driver was
+    // attached before, and initialises the driver with the mode.
     void InitializeDevice(HWND window, const SCREENMODE& mode) override;
     // The frame to execute; the application's hand-over swaps the recorded frame into it.
     MessageList& GetMessageList() override { return m_Messages; }

@@ -62,10 +62,7 @@ public:
     void OnPaint() override { Note("paint"); }
     void OnActivate(bool active) override { Note(active ? "activate 1" : "activate 0"); }
     void OnCharCode(unsigned int code) override { Note("char " + std::to_string(code)); }
-    void OnImeResult(const Vexa::mstring& text) override
-    {
-        Note("ime " + std::to_string(text.size()));
-    }
+    void OnImeResult(const Vexa::mstring& text) override { Note("ime " + std::to_string(text.size())); }
 
 protected:
     void LocalSetup(DEFAULTCONFIG& config) override
@@ -89,7 +86,8 @@ protected:
             onFrame(*this, frames);
         if (postFrames)
         {
-            Record(Message(Vexa::RenderMessage::MESSAGETYPE_CLEARCOLOR));
+            // A real message record: the application's own executor (the graphics core) runs it.
+            Record(boost::make_shared<Vexa::RenderMessage::ClearColor>());
             EndFrame();
         }
         ++frames;

@@ -1,0 +1,206 @@
+// The Direct3D 9 driver on the software device: presenting an 800 x 600 frame scaled onto a
+// 1920 x 1080 desktop (reference: copying one 1920 x 1080 frame in memory, the least a present can
+// cost), and a typical adventure frame (background, three standing pictures, the text window and 200
+// glyphs) recorded through the front end and executed by the graphics core, headless, printed as
+// frames a second with the share of the frame spent executing on the device.
+
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CTexture.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Graphic/Core/CGraphicCore.h"
+#include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
+#include "vexa/Graphic/ScopedSurfaceLock.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Vexa;
+
+void BM_ReferenceFrameCopy(benchmark::State& state)
+{
+    std::vector<std::uint32_t> from(1920 * 1080, 0x123456), to(1920 * 1080);
+    for (auto _ : state)
+    {
+        std::memcpy(to.data(), from.data(), to.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+
+void BM_PresentScaled800x600To1920x1080(benchmark::State& state)
+{
+    CVideoCardDriverD3D9 driver(0);
+    driver.SetDesktopSize(1920, 1080);
+    driver.Initialize(SCREENMODE{1, 800, 600, 60, false, false, true});
+    for (auto _ : state)
+    {
+        driver.BeginScene();
+        driver.ClearColor(COLOR_R8G8B8{10, 20, 30});
+        driver.EndScene();
+        driver.Present();
+    }
+}
+
+struct NamedTexture : CTexture
+{
+    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
+    SIZE2DI GetSize() override { return size; }
+    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
+    mstring GetName() override { return name; }
+    mstring name;
+    SIZE2DI size;
+};
+
+boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h, bool alpha)
+{
+    auto picture = boost::make_shared<CTextureBufferMemory>();
+    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
+    ScopedSurfaceLock lock(*picture->GetSurface(0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
+            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y), p[2] = 128;
+            p[3] = alpha ? static_cast<std::uint8_t>((x * 7 + y) & 0xFF) : 255;
+        }
+    return picture;
+}
+
+class AdventureFrame
+{
+public:
+    AdventureFrame()
+    {
+        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
+        auto driver = boost::make_shared<CVideoCardDriverD3D9>(0);
+        driver->SetDesktopSize(800, 600);
+        core.SetDriver(driver);
+        core.InitializeDevice(0, SCREENMODE{2, 800, 600, 60, false, true, true});
+        graphic.RegistTexture(background.name, Picture(800, 600, false));
+        graphic.RegistTexture(standing.name, Picture(400, 600, true));
+        graphic.RegistTexture(window.name, Picture(760, 160, true));
+        graphic.RegistTexture(glyphs.name, Picture(256, 256, true));
+        sprite.Create(2);
+        normal.Create(7);
+        font.Create(15);
+        Execute();
+    }
+
+    void Record()
+    {
+        graphic.SetZTest(false);
+        Quad(background, normal, 0, 0, 800, 600, 0, 0, 1, 1);
+        for (int i = 0; i < 3; ++i)
+            Quad(standing, normal, 20.0f + 250 * i, 0, 400, 600, 0, 0, 1, 1);
+        Quad(window, normal, 20, 420, 760, 160, 0, 0, 1, 1);
+        for (int i = 0; i < 200; ++i)
+            Quad(glyphs, font, 40.0f + (i % 30) * 24, 440.0f + (i / 30) * 20, 24, 24, (i % 10) * 0.09f,
+                 (i / 10 % 10) * 0.09f, (i % 10) * 0.09f + 0.09f, (i / 10 % 10) * 0.09f + 0.09f);
+    }
+
+    void Execute()
+    {
+        core.GetMessageList().swap(frame.messages);
+        frame.messages.clear();
+        core.ExecuteFrame(returns);
+    }
+
+private:
+    void Quad(CTexture& texture, CPixelShader& ps, float x, float y, float w, float h, float u0, float v0,
+              float u1, float v1)
+    {
+        graphic.SetVertexShader(sprite);
+        graphic.SetPixelShader(ps);
+        graphic.SetTexture(texture, 0);
+        graphic.SetMagFilter(0, 1);
+        graphic.SetMinFilter(0, 1);
+        auto draw = boost::make_shared<RenderMessage::DrawPrimitiveUP>();
+        draw->primitive = PRIMITIVE_TRIANGLESTRIP;
+        draw->stride = 28;
+        draw->primitiveCount = 2;
+        const SIZE2DI device = texture.GetTextureSize();
+        const SIZE2DI picture = texture.GetSize();
+        const float su = static_cast<float>(picture.w) / device.w;
+        const float sv = static_cast<float>(picture.h) / device.h;
+        for (int i = 0; i < 4; ++i)
+        {
+            const float v[7] = {((i & 1) ? x + w : x) - 0.5f, ((i & 2) ? y + h : y) - 0.5f, 0, 1, 0,
+                                ((i & 1) ? u1 : u0) * su,     ((i & 2) ? v1 : v0) * sv};
+            const std::uint32_t color = 0xFFFFFFFF;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(v);
+            draw->vertices.insert(draw->vertices.end(), bytes, bytes + 16);
+            draw->vertices.insert(draw->vertices.end(), reinterpret_cast<const unsigned char*>(&color),
+                                  reinterpret_cast<const unsigned char*>(&color) + 4);
+            draw->vertices.insert(draw->vertices.end(), bytes + 20, bytes + 28);
+        }
+        graphic.Post(draw);
+    }
+
+    RENDERFRAME frame;
+    CGraphic graphic;
+    CGraphicCore core;
+    CGraphicCore::ReturnList returns;
+    NamedTexture background{"bg", 800, 600}, standing{"chara", 400, 600}, window{"window", 760, 160},
+        glyphs{"glyphs", 256, 256};
+    CVertexShaderDefault sprite;
+    CPixelShaderDefault normal, font;
+};
+
+double g_DeviceShare = 0;
+
+void BM_AdventureFrame(benchmark::State& state)
+{
+    AdventureFrame scene;
+    double recording = 0, executing = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.Record();
+        const auto t1 = std::chrono::steady_clock::now();
+        scene.Execute();
+        const auto t2 = std::chrono::steady_clock::now();
+        recording += std::chrono::duration<double>(t1 - t0).count();
+        executing += std::chrono::duration<double>(t2 - t1).count();
+    }
+    g_DeviceShare = executing / (recording + executing);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK(BM_ReferenceFrameCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentScaled800x600To1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdventureFrame)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    struct Collect : benchmark::ConsoleReporter
+    {
+        std::map<std::string, double> ms;
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& r : runs)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double reference = reporter.ms["BM_ReferenceFrameCopy"];
+    const double present = reporter.ms["BM_PresentScaled800x600To1920x1080"];
+    const double frame = reporter.ms["BM_AdventureFrame"];
+    std::printf("present 800x600 scaled to 1920x1080: %.3f ms  ratio to one frame copy %.2f\n", present,
+                reference > 0 ? present / reference : 0.0);
+    std::printf("adventure frame: %.3f ms = %.1f frames a second, %.0f%% of it executing on the device\n",
+                frame, frame > 0 ? 1000.0 / frame : 0.0, g_DeviceShare * 100);
+    benchmark::Shutdown();
+    return 0;
+}
