@@ -59,12 +59,14 @@ void CGraphic::SetCamera(CCamera& camera)
     m_ViewProjection = MultiplyMatrix(m_View, m_Projection);
 }
 
-void CGraphic::FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VECTOR3DF& centre, COLOR_A8R8G8B8 c0,
-                          COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3)
+void CGraphic::FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VECTOR3DF& centre,
+                          COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3)
 {
     const Quad q = QuadAround(size.w, size.h, centre);
-    const VERTEX_XYZCOLOR v[4] = {
-        {q.left, q.top, q.z, c0}, {q.right, q.top, q.z, c1}, {q.left, q.bottom, q.z, c2}, {q.right, q.bottom, q.z, c3}};
+    const VERTEX_XYZCOLOR v[4] = {{q.left, q.top, q.z, c0},
+                                  {q.right, q.top, q.z, c1},
+                                  {q.left, q.bottom, q.z, c2},
+                                  {q.right, q.bottom, q.z, c3}};
     SetZWrite(m_ZBuffer3D);
     SetZTest(m_ZBuffer3D);
     PostRenderState(*this, RENDERSTATE_CULLMODE, 0);
@@ -78,13 +80,15 @@ void CGraphic::FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VEC
 }
 
 void CGraphic::DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, const RECT2DI& source,
-                                   const VECTOR3DF& centre, COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2,
-                                   COLOR_A8R8G8B8 c3)
+                                   const VECTOR3DF& centre, COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1,
+                                   COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3)
 {
     const SIZE2DI device = texture.GetTextureSize();
     const float tw = static_cast<float>(device.w), th = static_cast<float>(device.h);
-    const float left = static_cast<float>(source.x) / tw, right = static_cast<float>(source.x + source.w) / tw;
-    const float top = static_cast<float>(source.y) / th, bottom = static_cast<float>(source.y + source.h) / th;
+    const float left = static_cast<float>(source.x) / tw,
+                right = static_cast<float>(source.x + source.w) / tw;
+    const float top = static_cast<float>(source.y) / th,
+                bottom = static_cast<float>(source.y + source.h) / th;
     const Quad q = QuadAround(static_cast<float>(source.w), static_cast<float>(source.h), centre);
     const VERTEX_XYZTEX v[4] = {{q.left, q.top, q.z, c0, left, top},
                                 {q.right, q.top, q.z, c1, right, top},
@@ -106,8 +110,10 @@ void CGraphic::DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, co
 void CGraphic::DrawTexture3D(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
                              const VECTOR3DF& centre, int alpha)
 {
-    const MATRIX4DF world = MultiplyMatrix(m_World, MakeTranslateMatrix(position.x - 0.5f, position.y + 0.5f, position.z));
-    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha), White(alpha));
+    const MATRIX4DF world =
+        MultiplyMatrix(m_World, MakeTranslateMatrix(position.x - 0.5f, position.y + 0.5f, position.z));
+    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha),
+                        White(alpha));
 }
 
 void CGraphic::DrawTexture3DScaled(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
@@ -115,17 +121,19 @@ void CGraphic::DrawTexture3DScaled(CTexture& texture, const VECTOR3DF& position,
 {
     MATRIX4DF world = MultiplyMatrix(m_World, MakeScaleMatrix(scale.w, scale.h, 0));
     world = MultiplyMatrix(world, MakeTranslateMatrix(position.x - 0.5f, position.y + 0.5f, position.z));
-    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha), White(alpha));
+    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha),
+                        White(alpha));
 }
 
 void CGraphic::DrawTexture3DScaledRotated(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
-                                          const VECTOR3DF& centre, int alpha, const SIZE2DF& scale, float angle,
-                                          const VECTOR3DF& axis)
+                                          const VECTOR3DF& centre, int alpha, const SIZE2DF& scale,
+                                          float angle, const VECTOR3DF& axis)
 {
     MATRIX4DF world = MultiplyMatrix(m_World, MakeScaleMatrix(scale.w, scale.h, 0));
     world = MultiplyMatrix(world, MakeRotationAxisMatrix(axis, angle));
     world = MultiplyMatrix(world, MakeTranslateMatrix(position.x - 0.5f, position.y + 0.5f, position.z));
-    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha), White(alpha));
+    DrawTexture3DMatrix(texture, world, source, centre, White(alpha), White(alpha), White(alpha),
+                        White(alpha));
 }
 
 } // namespace Vexa

@@ -21,9 +21,9 @@ public:
     CVertexShader& Get3DVertexShader() { return m_VertexShader3D.at(0); }
     const MATRIX4DF& GetViewProjection() const { return m_ViewProjection; }
 
-    std::vector<CPixelShaderDefault> m_PixelShaderSSA;   // 13 add, 14 subtract (colour modes 3 and 4)
+    std::vector<CPixelShaderDefault> m_PixelShaderSSA;    // 13 add, 14 subtract (colour modes 3 and 4)
     std::vector<CVertexShaderDefault> m_VertexShaderMask; // 5
-    std::vector<CPixelShaderDefault> m_PixelShaderMask;  // 21 add, 22 subtract
+    std::vector<CPixelShaderDefault> m_PixelShaderMask;   // 21 add, 22 subtract
 
 protected:
     void OnInitialize() override;

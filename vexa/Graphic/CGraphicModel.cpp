@@ -34,6 +34,26 @@ void SetRows(CVertexShader& shader, int reg, std::initializer_list<std::array<fl
     shader.SetConstMatrix(reg, m);
 }
 
+// The two depth passes over the layers: less-or-equal, then less; draw(part, vertex count, pass) decides
+// and draws each part.
+template <class Draw> void WalkPasses(CGraphic& g, CModelFile& model, Draw draw)
+{
+    const int layers = static_cast<int>(model.GetInfo().layers.size());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        PostRenderState(g, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
+        for (int i = 0; i < layers; ++i)
+        {
+            CModelFile::LAYERINFO layer;
+            model.GetLayerInfo(i, layer);
+            g.SetVertex(layer.point, 0);
+            g.SetVertex(layer.normal, 1);
+            for (CModelFile::PRIMINFO& part : layer.parts)
+                draw(part, layer.vertexCount, pass);
+        }
+    }
+}
+
 bool IsTextured(CModelFile::PRIMINFO& part)
 {
     return !part.texture.GetName().empty();
@@ -41,11 +61,11 @@ bool IsTextured(CModelFile::PRIMINFO& part)
 
 } // namespace
 
-void CGraphic::DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
-                             const LIGHTINFO& light)
+void CGraphic::DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model,
+                             CTexture& ramp, const LIGHTINFO& light)
 {
-    const MATRIX4DF world =
-        MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeTranslateMatrix(position.x, position.y, position.z));
+    const MATRIX4DF world = MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z),
+                                           MakeTranslateMatrix(position.x, position.y, position.z));
     DrawModelToneMatrix(model, ramp, light, 5, world, 255);
 }
 
@@ -53,7 +73,8 @@ void CGraphic::DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& 
                                     CTexture& ramp, const LIGHTINFO& light, int width, float angle,
                                     const VECTOR3DF& axis, int alpha)
 {
-    MATRIX4DF world = MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeRotationAxisMatrix(axis, angle));
+    MATRIX4DF world =
+        MultiplyMatrix(MakeScaleMatrix(scale.x, scale.y, scale.z), MakeRotationAxisMatrix(axis, angle));
     world = MultiplyMatrix(world, MakeTranslateMatrix(position.x, position.y, position.z));
     DrawModelToneMatrix(model, ramp, light, width, world, alpha);
 }
@@ -75,29 +96,19 @@ void CGraphic::DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGH
     for (int stage = 0; stage < 8; ++stage)
         UnsetTexture(stage);
 
-    // Translucent parts (every part below full alpha) first with less-or-equal, then the opaque ones.
-    const int layers = static_cast<int>(model.GetInfo().layers.size());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        PostRenderState(*this, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
-        for (int i = 0; i < layers; ++i)
-        {
-            CModelFile::LAYERINFO layer;
-            model.GetLayerInfo(i, layer);
-            SetVertex(layer.point, 0);
-            SetVertex(layer.normal, 1);
-            for (CModelFile::PRIMINFO& part : layer.parts)
-            {
-                const bool first = part.opacity < 1.0f || alpha != 255;
-                if (pass == 0 ? first : (!first && alpha == 255))
-                    DrawModelTonePart(part, ramp, light, width, m, world, layer.vertexCount, alpha);
-            }
-        }
-    }
+    // Translucent parts (every part below full alpha) first, then the opaque ones.
+    WalkPasses(*this, model,
+               [&](CModelFile::PRIMINFO& part, int vertexCount, int pass)
+               {
+                   const bool first = part.opacity < 1.0f || alpha != 255;
+                   if (pass == 0 ? first : (!first && alpha == 255))
+                       DrawModelTonePart(part, ramp, light, width, m, world, vertexCount, alpha);
+               });
 }
 
-void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light, int width,
-                                 const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount, int alpha)
+void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light,
+                                 int width, const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount,
+                                 int alpha)
 {
     // The light in the model's own space: through the inverse of world x view without its translation.
     // A part whose matrix cannot be inverted (a zero scale while growing in) is not drawn.
@@ -142,7 +153,8 @@ void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, con
     PostRenderState(*this, RENDERSTATE_CULLMODE, CULL_CW);
     CVertexShader& outline = m_VertexShaderOutline.at(0);
     const float screenWidth = m_ScreenMode.width > 0 ? static_cast<float>(m_ScreenMode.width) : 800.0f;
-    SetRows(outline, 0, {{0, 0, 0, 0}, {2.0f * static_cast<float>(width) / screenWidth, 0, 0, 0}, {0, 0, 0, 1.0f}});
+    SetRows(outline, 0,
+            {{0, 0, 0, 0}, {2.0f * static_cast<float>(width) / screenWidth, 0, 0, 0}, {0, 0, 0, 1.0f}});
     outline.SetConstMatrix(4, TransposeMatrix(m));
     SetVertexShader(outline);
     SetPixelShader(m_PixelShaderFill.at(0));
@@ -161,21 +173,12 @@ void CGraphic::DrawModel(CModelFile& model, const MATRIX4DF& world)
     const MATRIX4DF m = MultiplyMatrix(world, m_ViewProjection);
     for (int stage = 0; stage < 8; ++stage)
         UnsetTexture(stage);
-    const int layers = static_cast<int>(model.GetInfo().layers.size());
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        PostRenderState(*this, RENDERSTATE_ZFUNC, pass == 0 ? ZFUNC_LESSEQUAL : ZFUNC_LESS);
-        for (int i = 0; i < layers; ++i)
-        {
-            CModelFile::LAYERINFO layer;
-            model.GetLayerInfo(i, layer);
-            SetVertex(layer.point, 0);
-            SetVertex(layer.normal, 1);
-            for (CModelFile::PRIMINFO& part : layer.parts)
-                if ((part.opacity < 1.0f) == (pass == 0))
-                    DrawModelPart(part, m, layer.vertexCount);
-        }
-    }
+    WalkPasses(*this, model,
+               [&](CModelFile::PRIMINFO& part, int vertexCount, int pass)
+               {
+                   if ((part.opacity < 1.0f) == (pass == 0))
+                       DrawModelPart(part, m, vertexCount);
+               });
 }
 
 void CGraphic::DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount)

@@ -17,7 +17,8 @@ mstring LayerName(const mstring& file, std::size_t layer)
 
 } // namespace
 
-void CModelFile::_CModelFile::OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result, MODELDATA& info)
+void CModelFile::_CModelFile::OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result,
+                                     MODELDATA& info)
 {
     const auto* loaded = dynamic_cast<const LoadLWOReturn*>(result.get());
     if (!loaded)
@@ -154,7 +155,8 @@ void CModelFile::GetLayerInfo(int layer, LAYERINFO& out)
             // A clip index that names no clip of the model leaves the part untextured.
             const auto texture = m_Textures.find(surface.clip);
             if (texture != m_Textures.end())
-                p.texture = CTextureModel(texture->second.GetSize(), texture->second.GetName(), texture->second.GetFormat());
+                p.texture = CTextureModel(texture->second.GetSize(), texture->second.GetName(),
+                                          texture->second.GetFormat());
         }
         p.red = surface.red;
         p.green = surface.green;

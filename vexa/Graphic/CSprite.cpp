@@ -10,7 +10,8 @@ void CSprite::SetAnimation(int i)
     const auto& animations = m_File.GetFile()->animations;
     m_Animation = i;
     m_Position = 0;
-    if (i < 0 || static_cast<std::size_t>(i) >= animations.size() || animations[static_cast<std::size_t>(i)].empty())
+    if (i < 0 || static_cast<std::size_t>(i) >= animations.size() ||
+        animations[static_cast<std::size_t>(i)].empty())
     {
         m_Sprite = -1;
         m_FramesLeft = -1;

@@ -11,11 +11,12 @@ namespace Vexa
 namespace
 {
 
-// Game thread only, like every user of sprite files.
+// Game thread only, like every user of sprite files. Never destroyed: a file still cached at exit
+// would otherwise release its texture after the tables it needs are gone.
 std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>>& Cache()
 {
-    static std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>> cache;
-    return cache;
+    static auto* cache = new std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>>();
+    return *cache;
 }
 
 } // namespace

@@ -30,7 +30,8 @@ struct VERTEX_MASKSPRITE // 32 bytes
     float u, v;
 };
 
-static_assert(sizeof(VERTEX_SPRITE2D) == 28 && sizeof(VERTEX_XYZSPRITE) == 24 && sizeof(VERTEX_MASKSPRITE) == 32);
+static_assert(sizeof(VERTEX_SPRITE2D) == 28 && sizeof(VERTEX_XYZSPRITE) == 24 &&
+              sizeof(VERTEX_MASKSPRITE) == 32);
 
 std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
@@ -58,8 +59,8 @@ struct Blend
     std::uint32_t color;
 };
 
-void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list, int alpha,
-                 bool in3D, const Blend& blend)
+void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list,
+                 int alpha, bool in3D, const Blend& blend)
 {
     for (const SSAPARTSTATE& state : list)
     {
@@ -74,7 +75,8 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
         const float left = static_cast<float>(-state.originX);
         const float right = static_cast<float>(state.width - state.originX);
         const float top = static_cast<float>(in3D ? state.originY : -state.originY);
-        const float bottom = static_cast<float>(in3D ? state.originY - state.height : state.height - state.originY);
+        const float bottom =
+            static_cast<float>(in3D ? state.originY - state.height : state.height - state.originY);
         UV uv = TexelRect(texture, state.x, state.y, state.width, state.height);
         if (state.flip & 1)
             std::swap(uv.left, uv.right);
@@ -100,7 +102,8 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
                 shader = &g.m_PixelShaderSSA.at(1);
         }
         else
-            std::fill(std::begin(colors), std::end(colors), Argb(static_cast<std::uint32_t>(a), 255, 255, 255));
+            std::fill(std::begin(colors), std::end(colors),
+                      Argb(static_cast<std::uint32_t>(a), 255, 255, 255));
 
         g.SetPixelShader(*shader);
         g.SetZWrite(false);
@@ -155,8 +158,8 @@ void DrawSSAParts(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture, c
     RenderParts(graphics, m, texture, list, alpha, false, Blend{false, 0, 0});
 }
 
-void DrawSSAPartsBlend(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list,
-                       int colorMode, std::uint32_t color)
+void DrawSSAPartsBlend(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture,
+                       const SSAPARTSTATELIST& list, int colorMode, std::uint32_t color)
 {
     RenderParts(graphics, m, texture, list, 255, false, Blend{true, colorMode, color});
 }
@@ -167,7 +170,8 @@ void DrawSSAParts3D(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture,
     RenderParts(graphics, m, texture, list, alpha, true, Blend{false, 0, 0});
 }
 
-void DrawSSA(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list, int alpha)
+void DrawSSA(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list,
+             int alpha)
 {
     DrawSSAParts(graphics, Translate2D(p), texture, list, alpha);
 }
@@ -182,14 +186,15 @@ void DrawSSAScale(const POINT2DF& s, const POINT2DF& p, CTexture& texture, CGrap
 void DrawSSARotate(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list,
                    float angle, const VECTOR3DF& axis)
 {
-    DrawSSAParts(graphics, MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), Translate2D(p)), texture, list, 255);
+    DrawSSAParts(graphics, MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), Translate2D(p)), texture, list,
+                 255);
 }
 
 void DrawSSAScaleRotate(const POINT2DF& p, const POINT2DF& s, CGraphicEx& graphics, CTexture& texture,
                         const SSAPARTSTATELIST& list, float angle, const VECTOR3DF& axis)
 {
-    const MATRIX4DF m = MultiplyMatrix(MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), MakeScaleMatrix(s.x, s.y, 0)),
-                                       Translate2D(p));
+    const MATRIX4DF m = MultiplyMatrix(
+        MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), MakeScaleMatrix(s.x, s.y, 0)), Translate2D(p));
     DrawSSAParts(graphics, m, texture, list, 255);
 }
 
@@ -197,8 +202,8 @@ void DrawSSAScaleRotateBlend(const POINT2DF& p, const POINT2DF& s, CGraphicEx& g
                              const SSAPARTSTATELIST& list, float angle, const VECTOR3DF& axis, int colorMode,
                              std::uint32_t color)
 {
-    const MATRIX4DF m = MultiplyMatrix(MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), MakeScaleMatrix(s.x, s.y, 0)),
-                                       Translate2D(p));
+    const MATRIX4DF m = MultiplyMatrix(
+        MultiplyMatrix(MakeRotationAxisMatrix(axis, angle), MakeScaleMatrix(s.x, s.y, 0)), Translate2D(p));
     DrawSSAPartsBlend(graphics, m, texture, list, colorMode, color);
 }
 
@@ -260,7 +265,8 @@ void DrawPolygon3D(const MATRIX4DF& world, CGraphicEx& graphics, CTexture& textu
     graphics.SetTexture(texture, 0);
     graphics.SetVertexShader(vs);
     graphics.SetPixelShader(graphics.GetSpritePixelShader(graphics.m_BlendState));
-    PostDrawUP(graphics, PRIMITIVE_TRIANGLEFAN, vertices.data(), vertices.size(), static_cast<int>(vertices.size()) - 2);
+    PostDrawUP(graphics, PRIMITIVE_TRIANGLEFAN, vertices.data(), vertices.size(),
+               static_cast<int>(vertices.size()) - 2);
 }
 
 } // namespace Vexa

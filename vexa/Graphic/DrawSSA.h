@@ -24,14 +24,15 @@ struct VERTEX_XYZSPRITE
 void DrawSSAParts(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list,
                   int alpha);
 // Every part in colour mode colorMode (0 to 4) with one ARGB colour, opaque.
-void DrawSSAPartsBlend(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list,
-                       int colorMode, std::uint32_t color);
+void DrawSSAPartsBlend(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture,
+                       const SSAPARTSTATELIST& list, int colorMode, std::uint32_t color);
 // m is handed to the vertex shader; the parts keep their own space (y up).
 void DrawSSAParts3D(CGraphicEx& graphics, const MATRIX4DF& m, CTexture& texture, const SSAPARTSTATELIST& list,
                     int alpha);
 
 // The wrappers the game calls (positions in pixels of the virtual screen, or in 3D space).
-void DrawSSA(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list, int alpha);
+void DrawSSA(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list,
+             int alpha);
 void DrawSSAScale(const POINT2DF& s, const POINT2DF& p, CTexture& texture, CGraphicEx& graphics,
                   const SSAPARTSTATELIST& list, int alpha);
 void DrawSSARotate(const POINT2DF& p, CGraphicEx& graphics, CTexture& texture, const SSAPARTSTATELIST& list,

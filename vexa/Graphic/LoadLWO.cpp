@@ -24,14 +24,16 @@ static_assert(sizeof(VECTOR) == 12, "points are packed 12 bytes each");
 class CBuilder
 {
 public:
-    CBuilder(const LWO2DATA& doc, const mstring& name) : m_Doc(doc), m_What(Mstr("LWOファイルが壊れています ") + name)
+    CBuilder(const LWO2DATA& doc, const mstring& name)
+        : m_Doc(doc), m_What(Mstr("LWOファイルが壊れています ") + name)
     {
     }
 
     [[noreturn]] void Fail(const char* detail) const
     {
-        throw CException(SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
-                         __LINE__);
+        throw CException(
+            SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
+            __LINE__);
     }
 
     boost::shared_ptr<LoadLWOReturn> Build()
@@ -296,8 +298,8 @@ boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const m
     return CBuilder(document, name).Build();
 }
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadLWO(const mstring& fileName,
-                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadLWO(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     LWO2DATA document;
     LoadLWO2Model(document, fileName);

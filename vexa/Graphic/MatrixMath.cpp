@@ -11,7 +11,8 @@ MATRIX4DF MultiplyMatrix(const MATRIX4DF& a, const MATRIX4DF& b)
     MATRIX4DF r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+            r.m[i][j] =
+                a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
     return r;
 }
 
@@ -40,24 +41,26 @@ MATRIX4DF MakeRotationAxisMatrix(const VECTOR3DF& axis, float angle)
     const float x = length > 0 ? axis.x / length : 0, y = length > 0 ? axis.y / length : 0,
                 z = length > 0 ? axis.z / length : 0;
     const float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-    return MakeMatrix(t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0,   //
-                      t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0,   //
-                      t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0,   //
+    return MakeMatrix(t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0, //
+                      t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0, //
+                      t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0, //
                       0, 0, 0, 1);
 }
 
 MATRIX4DF MakeOrthoFrustumMatrix(float left, float right, float bottom, float top, float zNear, float zFar)
 {
-    return MakeMatrix(2 / (right - left), 0, 0, 0,                                 //
-                      0, 2 / (top - bottom), 0, 0,                                 //
-                      0, 0, 1 / (zFar - zNear), 0,                                 //
-                      (left + right) / (left - right), (top + bottom) / (bottom - top), zNear / (zNear - zFar), 1);
+    return MakeMatrix(2 / (right - left), 0, 0, 0, //
+                      0, 2 / (top - bottom), 0, 0, //
+                      0, 0, 1 / (zFar - zNear), 0, //
+                      (left + right) / (left - right), (top + bottom) / (bottom - top),
+                      zNear / (zNear - zFar), 1);
 }
 
 MATRIX4DF MakeMatrix(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
                      float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
 {
-    return MATRIX4DF{{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}};
+    return MATRIX4DF{
+        {{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}};
 }
 
 namespace
@@ -84,7 +87,8 @@ MATRIX4DF MakeLookAtMatrix(const VECTOR3DF& eye, const VECTOR3DF& at, const VECT
     const VECTOR3DF z = Normalised({at.x - eye.x, at.y - eye.y, at.z - eye.z});
     const VECTOR3DF x = Normalised(Cross(up, z));
     const VECTOR3DF y = Cross(z, x);
-    return MakeMatrix(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1);
+    return MakeMatrix(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -Dot(x, eye), -Dot(y, eye),
+                      -Dot(z, eye), 1);
 }
 
 bool InvertMatrix(const MATRIX4DF& m, MATRIX4DF& out)

@@ -19,7 +19,8 @@ inline void PostRenderState(CGraphic& graphics, RENDERSTATE state, int value)
 }
 
 template <class Vertex>
-void PostDrawUP(CGraphic& graphics, PRIMITIVE primitive, const Vertex* vertices, std::size_t count, int primitiveCount)
+void PostDrawUP(CGraphic& graphics, PRIMITIVE primitive, const Vertex* vertices, std::size_t count,
+                int primitiveCount)
 {
     auto message = boost::make_shared<RenderMessage::DrawPrimitiveUP>();
     message->primitive = primitive;

@@ -29,8 +29,8 @@ namespace
 std::mutex g_NamesLock;
 std::vector<std::string> g_TextureNames;
 
-boost::shared_ptr<Vexa::StorageFunction::IReturnParam> FakeTexture(const Vexa::mstring& name,
-                                                                    const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
+FakeTexture(const Vexa::mstring& name, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
 {
     {
         std::lock_guard<std::mutex> lock(g_NamesLock);

@@ -211,26 +211,35 @@ const Damage DAMAGES[] = {
     {"divisor 0", [] { return ssawriter::Header(0, 0, 60, 0); }},
     {"chunk header cut short", [] { return WithParts({MakePart(0, -1)}) + "PAR"; }},
     {"chunk size beyond the file", [] { return WithParts({MakePart(0, -1)}) + "UDAT" + Int(100) + "abc"; }},
-    {"chunk size pointing backwards", [] { return WithParts({MakePart(0, -1)}) + "PART" + Int(-12) + Int(0); }},
+    {"chunk size pointing backwards",
+     [] { return WithParts({MakePart(0, -1)}) + "PART" + Int(-12) + Int(0); }},
     {"own index negative", [] { return WithParts({MakePart(-1, -1)}); }},
-    {"own index at the part count", [] { return WithParts({MakePart(0, -1), MakePart(2, -1)}); }},
+    {"own index at the part count",
+     [] {
+         return WithParts({MakePart(0, -1), MakePart(2, -1)});
+     }},
     {"parent beyond the part count", [] { return WithParts({MakePart(0, 5)}); }},
     {"parent below -1", [] { return WithParts({MakePart(0, -2)}); }},
     {"child beyond the part count", [] { return WithParts({MakePart(0, -1, {1})}); }},
     {"negative child", [] { return WithParts({MakePart(0, -1, {-1})}); }},
     {"child count beyond the chunk", [] { return OnePartThen("CHID", Int(1000) + Int(0)); }},
     {"negative key count", [] { return OnePartThen("POSX", Int(-1)); }},
-    {"key count beyond the chunk", [] { return OnePartThen("POSX", Int(0x7FFFFFFF) + std::string(28, '\0')); }},
+    {"key count beyond the chunk",
+     [] { return OnePartThen("POSX", Int(0x7FFFFFFF) + std::string(28, '\0')); }},
     {"colour key count beyond the chunk", [] { return OnePartThen("PCOL", Int(2) + std::string(48, '\0')); }},
     {"integer key count beyond the chunk", [] { return OnePartThen("HIDE", Int(0x20000000)); }},
     {"name chunk shorter than a name", [] { return OnePartThen("NAME", "abc"); }},
     {"index chunk shorter than its value", [] { return OnePartThen("MYID", "ab"); }},
     {"part chunk without its type", [] { return OnePartThen("PART", ""); }},
     {"cycle below a top part",
-     [] { return WithParts({MakePart(0, -1, {1}), MakePart(1, 0, {2}), MakePart(2, 1, {1})}); }},
+     [] {
+         return WithParts({MakePart(0, -1, {1}), MakePart(1, 0, {2}), MakePart(2, 1, {1})});
+     }},
     {"part that is its own child", [] { return WithParts({MakePart(0, -1, {0})}); }},
     {"child of two parents",
-     [] { return WithParts({MakePart(0, -1, {2}), MakePart(1, -1, {2}), MakePart(2, 0)}); }},
+     [] {
+         return WithParts({MakePart(0, -1, {2}), MakePart(1, -1, {2}), MakePart(2, 0)});
+     }},
     {"part tree nested too deeply", [] { return Chain(Vexa::CSSAFile::MAX_DEPTH + 1); }},
 };
 

@@ -84,15 +84,18 @@ TEST_F(DrawSSATest, OnePartPostsItsStatesThenItsQuad)
     Vexa::SSAPARTSTATELIST list{Part(0, 0, 32, 16)};
     Vexa::DrawSSA({100, 50}, m_Graphic, m_Texture, list, 255);
     EXPECT_EQ(vexatest::MessageTexts(m_Frame),
-              (std::vector<std::string>{"SetPixelShader PIXELSHADER_00000007", "SetRenderState 1 1", "SetRenderState 3 1",
-                                        "SetRenderState 0 0", "SetSamplerState 0 0 1", "SetSamplerState 0 1 1",
-                                        "SetTexture tex 0", "SetVertexShader VERTEXSHADER_00000002",
-                                        "DrawPrimitiveUP"}));
+              (std::vector<std::string>{"SetPixelShader PIXELSHADER_00000007", "SetRenderState 1 1",
+                                        "SetRenderState 3 1", "SetRenderState 0 0", "SetSamplerState 0 0 1",
+                                        "SetSamplerState 0 1 1", "SetTexture tex 0",
+                                        "SetVertexShader VERTEXSHADER_00000002", "DrawPrimitiveUP"}));
     const auto draws = Draws<Vertex2D>();
     ASSERT_EQ(draws.size(), 1u);
     const auto& v = draws[0];
     // Top-left, bottom-left, top-right, bottom-right, moved by half a pixel.
-    const float expected[4][4] = {{99.5f, 49.5f, 0, 0}, {99.5f, 65.5f, 0, 0.25f}, {131.5f, 49.5f, 0.5f, 0}, {131.5f, 65.5f, 0.5f, 0.25f}};
+    const float expected[4][4] = {{99.5f, 49.5f, 0, 0},
+                                  {99.5f, 65.5f, 0, 0.25f},
+                                  {131.5f, 49.5f, 0.5f, 0},
+                                  {131.5f, 65.5f, 0.5f, 0.25f}};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << i;
@@ -231,10 +234,12 @@ TEST_F(DrawSSATest, MaskedSpriteAndPolygon)
     EXPECT_FLOAT_EQ(first[2], -2);
 
     m_Frame.messages.clear();
-    Vexa::DrawPolygon3D(Vexa::IdentityMatrix(), m_Graphic, m_Texture, {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}});
-    EXPECT_TRUE(m_Frame.messages.empty());
     Vexa::DrawPolygon3D(Vexa::IdentityMatrix(), m_Graphic, m_Texture,
-                        {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {1, 1, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 1}, {0, 2, 0, 0, 0, 1}});
+                        {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}});
+    EXPECT_TRUE(m_Frame.messages.empty());
+    Vexa::DrawPolygon3D(
+        Vexa::IdentityMatrix(), m_Graphic, m_Texture,
+        {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {1, 1, 0, 0, 1, 1}, {0, 1, 0, 0, 0, 1}, {0, 2, 0, 0, 0, 1}});
     const auto& fan = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(*m_Frame.messages.back());
     EXPECT_EQ(fan.primitive, Vexa::PRIMITIVE_TRIANGLEFAN);
     EXPECT_EQ(fan.primitiveCount, 3);

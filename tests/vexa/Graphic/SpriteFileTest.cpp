@@ -19,7 +19,8 @@ namespace
 Vexa::SPRITEFILEDATA Read(const std::string& body, const char* path = "system\\mouse.xml")
 {
     Vexa::CXMLDocument doc;
-    doc.Parse(Vexa::String::FromSJIS("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><sprite>" + body + "</sprite>"));
+    doc.Parse(Vexa::String::FromSJIS("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><sprite>" + body +
+                                     "</sprite>"));
     return Vexa::ReadSpriteFileData(*doc.GetRoot(), Vexa::String::FromASCII(path));
 }
 
@@ -43,8 +44,8 @@ std::string Part(int x, int y, int cell)
 
 std::string Frame(int sprite, int duration)
 {
-    return "<frame><spriteno>" + std::to_string(sprite) + "</spriteno><drawframe>" + std::to_string(duration) +
-           "</drawframe></frame>";
+    return "<frame><spriteno>" + std::to_string(sprite) + "</spriteno><drawframe>" +
+           std::to_string(duration) + "</drawframe></frame>";
 }
 
 std::string Jump(int target)
@@ -59,7 +60,8 @@ std::string Animation(int index, const std::string& frames)
 
 const std::string LOOP = "<filename>cursor.png</filename>" + Cell(0, 0, 0, 32, 32) + Cell(1, 32, 0, 64, 32) +
                          Sprite(0, Part(4, 2, 0)) + Sprite(1, Part(4, 2, 1) + Part(-3, 5, 0)) +
-                         Animation(0, Frame(0, 5) + Frame(1, 5) + Jump(0)) + Animation(1, Frame(1, 2) + Frame(0, 3));
+                         Animation(0, Frame(0, 5) + Frame(1, 5) + Jump(0)) +
+                         Animation(1, Frame(1, 2) + Frame(0, 3));
 
 TEST(SpriteFileData, ReadsCellsSpritesAndAnimations)
 {
@@ -86,7 +88,8 @@ TEST(SpriteFileData, ReadsCellsSpritesAndAnimations)
 TEST(SpriteFileData, TextureBesideAPathWithoutFolderAndNumberText)
 {
     const Vexa::SPRITEFILEDATA d =
-        Read("<filename>a.png</filename><cell><index> +2x</index><left>-7</left><right>abc</right></cell>", "s.xml");
+        Read("<filename>a.png</filename><cell><index> +2x</index><left>-7</left><right>abc</right></cell>",
+             "s.xml");
     EXPECT_EQ(d.textureName, Vexa::String::FromASCII("a.png"));
     ASSERT_EQ(d.cells.size(), 3u);
     EXPECT_EQ(d.cells[2].x, -7);
@@ -129,7 +132,8 @@ struct SpriteFixture : ::testing::Test
     void SetUp() override
     {
         std::filesystem::create_directories(dir / "system");
-        vexatest::WriteFile(dir / "system" / "mouse.xml", "<?xml version=\"1.0\"?><sprite>" + LOOP + "</sprite>");
+        vexatest::WriteFile(dir / "system" / "mouse.xml",
+                            "<?xml version=\"1.0\"?><sprite>" + LOOP + "</sprite>");
     }
 };
 
@@ -141,12 +145,13 @@ TEST_F(SpriteFixture, HandlesOfOnePathShareOneFileUntilTheLastLetsGo)
     ASSERT_TRUE(a.GetFile());
     EXPECT_EQ(a.GetFile(), b.GetFile());
     EXPECT_EQ(b.GetPath(), Vexa::String::FromASCII("SYSTEM\\MOUSE.XML"));
-    const auto first = a.GetFile();
+    EXPECT_EQ(a.GetFile()->texture.GetFileName(), Vexa::String::FromASCII("system\\cursor.png"));
+    const Vexa::CSpriteFile::SPRITEFILE* first = a.GetFile().get();
     a.Release();
     EXPECT_FALSE(a.GetFile());
     Vexa::CSpriteFile c;
     c.Load(Vexa::String::FromASCII("system\\mouse.xml"));
-    EXPECT_EQ(c.GetFile(), first); // b still held it
+    EXPECT_EQ(c.GetFile().get(), first); // b still held it
     b.Release();
     c.Release();
     Vexa::CSpriteFile d;
@@ -174,7 +179,8 @@ TEST_F(SpriteFixture, AnimationsShowEveryEntryForItsDurationAndFollowJumps)
     s.m_File.Load(Vexa::String::FromASCII("system\\mouse.xml"));
     s.m_Playing = true;
     s.SetAnimation(0);
-    EXPECT_EQ(Shown(s, 22), (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(Shown(s, 22),
+              (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0}));
 
     s.SetAnimation(1);
     EXPECT_EQ(Shown(s, 8), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}));

@@ -14,12 +14,14 @@ namespace ssatest
 inline Vexa::CSSAFile Load(const std::string& bytes)
 {
     Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
+    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                        Vexa::Mstr("test.ssa"));
     return file;
 }
 
 // A part named "part<id>" with a width x height rectangle at the texture's corner.
-inline ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {}, int width = 16, int height = 16)
+inline ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {}, int width = 16,
+                                int height = 16)
 {
     ssawriter::Part p;
     p.name = "part" + std::to_string(id);
