@@ -1,12 +1,11 @@
 // LWO2 models: loading a 100,000-triangle model with texture seams and one of twice the size (the time
 // should double: a seam lookup that searched linearly would grow with the square), against copying the
 // file's bytes; and drawing a 2,000-triangle tone-shaded model with its outline at 800 x 600 through the
-// graphics core, the Direct3D 9 driver and the software device, against the same frame without the model.
+// front end, the graphics core and the Direct3D 9 driver, against executing the same frame without it.
 
-#include "bench/BenchFolder.h"
+#include "tools/lwowriter/LwoSphere.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
-#include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CCamera.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CModelFile.h"
@@ -20,18 +19,21 @@
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/TimedReporter.h"
+#include "platform/d3dx9/Math.h"
 
 #include <benchmark/benchmark.h>
-
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <thread>
+
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -85,7 +87,7 @@ const std::string& Model(int triangles)
 
 void BM_CopyReference(benchmark::State& state)
 {
-    const std::string& bytes = Model(static_cast<int>(state.range(0)));
+    const std::string& bytes = Model(100000);
     std::vector<char> copy(bytes.size());
     for (auto _ : state)
     {
@@ -94,9 +96,9 @@ void BM_CopyReference(benchmark::State& state)
     }
 }
 
-void BM_LoadModel(benchmark::State& state)
+void LoadModel(benchmark::State& state, int triangles)
 {
-    const std::string& bytes = Model(static_cast<int>(state.range(0)));
+    const std::string& bytes = Model(triangles);
     for (auto _ : state)
     {
         Vexa::LWO2DATA doc;
@@ -108,120 +110,135 @@ void BM_LoadModel(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-struct Ramp : Vexa::CTexture
+boost::shared_ptr<Vexa::CTextureBufferMemory> Grey(int w, int h)
 {
-    Vexa::SIZE2DI GetSize() override { return {256, 1}; }
-    Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
-    Vexa::mstring GetName() override { return Vexa::String::FromASCII("ramp"); }
-};
+    auto picture = boost::make_shared<Vexa::CTextureBufferMemory>();
+    picture->Create(Vexa::SIZE2DI{w, h}, Vexa::PIXELFORMAT_A8R8G8B8);
+    return picture;
+}
 
 boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
-Texture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+MadeTexture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
 {
-    auto r = boost::make_shared<Vexa::LoadTextureReturn>();
-    r->m_Texture = boost::make_shared<Vexa::CTextureBufferMemory>();
-    r->m_Texture->Create({64, 64}, Vexa::PIXELFORMAT_A8R8G8B8);
+    boost::shared_ptr<Vexa::LoadTextureReturn> r(new Vexa::LoadTextureReturn());
+    r->m_Texture = Grey(64, 64);
     return r;
 }
 
-// One headless graphics stack with a 2,000-triangle grid model loaded, seen by a perspective camera.
+struct Ramp : Vexa::CTexture
+{
+    Vexa::SIZE2DI GetSize() override { return {256, 16}; }
+    Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
+    Vexa::mstring GetName() override { return Vexa::Mstr("ramp"); }
+};
+
+// The game thread's front end and the window thread's core and driver in one thread, with a 2,000-triangle
+// textured ball loaded through the storage core.
 class ModelScene
 {
 public:
-    ModelScene()
+    ModelScene() : m_Folder("lwo")
     {
+        std::ofstream(m_Folder.Path() / "ball.lwo", std::ios::binary)
+            << lwowriter::Write(lwowriter::MakeSphere(1.5f, 40, 26, "ball.png"));
+        m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADLWO, &Vexa::LoadLWO);
+        m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
+        m_Storage.Initialize();
         const Vexa::SCREENMODE mode{2, 800, 600, 60, false, true, true};
-        auto driver = boost::make_shared<Vexa::CVideoCardDriverD3D9>(0);
-        driver->SetDesktopSize(800, 600);
-        core.SetDriver(driver);
-        core.InitializeDevice(0, mode);
-        graphic.Initialize(mode, &frame, {});
-        auto ramp = boost::make_shared<Vexa::CTextureBufferMemory>();
-        ramp->Create({256, 1}, Vexa::PIXELFORMAT_A8R8G8B8);
-        graphic.RegistTexture(rampTexture.GetName(), ramp);
-        storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADLWO, &Vexa::LoadLWO);
-        storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &Texture);
-        storage.Initialize();
-        std::ofstream("grid.lwo", std::ios::binary) << Model(2000);
-        model.LoadFile(Vexa::String::FromASCII("grid.lwo"));
-        while (model.IsLoading())
+        m_Driver = boost::make_shared<Vexa::CVideoCardDriverD3D9>(Vexa::HWND{});
+        m_Driver->SetDesktopSize(1920, 1080);
+        m_Driver->Initialize(mode);
+        m_Core.SetDriver(m_Driver);
+        m_Core.SetScreenMode(mode);
+        m_Graphic.Initialize(mode, &m_Frame, {});
+        m_Graphic.RegistTexture(m_Ramp.GetName(), Grey(256, 16));
+        m_Model.LoadFile(Vexa::Mstr("ball.lwo"));
+        while (m_Model.IsLoading())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        camera.m_Eye = {16, 16, -40};
-        camera.m_Target = {16, 16, 0};
-        camera.m_Up = {0, 1, 0};
-        const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3);
-        camera.m_Projection =
-            Vexa::MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, 1000.0f / 999, 1, 0, 0, -1000.0f / 999, 0);
-        light.direction = {0.6f, -0.2f, 0.77f};
-        Frame(true); // uploads the buffers
+        m_Camera.m_Eye = {0, 0, -5};
+        m_Camera.m_Target = {0, 0, 0};
+        m_Camera.m_Up = {0, 1, 0};
+        platform::d3dx9::D3DXMATRIX projection;
+        platform::d3dx9::D3DXMatrixPerspectiveFovLH(&projection, 1.0471976f, 800.0f / 600.0f, 1, 1000);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_Camera.m_Projection.m[r][c] = projection.m[r][c];
+        m_Light.direction = {0.6f, -0.12f, 0.79f};
+        Execute(); // the registrations
     }
 
-    void Frame(bool withModel)
+    void Frame(bool model)
     {
-        graphic.SetCamera(camera);
-        if (withModel)
-            graphic.DrawModelToneRotated({0, 0, 0}, {1, 1, 1}, model, rampTexture, light, 5, 0.3f, {1, 0, 0},
-                                         255);
-        core.GetMessageList().swap(frame.messages);
-        frame.messages.clear();
-        Vexa::CGraphicCore::ReturnList returns;
-        core.ExecuteFrame(returns);
+        m_Graphic.ClearColor(Vexa::COLOR_R8G8B8{120, 90, 60});
+        m_Graphic.SetCamera(m_Camera);
+        if (model)
+            m_Graphic.DrawModelToneRotated({0, 0, 0}, {1, 1, 1}, m_Model, m_Ramp, m_Light, 5, 0.4f, {0, 1, 0},
+                                           255);
+        Execute();
     }
 
 private:
-    vexabench::BenchFolder folder{"lwo"};
-    Vexa::CGraphicCore core;
-    Vexa::RENDERFRAME frame;
-    Vexa::CGraphic graphic;
-    Vexa::CStorageCore storage;
-    Vexa::CModelFile model;
-    Ramp rampTexture;
-    Vexa::CCamera camera;
-    Vexa::LIGHTINFO light;
-};
+    void Execute()
+    {
+        m_Core.GetMessageList().swap(m_Frame.messages);
+        m_Frame.messages.clear();
+        m_Frame.mustRun = false;
+        Vexa::CGraphicCore::ReturnList returns;
+        m_Core.ExecuteFrame(returns);
+    }
 
-ModelScene& Scene()
-{
-    static ModelScene scene;
-    return scene;
-}
+    vexabench::BenchFolder m_Folder;
+    Vexa::CStorageCore m_Storage;
+    boost::shared_ptr<Vexa::CVideoCardDriverD3D9> m_Driver;
+    Vexa::CGraphicCore m_Core;
+    Vexa::RENDERFRAME m_Frame;
+    Vexa::CGraphic m_Graphic;
+    Vexa::CCamera m_Camera;
+    Vexa::LIGHTINFO m_Light;
+    Ramp m_Ramp;
+    Vexa::CModelFile m_Model;
+};
 
 void BM_EmptyFrameReference(benchmark::State& state)
 {
+    ModelScene scene;
     for (auto _ : state)
-        Scene().Frame(false);
+        scene.Frame(false);
 }
 
-void BM_DrawToneModel2000(benchmark::State& state)
+void BM_DrawToneModel(benchmark::State& state)
 {
+    ModelScene scene;
     for (auto _ : state)
-        Scene().Frame(true);
+        scene.Frame(true);
 }
 
 } // namespace
 
+// Separate names: the reporter keeps its times by function name.
+BENCHMARK(BM_CopyReference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadModel, 100000, 100000)->Name("BM_LoadModel100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadModel, 200000, 200000)->Name("BM_LoadModel200000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyFrameReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawToneModel2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyReference)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadModel)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawToneModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     vexabench::TimedReporter reporter; // milliseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.time["BM_CopyReference/100000"];
-    const double load = reporter.time["BM_LoadModel/100000"];
-    const double load2 = reporter.time["BM_LoadModel/200000"];
+    const double copy = reporter.time["BM_CopyReference"];
+    const double load = reporter.time["BM_LoadModel100000"];
+    const double load2 = reporter.time["BM_LoadModel200000"];
     std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load,
                 copy > 0 ? load / copy : 0.0);
     std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2,
                 load > 0 ? load2 / load : 0.0);
     const double empty = reporter.time["BM_EmptyFrameReference"];
-    const double tone = reporter.time["BM_DrawToneModel2000"];
-    std::printf(
-        "frame with a 2,000-triangle tone model and outline: %.2f ms, ratio to the empty frame %.1f\n", tone,
-        empty > 0 ? tone / empty : 0.0);
+    const double draw = reporter.time["BM_DrawToneModel"];
+    std::printf("frame with a 2,000-triangle tone model and outline at 800x600: %.2f ms (the model %.2f ms), "
+                "ratio to the empty frame %.2f\n",
+                draw, draw - empty, empty > 0 ? draw / empty : 0.0);
     benchmark::Shutdown();
     return 0;
 }

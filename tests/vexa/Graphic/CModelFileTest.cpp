@@ -317,3 +317,37 @@ TEST_F(CModelFileTest, PlainDrawingDrawsTranslucentPartsFirst)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CModelFileTest, ModelWithoutClipsIsReadyInTheCallThatSeesItLoadedAndCopiesShareIt)
+{
+    vexatest::WriteFile(m_Dir / "cube.lwo", lwowriter::Write(lwowriter::MakeCube(1)));
+    std::optional<Vexa::CModelFile> model(std::in_place);
+    model->LoadFile(Vexa::Mstr("cube.lwo"));
+    // Every call either finds the model still loading (state 1) or finishes it (state 3): no texture step.
+    for (int i = 0; i < 10000 && model->IsLoading(); ++i)
+    {
+        EXPECT_EQ(model->GetState(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(model->GetState(), 3);
+
+    // A copy is ready at once, draws the same buffers and keeps them after the original has gone.
+    std::optional<Vexa::CModelFile> copy(std::in_place, *model);
+    EXPECT_EQ(copy->GetState(), 3);
+    EXPECT_FALSE(copy->IsLoading());
+    m_Frame.messages.clear();
+    model.reset();
+    EXPECT_TRUE(Posted("Delete").empty());
+    Vexa::CModelFile::LAYERINFO info;
+    copy->GetLayerInfo(0, info);
+    EXPECT_EQ(info.point.GetName(), Vexa::Mstr("cube.lwo:layer0:point"));
+    ASSERT_EQ(info.parts.size(), 1u);
+    EXPECT_EQ(info.parts[0].indexCount, 36);
+    copy.reset();
+    EXPECT_EQ(Posted("Delete").size(), 3u);
+}
+
+} // namespace
