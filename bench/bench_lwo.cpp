@@ -1,15 +1,34 @@
 // LWO2 models: loading a 100,000-triangle model with texture seams and one of twice the size (the time
 // should double: a seam lookup that searched linearly would grow with the square), against copying the
-// file's bytes.
+// file's bytes; and drawing a 2,000-triangle tone-shaded model with its outline at 800 x 600 through the
+// front end, the graphics core and the Direct3D 9 driver, against executing the same frame without it.
 
+#include "tools/lwowriter/LwoSphere.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
+#include "vexa/Graphic/CCamera.h"
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CModelFile.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Graphic/Core/CGraphicCore.h"
+#include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
+#include "vexa/Graphic/LIGHTINFO.h"
 #include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/LoadLWO2Model.h"
+#include "vexa/Graphic/MatrixMath.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/TimedReporter.h"
+#include "platform/d3dx9/Math.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +56,8 @@ std::string Grid(int triangles)
     for (int y = 0; y <= side; ++y)
         for (int x = 0; x <= side; ++x)
         {
-            l.points.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>((x * y) % 5)});
+            l.points.push_back(
+                {static_cast<float>(x), static_cast<float>(y), static_cast<float>((x * y) % 5)});
             l.uvMaps[0].values[at(x, y)] = {static_cast<float>(x) / side, static_cast<float>(y) / side};
         }
     for (int y = 0; y < side && static_cast<int>(l.polygons.size()) < triangles; ++y)
@@ -67,7 +87,7 @@ const std::string& Model(int triangles)
 
 void BM_CopyReference(benchmark::State& state)
 {
-    const std::string& bytes = Model(static_cast<int>(state.range(0)));
+    const std::string& bytes = Model(100000);
     std::vector<char> copy(bytes.size());
     for (auto _ : state)
     {
@@ -76,9 +96,9 @@ void BM_CopyReference(benchmark::State& state)
     }
 }
 
-void BM_LoadModel(benchmark::State& state)
+void LoadModel(benchmark::State& state, int triangles)
 {
-    const std::string& bytes = Model(static_cast<int>(state.range(0)));
+    const std::string& bytes = Model(triangles);
     for (auto _ : state)
     {
         Vexa::LWO2DATA doc;
@@ -90,21 +110,135 @@ void BM_LoadModel(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+boost::shared_ptr<Vexa::CTextureBufferMemory> Grey(int w, int h)
+{
+    auto picture = boost::make_shared<Vexa::CTextureBufferMemory>();
+    picture->Create(Vexa::SIZE2DI{w, h}, Vexa::PIXELFORMAT_A8R8G8B8);
+    return picture;
+}
+
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
+MadeTexture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+{
+    boost::shared_ptr<Vexa::LoadTextureReturn> r(new Vexa::LoadTextureReturn());
+    r->m_Texture = Grey(64, 64);
+    return r;
+}
+
+struct Ramp : Vexa::CTexture
+{
+    Vexa::SIZE2DI GetSize() override { return {256, 16}; }
+    Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
+    Vexa::mstring GetName() override { return Vexa::Mstr("ramp"); }
+};
+
+// The game thread's front end and the window thread's core and driver in one thread, with a 2,000-triangle
+// textured ball loaded through the storage core.
+class ModelScene
+{
+public:
+    ModelScene() : m_Folder("lwo")
+    {
+        std::ofstream(m_Folder.Path() / "ball.lwo", std::ios::binary)
+            << lwowriter::Write(lwowriter::MakeSphere(1.5f, 40, 26, "ball.png"));
+        m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADLWO, &Vexa::LoadLWO);
+        m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
+        m_Storage.Initialize();
+        const Vexa::SCREENMODE mode{2, 800, 600, 60, false, true, true};
+        m_Driver = boost::make_shared<Vexa::CVideoCardDriverD3D9>(Vexa::HWND{});
+        m_Driver->SetDesktopSize(1920, 1080);
+        m_Driver->Initialize(mode);
+        m_Core.SetDriver(m_Driver);
+        m_Core.SetScreenMode(mode);
+        m_Graphic.Initialize(mode, &m_Frame, {});
+        m_Graphic.RegistTexture(m_Ramp.GetName(), Grey(256, 16));
+        m_Model.LoadFile(Vexa::Mstr("ball.lwo"));
+        while (m_Model.IsLoading())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_Camera.m_Eye = {0, 0, -5};
+        m_Camera.m_Target = {0, 0, 0};
+        m_Camera.m_Up = {0, 1, 0};
+        platform::d3dx9::D3DXMATRIX projection;
+        platform::d3dx9::D3DXMatrixPerspectiveFovLH(&projection, 1.0471976f, 800.0f / 600.0f, 1, 1000);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_Camera.m_Projection.m[r][c] = projection.m[r][c];
+        m_Light.direction = {0.6f, -0.12f, 0.79f};
+        Execute(); // the registrations
+    }
+
+    void Frame(bool model)
+    {
+        m_Graphic.ClearColor(Vexa::COLOR_R8G8B8{120, 90, 60});
+        m_Graphic.SetCamera(m_Camera);
+        if (model)
+            m_Graphic.DrawModelToneRotated({0, 0, 0}, {1, 1, 1}, m_Model, m_Ramp, m_Light, 5, 0.4f, {0, 1, 0},
+                                           255);
+        Execute();
+    }
+
+private:
+    void Execute()
+    {
+        m_Core.GetMessageList().swap(m_Frame.messages);
+        m_Frame.messages.clear();
+        m_Frame.mustRun = false;
+        Vexa::CGraphicCore::ReturnList returns;
+        m_Core.ExecuteFrame(returns);
+    }
+
+    vexabench::BenchFolder m_Folder;
+    Vexa::CStorageCore m_Storage;
+    boost::shared_ptr<Vexa::CVideoCardDriverD3D9> m_Driver;
+    Vexa::CGraphicCore m_Core;
+    Vexa::RENDERFRAME m_Frame;
+    Vexa::CGraphic m_Graphic;
+    Vexa::CCamera m_Camera;
+    Vexa::LIGHTINFO m_Light;
+    Ramp m_Ramp;
+    Vexa::CModelFile m_Model;
+};
+
+void BM_EmptyFrameReference(benchmark::State& state)
+{
+    ModelScene scene;
+    for (auto _ : state)
+        scene.Frame(false);
+}
+
+void BM_DrawToneModel(benchmark::State& state)
+{
+    ModelScene scene;
+    for (auto _ : state)
+        scene.Frame(true);
+}
+
 } // namespace
 
-BENCHMARK(BM_CopyReference)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadModel)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// Separate names: the reporter keeps its times by function name.
+BENCHMARK(BM_CopyReference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadModel, 100000, 100000)->Name("BM_LoadModel100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadModel, 200000, 200000)->Name("BM_LoadModel200000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrameReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawToneModel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     vexabench::TimedReporter reporter; // milliseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.time["BM_CopyReference/100000"];
-    const double load = reporter.time["BM_LoadModel/100000"];
-    const double load2 = reporter.time["BM_LoadModel/200000"];
-    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load, copy > 0 ? load / copy : 0.0);
-    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2, load > 0 ? load2 / load : 0.0);
+    const double copy = reporter.time["BM_CopyReference"];
+    const double load = reporter.time["BM_LoadModel100000"];
+    const double load2 = reporter.time["BM_LoadModel200000"];
+    std::printf("load 100,000 triangles: %.1f ms, ratio to copying the file %.0f\n", load,
+                copy > 0 ? load / copy : 0.0);
+    std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2,
+                load > 0 ? load2 / load : 0.0);
+    const double empty = reporter.time["BM_EmptyFrameReference"];
+    const double draw = reporter.time["BM_DrawToneModel"];
+    std::printf("frame with a 2,000-triangle tone model and outline at 800x600: %.2f ms (the model %.2f ms), "
+                "ratio to the empty frame %.2f\n",
+                draw, draw - empty, empty > 0 ? draw / empty : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -108,10 +108,12 @@ ssawriter::Animation SixtyFourParts(int keys)
 
 const Vexa::CSSAFile& Animation64()
 {
-    static const Vexa::CSSAFile file = [] {
+    static const Vexa::CSSAFile file = []
+    {
         const std::string bytes = ssawriter::Write(SixtyFourParts(8));
         Vexa::CSSAFile f;
-        f.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("bench.ssa"));
+        f.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                         Vexa::Mstr("bench.ssa"));
         return f;
     }();
     return file;
@@ -155,7 +157,8 @@ void BM_EvaluateFrame(benchmark::State& state)
 
 const std::string& OneMegabyteFile()
 {
-    static const std::string bytes = [] {
+    static const std::string bytes = []
+    {
         // 4-deep trees of Bezier parts until the file passes 1 MB.
         ssawriter::Animation a = SixtyFourParts(8);
         std::vector<ssawriter::Part> parts;
@@ -201,7 +204,8 @@ void BM_Load1MB(benchmark::State& state)
     for (auto _ : state)
     {
         Vexa::CSSAFile f;
-        f.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("bench.ssa"));
+        f.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                         Vexa::Mstr("bench.ssa"));
         benchmark::DoNotOptimize(f.m_Parts.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
@@ -220,12 +224,12 @@ int main(int argc, char** argv)
     vexabench::TimedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Times in each benchmark's own unit: microseconds for the evaluation, milliseconds for the loads.
-    auto ratio = [&](const char* a, const char* b) {
-        return reporter.time[b] > 0 ? reporter.time[a] / reporter.time[b] : 0.0;
-    };
-    std::printf("evaluate 64 parts: %.2f us, %ld allocations (64 list nodes), ratio to building the list %.2f\n",
-                reporter.time["BM_EvaluateFrame"], g_EvaluateAllocations,
-                ratio("BM_EvaluateFrame", "BM_BuildListReference"));
+    auto ratio = [&](const char* a, const char* b)
+    { return reporter.time[b] > 0 ? reporter.time[a] / reporter.time[b] : 0.0; };
+    std::printf(
+        "evaluate 64 parts: %.2f us, %ld allocations (64 list nodes), ratio to building the list %.2f\n",
+        reporter.time["BM_EvaluateFrame"], g_EvaluateAllocations,
+        ratio("BM_EvaluateFrame", "BM_BuildListReference"));
     std::printf("load 1 MB: %.2f ms, ratio to copying its bytes %.1f\n", reporter.time["BM_Load1MB"],
                 ratio("BM_Load1MB", "BM_CopyReference"));
     benchmark::Shutdown();

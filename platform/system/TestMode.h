@@ -3,7 +3,9 @@
 // - a virtual clock: GetTickCount reads a counter that only the pacing thread's Sleep calls advance,
 //   so the game's frame pacing moves it by exactly one frame (1/60 s) per game frame;
 // - a fixed random seed in place of the clock's value;
-// - input from a script file (see platform/window/InputScript.h).
+// - input from a script file (see platform/window/InputScript.h);
+// - every frame handed over: a frame that only draws waits for the previous one instead of being
+//   dropped, so frame N is the same picture on every run (captures name frames by number).
 // It is switched on by the environment (VEXA_TEST_MODE=1, VEXA_INPUT_SCRIPT=<file>,
 // VEXA_RANDOM_SEED=<n>) or, in tests, by SetTestOptions.
 
@@ -18,6 +20,7 @@ struct TestOptions
     bool enabled = false;
     std::uint32_t randomSeed = 1;
     std::string inputScript; // disk path; empty for none
+    bool deliverEveryFrame = true; // off only for tests of the hand-over's dropping rule
 };
 
 // The options of this process: read from the environment on first use unless set before.

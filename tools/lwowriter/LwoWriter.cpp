@@ -230,7 +230,8 @@ Model MakeCube(float size)
     for (int i = 0; i < 8; ++i)
         layer.points.push_back({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
     // Each face as two triangles, wound clockwise seen from outside (LightWave's front faces).
-    const std::uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces)
     {
         layer.polygons.push_back({f[0], f[1], f[2]});

@@ -16,7 +16,7 @@ namespace
 struct Context
 {
     Animation animation;
-    std::size_t part = 0; // 1 + index of the current part, 0 before the first
+    std::size_t part = 0;          // 1 + index of the current part, 0 before the first
     std::set<std::string> touched; // tracks of the current part given in the text so far
 };
 
@@ -76,11 +76,13 @@ bool Statement(Context& c, const std::string& word, std::istringstream& in)
         return static_cast<bool>(in >> p.originX >> p.originY);
 
     const std::map<std::string, std::vector<ValueKey> Part::*> values = {
-        {"POSX", &Part::posx},     {"POSY", &Part::posy},     {"ANGL", &Part::angle}, {"SCAX", &Part::scalex},
+        {"POSX", &Part::posx},   {"POSY", &Part::posy}, {"ANGL", &Part::angle}, {"SCAX", &Part::scalex},
         {"SCAY", &Part::scaley}, {"TRAN", &Part::tran}, {"PRIO", &Part::prio}};
-    const std::map<std::string, std::vector<IntKey> Part::*> ints = {
-        {"HIDE", &Part::hide}, {"FLPH", &Part::flipH}, {"FLPV", &Part::flipV}, {"SOUN", &Part::sound},
-        {"USER", &Part::user}};
+    const std::map<std::string, std::vector<IntKey> Part::*> ints = {{"HIDE", &Part::hide},
+                                                                     {"FLPH", &Part::flipH},
+                                                                     {"FLPV", &Part::flipV},
+                                                                     {"SOUN", &Part::sound},
+                                                                     {"USER", &Part::user}};
     if (auto it = values.find(word); it != values.end())
     {
         ValueKey k;
@@ -101,8 +103,8 @@ bool Statement(Context& c, const std::string& word, std::istringstream& in)
     if (word == "PCOL")
     {
         ColorKey k;
-        if (!(in >> k.frame >> k.count >> k.operation >> k.curve.kind >> k.curve.p0 >> k.curve.p1 >> k.curve.p2 >>
-              k.curve.p3))
+        if (!(in >> k.frame >> k.count >> k.operation >> k.curve.kind >> k.curve.p0 >> k.curve.p1 >>
+              k.curve.p2 >> k.curve.p3))
             return false;
         int n = 0;
         for (std::string hex; n < 4 && in >> hex; ++n)

@@ -140,7 +140,7 @@ std::string Write(const Animation& animation)
     int count = animation.partCount;
     if (count < 0)
         count = static_cast<int>(std::count_if(animation.parts.begin(), animation.parts.end(),
-                                                [](const Part& p) { return p.type != PART_ROOT; }));
+                                               [](const Part& p) { return p.type != PART_ROOT; }));
     std::string out = Header(animation.endFrame, count, animation.frameRate, animation.divisor);
     for (const Part& part : animation.parts)
         out += PartChunks(part, animation.divisor);

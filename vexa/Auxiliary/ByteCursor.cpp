@@ -15,8 +15,8 @@ CByteCursor::CByteCursor(const std::uint8_t* data, std::size_t size, const char*
 
 void CByteCursor::Fail(const char* detail) const
 {
-    throw CException(m_Source, *m_What + String::FromASCII(" (") + String::FromASCII(detail) +
-                                   String::FromASCII(")"),
+    throw CException(m_Source,
+                     *m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
                      __LINE__);
 }
 

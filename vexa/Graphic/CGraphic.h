@@ -8,6 +8,7 @@
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/CFontCache.h"
+#include "vexa/Graphic/CModelFile.h"
 #include "vexa/Graphic/CPixelShaderDefault.h"
 #include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/CVertexDeclarationDefault.h"
@@ -29,7 +30,9 @@
 namespace Vexa
 {
 
+class CCamera;
 class CIndex;
+struct LIGHTINFO;
 class CSurface;
 class CSurfaceBufferMemory;
 class CTexture;
@@ -137,6 +140,36 @@ public:
     // indices of a triangle strip, both copied.
     void DrawIndexedPrimitiveUP(const void* vertices, int vertexCount, const std::uint16_t* indices,
                                 int primitiveCount);
+
+    // Camera and 3D drawing (CGraphic3D.cpp). SetCamera rebuilds the camera's view when it is not
+    // valid, then takes its view and projection; it posts nothing.
+    void SetCamera(CCamera& camera);
+    // Corner colours in the order top-left, top-right, bottom-left, bottom-right.
+    void FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VECTOR3DF& centre, COLOR_A8R8G8B8 c0,
+                    COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3);
+    void DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, const RECT2DI& source, const VECTOR3DF& centre,
+                             COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3);
+    void DrawTexture3D(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source, const VECTOR3DF& centre,
+                       int alpha);
+    void DrawTexture3DScaled(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
+                             const VECTOR3DF& centre, int alpha, const SIZE2DF& scale);
+    void DrawTexture3DScaledRotated(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
+                                    const VECTOR3DF& centre, int alpha, const SIZE2DF& scale, float angle,
+                                    const VECTOR3DF& axis);
+
+    // Model drawing (CGraphicModel.cpp): tone-shaded with an opaque black outline of width pixels, or
+    // plain. A model that has not finished loading draws nothing.
+    void DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
+                       const LIGHTINFO& light);
+    void DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
+                              const LIGHTINFO& light, int width, float angle, const VECTOR3DF& axis, int alpha);
+    void DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGHTINFO& light, int width,
+                             const MATRIX4DF& world, int alpha);
+    void DrawModel(CModelFile& model, const MATRIX4DF& world);
+    // One part of a layer: m is world x view-projection.
+    void DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, const LIGHTINFO& light, int width,
+                           const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount, int alpha);
+    void DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount);
 
     // 2D drawing in screen pixels. Every call posts the 2D states (no depth test or write, no culling,
     // the texture filter on stage 0, every stage unbound), its shaders and its own vertices.

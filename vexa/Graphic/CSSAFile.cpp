@@ -1,8 +1,8 @@
 #include "vexa/Graphic/CSSAFile.h"
 
 #include "vexa/Auxiliary/ByteCursor.h"
-#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
@@ -85,7 +85,8 @@ void ReadColorTrack(CByteCursor& in, std::vector<CSSAFile::KEYCOLOR>& track, flo
         for (std::uint32_t& argb : k.colors)
         {
             const std::uint8_t* p = in.Bytes(4); // red, green, blue, alpha
-            argb = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+            argb =
+                (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
         }
     }
 }
@@ -230,8 +231,9 @@ public:
 
     [[noreturn]] void Fail(const char* detail) const
     {
-        throw CException(SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
-                         __LINE__);
+        throw CException(
+            SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
+            __LINE__);
     }
 
 private:

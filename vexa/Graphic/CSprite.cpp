@@ -1,5 +1,7 @@
 #include "vexa/Graphic/CSprite.h"
 
+#include "vexa/Graphic/CGraphic.h"
+
 namespace Vexa
 {
 
@@ -10,7 +12,8 @@ void CSprite::SetAnimation(int i)
     const auto& animations = m_File.GetFile()->animations;
     m_Animation = i;
     m_Position = 0;
-    if (i < 0 || static_cast<std::size_t>(i) >= animations.size() || animations[static_cast<std::size_t>(i)].empty())
+    if (i < 0 || static_cast<std::size_t>(i) >= animations.size() ||
+        animations[static_cast<std::size_t>(i)].empty())
     {
         m_Sprite = -1;
         m_FramesLeft = -1;
@@ -60,6 +63,31 @@ const std::vector<SPRITEPART>* CSprite::GetCurrentParts() const
     if (!file || m_Sprite < 0 || static_cast<std::size_t>(m_Sprite) >= file->sprites.size())
         return nullptr;
     return &file->sprites[static_cast<std::size_t>(m_Sprite)];
+}
+
+SPRITEDRAWRECORD CSprite::GetDrawRecord() const
+{
+    SPRITEDRAWRECORD record;
+    if (const auto& file = m_File.GetFile())
+    {
+        record.texture = &file->texture;
+        record.cells = &file->cells;
+        record.parts = GetCurrentParts();
+    }
+    return record;
+}
+
+void DrawSpriteParts(const SPRITEDRAWRECORD& record, CGraphic& graphics, const POINT2DF& position)
+{
+    if (!record.texture || !record.cells || !record.parts)
+        return;
+    for (auto it = record.parts->rbegin(); it != record.parts->rend(); ++it)
+    {
+        // The file was checked: every part names one of its cells.
+        const RECT2DI& cell = (*record.cells)[static_cast<std::size_t>(it->cellno)];
+        graphics.DrawTexture(*record.texture, position, cell,
+                             POINT2DF{static_cast<float>(it->posx), static_cast<float>(it->posy)}, 255);
+    }
 }
 
 } // namespace Vexa

@@ -6,6 +6,20 @@
 namespace Vexa
 {
 
+class CGraphic;
+
+// What one frame of a sprite draws: the file's texture and cells and the current sprite's parts.
+struct SPRITEDRAWRECORD
+{
+    CTexture* texture = nullptr;
+    const std::vector<RECT2DI>* cells = nullptr;
+    const std::vector<SPRITEPART>* parts = nullptr; // null: nothing to draw
+};
+
+// Draws the parts from the last to the first (the first on top), each cell with its top-left corner
+// at (-posx, -posy) from position.
+void DrawSpriteParts(const SPRITEDRAWRECORD& record, CGraphic& graphics, const POINT2DF& position);
+
 class CSprite
 {
 public:
@@ -18,6 +32,7 @@ public:
     void UpdateFrame();
     // The parts of the current sprite; null when there is none to draw.
     const std::vector<SPRITEPART>* GetCurrentParts() const;
+    SPRITEDRAWRECORD GetDrawRecord() const;
 
     CSpriteFile m_File;
     int m_Sprite = -1;

@@ -11,11 +11,12 @@ namespace Vexa
 namespace
 {
 
-// Game thread only, like every user of sprite files.
+// Game thread only, like every user of sprite files. Never destroyed: a file still cached at exit
+// would otherwise release its texture after the tables it needs are gone.
 std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>>& Cache()
 {
-    static std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>> cache;
-    return cache;
+    static auto* cache = new std::map<mstring, boost::shared_ptr<CSpriteFile::SPRITEFILE>>();
+    return *cache;
 }
 
 } // namespace
@@ -31,6 +32,8 @@ void CSpriteFile::Load(const mstring& path)
         document.Load(path);
         boost::shared_ptr<SPRITEFILE> file(new SPRITEFILE());
         static_cast<SPRITEFILEDATA&>(*file) = ReadSpriteFileData(*document.GetRoot(), path);
+        if (!file->textureName.empty())
+            file->texture.LoadFile(file->textureName);
         it = Cache().emplace(key, file).first;
     }
     m_File = it->second;

@@ -2,6 +2,7 @@
 // A handle on an XML sprite file. Files are read once and shared by every handle of the same path
 // (letter case aside) until the last handle lets go.
 
+#include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/SpriteFileData.h"
 
 #include <boost/shared_ptr.hpp>
@@ -14,6 +15,7 @@ class CSpriteFile
 public:
     struct SPRITEFILE : SPRITEFILEDATA
     {
+        CTextureFile texture; // loading starts when the file is read
     };
 
     CSpriteFile() = default;

@@ -5,6 +5,18 @@
 namespace Vexa
 {
 
+CSpriteSSA::~CSpriteSSA()
+{
+    try
+    {
+        Release();
+    }
+    catch (const CException& e)
+    {
+        LogException(e);
+    }
+}
+
 CSpriteSSA& CSpriteSSA::operator=(const CSpriteSSA& other)
 {
     StorageObjectTemplate::operator=(other);

@@ -19,7 +19,7 @@ public:
 
     CSpriteSSA() = default;
     CSpriteSSA(const CSpriteSSA& other) = default;
-    ~CSpriteSSA() override { Release(); }
+    ~CSpriteSSA() override;
     // Release, then the other sprite's file when it names one.
     CSpriteSSA& operator=(const CSpriteSSA& other);
 

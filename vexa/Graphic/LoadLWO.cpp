@@ -24,14 +24,16 @@ static_assert(sizeof(VECTOR) == 12, "points are packed 12 bytes each");
 class CBuilder
 {
 public:
-    CBuilder(const LWO2DATA& doc, const mstring& name) : m_Doc(doc), m_What(Mstr("LWOファイルが壊れています ") + name)
+    CBuilder(const LWO2DATA& doc, const mstring& name)
+        : m_Doc(doc), m_What(Mstr("LWOファイルが壊れています ") + name)
     {
     }
 
     [[noreturn]] void Fail(const char* detail) const
     {
-        throw CException(SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
-                         __LINE__);
+        throw CException(
+            SOURCE, m_What + String::FromASCII(" (") + String::FromASCII(detail) + String::FromASCII(")"),
+            __LINE__);
     }
 
     boost::shared_ptr<LoadLWOReturn> Build()
@@ -141,6 +143,9 @@ private:
         // Groups by tag number, polygons in the order met; polygons of fewer than 3 points are left out.
         std::map<std::uint32_t, std::vector<std::uint32_t>> groups;
         std::vector<std::uint32_t> tagged;
+        // A polygon has one surface: one tagged twice is refused, which also keeps a small file from
+        // repeating a large polygon into a huge index list.
+        std::vector<char> hasTag(faces ? faces->Count() : 0, 0);
         for (const LWO2DATA::POLYGONTAGS& list : layer.polygonTags)
         {
             if (list.kind != LWO2DATA::TAG_SURF)
@@ -153,6 +158,9 @@ private:
                     Fail("tagged polygon beyond the polygon list");
                 if (tag >= m_Doc.tags.size())
                     Fail("tag number beyond the tag list");
+                if (hasTag[polygon])
+                    Fail("polygon tagged with two surfaces");
+                hasTag[polygon] = 1;
                 const std::uint32_t* p = faces->Points(polygon);
                 const std::size_t n = faces->Size(polygon);
                 for (std::size_t k = 0; k < n; ++k)
@@ -290,8 +298,8 @@ boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const m
     return CBuilder(document, name).Build();
 }
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadLWO(const mstring& fileName,
-                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadLWO(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     LWO2DATA document;
     LoadLWO2Model(document, fileName);

@@ -46,7 +46,7 @@ boost::shared_ptr<LoadLWOReturn> BuildLWOModel(const LWO2DATA& document, const m
 
 // Storage function 3 (STORAGEFUNCTION_LOADLWO): reads and builds the named model; the parameter is not
 // used. Throws CException when the file cannot be read or is damaged.
-boost::shared_ptr<StorageFunction::IReturnParam> LoadLWO(const mstring& fileName,
-                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadLWO(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

@@ -1,8 +1,8 @@
 #include "vexa/Graphic/LoadLWO2Model.h"
 
 #include "vexa/Auxiliary/ByteCursor.h"
-#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
@@ -77,7 +77,8 @@ int MapKind(const std::uint8_t* id)
 
 int ChannelOf(const std::uint8_t* id)
 {
-    static const char* const names[] = {"COLR", "DIFF", nullptr, "SPEC", nullptr, "REFL", "TRAN", "RIND", "TRNL", "BUMP"};
+    static const char* const names[] = {"COLR", "DIFF", nullptr, "SPEC", nullptr,
+                                        "REFL", "TRAN", "RIND",  "TRNL", "BUMP"};
     for (int i = 0; i < 10; ++i)
         if (names[i] && Is(id, names[i]))
             return i;
@@ -101,21 +102,25 @@ template <typename Visit> void ForEachSubChunk(CByteCursor& in, Visit visit)
 
 void ReadBlock(CByteCursor& in, LWO2DATA::BLOCK& block)
 {
-    ForEachSubChunk(in, [&](const std::uint8_t* id, CByteCursor& data) {
-        if (Is(id, "IMAP"))
-        {
-            block.imageMap = true;
-            ReadS0(data); // ordinal
-            ForEachSubChunk(data, [&](const std::uint8_t* hid, CByteCursor& hdata) {
-                if (Is(hid, "CHAN"))
-                    block.channel = ChannelOf(hdata.Bytes(4));
-            });
-        }
-        else if (Is(id, "IMAG"))
-            block.clip = static_cast<int>(ReadVX(data));
-        else if (Is(id, "VMAP"))
-            block.uvMap = ReadS0(data);
-    });
+    ForEachSubChunk(in,
+                    [&](const std::uint8_t* id, CByteCursor& data)
+                    {
+                        if (Is(id, "IMAP"))
+                        {
+                            block.imageMap = true;
+                            ReadS0(data); // ordinal
+                            ForEachSubChunk(data,
+                                            [&](const std::uint8_t* hid, CByteCursor& hdata)
+                                            {
+                                                if (Is(hid, "CHAN"))
+                                                    block.channel = ChannelOf(hdata.Bytes(4));
+                                            });
+                        }
+                        else if (Is(id, "IMAG"))
+                            block.clip = static_cast<int>(ReadVX(data));
+                        else if (Is(id, "VMAP"))
+                            block.uvMap = ReadS0(data);
+                    });
 }
 
 void ReadSurface(CByteCursor& in, LWO2DATA& doc)
@@ -125,17 +130,19 @@ void ReadSurface(CByteCursor& in, LWO2DATA& doc)
     s.source = ReadS0(in);
     if (in.AtEnd())
         return; // a surface without sub-chunks is dropped
-    ForEachSubChunk(in, [&](const std::uint8_t* id, CByteCursor& data) {
-        if (Is(id, "COLR"))
-            s.color = ReadVec(data);
-        else if (Is(id, "TRAN"))
-            s.transparency = data.F32BE();
-        else if (Is(id, "BLOK"))
-        {
-            s.blocks.emplace_back();
-            ReadBlock(data, s.blocks.back());
-        }
-    });
+    ForEachSubChunk(in,
+                    [&](const std::uint8_t* id, CByteCursor& data)
+                    {
+                        if (Is(id, "COLR"))
+                            s.color = ReadVec(data);
+                        else if (Is(id, "TRAN"))
+                            s.transparency = data.F32BE();
+                        else if (Is(id, "BLOK"))
+                        {
+                            s.blocks.emplace_back();
+                            ReadBlock(data, s.blocks.back());
+                        }
+                    });
     doc.surfaces.push_back(std::move(s));
 }
 
@@ -143,10 +150,12 @@ void ReadClip(CByteCursor& in, LWO2DATA& doc)
 {
     LWO2DATA::CLIP c;
     c.index = in.U32BE();
-    ForEachSubChunk(in, [&](const std::uint8_t* id, CByteCursor& data) {
-        if (Is(id, "STIL"))
-            c.fileName = ReadS0(data);
-    });
+    ForEachSubChunk(in,
+                    [&](const std::uint8_t* id, CByteCursor& data)
+                    {
+                        if (Is(id, "STIL"))
+                            c.fileName = ReadS0(data);
+                    });
     doc.clips.push_back(std::move(c));
 }
 
@@ -245,7 +254,8 @@ void LoadLWO2ModelFromMemory(LWO2DATA& doc, const std::uint8_t* data, std::size_
     file.Skip(HEADER_SIZE);
 
     LWO2DATA::LAYER* layer = nullptr;
-    const auto current = [&](const CByteCursor& in) -> LWO2DATA::LAYER& {
+    const auto current = [&](const CByteCursor& in) -> LWO2DATA::LAYER&
+    {
         if (!layer)
             in.Fail("layer data before the first layer");
         return *layer;

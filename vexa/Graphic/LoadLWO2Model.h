@@ -13,6 +13,7 @@ namespace Vexa
 // read or its chunks are damaged.
 void LoadLWO2Model(LWO2DATA& document, const mstring& name);
 // Reads the model from its bytes; name is used in failure messages only.
-void LoadLWO2ModelFromMemory(LWO2DATA& document, const std::uint8_t* data, std::size_t size, const mstring& name);
+void LoadLWO2ModelFromMemory(LWO2DATA& document, const std::uint8_t* data, std::size_t size,
+                             const mstring& name);
 
 } // namespace Vexa

@@ -3,8 +3,8 @@
 namespace Vexa
 {
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSSA(const mstring& fileName,
-                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSSA(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     boost::shared_ptr<LoadSSAFile> result(new LoadSSAFile());
     result->m_File.reset(new CSSAFile());

@@ -18,7 +18,7 @@ public:
 
 // Reads the named file; the parameter is not used. Throws CException when it cannot be read or is
 // damaged.
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSSA(const mstring& fileName,
-                                                         const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSSA(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

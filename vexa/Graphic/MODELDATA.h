@@ -14,7 +14,7 @@ struct MODELDATA
     struct PRIM
     {
         mstring indexName;
-        int indexCount = 0; // three per triangle
+        int indexCount = 0;  // three per triangle
         mstring colorUVName; // empty when the part has no texture coordinates
         int surface = 0;     // position in surfaces
     };

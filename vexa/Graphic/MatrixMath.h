@@ -19,6 +19,12 @@ MATRIX4DF MakeTranslateMatrix(float x, float y, float z);
 MATRIX4DF MakeRotationAxisMatrix(const VECTOR3DF& axis, float angle);
 // The left-handed orthographic box from left to right, bottom to top and near to far.
 MATRIX4DF MakeOrthoFrustumMatrix(float left, float right, float bottom, float top, float zNear, float zFar);
+// The left-handed view from eye towards at with the given up direction.
+MATRIX4DF MakeLookAtMatrix(const VECTOR3DF& eye, const VECTOR3DF& at, const VECTOR3DF& up);
+// The inverse of m into out; false (out untouched) when m is singular or not finite.
+bool InvertMatrix(const MATRIX4DF& m, MATRIX4DF& out);
+// (x, y, z, w) x m.
+void TransformVector(const float in[4], const MATRIX4DF& m, float out[4]);
 // A matrix from its 16 entries, row by row.
 MATRIX4DF MakeMatrix(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
                      float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33);

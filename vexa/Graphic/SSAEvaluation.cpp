@@ -26,7 +26,8 @@ template <typename Key> std::size_t KeysUpTo(const std::vector<Key>& keys, int f
 // Position of f between two key frames (k0 <= f < k1), from 0 to 1.
 float SegmentTime(int f, int k0, int k1)
 {
-    return static_cast<float>(static_cast<std::int64_t>(f) - k0) / static_cast<float>(static_cast<std::int64_t>(k1) - k0);
+    return static_cast<float>(static_cast<std::int64_t>(f) - k0) /
+           static_cast<float>(static_cast<std::int64_t>(k1) - k0);
 }
 
 float Hermite(float t, float ya, float yb, const CSSAFile::CURVE& c)
@@ -42,7 +43,8 @@ float Bezier(float x, int frame0, float ya, int frame1, float yb, const CSSAFile
     const float x0 = static_cast<float>(frame0), x1 = static_cast<float>(frame0) + c.p0;
     const float x2 = static_cast<float>(frame1) + c.p2, x3 = static_cast<float>(frame1);
     const float y0 = ya, y1 = ya + c.p1, y2 = yb + c.p3, y3 = yb;
-    const auto at = [](float s, float a, float b, float cc, float d) {
+    const auto at = [](float s, float a, float b, float cc, float d)
+    {
         const float r = 1 - s;
         return a * r * r * r + 3 * b * s * r * r + 3 * cc * s * s * r + d * s * s * s;
     };
@@ -131,10 +133,8 @@ void EvaluatePart(const CSSAFile::PART& p, int f, bool mirrorY, SSAPARTSTATE& q)
 
     // Scale, then the rotation about z by -angle, then the translation.
     const float c = std::cos(angle), s = std::sin(angle);
-    q.matrix = MATRIX4DF{{{scalex * c, -scalex * s, 0, 0},
-                          {scaley * s, scaley * c, 0, 0},
-                          {0, 0, 1, 0},
-                          {posx, posy, 0, 1}}};
+    q.matrix = MATRIX4DF{
+        {{scalex * c, -scalex * s, 0, 0}, {scaley * s, scaley * c, 0, 0}, {0, 0, 1, 0}, {posx, posy, 0, 1}}};
     EvaluateSSAColor(p.color, f, q);
 }
 

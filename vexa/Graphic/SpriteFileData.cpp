@@ -59,8 +59,9 @@ public:
 
     [[noreturn]] void Fail(const char* detail) const
     {
-        throw CException(SOURCE, Mstr("スプライトファイルが不正です ") + m_Path + String::FromASCII(" (") +
-                                     String::FromASCII(detail) + String::FromASCII(")"),
+        throw CException(SOURCE,
+                         Mstr("スプライトファイルが不正です ") + m_Path + String::FromASCII(" (") +
+                             String::FromASCII(detail) + String::FromASCII(")"),
                          __LINE__);
     }
 

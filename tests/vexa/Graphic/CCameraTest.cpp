@@ -48,7 +48,8 @@ TEST(MatrixMath, SmallTransforms)
     EXPECT_NEAR(y.y, 0, 1e-6);
     EXPECT_NEAR(y.z, 1, 1e-6);
 
-    const Vexa::MATRIX4DF st = Vexa::MultiplyMatrix(Vexa::MakeScaleMatrix(2, 3, 4), Vexa::MakeTranslateMatrix(5, 6, 7));
+    const Vexa::MATRIX4DF st =
+        Vexa::MultiplyMatrix(Vexa::MakeScaleMatrix(2, 3, 4), Vexa::MakeTranslateMatrix(5, 6, 7));
     const Vexa::VECTOR3DF p = Transform({1, 1, 1}, st);
     EXPECT_EQ(p.x, 7);
     EXPECT_EQ(p.y, 9);

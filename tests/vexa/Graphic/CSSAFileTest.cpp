@@ -1,5 +1,7 @@
 #include "vexa/Graphic/CSSAFile.h"
+#include "vexa/Graphic/SSAEvaluation.h"
 
+#include "SsaTestFiles.h"
 #include "support/TestSupport.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
@@ -16,24 +18,8 @@ namespace
 using ssawriter::AppendChunk;
 using ssawriter::AppendInt32;
 
-Vexa::CSSAFile Load(const std::string& bytes)
-{
-    Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
-    return file;
-}
-
-ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {})
-{
-    ssawriter::Part p;
-    p.name = "part" + std::to_string(id);
-    p.id = id;
-    p.parent = parent;
-    p.children = std::move(children);
-    p.right = 16;
-    p.bottom = 16;
-    return p;
-}
+using ssatest::Load;
+using ssatest::MakePart;
 
 ssawriter::Part Root()
 {
@@ -225,26 +211,35 @@ const Damage DAMAGES[] = {
     {"divisor 0", [] { return ssawriter::Header(0, 0, 60, 0); }},
     {"chunk header cut short", [] { return WithParts({MakePart(0, -1)}) + "PAR"; }},
     {"chunk size beyond the file", [] { return WithParts({MakePart(0, -1)}) + "UDAT" + Int(100) + "abc"; }},
-    {"chunk size pointing backwards", [] { return WithParts({MakePart(0, -1)}) + "PART" + Int(-12) + Int(0); }},
+    {"chunk size pointing backwards",
+     [] { return WithParts({MakePart(0, -1)}) + "PART" + Int(-12) + Int(0); }},
     {"own index negative", [] { return WithParts({MakePart(-1, -1)}); }},
-    {"own index at the part count", [] { return WithParts({MakePart(0, -1), MakePart(2, -1)}); }},
+    {"own index at the part count",
+     [] {
+         return WithParts({MakePart(0, -1), MakePart(2, -1)});
+     }},
     {"parent beyond the part count", [] { return WithParts({MakePart(0, 5)}); }},
     {"parent below -1", [] { return WithParts({MakePart(0, -2)}); }},
     {"child beyond the part count", [] { return WithParts({MakePart(0, -1, {1})}); }},
     {"negative child", [] { return WithParts({MakePart(0, -1, {-1})}); }},
     {"child count beyond the chunk", [] { return OnePartThen("CHID", Int(1000) + Int(0)); }},
     {"negative key count", [] { return OnePartThen("POSX", Int(-1)); }},
-    {"key count beyond the chunk", [] { return OnePartThen("POSX", Int(0x7FFFFFFF) + std::string(28, '\0')); }},
+    {"key count beyond the chunk",
+     [] { return OnePartThen("POSX", Int(0x7FFFFFFF) + std::string(28, '\0')); }},
     {"colour key count beyond the chunk", [] { return OnePartThen("PCOL", Int(2) + std::string(48, '\0')); }},
     {"integer key count beyond the chunk", [] { return OnePartThen("HIDE", Int(0x20000000)); }},
     {"name chunk shorter than a name", [] { return OnePartThen("NAME", "abc"); }},
     {"index chunk shorter than its value", [] { return OnePartThen("MYID", "ab"); }},
     {"part chunk without its type", [] { return OnePartThen("PART", ""); }},
     {"cycle below a top part",
-     [] { return WithParts({MakePart(0, -1, {1}), MakePart(1, 0, {2}), MakePart(2, 1, {1})}); }},
+     [] {
+         return WithParts({MakePart(0, -1, {1}), MakePart(1, 0, {2}), MakePart(2, 1, {1})});
+     }},
     {"part that is its own child", [] { return WithParts({MakePart(0, -1, {0})}); }},
     {"child of two parents",
-     [] { return WithParts({MakePart(0, -1, {2}), MakePart(1, -1, {2}), MakePart(2, 0)}); }},
+     [] {
+         return WithParts({MakePart(0, -1, {2}), MakePart(1, -1, {2}), MakePart(2, 0)});
+     }},
     {"part tree nested too deeply", [] { return Chain(Vexa::CSSAFile::MAX_DEPTH + 1); }},
 };
 
@@ -263,6 +258,9 @@ TEST(CSSAFile, DeepestAllowedTreeLoads)
     const Vexa::CSSAFile f = Load(Chain(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_Parts.size(), static_cast<std::size_t>(Vexa::CSSAFile::MAX_DEPTH));
     EXPECT_EQ(f.m_TopParts, std::vector<int>{0});
+    Vexa::SSAPARTSTATELIST list;
+    Vexa::EvaluateSSAFrame(f, 0, list, false);
+    EXPECT_EQ(list.size(), f.m_Parts.size());
 }
 
 TEST(CSSAFile, FailureNamesTheFile)

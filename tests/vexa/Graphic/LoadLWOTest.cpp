@@ -179,7 +179,8 @@ TEST(LoadLWO, TwoSurfacesTwoTagChunks)
 {
     lwowriter::Model m = lwowriter::MakeTexturedQuad(1, 1, "q.png");
     m.tagChunks = {{"a"}, {"b", "c"}};
-    m.surfaces = {lwowriter::Surface{"c", {0.5f, 0.25f, 1}, 0.75f, -1, ""}, lwowriter::Surface{"b", {1, 1, 1}, 0, 1, "UV"}};
+    m.surfaces = {lwowriter::Surface{"c", {0.5f, 0.25f, 1}, 0.75f, -1, ""},
+                  lwowriter::Surface{"b", {1, 1, 1}, 0, 1, "UV"}};
     lwowriter::Layer& l = m.layers[0];
     l.polygons = {{0, 1, 2}, {0, 2, 3}, {3, 2, 1}};
     l.surfaceTags = {{0, 2}, {1, 1}, {2, 0}};
@@ -214,7 +215,8 @@ lwowriter::Model ManyPoints(std::uint32_t count, int seams)
     l.uvMaps[0].values.clear();
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        l.points.push_back({static_cast<float>(i % 256), static_cast<float>(i / 256), static_cast<float>(i % 7)});
+        l.points.push_back(
+            {static_cast<float>(i % 256), static_cast<float>(i / 256), static_cast<float>(i % 7)});
         l.uvMaps[0].values[i] = {0.5f, 0.5f};
     }
     for (std::uint32_t i = 0; i + 2 < count; i += 3)
@@ -277,7 +279,8 @@ TEST(LoadLWO, PolygonsAreFanSplitAndShortOnesSkipped)
     l.polygons = {{0, 1}, {0, 1, 2, 3, 4}, {5}, {}};
     l.surfaceTags = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     const auto r = Load(m);
-    EXPECT_EQ(Indices(r->layers[0].groups[0].index, 2), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    EXPECT_EQ(Indices(r->layers[0].groups[0].index, 2),
+              (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
     // Point 5 is in no drawn polygon: normal 0 rather than a division by zero.
     const std::vector<float> n = Floats(r->layers[0].normals);
     EXPECT_EQ(std::vector<float>(n.begin() + 15, n.end()), (std::vector<float>{0, 0, 0}));
@@ -422,7 +425,8 @@ const Damage DAMAGES[] = {
     {"layer chunk cut short", [] { return Raw(Chunk("LAYR", "ab")); }},
     {"bounding box cut short", [] { return Raw(Layr() + Chunk("BBOX", std::string(20, '\0'))); }},
     {"polygon runs past its chunk",
-     [] {
+     []
+     {
          std::string pols = "FACE";
          AppendU2(pols, 3);
          AppendVX(pols, 0);
@@ -431,7 +435,8 @@ const Damage DAMAGES[] = {
      }},
     {"tag pair cut short", [] { return Raw(Layr() + Chunk("PTAG", std::string("SURF\0\0", 6))); }},
     {"map entry cut short",
-     [] {
+     []
+     {
          std::string vmap = "TXUV";
          AppendU2(vmap, 2);
          AppendS0(vmap, "UV");
@@ -441,23 +446,33 @@ const Damage DAMAGES[] = {
      }},
     {"clip without its index", [] { return Raw(Chunk("CLIP", "ab")); }},
     {"colour sub-chunk cut short",
-     [] {
+     []
+     {
          std::string surf;
          AppendS0(surf, "s");
          AppendS0(surf, "");
          AppendSubChunk(surf, "COLR", std::string(4, '\0'));
          return Raw(Chunk("SURF", surf));
      }},
-    {"polygon point beyond the points", [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].polygons[3][1] = 8; }); }},
+    {"polygon point beyond the points",
+     [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].polygons[3][1] = 8; }); }},
     {"tagged polygon beyond the polygons",
-     [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags.push_back({12, 0}); }); }},
+     [] {
+         return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags.push_back({12, 0}); });
+     }},
     {"tag number beyond the tags",
      [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags[5].second = 1; }); }},
     {"surface tags without polygons",
      [] { return CubeWith([](lwowriter::Model& m) { m.layers[0].polygons.clear(); }); }},
-    {"tagged model without surfaces", [] { return CubeWith([](lwowriter::Model& m) { m.surfaces.clear(); }); }},
-    {"texture map of dimension 1",
+    {"polygon tagged twice",
      [] {
+         return CubeWith([](lwowriter::Model& m) { m.layers[0].surfaceTags.push_back({3, 0}); });
+     }},
+    {"tagged model without surfaces",
+     [] { return CubeWith([](lwowriter::Model& m) { m.surfaces.clear(); }); }},
+    {"texture map of dimension 1",
+     []
+     {
          lwowriter::Model m = lwowriter::MakeTexturedQuad(1, 1, "q.png");
          m.layers[0].uvMaps.clear();
          std::string bytes = lwowriter::Write(m);

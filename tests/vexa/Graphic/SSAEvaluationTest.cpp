@@ -1,6 +1,6 @@
 #include "vexa/Graphic/SSAEvaluation.h"
 
-#include "tools/ssawriter/SsaWriter.h"
+#include "SsaTestFiles.h"
 #include "vexa/Auxiliary/Literal.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,12 @@ using Key = Vexa::CSSAFile::KEYFRAME;
 
 Vexa::CSSAFile Load(const ssawriter::Animation& a)
 {
-    const std::string bytes = ssawriter::Write(a);
-    Vexa::CSSAFile file;
-    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Vexa::Mstr("test.ssa"));
-    return file;
+    return ssatest::Load(ssawriter::Write(a));
 }
 
 ssawriter::Part MakePart(int id, int parent, std::vector<int> children = {})
 {
-    ssawriter::Part p;
-    p.id = id;
-    p.parent = parent;
-    p.children = std::move(children);
-    p.right = 32;
-    p.bottom = 16;
-    return p;
+    return ssatest::MakePart(id, parent, std::move(children), 32, 16);
 }
 
 std::vector<Vexa::SSAPARTSTATE> States(const Vexa::CSSAFile& file, int frame, bool mirrorY = false)
@@ -48,8 +39,10 @@ Key K(int frame, float value, int kind = 0, float p0 = 0, float p1 = 0, float p2
 double BezierReference(double x, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                        double y3)
 {
-    auto b = [](double s, double a, double bb, double c, double d) {
-        return a * (1 - s) * (1 - s) * (1 - s) + 3 * bb * s * (1 - s) * (1 - s) + 3 * c * s * s * (1 - s) + d * s * s * s;
+    auto b = [](double s, double a, double bb, double c, double d)
+    {
+        return a * (1 - s) * (1 - s) * (1 - s) + 3 * bb * s * (1 - s) * (1 - s) + 3 * c * s * s * (1 - s) +
+               d * s * s * s;
     };
     double s = 0.5, step = 0.5;
     for (int i = 0; i < 8; ++i)
@@ -84,13 +77,19 @@ TEST(SSAEvaluation, ValueTracksByCurveKind)
         {"linear, negative", {K(-10, 0, 1), K(10, -40)}, 0, -20},
         {"hermite", {K(0, 10, 2, 0, 4, 0, -2), K(20, 30)}, 5, hermite},
         {"hermite that moves linearly", {K(0, 10, 2, 0, 30, 0, 50), K(20, 30)}, 5, 15},
-        {"bezier", {K(0, 10, 3, 4, 12, -6, -3), K(20, 30)}, 7, BezierReference(7, 0, 10, 4, 22, 14, 27, 20, 30)},
+        {"bezier",
+         {K(0, 10, 3, 4, 12, -6, -3), K(20, 30)},
+         7,
+         BezierReference(7, 0, 10, 4, 22, 14, 27, 20, 30)},
         {"second segment", {K(0, 0, 1), K(10, 10, 1), K(20, 30)}, 15, 20},
         {"equal frames take the later key", {K(0, 0, 1), K(10, 5, 1), K(10, 50, 1), K(20, 70)}, 10, 50},
         {"curve kind out of range acts as a step", {K(0, 10, 7), K(20, 30)}, 10, 10},
         {"negative curve kind acts as a step", {K(0, 10, -1), K(20, 30)}, 10, 10},
         {"frames not ascending: the last key at or before", {K(0, 0, 1), K(20, 20, 1), K(10, 100)}, 15, 100},
-        {"frames not ascending: between later keys", {K(0, 0, 1), K(30, 30, 1), K(10, 10, 1), K(20, 20)}, 15, 15},
+        {"frames not ascending: between later keys",
+         {K(0, 0, 1), K(30, 30, 1), K(10, 10, 1), K(20, 20)},
+         15,
+         15},
         {"frames not ascending: before all", {K(30, 1), K(20, 2)}, 5, 1},
     };
     for (const Case& c : cases)
@@ -121,8 +120,8 @@ TEST(SSAEvaluation, IntegerTracksStep)
     EXPECT_EQ(Vexa::EvaluateSSAInt({{0, 1}, {8, 2}, {4, 3}}, 6), 3);
 }
 
-Vexa::CSSAFile::KEYCOLOR CK(int frame, int count, int operation, int kind, std::uint32_t c0, std::uint32_t c1 = 0,
-                            std::uint32_t c2 = 0, std::uint32_t c3 = 0)
+Vexa::CSSAFile::KEYCOLOR CK(int frame, int count, int operation, int kind, std::uint32_t c0,
+                            std::uint32_t c1 = 0, std::uint32_t c2 = 0, std::uint32_t c3 = 0)
 {
     Vexa::CSSAFile::KEYCOLOR k;
     k.frame = frame;
@@ -150,23 +149,44 @@ TEST(SSAEvaluation, ColourTracks)
     const Case cases[] = {
         {"no keys", {}, 3, 0, {W, W, W, W}},
         {"before the first key", {CK(10, 1, 1, 0, 0x80FF0000u)}, 9, 0, {W, W, W, W}},
-        {"at the only key, one colour", {CK(10, 1, 1, 0, 0x80FF0000u)}, 10, 2,
+        {"at the only key, one colour",
+         {CK(10, 1, 1, 0, 0x80FF0000u)},
+         10,
+         2,
          {0x80FF0000u, 0x80FF0000u, 0x80FF0000u, 0x80FF0000u}},
         {"after the last key, four colours", {CK(0, 2, 3, 0, 1, 2, 3, 4)}, 5, 4, {1, 2, 3, 4}},
         {"after the last key, no colour", {CK(0, 0, 3, 0, 1)}, 5, 0, {W, W, W, W}},
         {"count out of range counts as none", {CK(0, 5, 2, 0, 0x12345678u)}, 5, 0, {W, W, W, W}},
-        {"one colour fading out", {CK(0, 1, 0, 1, 0xFF204060u), CK(10, 0, 0, 0, 0)}, 5, 1,
+        {"one colour fading out",
+         {CK(0, 1, 0, 1, 0xFF204060u), CK(10, 0, 0, 0, 0)},
+         5,
+         1,
          {0x80204060u, 0x80204060u, 0x80204060u, 0x80204060u}},
-        {"one to one", {CK(0, 1, 1, 1, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFF00FFu)}, 5, 2,
+        {"one to one",
+         {CK(0, 1, 1, 1, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFF00FFu)},
+         5,
+         2,
          {0xFF800080u, 0xFF800080u, 0xFF800080u, 0xFF800080u}},
-        {"none to four fades in", {CK(0, 0, 2, 1, 0), CK(4, 2, 0, 0, 0xFF000000u, 0xFFFFFFFFu, 0xC8102030u, 0)}, 2,
-         3, {0x80000000u, 0x80FFFFFFu, 0x64102030u, 0}},
-        {"four to one", {CK(0, 2, 0, 1, 0xFF000000u, 0, 0, 0), CK(10, 1, 0, 0, 0xFFFFFFFFu)}, 5, 1,
+        {"none to four fades in",
+         {CK(0, 0, 2, 1, 0), CK(4, 2, 0, 0, 0xFF000000u, 0xFFFFFFFFu, 0xC8102030u, 0)},
+         2,
+         3,
+         {0x80000000u, 0x80FFFFFFu, 0x64102030u, 0}},
+        {"four to one",
+         {CK(0, 2, 0, 1, 0xFF000000u, 0, 0, 0), CK(10, 1, 0, 0, 0xFFFFFFFFu)},
+         5,
+         1,
          {0xFF808080u, 0x80808080u, 0x80808080u, 0x80808080u}},
         {"none to none", {CK(0, 0, 0, 1, 0), CK(10, 0, 0, 0, 0)}, 5, 1, {0, 0, 0, 0}},
-        {"step holds the start", {CK(0, 1, 0, 0, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFFFFFFu)}, 9, 1,
+        {"step holds the start",
+         {CK(0, 1, 0, 0, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFFFFFFu)},
+         9,
+         1,
          {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u}},
-        {"unknown curve kind holds the start", {CK(0, 1, 0, 9, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFFFFFFu)}, 9, 1,
+        {"unknown curve kind holds the start",
+         {CK(0, 1, 0, 9, 0xFF000000u), CK(10, 1, 0, 0, 0xFFFFFFFFu)},
+         9,
+         1,
          {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u}},
     };
     for (const Case& c : cases)
@@ -317,7 +337,8 @@ TEST(SSAEvaluation, LengthAndFrameAtTime)
     {
         int endFrame, rate, length;
     };
-    for (const Case c : {Case{0, 60, 1}, Case{9, 24, 25}, Case{29, 7, 257}, Case{0x7FFFFFFF, 120, 0x40000000}})
+    for (const Case c :
+         {Case{0, 60, 1}, Case{9, 24, 25}, Case{29, 7, 257}, Case{0x7FFFFFFF, 120, 0x40000000}})
     {
         Vexa::CSSAFile g;
         g.m_EndFrame = c.endFrame;

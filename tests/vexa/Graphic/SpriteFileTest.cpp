@@ -19,7 +19,8 @@ namespace
 Vexa::SPRITEFILEDATA Read(const std::string& body, const char* path = "system\\mouse.xml")
 {
     Vexa::CXMLDocument doc;
-    doc.Parse(Vexa::String::FromSJIS("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><sprite>" + body + "</sprite>"));
+    doc.Parse(Vexa::String::FromSJIS("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><sprite>" + body +
+                                     "</sprite>"));
     return Vexa::ReadSpriteFileData(*doc.GetRoot(), Vexa::String::FromASCII(path));
 }
 
@@ -43,8 +44,8 @@ std::string Part(int x, int y, int cell)
 
 std::string Frame(int sprite, int duration)
 {
-    return "<frame><spriteno>" + std::to_string(sprite) + "</spriteno><drawframe>" + std::to_string(duration) +
-           "</drawframe></frame>";
+    return "<frame><spriteno>" + std::to_string(sprite) + "</spriteno><drawframe>" +
+           std::to_string(duration) + "</drawframe></frame>";
 }
 
 std::string Jump(int target)
@@ -59,7 +60,8 @@ std::string Animation(int index, const std::string& frames)
 
 const std::string LOOP = "<filename>cursor.png</filename>" + Cell(0, 0, 0, 32, 32) + Cell(1, 32, 0, 64, 32) +
                          Sprite(0, Part(4, 2, 0)) + Sprite(1, Part(4, 2, 1) + Part(-3, 5, 0)) +
-                         Animation(0, Frame(0, 5) + Frame(1, 5) + Jump(0)) + Animation(1, Frame(1, 2) + Frame(0, 3));
+                         Animation(0, Frame(0, 5) + Frame(1, 5) + Jump(0)) +
+                         Animation(1, Frame(1, 2) + Frame(0, 3));
 
 TEST(SpriteFileData, ReadsCellsSpritesAndAnimations)
 {
@@ -86,7 +88,8 @@ TEST(SpriteFileData, ReadsCellsSpritesAndAnimations)
 TEST(SpriteFileData, TextureBesideAPathWithoutFolderAndNumberText)
 {
     const Vexa::SPRITEFILEDATA d =
-        Read("<filename>a.png</filename><cell><index> +2x</index><left>-7</left><right>abc</right></cell>", "s.xml");
+        Read("<filename>a.png</filename><cell><index> +2x</index><left>-7</left><right>abc</right></cell>",
+             "s.xml");
     EXPECT_EQ(d.textureName, Vexa::String::FromASCII("a.png"));
     ASSERT_EQ(d.cells.size(), 3u);
     EXPECT_EQ(d.cells[2].x, -7);
@@ -129,7 +132,8 @@ struct SpriteFixture : ::testing::Test
     void SetUp() override
     {
         std::filesystem::create_directories(dir / "system");
-        vexatest::WriteFile(dir / "system" / "mouse.xml", "<?xml version=\"1.0\"?><sprite>" + LOOP + "</sprite>");
+        vexatest::WriteFile(dir / "system" / "mouse.xml",
+                            "<?xml version=\"1.0\"?><sprite>" + LOOP + "</sprite>");
     }
 };
 
@@ -141,12 +145,13 @@ TEST_F(SpriteFixture, HandlesOfOnePathShareOneFileUntilTheLastLetsGo)
     ASSERT_TRUE(a.GetFile());
     EXPECT_EQ(a.GetFile(), b.GetFile());
     EXPECT_EQ(b.GetPath(), Vexa::String::FromASCII("SYSTEM\\MOUSE.XML"));
-    const auto first = a.GetFile();
+    EXPECT_EQ(a.GetFile()->texture.GetFileName(), Vexa::String::FromASCII("system\\cursor.png"));
+    const Vexa::CSpriteFile::SPRITEFILE* first = a.GetFile().get();
     a.Release();
     EXPECT_FALSE(a.GetFile());
     Vexa::CSpriteFile c;
     c.Load(Vexa::String::FromASCII("system\\mouse.xml"));
-    EXPECT_EQ(c.GetFile(), first); // b still held it
+    EXPECT_EQ(c.GetFile().get(), first); // b still held it
     b.Release();
     c.Release();
     Vexa::CSpriteFile d;
@@ -174,7 +179,8 @@ TEST_F(SpriteFixture, AnimationsShowEveryEntryForItsDurationAndFollowJumps)
     s.m_File.Load(Vexa::String::FromASCII("system\\mouse.xml"));
     s.m_Playing = true;
     s.SetAnimation(0);
-    EXPECT_EQ(Shown(s, 22), (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(Shown(s, 22),
+              (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0}));
 
     s.SetAnimation(1);
     EXPECT_EQ(Shown(s, 8), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}));
@@ -201,6 +207,74 @@ TEST_F(SpriteFixture, MissingOrEmptyAnimationStopsAndDrawsNothing)
         s.UpdateFrame();
     EXPECT_EQ(s.m_Sprite, 0);
     EXPECT_EQ(s.m_FramesLeft, 5);
+}
+
+} // namespace
+
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam> Picture(const Vexa::mstring&,
+                                                               const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+{
+    auto r = boost::make_shared<Vexa::LoadTextureReturn>();
+    r->m_Texture = boost::make_shared<Vexa::CTextureBufferMemory>();
+    r->m_Texture->Create({64, 32}, Vexa::PIXELFORMAT_A8R8G8B8);
+    return r;
+}
+
+TEST_F(SpriteFixture, DrawSpritePartsDrawsTheLastPartFirst)
+{
+    Vexa::CStorageCore core;
+    core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &Picture);
+    core.Initialize();
+    Vexa::RENDERFRAME frame;
+    Vexa::CGraphic graphic;
+    graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
+    Vexa::CSprite s;
+    s.m_File.Load(Vexa::String::FromASCII("system\\mouse.xml"));
+    for (int i = 0; i < 10000 && s.m_File.GetFile()->texture.IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.m_Playing = true;
+    s.SetAnimation(1); // sprite 1: cell 1 (32, 0, 32, 32) at (4, 2), then cell 0 at (-3, 5)
+    frame.messages.clear();
+    Vexa::DrawSpriteParts(s.GetDrawRecord(), graphic, {100, 50});
+    std::vector<std::pair<float, float>> corners; // first vertex of every quad
+    std::vector<float> u;
+    for (const auto& m : frame.messages)
+        if (m->type == Vexa::RenderMessage::MESSAGETYPE_DRAWPRIMITIVEUP)
+        {
+            const auto& d = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(*m);
+            float v[7];
+            std::memcpy(v, d.vertices.data(), sizeof(v));
+            corners.emplace_back(v[0], v[1]);
+            u.push_back(v[5]);
+        }
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_FLOAT_EQ(corners[0].first, 102.5f); // cell 0, its centre (-3, 5) on the position
+    EXPECT_FLOAT_EQ(corners[0].second, 44.5f);
+    EXPECT_FLOAT_EQ(u[0], 0.0f);
+    EXPECT_FLOAT_EQ(corners[1].first, 95.5f); // then cell 1 on top
+    EXPECT_FLOAT_EQ(corners[1].second, 47.5f);
+    EXPECT_FLOAT_EQ(u[1], 0.5f);
+
+    // A stopped sprite without a sprite to show records nothing.
+    frame.messages.clear();
+    s.SetAnimation(7);
+    Vexa::DrawSpriteParts(s.GetDrawRecord(), graphic, {100, 50});
+    Vexa::DrawSpriteParts(Vexa::SPRITEDRAWRECORD{}, graphic, {0, 0});
+    EXPECT_TRUE(frame.messages.empty());
+    s.m_File.Release();
 }
 
 } // namespace

@@ -230,10 +230,14 @@ TEST_F(SoundObjectTest, ALoopingEffectThatLoadsAnotherFileStopsTheSharedMasterBu
     master.Play(-1);
     world.Pass();
     master.Load(SOUNDTYPE_SE, A("b.wav"), false);
-    EXPECT_TRUE(Contains(world.Pass(), "static17640 stop"));
+    std::vector<std::string> lines = world.Pass();
+    EXPECT_TRUE(Contains(lines, "static17640 stop"));
     EXPECT_FALSE(buffer->playing);
+    // The new file's buffer is made once its load is seen, which may already be during the first pass.
     soundtest::SoundWorld::WaitLoaded(master);
-    EXPECT_TRUE(Contains(world.Pass(), "create static100"));
+    const std::vector<std::string> later = world.Pass();
+    lines.insert(lines.end(), later.begin(), later.end());
+    EXPECT_TRUE(Contains(lines, "create static100"));
 }
 
 TEST_F(SoundObjectTest, CopiesLoadTheSameFileWithTheirOwnBuffers)

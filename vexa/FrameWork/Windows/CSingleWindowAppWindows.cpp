@@ -290,7 +290,10 @@ void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
 {
     CCriticalSectionLocker lock(m_Lock);
     bool deliver = true;
-    if (m_FramePending && !m_Frame.mustRun)
+    // Repeatable test runs hand over every frame, so a frame that only draws waits like a must-run one.
+    const platform::system::TestOptions& test = platform::system::GetTestOptions();
+    const bool waitForTurn = m_Frame.mustRun || (test.enabled && test.deliverEveryFrame);
+    if (m_FramePending && !waitForTurn)
         deliver = false;
     else if (m_FramePending)
     {

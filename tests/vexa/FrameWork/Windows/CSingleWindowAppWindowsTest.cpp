@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 using vexatest::TestGame;
@@ -244,8 +245,26 @@ TEST_F(ApplicationTest, MustRunFramesStopWaitingWhenTheWindowThreadFails)
     EXPECT_EQ(1u, boxes.size());
 }
 
+TEST_F(ApplicationTest, TestModeHandsOverEveryDrawingFrame)
+{
+    // A slow window side would make the hand-over drop drawing frames; the repeatable test mode waits.
+    executor->SetFrameHook([](const Vexa::RenderMessageList&, Vexa::ReturnMessageList&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    });
+    game->onFrame = [](TestGame& g, int frame) {
+        if (frame == 20)
+            g.SetExitRequest(true);
+    };
+    EXPECT_EQ(0, Run());
+    // Frames 0 to 20 each posted one frame; none was dropped (the last may still be pending at exit).
+    EXPECT_GE(executor->GetFrameCount(), 20);
+}
+
 TEST_F(ApplicationTest, DrawingFramesAreDroppedWhilePendingAndMustRunFramesWait)
 {
+    platform::system::TestOptions options = platform::system::GetTestOptions();
+    options.deliverEveryFrame = false;
+    platform::system::SetTestOptions(options);
     using Vexa::RenderMessage::MESSAGETYPE_CLEARCOLOR;
     using Vexa::RenderMessage::MESSAGETYPE_REGISTTEXTURE;
     const auto a = TestGame::Message(MESSAGETYPE_CLEARCOLOR);

@@ -1,0 +1,313 @@
+// Models and sprite animations drawn through the graphics core, the Direct3D 9 driver and the software
+// device: tone-shaded models with their outlines and a plain textured quad under a perspective camera,
+// and an SSA animation frame in 2D. Each captured picture must equal its reference (looked at once;
+// compared by hash).
+
+#include "support/TestSupport.h"
+#include "support/WorkingDir.h"
+#include "tools/lwowriter/LwoWriter.h"
+#include "tools/ssawriter/SsaWriter.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CCamera.h"
+#include "vexa/Graphic/CGraphicEx.h"
+#include "vexa/Graphic/CModelFile.h"
+#include "vexa/Graphic/CSurface.h"
+#include "vexa/Graphic/CSurfaceBufferMemory.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Graphic/Core/CGraphicCore.h"
+#include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
+#include "vexa/Graphic/DrawSSA.h"
+#include "vexa/Graphic/LIGHTINFO.h"
+#include "vexa/Graphic/LoadLWO.h"
+#include "vexa/Graphic/MatrixMath.h"
+#include "vexa/Graphic/SSAEvaluation.h"
+#include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <thread>
+
+namespace
+{
+using namespace Vexa;
+
+const SCREENMODE MODE{2, 800, 600, 60, false, true, true};
+
+struct NamedSurface : CSurface
+{
+    NamedSurface(const char* n, PIXELFORMAT f) : name(String::FromASCII(n)), format(f) {}
+    mstring GetName() override { return name; }
+    SIZE2DI GetSize() override { return {MODE.width, MODE.height}; }
+    PIXELFORMAT GetFormat() override { return format; }
+    mstring name;
+    PIXELFORMAT format;
+};
+
+struct NamedTexture : CTexture
+{
+    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
+    SIZE2DI GetSize() override { return size; }
+    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
+    mstring GetName() override { return name; }
+    mstring name;
+    SIZE2DI size;
+};
+
+// A 64 x 64 checkerboard of 8-texel squares (the clip image of the quad) or a dark-to-light ramp.
+boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
+{
+    auto picture = boost::make_shared<CTextureBufferMemory>();
+    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
+    ScopedSurfaceLock lock(*picture->GetSurface(0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
+            const bool light = h == 1 ? x >= 128 : ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = light ? 230 : 40;
+            p[1] = h == 1 ? static_cast<std::uint8_t>(x) : 120;
+            p[2] = light ? 60 : 200;
+            p[3] = 255;
+        }
+    return picture;
+}
+
+boost::shared_ptr<StorageFunction::IReturnParam>
+Checkerboard(const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+{
+    auto r = boost::make_shared<LoadTextureReturn>();
+    r->m_Texture = Picture(64, 64);
+    return r;
+}
+
+std::uint64_t Fnv(const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+class PictureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(0);
+        m_Driver->SetDesktopSize(MODE.width, MODE.height);
+        m_Core.SetDriver(m_Driver);
+        m_Core.InitializeDevice(0, MODE);
+        m_Graphic.Initialize(MODE, &m_Frame, {});
+        m_Graphic.RegistSurface(m_Target.name, m_Target.GetSize(), m_Target.format);
+        m_Graphic.RegistSurface(m_Depth.name, m_Depth.GetSize(), m_Depth.format);
+        m_Graphic.RegistTexture(m_Ramp.GetName(), Picture(256, 1));
+        m_Graphic.RegistTexture(m_Board.GetName(), Picture(64, 64));
+        m_Storage.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
+        m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &Checkerboard);
+        m_Storage.Initialize();
+        vexatest::WriteFile(m_Dir / "cube.lwo", lwowriter::Write(lwowriter::MakeCube(2)));
+        vexatest::WriteFile(m_Dir / "quad.lwo",
+                            lwowriter::Write(lwowriter::MakeTexturedQuad(3, 3, "board.png")));
+
+        m_Camera.m_Eye = {0, 0, -6};
+        m_Camera.m_Target = {0, 0, 0};
+        m_Camera.m_Up = {0, 1, 0};
+        const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3), zn = 1, zf = 1000;
+        m_Camera.m_Projection =
+            MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
+    }
+
+    void Load(CModelFile& model, const char* name)
+    {
+        model.LoadFile(Mstr(name));
+        for (int i = 0; i < 10000 && model.IsLoading(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(model.IsLoading());
+    }
+
+    // Runs one frame that draws into the target, and gives the target's pixels (24-bit).
+    std::string Capture(const std::function<void()>& draw, const char* file)
+    {
+        m_Graphic.SetRenderTargetSurface(m_Target);
+        m_Graphic.SetDepthStencil(m_Depth);
+        m_Graphic.ClearColor(COLOR_R8G8B8{60, 40, 30});
+        m_Graphic.ClearZ(1.0f);
+        m_Graphic.SetCamera(m_Camera);
+        draw();
+        m_Graphic.CopySurface(m_Target.name);
+        m_Core.GetMessageList().swap(m_Frame.messages);
+        m_Frame.messages.clear();
+        CGraphicCore::ReturnList returns;
+        m_Core.ExecuteFrame(returns);
+        m_Graphic.ProcessReturnMessages(returns);
+        const auto pixels = m_Graphic.TakeCopiedSurface(m_Target.name);
+        if (!pixels)
+            return std::string();
+        std::string rgb;
+        ScopedSurfaceLock lock(*pixels);
+        for (int y = 0; y < MODE.height; ++y)
+            rgb.append(reinterpret_cast<const char*>(lock.View()->GetLinePointer(y)), MODE.width * 3);
+        if (const char* folder = std::getenv("VEXA_WRITE_PICTURES"))
+        {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            image.width = MODE.width;
+            image.height = MODE.height;
+            image.format = PNG_FORMAT_BGR;
+            png_image_write_to_file(&image, (std::string(folder) + "/" + file).c_str(), 0, rgb.data(), 0,
+                                    nullptr);
+        }
+        return rgb;
+    }
+
+    vexatest::ScopedWorkingDir m_Dir;
+    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
+    CGraphicCore m_Core;
+    RENDERFRAME m_Frame;
+    CGraphicEx m_Graphic;
+    CStorageCore m_Storage;
+    NamedSurface m_Target{"picture", PIXELFORMAT_A8R8G8B8};
+    NamedSurface m_Depth{"depth", PIXELFORMAT_D16};
+    NamedTexture m_Ramp{"ramp", 256, 1};
+    NamedTexture m_Board{"board", 64, 64};
+    CCamera m_Camera;
+};
+
+TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
+{
+    // An untextured cube in its flat colour, and the textured quad lit through the ramp.
+    CModelFile cube, quad;
+    Load(cube, "cube.lwo");
+    Load(quad, "quad.lwo");
+    LIGHTINFO light;
+    const float l = std::sqrt(1 + 0.04f + 1.69f);
+    light.direction = {1 / l, -0.2f / l, 1.3f / l};
+    const std::string rgb = Capture(
+        [&]
+        {
+            m_Graphic.DrawModelToneRotated({-0.8f, 0, 0}, {1, 1, 1}, cube, m_Ramp, light, 5, 0.6f, {1, 1, 0},
+                                           255);
+            m_Graphic.DrawModelToneRotated({1.2f, -1.5f, 0}, {0.8f, 0.8f, 0.8f}, quad, m_Ramp, light, 3,
+                                           -0.5f, {0, 1, 0}, 255);
+        },
+        "tone.png");
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 880730792987442013ull);
+}
+
+TEST_F(PictureTest, PlainTexturedQuad)
+{
+    CModelFile quad;
+    Load(quad, "quad.lwo");
+    const std::string rgb = Capture(
+        [&]
+        {
+            m_Graphic.DrawModel(quad, MultiplyMatrix(MakeRotationAxisMatrix({0, 1, 0}, 0.4f),
+                                                     MakeTranslateMatrix(-1.5f, -1.5f, 0)));
+        },
+        "plain.png");
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1085540207791728449ull);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
+{
+    // The quad turned away from the camera: only the outline pass draws it, and its normals point
+    // straight along the view, so their screen direction has no length.
+    CModelFile quad;
+    Load(quad, "quad.lwo");
+    LIGHTINFO light;
+    light.direction = {0, 0, 1};
+    const std::string rgb = Capture(
+        [&]
+        {
+            m_Graphic.DrawModelToneRotated({1.5f, -1.5f, 0}, {1, 1, 1}, quad, m_Ramp, light, 5, 3.14159265f,
+                                           {0, 1, 0}, 255);
+        },
+        "edge.png");
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    // Every pixel is the background or the opaque black outline, which covers the quad in place.
+    int black = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+    {
+        const bool background = rgb[i] == 60 && rgb[i + 1] == 40 && rgb[i + 2] == 30;
+        const bool outline = rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+        EXPECT_TRUE(background || outline) << i / 3;
+        black += outline ? 1 : 0;
+        if (!background && !outline)
+            break;
+    }
+    EXPECT_GT(black, 1000);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PictureTest, SpriteAnimationFrame)
+{
+    // A body with an arm below it (a null part carries the arm), tinted, flipped and rotated parts.
+    ssawriter::Animation a;
+    a.endFrame = 30;
+    a.frameRate = 30;
+    ssawriter::Part body;
+    body.id = 0;
+    body.children = {1};
+    body.right = 64;
+    body.bottom = 64;
+    body.originX = 32;
+    body.originY = 32;
+    body.angle = {{0, 0, {ssawriter::CURVE_LINEAR}}, {30, 0.6f, {}}};
+    body.scalex = {{0, 2, {}}};
+    body.scaley = {{0, 2, {}}};
+    ssawriter::ColorKey tint;
+    tint.count = 2;
+    tint.operation = 1;
+    tint.colors[0] = 0xFFFF0000u;
+    tint.colors[1] = 0xFF00FF00u;
+    tint.colors[2] = 0xFF0000FFu;
+    tint.colors[3] = 0xFFFFFFFFu;
+    body.color = {tint};
+    ssawriter::Part holder;
+    holder.id = 1;
+    holder.parent = 0;
+    holder.type = ssawriter::PART_NULL;
+    holder.children = {2};
+    holder.posx = {{0, 40, {}}};
+    ssawriter::Part arm;
+    arm.id = 2;
+    arm.parent = 1;
+    arm.left = 8;
+    arm.top = 8;
+    arm.right = 40;
+    arm.bottom = 24;
+    arm.prio = {{0, -1, {}}};
+    arm.tran = {{0, 0.5f, {}}};
+    arm.flipH = {{0, 1}};
+    a.parts = {body, holder, arm};
+    const std::string bytes = ssawriter::Write(a);
+    CSSAFile file;
+    file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Mstr("p.ssa"));
+    SSAPARTSTATELIST list;
+    EvaluateSSAFrame(file, 15, list, false);
+    ASSERT_EQ(list.size(), 2u);
+    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); }, "ssa.png");
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1068837570604955685ull);
+}
+
+} // namespace
