@@ -8,10 +8,11 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
-#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CGraphicEx.h"
 #include "vexa/Graphic/CSpriteSSA.h"
 #include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
+#include "vexa/Graphic/DrawSSA.h"
 #include "vexa/Graphic/LoadSSAFile.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
@@ -205,7 +206,7 @@ protected:
         // The application has no font driver of its own yet: the installed fonts serve.
         const boost::shared_ptr<IFontDriver> fonts =
             drivers.font ? drivers.font : boost::make_shared<CFontDriverWindows>();
-        m_Graphic = std::make_unique<CGraphic>();
+        m_Graphic = std::make_unique<CGraphicEx>();
         m_Graphic->Initialize(GetConfig().screen, drivers.frame, fonts);
         m_Title = m_Graphic->CreateDefaultFont(SIZE2DI{14, 28}, true);
         m_Body = m_Graphic->CreateDefaultFont(SIZE2DI{10, 20}, true);
@@ -281,7 +282,7 @@ private:
 
     void Draw()
     {
-        CGraphic& g = *m_Graphic;
+        CGraphicEx& g = *m_Graphic;
         const float t = static_cast<float>(m_Frame);
         g.ClearColor(COLOR_R8G8B8{48, 24, 16});
 
@@ -322,28 +323,14 @@ private:
                          0);
     }
 
-    // The SSA animation's parts, each a scaled and turned copy of its rectangle of the picture.
+    // The SSA animation's parts, each a scaled and turned rectangle of the picture.
     void DrawSprite(const POINT2DF& origin)
     {
         if (!m_Sprite.GetInfo())
             return;
         CSpriteSSA::PARTSTATELIST parts;
         m_Sprite.GetPartsAtTime(m_Frame % std::max(1, m_Sprite.GetLength()), parts, false);
-        for (const CSpriteSSA::PARTSTATE& part : parts)
-        {
-            if (part.hidden)
-                continue;
-            // The part's matrix is a uniform scale and a turn followed by its place.
-            const MATRIX4DF& m = part.matrix;
-            const float scale = std::hypot(m.m[0][0], m.m[0][1]);
-            const float angle = std::atan2(-m.m[0][1], m.m[0][0]);
-            const float alpha = std::fmin(std::fmax(part.alpha, 0.0f), 1.0f);
-            m_Graphic->DrawTextureScaledRotated(
-                m_Picture, POINT2DF{origin.x + m.m[3][0], origin.y + m.m[3][1]},
-                RECT2DI{part.x, part.y, part.width, part.height},
-                POINT2DF{static_cast<float>(part.originX), static_cast<float>(part.originY)},
-                static_cast<std::uint8_t>(alpha * 255), SIZE2DF{scale, scale}, angle, VECTOR3DF{0, 0, 1});
-        }
+        DrawSSA(origin, *m_Graphic, m_Picture, parts, 255);
     }
 
     // The application hides the system cursor inside the window: the game draws its own.
@@ -361,7 +348,7 @@ private:
     std::unique_ptr<DemoStorage> m_Storage;
     std::unique_ptr<CSound> m_Sound;
     std::unique_ptr<CSoundObject> m_Tone;
-    std::unique_ptr<CGraphic> m_Graphic;
+    std::unique_ptr<CGraphicEx> m_Graphic;
     boost::shared_ptr<IFont> m_Title;
     boost::shared_ptr<IFont> m_Body;
     CKeybord m_Keybord;

@@ -33,9 +33,7 @@ TEST(DemoTest, RunsHeadlessPlaysTheToneOnAClickAndEndsOnEsc)
     options.stats = &stats;
     int code = -1;
     {
-        // Presented frames are counted, and the window thread may skip frames that need not run. Each of
-        // the first ten frames draws a new digit of the frame counter, whose glyph registration makes the
-        // frame one that must run, so the eighth is always presented before Esc at frame 12.
+        // The test mode hands every frame over, so the eighth frame is the one drawn as frame 7.
         vexatest::HeadlessRun headless(dir.Path(), {8});
         code = vexademo::RunDemo(options);
     }
