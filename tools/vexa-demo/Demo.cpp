@@ -11,7 +11,6 @@
 #include "vexa/Graphic/CGraphicEx.h"
 #include "vexa/Graphic/CSpriteSSA.h"
 #include "vexa/Graphic/CTextureFile.h"
-#include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 #include "vexa/Graphic/DrawSSA.h"
 #include "vexa/Graphic/LoadSSAFile.h"
 #include "vexa/Input/CKeybord.h"
@@ -203,11 +202,8 @@ protected:
         m_Sound->SetVolume(SOUNDTYPE_SE, CSound::VOLUME_MAX);
         m_Tone = std::make_unique<CSoundObject>();
 
-        // The application has no font driver of its own yet: the installed fonts serve.
-        const boost::shared_ptr<IFontDriver> fonts =
-            drivers.font ? drivers.font : boost::make_shared<CFontDriverWindows>();
         m_Graphic = std::make_unique<CGraphicEx>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, fonts);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
         m_Title = m_Graphic->CreateDefaultFont(SIZE2DI{14, 28}, true);
         m_Body = m_Graphic->CreateDefaultFont(SIZE2DI{10, 20}, true);
 

@@ -14,8 +14,10 @@ namespace Vexa
 class SaveImageFunction : public StorageFunction::IFunctionParam
 {
 public:
+    // The pixels to save; only used through ISurfaceBuffer.
     boost::shared_ptr<CSurfaceBufferMemory> m_Pixels;
-    SIZE2DI m_Size{};
+    // The size of the picture written.
+    SIZE2DI m_Size{0, 0};
 };
 
 } // namespace Vexa

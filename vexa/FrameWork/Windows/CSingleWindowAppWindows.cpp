@@ -6,6 +6,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
+#include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 #include "vexa/Input/CInputDriverWindowsMSG.h"
 #include "vexa/Input/CInputMethodDriverWindows.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
@@ -229,7 +230,7 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
     {
         IGameThread::DEFAULTDRIVER drivers;
         drivers.frame = &m_Frame;
-        // STAND-IN: the font driver comes with the text drawing.
+        drivers.font = boost::make_shared<CFontDriverWindows>();
         drivers.keybord = m_KeybordDriver;
         drivers.mouse = m_MouseDriver;
         drivers.charCode = m_CharCodeDriver;

@@ -65,6 +65,8 @@ int IApplicationWindows::Run(int argc, char** argv)
         CWarning(SOURCE, 198) << Mstr("ライブラリ例外:") << e.GetMessage();
         const std::string text = Sjis("エラーが発生しました。アプリケーションを終了します\n") + String::ToSJIS(e.GetMessage());
         platform::system::ShowMessageBox(platform::text::SjisToUtf8(text), "execption");
+        // The program ends on an error: never report it to the caller as success.
+        return m_ExitCode != 0 ? m_ExitCode : 1;
     }
     catch (...)
     {

@@ -170,7 +170,7 @@ TEST_F(ApplicationTest, FailureInUpdateFrameIsLoggedOnceShownOnceAndEndsWithoutA
         }
     };
 
-    EXPECT_EQ(0, Run());
+    EXPECT_EQ(1, Run()); // an error ends the program with a failing exit code
 
     const std::vector<std::string> lines = warnings.Lines();
     EXPECT_EQ(1, CountStartingWith(lines, Vexa::Sjis("例外発生:")));
@@ -190,7 +190,7 @@ TEST_F(ApplicationTest, FailureInSetupTakesTheFailureRoadWithoutAWindow)
         throw Vexa::CException(".\\Game\\CTest", Vexa::Mstr("設定失敗"), 3);
     };
 
-    EXPECT_EQ(0, Run());
+    EXPECT_EQ(1, Run());
 
     const std::vector<std::string> lines = warnings.Lines();
     EXPECT_EQ(1, CountStartingWith(lines, Vexa::Sjis("例外発生:")));
@@ -213,7 +213,7 @@ public:
 TEST_F(ApplicationTest, FailureAfterTheHandShakeReleasesTheGameThreadWithoutStartingTheGame)
 {
     vexatest::CapturedWarnings warnings;
-    EXPECT_EQ(0, Run(boost::make_shared<FailingDevice>()));
+    EXPECT_EQ(1, Run(boost::make_shared<FailingDevice>()));
 
     EXPECT_FALSE(game->initialized);
     EXPECT_EQ(0, game->frames);
@@ -238,7 +238,7 @@ TEST_F(ApplicationTest, MustRunFramesStopWaitingWhenTheWindowThreadFails)
     vexatest::CapturedWarnings warnings;
     game->onFrame = [](TestGame& g, int) { g.Record(TestGame::Message(Vexa::RenderMessage::MESSAGETYPE_REGISTTEXTURE)); };
 
-    EXPECT_EQ(0, Run(boost::make_shared<FailingFrame>()));
+    EXPECT_EQ(1, Run(boost::make_shared<FailingFrame>()));
 
     // Reaching this line is the point: the game thread was released and closed.
     EXPECT_EQ(1, CountStartingWith(warnings.Lines(), Vexa::Sjis("ライブラリ例外:描画失敗")));

@@ -3,22 +3,13 @@
 // uncompressed BMP file (the save screens' thumbnails).
 
 #include "vexa/Auxiliary/mstring.h"
-#include "vexa/Graphic/CSurfaceBufferMemory.h"
+#include "vexa/Graphic/SaveImageFunction.h"
 #include "vexa/Storage/StorageFunction.h"
 
 #include <boost/shared_ptr.hpp>
 
 namespace Vexa
 {
-
-class SaveImageFunction : public StorageFunction::IFunctionParam
-{
-public:
-    // The pixels to save; only used through ISurfaceBuffer.
-    boost::shared_ptr<CSurfaceBufferMemory> m_Pixels;
-    // The size of the picture written.
-    SIZE2DI m_Size{0, 0};
-};
 
 // Formats with alpha are written as 32-bit A8R8G8B8 files, X8R8G8B8 as 32-bit files with alpha 255, the
 // others as 24-bit R8G8B8 files. Returns an empty result; failures to write are warning lines.
