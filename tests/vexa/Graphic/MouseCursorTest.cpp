@@ -1,5 +1,6 @@
 #include "vexa/Graphic/CMouseCursor.h"
 
+#include "DrawingTestSupport.h"
 #include "MouseCursorFiles.h"
 #include "support/FakeInputDrivers.h"
 #include "support/WorkingDir.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace
@@ -74,14 +74,8 @@ struct MouseCursorTest : ::testing::Test
         frame.messages.clear();
         cursor.Draw(mouse, graphic);
         std::vector<Quad> quads;
-        for (const auto& m : frame.messages)
-            if (m->type == Vexa::RenderMessage::MESSAGETYPE_DRAWPRIMITIVEUP)
-            {
-                const auto& d = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(*m);
-                float v[7];
-                std::memcpy(v, d.vertices.data(), sizeof(v));
-                quads.push_back({v[0], v[1], v[5]});
-            }
+        for (const auto& quad : drawingtest::Draws<Vexa::VERTEX_SPRITE>(frame))
+            quads.push_back({quad.at(0).x, quad.at(0).y, quad.at(0).u});
         return quads;
     }
 
