@@ -36,6 +36,13 @@ void CMouse::SetDestinationRect(int left, int top, int width, int height)
     m_Destination[3] = height;
 }
 
+bool CMouse::IsRawPositionInSourceRect() const
+{
+    // 64-bit sums: a rectangle near the int limits must not wrap.
+    const long long left = m_Source[0], top = m_Source[1];
+    return m_RawX >= left && m_RawX < left + m_Source[2] && m_RawY >= top && m_RawY < top + m_Source[3];
+}
+
 void CMouse::UpdateFrame()
 {
     if (!m_Driver)

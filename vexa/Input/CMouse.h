@@ -34,6 +34,9 @@ public:
     BUTTONSTATE GetButtonState(int button) const { return Button(button); }
     int GetRawX() const { return m_RawX; }
     int GetRawY() const { return m_RawY; }
+    // Whether this frame's client position lies in the source rectangle (left and top inclusive, right
+    // and bottom exclusive), i.e. over the window's picture.
+    bool IsRawPositionInSourceRect() const;
 
     void SetSourceRect(int left, int top, int width, int height);
     void SetDestinationRect(int left, int top, int width, int height);

@@ -1,8 +1,9 @@
 // Models and sprite animations drawn through the graphics core, the Direct3D 9 driver and the software
 // device: tone-shaded models with their outlines and a plain textured quad under a perspective camera,
-// and an SSA animation frame in 2D. Each captured picture must equal its reference (looked at once;
-// compared by hash).
+// and an SSA animation frame in 2D, alone and with the mouse cursor above it. Each captured picture must
+// equal its reference (looked at once; compared by hash).
 
+#include "support/FakeInputDrivers.h"
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
@@ -12,6 +13,7 @@
 #include "vexa/Graphic/CCamera.h"
 #include "vexa/Graphic/CGraphicEx.h"
 #include "vexa/Graphic/CModelFile.h"
+#include "vexa/Graphic/CMouseCursor.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
@@ -21,8 +23,10 @@
 #include "vexa/Graphic/LIGHTINFO.h"
 #include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/MatrixMath.h"
+#include "vexa/Graphic/MouseCursorFiles.h"
 #include "vexa/Graphic/SSAEvaluation.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Input/CMouse.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
@@ -80,9 +84,13 @@ boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
     return picture;
 }
 
+// The models' clip pictures, named without a folder, are the checkerboard; pictures in a folder (the
+// mouse cursor's) are read from their files.
 boost::shared_ptr<StorageFunction::IReturnParam>
-Checkerboard(const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+Checkerboard(const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>& param)
 {
+    if (!String::GetDirectory(name).empty())
+        return LoadTexture(name, param);
     auto r = boost::make_shared<LoadTextureReturn>();
     r->m_Texture = Picture(64, 64);
     return r;
@@ -258,9 +266,10 @@ TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
 namespace
 {
 
-TEST_F(PictureTest, SpriteAnimationFrame)
+// Frame 15 of a body with an arm below it (a null part carries the arm), tinted, flipped and rotated
+// parts.
+SSAPARTSTATELIST SpriteAnimationStates()
 {
-    // A body with an arm below it (a null part carries the arm), tinted, flipped and rotated parts.
     ssawriter::Animation a;
     a.endFrame = 30;
     a.frameRate = 30;
@@ -304,10 +313,56 @@ TEST_F(PictureTest, SpriteAnimationFrame)
     file.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), Mstr("p.ssa"));
     SSAPARTSTATELIST list;
     EvaluateSSAFrame(file, 15, list, false);
+    return list;
+}
+
+TEST_F(PictureTest, SpriteAnimationFrame)
+{
+    const SSAPARTSTATELIST list = SpriteAnimationStates();
     ASSERT_EQ(list.size(), 2u);
     const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); }, "ssa.png");
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
     EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1068837570604955685ull);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PictureTest, SpriteAnimationFrameWithTheMouseCursor)
+{
+    // The pointer above the animation in its two-part shape (white arrow, half-transparent red arrow
+    // beside it), at the mouse of a window twice the virtual screen.
+    cursortest::WriteFiles(m_Dir.Path());
+    CMouseCursor cursor;
+    cursor.LoadFile(Mstr("system\\mouse.xml"));
+    for (int i = 0; i < 10000 && cursor.m_File.GetFile()->texture.IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(cursor.m_File.GetFile()->texture.IsLoading());
+    auto driver = boost::make_shared<vexatest::FakeMouseDriver>();
+    CMouse mouse;
+    mouse.Initialize(driver);
+    mouse.SetSourceRect(0, 0, 1600, 1200);
+    driver->x = 860;
+    driver->y = 560;
+    for (int i = 0; i < 4; ++i)
+    {
+        mouse.UpdateFrame();
+        cursor.UpdateFrame();
+    }
+    ASSERT_EQ(cursor.m_Sprite, 1);
+    const SSAPARTSTATELIST list = SpriteAnimationStates();
+    const std::string rgb = Capture(
+        [&]
+        {
+            DrawSSA({400, 300}, m_Graphic, m_Board, list, 255);
+            cursor.Draw(mouse, m_Graphic);
+        },
+        "cursor.png");
+    cursor.m_File.Release();
+    ASSERT_EQ(rgb.size(), 800u * 600 * 3);
+    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 9409954960305622016ull);
 }
 
 } // namespace
