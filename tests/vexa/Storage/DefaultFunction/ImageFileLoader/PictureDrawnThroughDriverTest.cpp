@@ -4,18 +4,15 @@
 // the files unchanged, the translucent one blended over the clear colour, and the clear colour
 // everywhere else.
 
+#include "support/CapturedGameRun.h"
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
-#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Storage/CStorage.h"
 
-#include "platform/capture/FrameCapture.h"
 #include "platform/system/Clock.h"
-#include "platform/system/MessageBox.h"
 #include "platform/system/Paths.h"
-#include "platform/system/TestMode.h"
 
 #include <boost/make_shared.hpp>
 #include <chrono>
@@ -95,33 +92,23 @@ class PictureGame : public IGameThread
 {
 public:
     PictureGame(const mstring& rgbName, const mstring& rgbaName) : m_RgbName(rgbName), m_RgbaName(rgbaName) {}
-    // Frees the pictures, the graphics object and the storage thread; also called by the test after the
-    // run, for a run whose initialisation failed before the application could finalise.
-    void Close()
-    {
-        m_Rgb.Release();
-        m_Rgba.Release();
-        m_Graphic.reset();
-        m_Storage.reset();
-    }
-
     int frames = 0;
 
 protected:
     void LocalSetup(DEFAULTCONFIG& config) override { config.caption = String::FromASCII("pictures"); }
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
-        m_Storage = std::make_unique<CStorage>();
-        m_Storage->Initialize();
-        m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
-        m_Rgb.LoadFile(m_RgbName);
-        m_Rgba.LoadFile(m_RgbaName);
-        // Waits for both loads here, so that the same frame number shows the pictures on every run.
-        for (int i = 0; i < 30000 && (m_Rgb.IsLoading() || m_Rgba.IsLoading()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(m_Rgb.GetSize().w, RGB_W);
-        EXPECT_EQ(m_Rgba.GetSize().h, RGBA_H);
+        try
+        {
+            Start(drivers);
+        }
+        catch (...)
+        {
+            // The application does not finalise a game whose initialisation failed, and the graphics
+            // object must not outlive the frame record it posts into.
+            Close();
+            throw;
+        }
     }
     void LocalUpdateFrame() override
     {
@@ -137,6 +124,29 @@ protected:
     void LocalFinalize() override { Close(); }
 
 private:
+    // The engine's storage thread with its own functions, and the two pictures loaded through it.
+    void Start(const DEFAULTDRIVER& drivers)
+    {
+        m_Storage = std::make_unique<CStorage>();
+        m_Storage->Initialize();
+        m_Graphic = std::make_unique<CGraphic>();
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Rgb.LoadFile(m_RgbName);
+        m_Rgba.LoadFile(m_RgbaName);
+        // Waits for both loads here, so that the same frame number shows the pictures on every run.
+        for (int i = 0; i < 30000 && (m_Rgb.IsLoading() || m_Rgba.IsLoading()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(m_Rgb.GetSize().w, RGB_W);
+        EXPECT_EQ(m_Rgba.GetSize().h, RGBA_H);
+    }
+    void Close()
+    {
+        m_Rgb.Release();
+        m_Rgba.Release();
+        m_Graphic.reset();
+        m_Storage.reset();
+    }
+
     mstring m_RgbName, m_RgbaName;
     std::unique_ptr<CStorage> m_Storage;
     std::unique_ptr<CGraphic> m_Graphic;
@@ -172,27 +182,9 @@ TEST(PictureDrawnThroughDriverTest, LoadedPngsAppearUnchangedInTheCapturedFrame)
     vexatest::WriteFile(pictures / "translucent.png",
                         imagefixture::WritePng(RGBA_W, RGBA_H, rgba, rgbaOptions));
 
-    platform::capture::CaptureOptions capture;
-    capture.frames = {3};
-    capture.directory = dir.Path().string();
-    platform::capture::SetCaptureOptions(capture);
-    platform::system::TestOptions options;
-    options.enabled = true;
-    platform::system::SetTestOptions(options);
-    platform::system::SetMessageBoxSink([](const std::string& text, const std::string&)
-                                        { ADD_FAILURE() << text; });
     auto game =
         boost::make_shared<PictureGame>(pictures.Name("gradient.png"), pictures.Name("translucent.png"));
-    {
-        CSingleWindowAppWindows app(game);
-        char name[] = "game";
-        char* argv[] = {name, nullptr};
-        EXPECT_EQ(app.Run(1, argv), 0);
-        game->Close();
-    }
-    platform::system::SetMessageBoxSink(nullptr);
-    platform::system::SetTestOptions(platform::system::TestOptions());
-    platform::capture::SetCaptureOptions(platform::capture::CaptureOptions());
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
     EXPECT_EQ(game->frames, 5);
 
     int w = 0, h = 0;

@@ -3,6 +3,7 @@
 // graphics core, Direct3D 9 driver, software device). The captured frame must equal the reference
 // picture; the same run under Xvfb with SDL's X11 driver must show the same pixels in its window.
 
+#include "support/CapturedGameRun.h"
 #include "support/TestSupport.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CGraphic.h"
@@ -12,11 +13,8 @@
 
 #include "vexa/Auxiliary/String.h"
 
-#include "platform/capture/FrameCapture.h"
 #include "platform/system/Clock.h"
-#include "platform/system/MessageBox.h"
 #include "platform/system/Paths.h"
-#include "platform/system/TestMode.h"
 #include "platform/window/FramePresenter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowThread.h"
@@ -250,27 +248,9 @@ constexpr std::uint64_t REFERENCE_FRAME = 0x4b8cf7f9af39ae29ull;
 void RunDrawingGame(bool readWindow)
 {
     vexatest::TempDir dir;
-    platform::capture::CaptureOptions capture;
-    capture.frames = {3};
-    capture.directory = dir.Path().string();
-    platform::capture::SetCaptureOptions(capture);
-    platform::system::TestOptions options;
-    options.enabled = true;
-    platform::system::SetTestOptions(options);
-    platform::system::SetMessageBoxSink([](const std::string& text, const std::string&)
-                                        { ADD_FAILURE() << text; });
-
     auto game = boost::make_shared<DrawingGame>();
     game->readWindow = readWindow;
-    {
-        CSingleWindowAppWindows app(game);
-        char name[] = "game";
-        char* argv[] = {name, nullptr};
-        EXPECT_EQ(app.Run(1, argv), 0);
-    }
-    platform::system::SetMessageBoxSink(nullptr);
-    platform::system::SetTestOptions(platform::system::TestOptions());
-    platform::capture::SetCaptureOptions(platform::capture::CaptureOptions());
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
 
     const std::string path = (dir / "frame00003.png").string();
     const std::string png = vexatest::ReadFile(path);
