@@ -1,5 +1,7 @@
 #include "support/HeadlessRun.h"
 
+#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+
 #include "platform/capture/FrameCapture.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/TestMode.h"
@@ -28,6 +30,16 @@ HeadlessRun::~HeadlessRun()
     platform::system::SetMessageBoxSink(nullptr);
     platform::system::SetTestOptions(platform::system::TestOptions());
     platform::capture::SetCaptureOptions(platform::capture::CaptureOptions());
+}
+
+int RunGameCapturing(const boost::shared_ptr<Vexa::IGameThread>& game, const std::set<int>& frames,
+                     const std::filesystem::path& folder)
+{
+    HeadlessRun headless(folder, frames);
+    Vexa::CSingleWindowAppWindows app(game);
+    char name[] = "game";
+    char* argv[] = {name, nullptr};
+    return app.Run(1, argv);
 }
 
 std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, int& height)

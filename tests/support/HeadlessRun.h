@@ -3,6 +3,9 @@
 // presented frames captured as PNG files into a folder, message boxes turned into test failures; all
 // undone when the object goes. Also the reader of the captured pictures.
 
+#include "vexa/FrameWork/Windows/IGameThread.h"
+
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -20,6 +23,12 @@ public:
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 };
+
+// Runs a test game through the whole application (game thread, window thread, graphics core, Direct3D 9
+// driver, software device) in a HeadlessRun, where every frame is handed over, so a frame number names
+// the same picture on every run. Returns the application's exit code.
+int RunGameCapturing(const boost::shared_ptr<Vexa::IGameThread>& game, const std::set<int>& frames,
+                     const std::filesystem::path& folder);
 
 // The pixels of a PNG file as 0x00RRGGBB words, row by row; empty when it cannot be read.
 std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, int& height);

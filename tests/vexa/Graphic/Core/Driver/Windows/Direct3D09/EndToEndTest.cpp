@@ -231,13 +231,7 @@ void RunDrawingGame(bool readWindow)
     vexatest::TempDir dir;
     auto game = boost::make_shared<DrawingGame>();
     game->readWindow = readWindow;
-    {
-        vexatest::HeadlessRun headless(dir.Path(), {3});
-        CSingleWindowAppWindows app(game);
-        char name[] = "game";
-        char* argv[] = {name, nullptr};
-        EXPECT_EQ(app.Run(1, argv), 0);
-    }
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
 
     const std::string path = (dir / "frame00003.png").string();
     const std::string png = vexatest::ReadFile(path);
