@@ -10,6 +10,8 @@
 #include "platform/d3dx9/ShaderAssembler.h"
 
 #include <SDL.h>
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #if defined(VEXA_HAVE_PIXMAN)
 #include <pixman.h>
@@ -587,19 +589,10 @@ BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> ms;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the benchmark's unit (ms)
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* device, const char* peer) {
-        const double d = reporter.ms[device], p = reporter.ms[peer];
+        const double d = reporter.realTime[device], p = reporter.realTime[peer];
         if (d > 0 && p > 0)
             std::printf("%-28s %8.3f ms  vs %-28s %8.3f ms  speed ratio %.2f\n", device, d, peer, p, p / d);
     };
@@ -609,8 +602,8 @@ int main(int argc, char** argv)
     ratio("BM_D3D9_QuadRotatedLinear", "BM_SDL_QuadRotatedLinear");
     ratio("BM_D3D9_SolidFill", "BM_Pixman_SolidFill");
     for (const char* name : {"BM_D3D9_Glyphs200", "BM_D3D9_Model2000", "BM_D3D9_TypicalFrame", "BM_D3D9_HeavyFrame"})
-        std::printf("%-28s %8.3f ms\n", name, reporter.ms[name]);
-    std::printf("heavy frame uses %.0f%% of a 16.7 ms frame\n", reporter.ms["BM_D3D9_HeavyFrame"] / 16.7 * 100.0);
+        std::printf("%-28s %8.3f ms\n", name, reporter.realTime[name]);
+    std::printf("heavy frame uses %.0f%% of a 16.7 ms frame\n", reporter.realTime["BM_D3D9_HeavyFrame"] / 16.7 * 100.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
 
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
@@ -105,19 +107,10 @@ BENCHMARK(BM_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> us;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                us[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double frame = reporter.us["BM_GUIManagerFrame"];
-    const double bare = reporter.us["BM_BareVirtualLoop"];
+    const double frame = reporter.realTime["BM_GUIManagerFrame"];
+    const double bare = reporter.realTime["BM_BareVirtualLoop"];
     std::printf("GUI manager frame with %d parts: %.2f us; bare loop of %d virtual calls %.3f us; ratio %.1f\n",
                 PARTS, frame, PARTS, bare, bare > 0 ? frame / bare : 0.0);
     benchmark::Shutdown();

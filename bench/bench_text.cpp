@@ -11,6 +11,8 @@
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <chrono>
@@ -151,19 +153,10 @@ BENCHMARK(BM_FrameOf300DistinctGlyphs)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> micros;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                micros[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double reference = reporter.micros["BM_FreeTypeRender"];
-    for (const auto& [name, value] : reporter.micros)
+    const double reference = reporter.realTime["BM_FreeTypeRender"];
+    for (const auto& [name, value] : reporter.realTime)
     {
         std::printf("%-32s %10.2f us  ratio to FreeType's own render %.2f\n", name.c_str(), value,
                     reference > 0 ? value / reference : 0.0);

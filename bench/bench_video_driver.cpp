@@ -12,6 +12,8 @@
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
+#include "bench/BenchReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <chrono>
@@ -183,20 +185,11 @@ BENCHMARK(BM_AdventureFrame)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter
-    {
-        std::map<std::string, double> ms;
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    } reporter;
+    vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double reference = reporter.ms["BM_ReferenceFrameCopy"];
-    const double present = reporter.ms["BM_PresentScaled800x600To1920x1080"];
-    const double frame = reporter.ms["BM_AdventureFrame"];
+    const double reference = reporter.realTime["BM_ReferenceFrameCopy"];
+    const double present = reporter.realTime["BM_PresentScaled800x600To1920x1080"];
+    const double frame = reporter.realTime["BM_AdventureFrame"];
     std::printf("present 800x600 scaled to 1920x1080: %.3f ms  ratio to one frame copy %.2f\n", present,
                 reference > 0 ? present / reference : 0.0);
     std::printf("adventure frame: %.3f ms = %.1f frames a second, %.0f%% of it executing on the device\n",
