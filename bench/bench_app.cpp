@@ -64,7 +64,8 @@ private:
     std::function<void()> m_Body;
 };
 
-void RunGame(const boost::shared_ptr<OneShotGame>& game, const boost::shared_ptr<Vexa::IFrameExecutor>& executor)
+void RunGame(const boost::shared_ptr<OneShotGame>& game,
+             const boost::shared_ptr<Vexa::IFrameExecutor>& executor)
 {
     Vexa::CSingleWindowAppWindows app(game, executor);
     char name[] = "bench_app";
@@ -78,14 +79,16 @@ void BM_WindowThreadIdle(benchmark::State& state)
     double share = 0;
     for (auto _ : state)
     {
-        auto game = boost::make_shared<OneShotGame>([&share] {
-            double cpu0 = 0, cpu1 = 0;
-            platform::window::RunOnWindowThread([&] { cpu0 = ThreadCpuSeconds(); });
-            const auto wall0 = Clock::now();
-            std::this_thread::sleep_for(MEASURE);
-            platform::window::RunOnWindowThread([&] { cpu1 = ThreadCpuSeconds(); });
-            share = (cpu1 - cpu0) / Seconds(Clock::now() - wall0);
-        });
+        auto game = boost::make_shared<OneShotGame>(
+            [&share]
+            {
+                double cpu0 = 0, cpu1 = 0;
+                platform::window::RunOnWindowThread([&] { cpu0 = ThreadCpuSeconds(); });
+                const auto wall0 = Clock::now();
+                std::this_thread::sleep_for(MEASURE);
+                platform::window::RunOnWindowThread([&] { cpu1 = ThreadCpuSeconds(); });
+                share = (cpu1 - cpu0) / Seconds(Clock::now() - wall0);
+            });
         RunGame(game, boost::make_shared<Vexa::CRecordingFrameExecutor>());
     }
     state.counters["cpu_percent"] = share * 100;
@@ -96,13 +99,15 @@ void BM_BareSleepLoop(benchmark::State& state)
     double share = 0;
     for (auto _ : state)
     {
-        std::thread t([&share] {
-            const double cpu0 = ThreadCpuSeconds();
-            const auto wall0 = Clock::now();
-            while (Clock::now() - wall0 < REFERENCE)
-                platform::system::Sleep(1);
-            share = (ThreadCpuSeconds() - cpu0) / Seconds(Clock::now() - wall0);
-        });
+        std::thread t(
+            [&share]
+            {
+                const double cpu0 = ThreadCpuSeconds();
+                const auto wall0 = Clock::now();
+                while (Clock::now() - wall0 < REFERENCE)
+                    platform::system::Sleep(1);
+                share = (ThreadCpuSeconds() - cpu0) / Seconds(Clock::now() - wall0);
+            });
         t.join();
     }
     state.counters["cpu_percent"] = share * 100;
@@ -160,24 +165,26 @@ void BM_FrameHandOver(benchmark::State& state)
     {
         auto executor = boost::make_shared<TimingExecutor>();
         boost::shared_ptr<OneShotGame> game;
-        game = boost::make_shared<OneShotGame>([&] {
-            std::vector<double> us;
-            const auto end = Clock::now() + MEASURE;
-            Vexa::ReturnMessageList returns;
-            while (Clock::now() < end)
+        game = boost::make_shared<OneShotGame>(
+            [&]
             {
-                const int before = executor->executed;
-                game->m_Frame->messages.push_back(boost::make_shared<Vexa::RenderMessage::Base>(
-                    Vexa::RenderMessage::Base{Vexa::RenderMessage::MESSAGETYPE_CLEARCOLOR}));
-                const auto posted = Clock::now();
-                Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->PostFrame(returns);
-                while (executor->executed == before)
-                    std::this_thread::yield();
-                const auto started = Clock::time_point(Clock::duration(executor->started.load()));
-                us.push_back(std::chrono::duration<double, std::micro>(started - posted).count());
-            }
-            figures = Summarise(us);
-        });
+                std::vector<double> us;
+                const auto end = Clock::now() + MEASURE;
+                Vexa::ReturnMessageList returns;
+                while (Clock::now() < end)
+                {
+                    const int before = executor->executed;
+                    game->m_Frame->messages.push_back(boost::make_shared<Vexa::RenderMessage::Base>(
+                        Vexa::RenderMessage::Base{Vexa::RenderMessage::MESSAGETYPE_CLEARCOLOR}));
+                    const auto posted = Clock::now();
+                    Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->PostFrame(returns);
+                    while (executor->executed == before)
+                        std::this_thread::yield();
+                    const auto started = Clock::time_point(Clock::duration(executor->started.load()));
+                    us.push_back(std::chrono::duration<double, std::micro>(started - posted).count());
+                }
+                figures = Summarise(us);
+            });
         RunGame(game, executor);
     }
     Report(state, figures);
@@ -193,18 +200,20 @@ void BM_BareWakeUp(benchmark::State& state)
         bool posted = false, stop = false;
         Clock::time_point postedAt, wokeAt;
         std::atomic<int> woken{0};
-        std::thread waiter([&] {
-            std::unique_lock<std::mutex> guard(lock);
-            for (;;)
+        std::thread waiter(
+            [&]
             {
-                changed.wait(guard, [&] { return posted || stop; });
-                if (stop)
-                    return;
-                wokeAt = Clock::now();
-                posted = false;
-                ++woken;
-            }
-        });
+                std::unique_lock<std::mutex> guard(lock);
+                for (;;)
+                {
+                    changed.wait(guard, [&] { return posted || stop; });
+                    if (stop)
+                        return;
+                    wokeAt = Clock::now();
+                    posted = false;
+                    ++woken;
+                }
+            });
         std::vector<double> us;
         const auto end = Clock::now() + REFERENCE;
         while (Clock::now() < end)
@@ -259,8 +268,8 @@ int main(int argc, char** argv)
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const double idle = c["BM_WindowThreadIdle/iterations:1/real_time"]["cpu_percent"];
     const double sleep = c["BM_BareSleepLoop/iterations:1/real_time"]["cpu_percent"];
-    std::printf("window thread idle: %.3f %% of a core; bare 1 ms sleep loop %.3f %%; ratio %.2f\n", idle, sleep,
-                ratio(idle, sleep));
+    std::printf("window thread idle: %.3f %% of a core; bare 1 ms sleep loop %.3f %%; ratio %.2f\n", idle,
+                sleep, ratio(idle, sleep));
     auto& h = c["BM_FrameHandOver/iterations:1/real_time"];
     auto& w = c["BM_BareWakeUp/iterations:1/real_time"];
     std::printf("frame hand-over latency: mean %.1f us, median %.1f us, p99 %.1f us over %.0f hand-overs\n",

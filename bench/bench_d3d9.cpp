@@ -9,8 +9,8 @@
 #include "platform/d3dx9/Math.h"
 #include "platform/d3dx9/ShaderAssembler.h"
 
-#include <SDL.h>
 #include "bench/BenchReporter.h"
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 #if defined(VEXA_HAVE_PIXMAN)
@@ -42,15 +42,16 @@ struct SpriteVertex
 // An 800 x 600 picture with soft alpha edges, straight (not premultiplied) alpha.
 const std::vector<std::uint32_t>& Picture()
 {
-    static const std::vector<std::uint32_t> p = [] {
+    static const std::vector<std::uint32_t> p = []
+    {
         std::vector<std::uint32_t> v(std::size_t(kW) * kH);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
             {
                 const int edge = std::min(std::min(x, kW - 1 - x), std::min(y, kH - 1 - y));
                 const std::uint32_t a = edge > 63 ? 255 : std::uint32_t(edge * 4);
-                v[std::size_t(y) * kW + x] = a << 24 | std::uint32_t(x & 255) << 16 | std::uint32_t(y & 255) << 8 |
-                                             std::uint32_t((x ^ y) & 255);
+                v[std::size_t(y) * kW + x] = a << 24 | std::uint32_t(x & 255) << 16 |
+                                             std::uint32_t(y & 255) << 8 | std::uint32_t((x ^ y) & 255);
             }
         return v;
     }();
@@ -137,8 +138,8 @@ struct Scene
     }
     // The engine's quad: the source rectangle of a texture of device size (tw, th) at (x, y), moved by
     // -0.5, scaled and rotated about its centre when asked.
-    void Quad(float x, float y, float w, float h, float sx, float sy, UINT tw, UINT th, D3DCOLOR c = 0xFFFFFFFF,
-              float scale = 1.0f, float angle = 0.0f)
+    void Quad(float x, float y, float w, float h, float sx, float sy, UINT tw, UINT th,
+              D3DCOLOR c = 0xFFFFFFFF, float scale = 1.0f, float angle = 0.0f)
     {
         const float cx = w * 0.5f, cy = h * 0.5f, co = std::cos(angle), si = std::sin(angle);
         const float lx[4] = {-cx, cx, -cx, cx}, ly[4] = {-cy, -cy, cy, cy};
@@ -148,7 +149,8 @@ struct Scene
         for (int i = 0; i < 4; ++i)
         {
             const float px = lx[i] * scale, py = ly[i] * scale;
-            q[i] = {x + cx + co * px - si * py - 0.5f, y + cy + si * px + co * py - 0.5f, 0, 1, c, u[i], v[i]};
+            q[i] = {
+                x + cx + co * px - si * py - 0.5f, y + cy + si * px + co * py - 0.5f, 0, 1, c, u[i], v[i]};
         }
         dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
         dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(SpriteVertex));
@@ -220,7 +222,8 @@ struct Model
             for (int g = 0; g <= segments; ++g)
             {
                 const float th = 3.14159265f * r / rings, ph = 6.2831853f * g / segments;
-                const float x = std::sin(th) * std::cos(ph), y = std::cos(th), z = std::sin(th) * std::sin(ph);
+                const float x = std::sin(th) * std::cos(ph), y = std::cos(th),
+                            z = std::sin(th) * std::sin(ph);
                 pos.insert(pos.end(), {x * 200, y * 200, z * 200});
                 nrm.insert(nrm.end(), {x, y, z});
                 uv.insert(uv.end(), {float(g) / segments, float(r) / rings});
@@ -228,8 +231,10 @@ struct Model
         for (int r = 0; r < rings; ++r)
             for (int g = 0; g < segments; ++g)
             {
-                const std::uint16_t a = std::uint16_t(r * (segments + 1) + g), b = std::uint16_t(a + segments + 1);
-                idx.insert(idx.end(), {a, std::uint16_t(a + 1), b, std::uint16_t(a + 1), std::uint16_t(b + 1), b});
+                const std::uint16_t a = std::uint16_t(r * (segments + 1) + g),
+                                    b = std::uint16_t(a + segments + 1);
+                idx.insert(idx.end(),
+                           {a, std::uint16_t(a + 1), b, std::uint16_t(a + 1), std::uint16_t(b + 1), b});
             }
         const std::vector<float>* data[3] = {&pos, &nrm, &uv};
         for (int i = 0; i < 3; ++i)
@@ -251,10 +256,11 @@ struct Model
                                        {2, 0, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
                                        D3DDECL_END()};
         s.dev->CreateVertexDeclaration(e, &decl);
-        const char* tone = "vs.1.1\ndcl_position\tv0\ndcl_normal\t\tv1\ndcl_texcoord\tv7\ndef c6, 1.0f, 0.5f, 0.0f, 0 "
-                           "\nm4x4\toPos\t\t,v0\t\t,c0\t\t\ndp3\tr0.x\t,v1\t\t,-c4\t\nmov\toD0.rgb\t,c6.xxx\t\t\t\nmov\toD0."
-                           "a\t,c5.a\t\t\t\nmov\toT0.x\t,v7.x\t\t\t\nsub\toT0.y\t,c6.x\t,v7.y\t\nadd\tr0.x\t,r0.x\t,c6.x\t\n"
-                           "mul\tr0.x\t,r0.x\t,c6.y\t\nmov\toT1.x\t,r0.x\t\t\t\nmov\toT1.y\t,c6.z\t\t\t\n";
+        const char* tone =
+            "vs.1.1\ndcl_position\tv0\ndcl_normal\t\tv1\ndcl_texcoord\tv7\ndef c6, 1.0f, 0.5f, 0.0f, 0 "
+            "\nm4x4\toPos\t\t,v0\t\t,c0\t\t\ndp3\tr0.x\t,v1\t\t,-c4\t\nmov\toD0.rgb\t,c6.xxx\t\t\t\nmov\toD0."
+            "a\t,c5.a\t\t\t\nmov\toT0.x\t,v7.x\t\t\t\nsub\toT0.y\t,c6.x\t,v7.y\t\nadd\tr0.x\t,r0.x\t,c6.x\t\n"
+            "mul\tr0.x\t,r0.x\t,c6.y\t\nmov\toT1.x\t,r0.x\t\t\t\nmov\toT1.y\t,c6.z\t\t\t\n";
         ID3DXBuffer* code = nullptr;
         D3DXAssembleShader(tone, UINT(std::strlen(tone)), nullptr, nullptr, 0, &code, nullptr);
         s.dev->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &vs);
@@ -349,8 +355,9 @@ struct Frame
             for (int c = 0; c <= 40; ++c)
             {
                 const float bulge = 6.0f * std::sin(3.14159f * c / 40) * std::sin(3.14159f * r / 30);
-                mesh.push_back({20.0f * c - 0.5f + bulge * (c - 20) * 0.05f, 20.0f * r - 0.5f + bulge * (r - 15) * 0.05f,
-                                0, 1, 0xFFFFFFFF, 20.0f * c / 1024, 20.0f * r / 1024});
+                mesh.push_back({20.0f * c - 0.5f + bulge * (c - 20) * 0.05f,
+                                20.0f * r - 0.5f + bulge * (r - 15) * 0.05f, 0, 1, 0xFFFFFFFF,
+                                20.0f * c / 1024, 20.0f * r / 1024});
             }
         for (int i = 0; i < 30; ++i)
         {
@@ -417,8 +424,8 @@ struct Frame
         s.dev->SetTexture(0, current);
         s.dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
         for (const auto& st : strips)
-            s.dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, UINT(mesh.size()), 80, st.data(), D3DFMT_INDEX16,
-                                          mesh.data(), sizeof(SpriteVertex));
+            s.dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, UINT(mesh.size()), 80, st.data(),
+                                          D3DFMT_INDEX16, mesh.data(), sizeof(SpriteVertex));
         s.Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX);
         s.dev->SetTexture(0, half);
         s.Quad(200, 150, 400, 300, 0, 0, 512, 512, 0x60FFFFFF, 2.0f, 0.0f);
@@ -537,12 +544,14 @@ struct SdlScene
     void Draw(float scale, float angle)
     {
         const float co = std::cos(angle), si = std::sin(angle), cx = kW / 2.0f, cy = kH / 2.0f;
-        const float lx[4] = {-cx, cx, -cx, cx}, ly[4] = {-cy, -cy, cy, cy}, u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
+        const float lx[4] = {-cx, cx, -cx, cx}, ly[4] = {-cy, -cy, cy, cy}, u[4] = {0, 1, 0, 1},
+                    v[4] = {0, 0, 1, 1};
         SDL_Vertex q[4];
         for (int i = 0; i < 4; ++i)
         {
             const float px = lx[i] * scale, py = ly[i] * scale;
-            q[i] = SDL_Vertex{{cx + co * px - si * py, cy + si * px + co * py}, {255, 255, 255, 255}, {u[i], v[i]}};
+            q[i] = SDL_Vertex{
+                {cx + co * px - si * py, cy + si * px + co * py}, {255, 255, 255, 255}, {u[i], v[i]}};
         }
         const int indices[6] = {0, 1, 2, 1, 3, 2};
         SDL_RenderGeometry(renderer, texture, q, 4, indices, 6);
@@ -591,7 +600,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* device, const char* peer) {
+    auto ratio = [&](const char* device, const char* peer)
+    {
         const double d = reporter.realTime[device], p = reporter.realTime[peer];
         if (d > 0 && p > 0)
             std::printf("%-28s %8.3f ms  vs %-28s %8.3f ms  speed ratio %.2f\n", device, d, peer, p, p / d);
@@ -601,9 +611,11 @@ int main(int argc, char** argv)
     ratio("BM_D3D9_QuadRotatedLinear", "BM_Pixman_QuadRotatedLinear");
     ratio("BM_D3D9_QuadRotatedLinear", "BM_SDL_QuadRotatedLinear");
     ratio("BM_D3D9_SolidFill", "BM_Pixman_SolidFill");
-    for (const char* name : {"BM_D3D9_Glyphs200", "BM_D3D9_Model2000", "BM_D3D9_TypicalFrame", "BM_D3D9_HeavyFrame"})
+    for (const char* name :
+         {"BM_D3D9_Glyphs200", "BM_D3D9_Model2000", "BM_D3D9_TypicalFrame", "BM_D3D9_HeavyFrame"})
         std::printf("%-28s %8.3f ms\n", name, reporter.realTime[name]);
-    std::printf("heavy frame uses %.0f%% of a 16.7 ms frame\n", reporter.realTime["BM_D3D9_HeavyFrame"] / 16.7 * 100.0);
+    std::printf("heavy frame uses %.0f%% of a 16.7 ms frame\n",
+                reporter.realTime["BM_D3D9_HeavyFrame"] / 16.7 * 100.0);
     benchmark::Shutdown();
     return 0;
 }

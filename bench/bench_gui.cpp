@@ -111,8 +111,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double frame = reporter.realTime["BM_GUIManagerFrame"];
     const double bare = reporter.realTime["BM_BareVirtualLoop"];
-    std::printf("GUI manager frame with %d parts: %.2f us; bare loop of %d virtual calls %.3f us; ratio %.1f\n",
-                PARTS, frame, PARTS, bare, bare > 0 ? frame / bare : 0.0);
+    std::printf(
+        "GUI manager frame with %d parts: %.2f us; bare loop of %d virtual calls %.3f us; ratio %.1f\n",
+        PARTS, frame, PARTS, bare, bare > 0 ? frame / bare : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -102,17 +102,19 @@ private:
 // Ogg Vorbis of 20 s of stereo sound, in the working folder.
 const std::string& OggFile()
 {
-    static const std::string bytes = [] {
+    static const std::string bytes = []
+    {
         std::vector<std::int16_t> samples;
         for (int i = 0; i < 44100 * 20; ++i)
         {
             const double t = i / 44100.0;
-            samples.push_back(static_cast<std::int16_t>(32767 * (0.3 * std::sin(2 * 3.14159 * 220 * t) +
-                                                                 0.1 * std::sin(2 * 3.14159 * 1234 * t))));
+            samples.push_back(static_cast<std::int16_t>(
+                32767 * (0.3 * std::sin(2 * 3.14159 * 220 * t) + 0.1 * std::sin(2 * 3.14159 * 1234 * t))));
             samples.push_back(static_cast<std::int16_t>(32767 * 0.3 * std::sin(2 * 3.14159 * 330 * t)));
         }
         const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
-        std::ofstream("bench_sound_core.ogg", std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+        std::ofstream("bench_sound_core.ogg", std::ios::binary)
+            .write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;
     }();
     return bytes;
@@ -130,7 +132,8 @@ boost::shared_ptr<ISoundDecoder> OpenOgg()
 // returns CPU seconds a pass.
 double RunPasses(int staticRecords, int streamRecords, int passes, bool fading)
 {
-    boost::shared_ptr<CSoundCardDriverDS8> driver(new CSoundCardDriverDS8(0, platform::dsound::OutputKind::Test));
+    boost::shared_ptr<CSoundCardDriverDS8> driver(
+        new CSoundCardDriverDS8(0, platform::dsound::OutputKind::Test));
     PassTimer* timer = new PassTimer(*driver, passes);
     double perPass = 0;
     {
@@ -219,7 +222,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(std::max<benchmark::IterationCount>(1, r.iterations));
+            seconds[r.benchmark_name()] =
+                r.real_accumulated_time /
+                static_cast<double>(std::max<benchmark::IterationCount>(1, r.iterations));
     }
 };
 } // namespace
@@ -231,7 +236,8 @@ BENCHMARK(BM_TenMinutesPlainOvRead)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_sound_core_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bench_sound_core_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     benchmark::Initialize(&argc, argv);
@@ -239,12 +245,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double empty = reporter.seconds["BM_PassEmptyTable/iterations:3/manual_time"];
     const double full = reporter.seconds["BM_PassHundredRecords/iterations:3/manual_time"];
-    std::printf("one pass, 100 live records: %.1f us (empty table %.1f us, ratio %.1f)\n", full * 1e6, empty * 1e6,
-                empty > 0 ? full / empty : 0.0);
+    std::printf("one pass, 100 live records: %.1f us (empty table %.1f us, ratio %.1f)\n", full * 1e6,
+                empty * 1e6, empty > 0 ? full / empty : 0.0);
     const double streamed = reporter.seconds["BM_TenMinutesStreamed/iterations:1/manual_time"];
     const double plain = reporter.seconds["BM_TenMinutesPlainOvRead/iterations:1/manual_time"];
-    std::printf("ten minutes streamed: sound thread %.0f ms CPU, plain ov_read %.0f ms, ratio %.2f\n", streamed * 1e3,
-                plain * 1e3, plain > 0 ? streamed / plain : 0.0);
+    std::printf("ten minutes streamed: sound thread %.0f ms CPU, plain ov_read %.0f ms, ratio %.2f\n",
+                streamed * 1e3, plain * 1e3, plain > 0 ? streamed / plain : 0.0);
     benchmark::Shutdown();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);

@@ -111,7 +111,8 @@ void BM_PlainSumLoop(benchmark::State& state)
 // Ogg Vorbis of 20 s of stereo music-like sound, written once into the working folder.
 const std::string& OggFile()
 {
-    static const std::string bytes = [] {
+    static const std::string bytes = []
+    {
         std::vector<std::int16_t> samples;
         unsigned seed = 7;
         for (int i = 0; i < 44100 * 20; ++i)
@@ -124,7 +125,8 @@ const std::string& OggFile()
             samples.push_back(static_cast<std::int16_t>(-v * 32767));
         }
         const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
-        std::ofstream("bench_sound_mixer.ogg", std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+        std::ofstream("bench_sound_mixer.ogg", std::ios::binary)
+            .write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;
     }();
     return bytes;
@@ -148,9 +150,11 @@ std::size_t MemRead(void* d, std::size_t s, std::size_t n, void* src)
 int MemSeek(void* src, ogg_int64_t off, int whence)
 {
     auto* m = static_cast<Memory*>(src);
-    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(m->pos)
-                                                                        : static_cast<long long>(m->bytes->size());
-    m->pos = static_cast<std::size_t>(std::clamp<long long>(base + off, 0, static_cast<long long>(m->bytes->size())));
+    const long long base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<long long>(m->pos)
+                                                : static_cast<long long>(m->bytes->size());
+    m->pos = static_cast<std::size_t>(
+        std::clamp<long long>(base + off, 0, static_cast<long long>(m->bytes->size())));
     return 0;
 }
 
@@ -224,7 +228,8 @@ BENCHMARK(BM_EngineOggDecoder)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The engine decoder reads the file from the working folder.
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_sound_mixer_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bench_sound_mixer_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     benchmark::Initialize(&argc, argv);
@@ -235,8 +240,9 @@ int main(int argc, char** argv)
         std::printf("%-20s 32 voices, 10 s: %7.1f ms CPU (goal < 50), ratio to plain sum loop %.2f\n", name,
                     reporter.cpuMs[name], plain > 0 ? reporter.cpuMs[name] / plain : 0.0);
     const double ov = reporter.cpuMs["BM_PlainOvRead"];
-    std::printf("%-20s %7.1f ms CPU, ratio to plain ov_read from memory %.3f (goal <= 1.05)\n", "BM_EngineOggDecoder",
-                reporter.cpuMs["BM_EngineOggDecoder"], ov > 0 ? reporter.cpuMs["BM_EngineOggDecoder"] / ov : 0.0);
+    std::printf("%-20s %7.1f ms CPU, ratio to plain ov_read from memory %.3f (goal <= 1.05)\n",
+                "BM_EngineOggDecoder", reporter.cpuMs["BM_EngineOggDecoder"],
+                ov > 0 ? reporter.cpuMs["BM_EngineOggDecoder"] / ov : 0.0);
     benchmark::Shutdown();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);

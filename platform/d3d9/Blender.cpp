@@ -165,8 +165,8 @@ __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, st
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
-    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
-                                                  7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6,
+                                                  7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
@@ -183,9 +183,12 @@ __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, st
         const __m256i dv = _mm256_loadu_si256(d);
         const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
         const __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
-        const __m256i aLo = _mm256_shuffle_epi8(sLo, alphaShuffle), aHi = _mm256_shuffle_epi8(sHi, alphaShuffle);
-        __m256i rLo = _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo)));
-        __m256i rHi = _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi)));
+        const __m256i aLo = _mm256_shuffle_epi8(sLo, alphaShuffle),
+                      aHi = _mm256_shuffle_epi8(sHi, alphaShuffle);
+        __m256i rLo = _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                       _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo)));
+        __m256i rHi = _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                       _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi)));
         rLo = _mm256_mulhi_epu16(_mm256_add_epi16(rLo, c128), c257);
         rHi = _mm256_mulhi_epu16(_mm256_add_epi16(rHi, c128), c257);
         _mm256_storeu_si256(d, _mm256_packus_epi16(rLo, rHi));
@@ -199,17 +202,18 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
     const __m256i zero = _mm256_setzero_si256(), c257 = _mm256_set1_epi16(257);
     const __m256i s = _mm256_set1_epi32(int(src));
     const __m256i inv = _mm256_set1_epi16(short(255 - a));
-    const __m256i part = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_set1_epi16(short(a))),
-                                          _mm256_set1_epi16(128));
+    const __m256i part =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_set1_epi16(short(a))),
+                         _mm256_set1_epi16(128));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
         const __m256i v = _mm256_loadu_si256(d);
-        const __m256i lo =
-            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), inv), part), c257);
-        const __m256i hi =
-            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), inv), part), c257);
+        const __m256i lo = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), inv), part), c257);
+        const __m256i hi = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), inv), part), c257);
         _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
     }
     return i;
@@ -217,7 +221,8 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
 
 bool HasAvx2()
 {
-    static const bool has = [] {
+    static const bool has = []
+    {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
@@ -266,7 +271,9 @@ std::uint32_t BlendPixel(const BlendSetup& b, std::uint32_t src, std::uint32_t d
         {
             const std::int32_t ts = std::int32_t(s * Factor(b.src, s, sa, d, da));
             const std::int32_t td = std::int32_t(d * Factor(b.dest, s, sa, d, da));
-            std::int32_t v = b.op == D3DBLENDOP_SUBTRACT ? ts - td : b.op == D3DBLENDOP_REVSUBTRACT ? td - ts : ts + td;
+            std::int32_t v = b.op == D3DBLENDOP_SUBTRACT      ? ts - td
+                             : b.op == D3DBLENDOP_REVSUBTRACT ? td - ts
+                                                              : ts + td;
             v = std::max(v, 0);
             r = std::min<std::uint32_t>(Div255(std::uint32_t(v)), 255);
             break;
@@ -277,7 +284,8 @@ std::uint32_t BlendPixel(const BlendSetup& b, std::uint32_t src, std::uint32_t d
     return out;
 }
 
-void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n)
+void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask,
+               int n)
 {
     int i = 0;
     if (!b.enable)
@@ -300,7 +308,8 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
         {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             // Fully transparent and fully opaque groups are common in sprites and text.
-            const int alphaBits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(s, 24), _mm_setzero_si128()));
+            const int alphaBits =
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(s, 24), _mm_setzero_si128()));
             if (alphaBits == 0xFFFF)
                 continue;
             __m128i* d = reinterpret_cast<__m128i*>(dst + i);
@@ -315,7 +324,8 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
     }
     for (; i + 4 <= n; i += 4)
     {
-        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, mask ? mask + i : nullptr);
+        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
+                    mask ? mask + i : nullptr);
     }
 #endif
     for (; i < n; ++i)
@@ -325,7 +335,8 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
     }
 }
 
-void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, const std::uint8_t* mask, int n)
+void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, const std::uint8_t* mask,
+                    int n)
 {
     int i = 0;
     if (!b.enable)
@@ -351,8 +362,8 @@ void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, 
         // d * (255 - a) + (s * a + 128), divided by 255, with the source part computed once.
         const __m128i zero = _mm_setzero_si128(), c257 = _mm_set1_epi16(257);
         const __m128i inv = _mm_set1_epi16(short(255 - a));
-        const __m128i part = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), _mm_set1_epi16(short(a))),
-                                           _mm_set1_epi16(128));
+        const __m128i part = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), _mm_set1_epi16(short(a))), _mm_set1_epi16(128));
         for (; i + 4 <= n; i += 4)
         {
             __m128i* d = reinterpret_cast<__m128i*>(dst + i);
@@ -362,8 +373,10 @@ void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, 
                 continue;
             }
             const __m128i v = _mm_loadu_si128(d);
-            const __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), inv), part), c257);
-            const __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), inv), part), c257);
+            const __m128i lo =
+                _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), inv), part), c257);
+            const __m128i hi =
+                _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), inv), part), c257);
             _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
         }
     }

@@ -22,17 +22,19 @@ struct BlendSetup
     }
     bool ReadsDestAlpha() const
     {
-        return enable && (src == D3DBLEND_DESTALPHA || src == D3DBLEND_INVDESTALPHA || dest == D3DBLEND_DESTALPHA ||
-                          dest == D3DBLEND_INVDESTALPHA);
+        return enable && (src == D3DBLEND_DESTALPHA || src == D3DBLEND_INVDESTALPHA ||
+                          dest == D3DBLEND_DESTALPHA || dest == D3DBLEND_INVDESTALPHA);
     }
 };
 
 std::uint32_t BlendPixel(const BlendSetup& b, std::uint32_t src, std::uint32_t dst);
 
 // dst[i] = blend(src[i], dst[i]) where mask is null or mask[i] is set.
-void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n);
+void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask,
+               int n);
 
 // The same with one source colour for every pixel (solid fills).
-void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, const std::uint8_t* mask, int n);
+void BlendSpanSolid(const BlendSetup& b, std::uint32_t src, std::uint32_t* dst, const std::uint8_t* mask,
+                    int n);
 
 } // namespace platform::d3d9

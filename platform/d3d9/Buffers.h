@@ -29,7 +29,10 @@ class VertexBuffer : public RefCounted
 {
 public:
     VertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
-    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) { return (void)flags, m_Bytes.Lock(offset, size, data); }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags)
+    {
+        return (void)flags, m_Bytes.Lock(offset, size, data);
+    }
     HRESULT Unlock() { return m_Bytes.Unlock(); }
     HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) const;
     const BufferBytes& Bytes() const { return m_Bytes; }
@@ -44,7 +47,10 @@ class IndexBuffer : public RefCounted
 {
 public:
     IndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
-    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) { return (void)flags, m_Bytes.Lock(offset, size, data); }
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags)
+    {
+        return (void)flags, m_Bytes.Lock(offset, size, data);
+    }
     HRESULT Unlock() { return m_Bytes.Unlock(); }
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) const;
     const BufferBytes& Bytes() const { return m_Bytes; }

@@ -20,7 +20,10 @@ inline std::uint32_t Div255(std::uint32_t v)
     return (t + (t >> 8)) >> 8;
 }
 
-inline std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+inline std::uint32_t Channel(std::uint32_t c, int shift)
+{
+    return (c >> shift) & 0xFF;
+}
 
 inline std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {

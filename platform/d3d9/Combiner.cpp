@@ -67,10 +67,14 @@ std::uint32_t CombinePixel(const StageSetup* stages, int active, std::uint32_t d
         const std::uint32_t c2 = Argument(st.colorArg2, diffuse, tex, current);
         const std::uint32_t a1 = Argument(st.alphaArg1, diffuse, tex, current);
         const std::uint32_t a2 = Argument(st.alphaArg2, diffuse, tex, current);
-        const std::uint32_t r = CombineChannel(st.colorOp, Channel(c1, 16), Channel(c2, 16), Channel(current, 16));
-        const std::uint32_t g = CombineChannel(st.colorOp, Channel(c1, 8), Channel(c2, 8), Channel(current, 8));
-        const std::uint32_t b = CombineChannel(st.colorOp, Channel(c1, 0), Channel(c2, 0), Channel(current, 0));
-        const std::uint32_t a = CombineChannel(st.alphaOp, Channel(a1, 24), Channel(a2, 24), Channel(current, 24));
+        const std::uint32_t r =
+            CombineChannel(st.colorOp, Channel(c1, 16), Channel(c2, 16), Channel(current, 16));
+        const std::uint32_t g =
+            CombineChannel(st.colorOp, Channel(c1, 8), Channel(c2, 8), Channel(current, 8));
+        const std::uint32_t b =
+            CombineChannel(st.colorOp, Channel(c1, 0), Channel(c2, 0), Channel(current, 0));
+        const std::uint32_t a =
+            CombineChannel(st.alphaOp, Channel(a1, 24), Channel(a2, 24), Channel(current, 24));
         current = PackArgb(a, r, g, b);
     }
     return current;
@@ -92,8 +96,10 @@ inline __m128i Operate(DWORD op, __m128i a, __m128i b, __m128i current)
     {
         const __m128i zero = _mm_setzero_si128();
         const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
-        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), c128);
-        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), c128);
+        const __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), c128);
+        const __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), c128);
         return _mm_packus_epi16(_mm_mulhi_epu16(lo, c257), _mm_mulhi_epu16(hi, c257));
     }
     case D3DTOP_ADD:

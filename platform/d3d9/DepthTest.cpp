@@ -3,7 +3,8 @@
 namespace platform::d3d9
 {
 
-int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask, int n)
+int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask,
+                  int n)
 {
     int passed = 0;
     for (int i = 0; i < n; ++i)

@@ -45,6 +45,7 @@ inline bool DepthPasses(DWORD func, std::uint32_t z, std::uint32_t stored)
 
 // Tests n pixels, clearing mask[i] where the test fails and storing z where it passes (when write).
 // Returns the number of pixels that passed.
-int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask, int n);
+int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask,
+                  int n);
 
 } // namespace platform::d3d9

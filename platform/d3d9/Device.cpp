@@ -29,7 +29,8 @@ template <class T> HRESULT Hand(T* object, T** out)
 }
 } // namespace
 
-Device::Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& params)
+Device::Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation,
+               const D3DPRESENT_PARAMETERS& params)
     : m_Owner(owner), m_Creation(creation), m_Constants(kConstRegisters, Float4{0, 0, 0, 0}),
       m_VertexProcessor(std::make_unique<VertexProcessor>())
 {
@@ -58,8 +59,9 @@ void Device::CreateSwapChain(const D3DPRESENT_PARAMETERS& params)
     m_FrontBuffer = RefPtr<Surface>(front, false);
     if (params.EnableAutoDepthStencil)
     {
-        auto* depth = new Surface(params.BackBufferWidth, params.BackBufferHeight, params.AutoDepthStencilFormat,
-                                  D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
+        auto* depth =
+            new Surface(params.BackBufferWidth, params.BackBufferHeight, params.AutoDepthStencilFormat,
+                        D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
         m_AutoDepth = RefPtr<Surface>(depth, false);
     }
 }
@@ -177,8 +179,8 @@ HRESULT Device::SetSoftwareVertexProcessing(BOOL)
     return D3D_OK;
 }
 
-HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                              Texture** texture, void*)
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, Texture** texture, void*)
 {
     if (!texture)
         return D3DERR_INVALIDCALL;
@@ -202,11 +204,13 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
         return D3DERR_INVALIDCALL;
     if (!IsRenderTargetFormat(format))
         return D3DERR_NOTAVAILABLE;
-    return Hand(new Surface(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, lockable != FALSE), surface);
+    return Hand(new Surface(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, lockable != FALSE),
+                surface);
 }
 
-HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                          DWORD, BOOL, Surface** surface, void*)
+HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                          D3DMULTISAMPLE_TYPE multiSample, DWORD, BOOL, Surface** surface,
+                                          void*)
 {
     if (!surface)
         return D3DERR_INVALIDCALL;
@@ -225,14 +229,16 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
     if (!surface)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
-    if (width == 0 || height == 0 || width > kMaxSurfaceSize || height > kMaxSurfaceSize || pool == D3DPOOL_MANAGED)
+    if (width == 0 || height == 0 || width > kMaxSurfaceSize || height > kMaxSurfaceSize ||
+        pool == D3DPOOL_MANAGED)
         return D3DERR_INVALIDCALL;
     if (!IsTextureFormat(format))
         return D3DERR_NOTAVAILABLE;
     return Hand(new Surface(width, height, format, 0, pool, true), surface);
 }
 
-HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, VertexBuffer** buffer, void*)
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, VertexBuffer** buffer,
+                                   void*)
 {
     if (!buffer)
         return D3DERR_INVALIDCALL;
@@ -242,8 +248,8 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
     return Hand(new VertexBuffer(length, usage, fvf, pool), buffer);
 }
 
-HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IndexBuffer** buffer,
-                                  void*)
+HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IndexBuffer** buffer, void*)
 {
     if (!buffer)
         return D3DERR_INVALIDCALL;
@@ -330,8 +336,9 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport)
     if (!viewport)
         return D3DERR_INVALIDCALL;
     const Surface& t = *m_RenderTarget.Get();
-    if (viewport->Width == 0 || viewport->Height == 0 || viewport->X > t.Width() || viewport->Y > t.Height() ||
-        viewport->Width > t.Width() - viewport->X || viewport->Height > t.Height() - viewport->Y ||
+    if (viewport->Width == 0 || viewport->Height == 0 || viewport->X > t.Width() ||
+        viewport->Y > t.Height() || viewport->Width > t.Width() - viewport->X ||
+        viewport->Height > t.Height() - viewport->Y ||
         !(viewport->MinZ >= 0.0f && viewport->MaxZ <= 1.0f && viewport->MinZ <= viewport->MaxZ))
         return D3DERR_INVALIDCALL;
     m_Viewport = *viewport;

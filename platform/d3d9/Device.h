@@ -35,7 +35,8 @@ class Device : public RefCounted
 {
 public:
     // Use Direct3D9::CreateDevice.
-    Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& params);
+    Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation,
+           const D3DPRESENT_PARAMETERS& params);
 
     // Device state.
     HRESULT TestCooperativeLevel() const;
@@ -53,10 +54,11 @@ public:
                           Texture** texture, void* sharedHandle = nullptr);
     HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
                                DWORD quality, BOOL lockable, Surface** surface, void* sharedHandle = nullptr);
-    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                      DWORD quality, BOOL discard, Surface** surface, void* sharedHandle = nullptr);
-    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, Surface** surface,
-                                        void* sharedHandle = nullptr);
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL discard,
+                                      Surface** surface, void* sharedHandle = nullptr);
+    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                        Surface** surface, void* sharedHandle = nullptr);
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, VertexBuffer** buffer,
                                void* sharedHandle = nullptr);
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IndexBuffer** buffer,
@@ -108,8 +110,9 @@ public:
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minVertex, UINT numVertices,
                                  UINT startIndex, UINT primitiveCount);
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
-    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices, UINT primitiveCount,
-                                   const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices,
+                                   UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                   const void* vertices, UINT stride);
 
     // Copies.
     HRESULT GetRenderTargetData(Surface* renderTarget, Surface* destination);
@@ -142,15 +145,15 @@ private:
     void ResetViewportTo(const Surface& target);
     // The common body of the four draw calls.
     HRESULT Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCount, const IndexSource* indices,
-                 std::int64_t baseVertex, UINT firstIndexOrVertex, const std::uint8_t* upData, std::size_t upSize,
-                 UINT upStride);
+                 std::int64_t baseVertex, UINT firstIndexOrVertex, const std::uint8_t* upData,
+                 std::size_t upSize, UINT upStride);
     void BuildPixelState(PixelState& state);
     // The short path of a pre-transformed two-triangle strip that is an axis-aligned rectangle of one
     // colour with textures mapped 1:1; false when the strip is not one (it is then drawn as triangles).
     bool DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps);
     void DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tri, const PixelState& ps);
-    void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, const std::vector<std::int64_t>& verts,
-                            const PixelState& ps);
+    void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
+                            const std::vector<std::int64_t>& verts, const PixelState& ps);
 
     Direct3D9* m_Owner;
     D3DDEVICE_CREATION_PARAMETERS m_Creation;

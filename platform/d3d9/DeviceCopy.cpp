@@ -27,8 +27,8 @@ bool RectOf(const Surface& s, const RECT* rect, PixelRect& out)
     out = PixelRect{0, 0, int(s.Width()), int(s.Height())};
     if (!rect)
         return true;
-    if (rect->left < 0 || rect->top < 0 || rect->right > out.x1 || rect->bottom > out.y1 || rect->left >= rect->right ||
-        rect->top >= rect->bottom)
+    if (rect->left < 0 || rect->top < 0 || rect->right > out.x1 || rect->bottom > out.y1 ||
+        rect->left >= rect->right || rect->top >= rect->bottom)
         return false;
     out = PixelRect{rect->left, rect->top, rect->right, rect->bottom};
     return true;
@@ -149,7 +149,8 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
             if (sw == dw && sh == dh)
                 row[std::size_t(x)] = texels[std::size_t(s.y0 + y) * pitch + std::size_t(s.x0 + x)] | alphaOr;
             else
-                row[std::size_t(x)] = sampler.linear ? SampleLinear(view, sampler, u, v) : SamplePoint(view, sampler, u, v);
+                row[std::size_t(x)] =
+                    sampler.linear ? SampleLinear(view, sampler, u, v) : SamplePoint(view, sampler, u, v);
         }
         WriteRow(dest->Format(), row.data(), dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp, row.size());
     }

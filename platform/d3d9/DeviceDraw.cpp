@@ -44,7 +44,8 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     D3DMATRIX r{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+            r.m[i][j] =
+                a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
     return r;
 }
 
@@ -62,7 +63,8 @@ PixelRect ClipRect(const D3DVIEWPORT9& vp, const Surface& target)
 
 ScreenMapping Mapping(const D3DVIEWPORT9& vp)
 {
-    return ScreenMapping{float(vp.X), float(vp.Y), vp.Width * 0.5f, vp.Height * 0.5f, vp.MinZ, vp.MaxZ - vp.MinZ};
+    return ScreenMapping{float(vp.X),      float(vp.Y), vp.Width * 0.5f,
+                         vp.Height * 0.5f, vp.MinZ,     vp.MaxZ - vp.MinZ};
 }
 
 // Perspective divide and viewport transform; attributes are multiplied by 1/w.
@@ -116,7 +118,7 @@ void Device::BuildPixelState(PixelState& ps)
     {
         const DWORD* st = m_StageStates[s];
         ps.stages[s] = StageSetup{st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2],
-                                  st[D3DTSS_ALPHAOP],  st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]};
+                                  st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]};
         ps.textures[s] = TextureView{};
         if (Texture* t = m_Textures[s].Get())
         {
@@ -127,8 +129,10 @@ void Device::BuildPixelState(PixelState& ps)
             v.height = int(level.Height());
         }
         const DWORD* sm = m_SamplerStates[s];
-        ps.magnify[s] = SamplerSetup{sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
-        ps.minify[s] = SamplerSetup{sm[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
+        ps.magnify[s] =
+            SamplerSetup{sm[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
+        ps.minify[s] =
+            SamplerSetup{sm[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR, sm[D3DSAMP_ADDRESSU], sm[D3DSAMP_ADDRESSV]};
     }
     ps.activeStages = ActiveStages(ps.stages, kCombinerStages);
 }
@@ -142,7 +146,8 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0 || m_Lost)
         return D3D_OK;
-    auto skip = [&](const std::string& why) {
+    auto skip = [&](const std::string& why)
+    {
         Warn(std::string(call) + ": " + why + "; the draw is skipped");
         return D3D_OK;
     };
@@ -225,7 +230,8 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         DrawPointsAndLines(vp, type, verts, ps);
         return D3D_OK;
     }
-    if (type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 && vp.PreTransformed() && DrawRectangle(vp, verts, ps))
+    if (type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 && vp.PreTransformed() &&
+        DrawRectangle(vp, verts, ps))
         return D3D_OK;
     std::vector<std::int64_t>& tris = m_DrawTriangles;
     tris.clear();
@@ -271,8 +277,8 @@ bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>&
     }
     Surface& target = *m_RenderTarget.Get();
     Triangle tri;
-    if (!SetupRectangle(v[0], v[1], v[2], v[3], m_RenderStates[D3DRS_CULLMODE], kAttrCount, ClipRect(m_Viewport, target),
-                        tri))
+    if (!SetupRectangle(v[0], v[1], v[2], v[3], m_RenderStates[D3DRS_CULLMODE], kAttrCount,
+                        ClipRect(m_Viewport, target), tri))
         return false;
     if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
         return false;
@@ -292,7 +298,8 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
 
     // weighted: the attributes were already multiplied by 1/w; flat: the vertices' diffuse colour (or
     // null when they differ).
-    auto shade = [&](ScreenVertex* v, bool weighted, const float* flat) {
+    auto shade = [&](ScreenVertex* v, bool weighted, const float* flat)
+    {
         const bool perspective = !MakeAffine(v, 3);
         for (int i = 0; i < 3; ++i)
         {
@@ -315,7 +322,8 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         }
         ShadeTriangle(tri, perspective, ps, target, depth);
     };
-    auto flatDiffuse = [](const ClipVertex* const* c) -> const float* {
+    auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
+    {
         for (int k = kAttrDiffuse; k < kAttrDiffuse + 4; ++k)
         {
             if (c[0]->a[k] != c[1]->a[k] || c[0]->a[k] != c[2]->a[k])
@@ -329,7 +337,8 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         const ClipVertex* c[3] = {&vp.Get(tris[t]), &vp.Get(tris[t + 1]), &vp.Get(tris[t + 2])};
         if (vp.PreTransformed())
         {
-            ScreenVertex v[3] = {FromPreTransformed(*c[0]), FromPreTransformed(*c[1]), FromPreTransformed(*c[2])};
+            ScreenVertex v[3] = {FromPreTransformed(*c[0]), FromPreTransformed(*c[1]),
+                                 FromPreTransformed(*c[2])};
             bool valid = true;
             for (const ScreenVertex& s : v)
                 valid = valid && s.invW > 0.0f && std::isfinite(s.invW);
@@ -354,15 +363,16 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     }
 }
 
-void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, const std::vector<std::int64_t>& verts,
-                                const PixelState& ps)
+void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
+                                const std::vector<std::int64_t>& verts, const PixelState& ps)
 {
     // Points and lines are drawn as one-pixel-wide quads, flat in the colour of their first vertex.
     Surface& target = *m_RenderTarget.Get();
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
     const PixelRect clip = ClipRect(m_Viewport, target);
     const ScreenMapping map = Mapping(m_Viewport);
-    auto toScreen = [&](const ClipVertex& c, ScreenVertex& s) {
+    auto toScreen = [&](const ClipVertex& c, ScreenVertex& s)
+    {
         if (vp.PreTransformed())
         {
             s = FromPreTransformed(c);
@@ -377,7 +387,8 @@ void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type, cons
         s.invW = 1.0f;
         return true;
     };
-    auto quad = [&](ScreenVertex a, ScreenVertex b, bool xMajor) {
+    auto quad = [&](ScreenVertex a, ScreenVertex b, bool xMajor)
+    {
         ScreenVertex q[4] = {a, a, b, b};
         const float ox = xMajor ? 0.0f : 0.5f, oy = xMajor ? 0.5f : 0.0f;
         q[0].x -= ox, q[0].y -= oy, q[1].x += ox, q[1].y += oy;
@@ -447,8 +458,9 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     return hr;
 }
 
-HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices, UINT primitiveCount,
-                                       const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride)
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertex, UINT numVertices,
+                                       UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                       const void* vertices, UINT stride)
 {
     const std::int64_t count = VertexCount(type, primitiveCount);
     if (!vertices || !indices || count < 0 || primitiveCount > kMaxPrimitives ||

@@ -16,7 +16,8 @@ Direct3D9* Direct3DCreate9(UINT sdkVersion)
 
 Direct3D9::Direct3D9()
 {
-    static const UINT kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+    static const UINT kSizes[][2] = {{640, 480},  {800, 600},   {1024, 768},
+                                     {1280, 720}, {1280, 1024}, {1920, 1080}};
     for (const D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8})
     {
         for (const auto& s : kSizes)
@@ -30,7 +31,8 @@ HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFI
         return D3DERR_INVALIDCALL;
     std::memset(identifier, 0, sizeof(*identifier));
     std::snprintf(identifier->Driver, sizeof(identifier->Driver), "vexa-software-d3d9");
-    std::snprintf(identifier->Description, sizeof(identifier->Description), "Vexa software Direct3D 9 device");
+    std::snprintf(identifier->Description, sizeof(identifier->Description),
+                  "Vexa software Direct3D 9 device");
     std::snprintf(identifier->DeviceName, sizeof(identifier->DeviceName), "software");
     return D3D_OK;
 }
@@ -68,8 +70,8 @@ HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) con
     return D3D_OK;
 }
 
-HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD usage, D3DRESOURCETYPE resourceType,
-                                     D3DFORMAT format) const
+HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD usage,
+                                     D3DRESOURCETYPE resourceType, D3DFORMAT format) const
 {
     if (adapter != 0)
         return D3DERR_INVALIDCALL;
@@ -92,9 +94,10 @@ HRESULT Direct3D9::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) 
     *caps = D3DCAPS9{};
     caps->DeviceType = type;
     caps->AdapterOrdinal = 0;
-    const DWORD blends = D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR | D3DPBLENDCAPS_INVSRCCOLOR |
-                         D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA | D3DPBLENDCAPS_DESTALPHA |
-                         D3DPBLENDCAPS_INVDESTALPHA | D3DPBLENDCAPS_DESTCOLOR | D3DPBLENDCAPS_INVDESTCOLOR;
+    const DWORD blends = D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR |
+                         D3DPBLENDCAPS_INVSRCCOLOR | D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA |
+                         D3DPBLENDCAPS_DESTALPHA | D3DPBLENDCAPS_INVDESTALPHA | D3DPBLENDCAPS_DESTCOLOR |
+                         D3DPBLENDCAPS_INVDESTCOLOR;
     caps->SrcBlendCaps = blends;
     caps->DestBlendCaps = blends;
     caps->TextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
@@ -120,7 +123,8 @@ bool Direct3D9::CompletePresentParameters(D3DPRESENT_PARAMETERS& p) const
         p.BackBufferWidth = m_Desktop.Width;
     if (p.BackBufferHeight == 0)
         p.BackBufferHeight = m_Desktop.Height;
-    return IsRenderTargetFormat(p.BackBufferFormat) && p.BackBufferWidth <= 8192 && p.BackBufferHeight <= 8192 &&
+    return IsRenderTargetFormat(p.BackBufferFormat) && p.BackBufferWidth <= 8192 &&
+           p.BackBufferHeight <= 8192 &&
            (!p.EnableAutoDepthStencil || IsDepthFormat(p.AutoDepthStencilFormat));
 }
 

@@ -7,9 +7,18 @@ namespace platform::d3d9
 namespace
 {
 // Widening of narrow channels by repeating the top bits.
-constexpr std::uint32_t Widen5(std::uint32_t v) { return (v << 3) | (v >> 2); }
-constexpr std::uint32_t Widen6(std::uint32_t v) { return (v << 2) | (v >> 4); }
-constexpr std::uint32_t Widen4(std::uint32_t v) { return (v << 4) | v; }
+constexpr std::uint32_t Widen5(std::uint32_t v)
+{
+    return (v << 3) | (v >> 2);
+}
+constexpr std::uint32_t Widen6(std::uint32_t v)
+{
+    return (v << 2) | (v >> 4);
+}
+constexpr std::uint32_t Widen4(std::uint32_t v)
+{
+    return (v << 4) | v;
+}
 
 std::uint16_t Load16(const std::uint8_t* p)
 {

@@ -86,7 +86,8 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     m.u = scaled(tri.a[attr], tex.width);
     m.v = scaled(tri.a[attr + 1], tex.height);
     const SamplerSetup &mag = st.magnify[s], &min = st.minify[s];
-    const bool same = mag.linear == min.linear && mag.addressU == min.addressU && mag.addressV == min.addressV;
+    const bool same =
+        mag.linear == min.linear && mag.addressU == min.addressU && mag.addressV == min.addressV;
     m.sampler = (!same && Footprint(tri, m, perspective) > 1.0) ? min : mag;
     if (!perspective && m.u.dx == 1.0 && m.u.dy == 0.0 && m.v.dx == 0.0 && m.v.dy == 1.0)
     {
@@ -160,10 +161,12 @@ bool IsExactMapping(const Triangle& tri, const PixelState& state)
 bool StageReadsTexture(const StageSetup& stage)
 {
     return UsesTexture(stage.colorArg1) || UsesTexture(stage.colorArg2) ||
-           (stage.alphaOp != D3DTOP_DISABLE && (UsesTexture(stage.alphaArg1) || UsesTexture(stage.alphaArg2)));
+           (stage.alphaOp != D3DTOP_DISABLE &&
+            (UsesTexture(stage.alphaArg1) || UsesTexture(stage.alphaArg2)));
 }
 
-void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color, Surface* depth)
+void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
+                   Surface* depth)
 {
     const D3DFORMAT format = color.Format();
     const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
@@ -190,26 +193,28 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     }
     else if (diffuseConstant)
     {
-        constantDiffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)), ToByte(float(tri.a[1].c)),
-                                   ToByte(float(tri.a[2].c)));
+        constantDiffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)),
+                                   ToByte(float(tri.a[1].c)), ToByte(float(tri.a[2].c)));
     }
     // Solid: the whole triangle has one colour.
     const bool solid = diffuseConstant && !anyTexture;
     const std::uint32_t whites[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    const std::uint32_t solidColor = solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
+    const std::uint32_t solidColor =
+        solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
     // A single stage multiplying the texture by white passes the texture through.
-    const bool passTexture =
-        diffuseConstant && constantDiffuse == 0xFFFFFFFFu && st.activeStages == 1 && stages[0].used &&
-        st.stages[0].colorOp == D3DTOP_MODULATE && st.stages[0].alphaOp == D3DTOP_MODULATE &&
-        UsesTexture(st.stages[0].colorArg1) != UsesTexture(st.stages[0].colorArg2) &&
-        UsesTexture(st.stages[0].alphaArg1) != UsesTexture(st.stages[0].alphaArg2);
+    const bool passTexture = diffuseConstant && constantDiffuse == 0xFFFFFFFFu && st.activeStages == 1 &&
+                             stages[0].used && st.stages[0].colorOp == D3DTOP_MODULATE &&
+                             st.stages[0].alphaOp == D3DTOP_MODULATE &&
+                             UsesTexture(st.stages[0].colorArg1) != UsesTexture(st.stages[0].colorArg2) &&
+                             UsesTexture(st.stages[0].alphaArg1) != UsesTexture(st.stages[0].alphaArg2);
 
     std::uint32_t zbuf[kChunk], diffuse[kChunk], texBuf[kCombinerStages][kChunk], out[kChunk], dstBuf[kChunk];
     float w[kChunk];
     std::uint8_t mask[kChunk];
 
     // A texture copied 1:1 and blended straight from its rows, a whole span at a time.
-    const bool wholeRows = passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
+    const bool wholeRows =
+        passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
 
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
@@ -243,7 +248,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                     zbuf[i] = QuantiseDepth(float(z0 + tri.z.dx * i), maxZ);
                 }
                 // Pixels beyond a smaller depth surface are drawn untested.
-                if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 && nd == n)
+                if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 &&
+                    nd == n)
                     continue;
                 useMask = mask;
             }
@@ -293,7 +299,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                                     ch[k][i] *= w[i];
                         }
                         for (int i = 0; i < n; ++i)
-                            diffuse[i] = PackArgb(ToByte(ch[3][i]), ToByte(ch[0][i]), ToByte(ch[1][i]), ToByte(ch[2][i]));
+                            diffuse[i] = PackArgb(ToByte(ch[3][i]), ToByte(ch[0][i]), ToByte(ch[1][i]),
+                                                  ToByte(ch[2][i]));
                     }
                     CombineSpan(st.stages, st.activeStages, diffuse, tex, n, out);
                     src = out;

@@ -30,7 +30,8 @@ struct PixelState
 
 // Draws the triangle into the colour surface, testing against the depth surface when one is given
 // and depth testing is on. perspective: the attributes of the vertices were multiplied by 1/w.
-void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& state, Surface& color, Surface* depth);
+void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& state, Surface& color,
+                   Surface* depth);
 
 // Whether the triangle's result does not depend on how its attribute planes were rounded: one
 // colour, and every texture it reads mapped one texel per pixel onto texel centres.

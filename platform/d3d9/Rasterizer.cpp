@@ -54,8 +54,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     const ScreenVertex* v[3] = {&v0, &v1, &v2};
     for (const ScreenVertex* p : v)
     {
-        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate) || !std::isfinite(p->z) ||
-            !std::isfinite(p->invW))
+        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate) ||
+            !std::isfinite(p->z) || !std::isfinite(p->invW))
             return false;
     }
     std::int64_t x[3], y[3];
@@ -95,9 +95,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
         py[i] = double(y[i]) / double(kOne);
     }
     const double areaPx = double(area) / double(kOne * kOne);
-    auto plane = [&](double a0, double a1, double a2) {
-        return MakePlane(px[0], py[0], px[1], py[1], px[2], py[2], a0, a1, a2, areaPx);
-    };
+    auto plane = [&](double a0, double a1, double a2)
+    { return MakePlane(px[0], py[0], px[1], py[1], px[2], py[2], a0, a1, a2, areaPx); };
     out.z = plane(v0.z, v1.z, v2.z);
     out.invW = plane(v0.invW, v1.invW, v2.invW);
     out.attrCount = attrCount;
@@ -106,8 +105,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     return true;
 }
 
-bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
-                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out)
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                    const ScreenVertex& v3, DWORD cull, int attrCount, const PixelRect& clip, Triangle& out)
 {
     const ScreenVertex* v[4] = {&v0, &v1, &v2, &v3};
     for (const ScreenVertex* p : v)

@@ -58,8 +58,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
 // the axes: the same pixels as the two triangles, with the attribute planes of the first one. Returns
 // false when the corners do not form such a rectangle; a culled or clipped-away one comes back empty
 // (minY > maxY).
-bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, const ScreenVertex& v3,
-                    DWORD cull, int attrCount, const PixelRect& clip, Triangle& out);
+bool SetupRectangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2,
+                    const ScreenVertex& v3, DWORD cull, int attrCount, const PixelRect& clip, Triangle& out);
 
 // The covered columns [x0, x1) of row y, clipped; x0 >= x1 when the row is empty.
 void RowSpan(const Triangle& tri, int y, int& x0, int& x1);

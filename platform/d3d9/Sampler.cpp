@@ -36,13 +36,14 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f)
 {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f + 0x800080u) >> 8) & 0xFF00FFu;
-    const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f + 0x800080u) & 0xFF00FF00u;
+    const std::uint32_t ag =
+        (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f + 0x800080u) & 0xFF00FF00u;
     return rb | ag;
 }
 
 // Vertical first, then horizontal, each step rounded.
-inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* row1, int x0, int x1, std::uint32_t fx,
-                              std::uint32_t fy)
+inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* row1, int x0, int x1,
+                              std::uint32_t fx, std::uint32_t fy)
 {
     return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
 }
@@ -65,8 +66,8 @@ const WeightTable& Weights()
 
 // The same for two neighbouring texels in each row, four channels at once, with the vertical weights
 // (256 - fy and fy in every lane) given.
-inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint32_t* row1, __m128i wy0, __m128i wy1,
-                                      std::uint32_t fx)
+inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint32_t* row1, __m128i wy0,
+                                      __m128i wy1, std::uint32_t fx)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c128 = _mm_set1_epi16(128);
@@ -100,7 +101,8 @@ inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int s
     }
     const int x0 = AddressTexel(ix, t.width, s.addressU), x1 = AddressTexel(ix + 1, t.width, s.addressU);
     const int y0 = AddressTexel(iy, t.height, s.addressV), y1 = AddressTexel(iy + 1, t.height, s.addressV);
-    return Bilinear(base + std::size_t(y0) * t.pitch, base + std::size_t(y1) * t.pitch, x0, x1, fx, fy) | t.alphaOr;
+    return Bilinear(base + std::size_t(y0) * t.pitch, base + std::size_t(y1) * t.pitch, x0, x1, fx, fy) |
+           t.alphaOr;
 }
 
 std::uint32_t PointAt(const TextureView& t, const SamplerSetup& s, int x, int y)
@@ -148,8 +150,8 @@ std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float 
     return LinearAt(tex, s, Fixed8(u), Fixed8(v));
 }
 
-bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
-                      std::uint32_t* out)
+bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv,
+                      int n, std::uint32_t* out)
 {
     constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
     const double ue = u + du * (n - 1), ve = v + dv * (n - 1);

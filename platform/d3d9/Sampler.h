@@ -2,7 +2,8 @@
 // Texture sampling. Coordinates arrive in texels (u times the texture width); point sampling takes
 // the texel containing the point, linear filtering the four texels around u * W - 0.5 with weights
 // rounded to 1/256 (horizontal, then vertical, each step rounded), so a pixel centre that lands on a
-// texel centre reads that texel exactly under either filter. Addresses wrap, mirror or clamp per axis (border clamps).
+// texel centre reads that texel exactly under either filter. Addresses wrap, mirror or clamp per axis (border
+// clamps).
 
 #include "platform/d3d9/Types.h"
 
@@ -37,8 +38,8 @@ std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float 
 // Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
 // (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when
 // the coordinates leave the range that stepping covers.
-bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv, int n,
-                      std::uint32_t* out);
+bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, double du, double v, double dv,
+                      int n, std::uint32_t* out);
 
 // Samples n pixels whose coordinates (in texels) are u[i], v[i].
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,

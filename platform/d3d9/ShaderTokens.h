@@ -58,10 +58,25 @@ constexpr std::uint32_t DclUsageToken(std::uint32_t usage, std::uint32_t index)
     return 0x80000000u | (usage & 0x1Fu) | ((index & 0xFu) << 16);
 }
 
-constexpr std::uint32_t TokenRegisterType(std::uint32_t t) { return ((t >> 28) & 7u) | (((t >> 11) & 3u) << 3); }
-constexpr std::uint32_t TokenRegisterNumber(std::uint32_t t) { return t & 0x7FFu; }
-constexpr std::uint32_t TokenWriteMask(std::uint32_t t) { return (t >> 16) & 0xFu; }
-constexpr std::uint32_t TokenSwizzle(std::uint32_t t) { return (t >> 16) & 0xFFu; }
-constexpr std::uint32_t TokenModifier(std::uint32_t t) { return (t >> 24) & 0xFu; }
+constexpr std::uint32_t TokenRegisterType(std::uint32_t t)
+{
+    return ((t >> 28) & 7u) | (((t >> 11) & 3u) << 3);
+}
+constexpr std::uint32_t TokenRegisterNumber(std::uint32_t t)
+{
+    return t & 0x7FFu;
+}
+constexpr std::uint32_t TokenWriteMask(std::uint32_t t)
+{
+    return (t >> 16) & 0xFu;
+}
+constexpr std::uint32_t TokenSwizzle(std::uint32_t t)
+{
+    return (t >> 16) & 0xFFu;
+}
+constexpr std::uint32_t TokenModifier(std::uint32_t t)
+{
+    return (t >> 24) & 0xFu;
+}
 
 } // namespace platform::d3d9::shader

@@ -18,7 +18,10 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
 constexpr HRESULT D3D_OK = 0;
-constexpr HRESULT MakeError(std::uint32_t code) { return static_cast<HRESULT>(0x88760000u | code); }
+constexpr HRESULT MakeError(std::uint32_t code)
+{
+    return static_cast<HRESULT>(0x88760000u | code);
+}
 constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeError(2072);
 constexpr HRESULT D3DERR_NOTFOUND = MakeError(2150);
 constexpr HRESULT D3DERR_MOREDATA = MakeError(2151);
@@ -29,8 +32,14 @@ constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeError(380);
 constexpr HRESULT D3DERR_INVALIDCALL = MakeError(2156);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 constexpr UINT D3D_SDK_VERSION = 32;
 constexpr UINT D3DADAPTER_DEFAULT = 0;
@@ -356,7 +365,10 @@ struct D3DVERTEXELEMENT9
     std::uint8_t Usage;
     std::uint8_t UsageIndex;
 };
-constexpr D3DVERTEXELEMENT9 D3DDECL_END() { return {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}; }
+constexpr D3DVERTEXELEMENT9 D3DDECL_END()
+{
+    return {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0};
+}
 
 struct RECT
 {
@@ -485,8 +497,14 @@ constexpr DWORD D3DTEXOPCAPS_MODULATE = 0x008;
 constexpr DWORD D3DTEXOPCAPS_ADD = 0x040;
 constexpr DWORD D3DTEXOPCAPS_SUBTRACT = 0x200;
 
-constexpr DWORD D3DVS_VERSION(unsigned major, unsigned minor) { return 0xFFFE0000u | (major << 8) | minor; }
-constexpr DWORD D3DPS_VERSION(unsigned major, unsigned minor) { return 0xFFFF0000u | (major << 8) | minor; }
+constexpr DWORD D3DVS_VERSION(unsigned major, unsigned minor)
+{
+    return 0xFFFE0000u | (major << 8) | minor;
+}
+constexpr DWORD D3DPS_VERSION(unsigned major, unsigned minor)
+{
+    return 0xFFFF0000u | (major << 8) | minor;
+}
 
 // The capability fields this device reports; the rest of Direct3D's record has no reader here.
 struct D3DCAPS9

@@ -9,7 +9,8 @@ bool LayoutFromFvf(DWORD fvf, std::vector<InputElement>& elements, UINT& vertexS
 {
     elements.clear();
     std::uint16_t offset = 0;
-    auto add = [&](std::uint8_t type, std::uint8_t usage, std::uint8_t index) {
+    auto add = [&](std::uint8_t type, std::uint8_t usage, std::uint8_t index)
+    {
         elements.push_back({0, offset, type, usage, index});
         offset = std::uint16_t(offset + DeclTypeSize(type));
     };

@@ -49,7 +49,8 @@ bool VertexProcessor::Prepare(const VertexProcessorSetup& setup, std::string& er
     {
         if (setup.texCoordSet[s] < 0)
             continue;
-        if (const InputElement* tc = FindElement(setup.elements, D3DDECLUSAGE_TEXCOORD, std::uint8_t(setup.texCoordSet[s])))
+        if (const InputElement* tc =
+                FindElement(setup.elements, D3DDECLUSAGE_TEXCOORD, std::uint8_t(setup.texCoordSet[s])))
             m_Fetches.push_back({*tc, s == 0 ? kSlotTex0 : kSlotTex1});
     }
     return true;
@@ -98,7 +99,8 @@ const ClipVertex& VertexProcessor::Get(std::int64_t index)
 
 void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
 {
-    auto fetch = [&](const Fetch& f, float v[4]) {
+    auto fetch = [&](const Fetch& f, float v[4])
+    {
         const StreamView& s = m_Setup.streams[f.element.stream];
         FetchElement(f.element.type, s.data + std::size_t(index) * s.stride + f.element.offset, v);
     };

@@ -119,7 +119,7 @@ VertexShader* VertexShader::Create(const DWORD* tokens)
     VertexShader* shader = new VertexShader();
     bool ok = false;
     std::size_t i = 1;
-    for (; i < kMaxTokens; )
+    for (; i < kMaxTokens;)
     {
         const DWORD op = tokens[i];
         if (op == kEndToken)
@@ -142,7 +142,8 @@ VertexShader* VertexShader::Create(const DWORD* tokens)
             if (!(usage & 0x80000000u) || !(tokens[i + 2] & 0x80000000u) || reg.type != REG_INPUT ||
                 reg.number >= kInputRegisters)
                 break;
-            shader->m_Inputs.push_back({reg.number, std::uint8_t(usage & 0x1F), std::uint8_t((usage >> 16) & 0xF)});
+            shader->m_Inputs.push_back(
+                {reg.number, std::uint8_t(usage & 0x1F), std::uint8_t((usage >> 16) & 0xF)});
             i += 3;
             continue;
         }
@@ -195,7 +196,8 @@ void VertexShader::Run(const Float4* inputs, const Float4* constants, VertexShad
     Float4 temps[kTempRegisters]{};
     out = VertexShaderOutput{};
     out.position = {0, 0, 0, 1};
-    auto reg = [&](std::uint8_t type, unsigned number) -> const Float4& {
+    auto reg = [&](std::uint8_t type, unsigned number) -> const Float4&
+    {
         switch (type)
         {
         case REG_TEMP:
@@ -206,7 +208,8 @@ void VertexShader::Run(const Float4* inputs, const Float4* constants, VertexShad
             return constants[number];
         }
     };
-    auto read = [&](const ShaderOperand& o, unsigned offset = 0) {
+    auto read = [&](const ShaderOperand& o, unsigned offset = 0)
+    {
         const Float4& r = reg(o.type, o.number + offset);
         Float4 v{r[o.swizzle[0]], r[o.swizzle[1]], r[o.swizzle[2]], r[o.swizzle[3]]};
         if (o.negate)
@@ -214,7 +217,8 @@ void VertexShader::Run(const Float4* inputs, const Float4* constants, VertexShad
                 c = -c;
         return v;
     };
-    auto dest = [&](const ShaderOperand& o) -> Float4& {
+    auto dest = [&](const ShaderOperand& o) -> Float4&
+    {
         switch (o.type)
         {
         case REG_TEMP:
@@ -242,7 +246,9 @@ void VertexShader::Run(const Float4* inputs, const Float4* constants, VertexShad
         {
             const Float4 b = read(ins.src[1]);
             for (int c = 0; c < 4; ++c)
-                r[c] = ins.opcode == OP_ADD ? a[c] + b[c] : ins.opcode == OP_SUB ? a[c] - b[c] : Mul(a[c], b[c]);
+                r[c] = ins.opcode == OP_ADD   ? a[c] + b[c]
+                       : ins.opcode == OP_SUB ? a[c] - b[c]
+                                              : Mul(a[c], b[c]);
             break;
         }
         case OP_MAD:

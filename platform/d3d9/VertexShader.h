@@ -23,7 +23,7 @@ struct ShaderOperand
 {
     std::uint8_t type = 0;
     std::uint16_t number = 0;
-    std::uint8_t mask = 0xF;      // destinations
+    std::uint8_t mask = 0xF;                // destinations
     std::uint8_t swizzle[4] = {0, 1, 2, 3}; // sources
     bool negate = false;
 };

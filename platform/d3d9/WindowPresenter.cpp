@@ -54,7 +54,8 @@ void WindowPresenter::Show(Surface& front)
     {
         if (m_Texture)
             SDL_DestroyTexture(m_Texture);
-        m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_Texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         m_TextureWidth = w;
         m_TextureHeight = h;
         if (!m_Texture)
@@ -68,7 +69,8 @@ void WindowPresenter::Show(Surface& front)
     // ARGB words in memory are the byte order of X8R8G8B8; other formats are widened first.
     for (int y = 0; y < h; ++y)
     {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * pitch);
         ReadRow(front.Format(), front.Row(UINT(y)), row, std::size_t(w));
     }
     SDL_UnlockTexture(m_Texture);

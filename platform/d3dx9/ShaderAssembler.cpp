@@ -32,7 +32,7 @@ const OpcodeInfo kOpcodes[] = {
     {"dp3", OP_DP3, 2}, {"rsq", OP_RSQ, 1}, {"m4x4", OP_M4x4, 2}, {"m3x2", OP_M3x2, 2},
 };
 
-const char* const kUsages[] = {"position", "blendweight", "blendindices", "normal", "psize",
+const char* const kUsages[] = {"position", "blendweight", "blendindices", "normal",     "psize",
                                "texcoord", "tangent",     "binormal",     "tessfactor", "positiont",
                                "color",    "fog",         "depth",        "sample"};
 
@@ -96,7 +96,8 @@ struct Register
 
 Register ParseRegisterName(const std::string& name, bool destination)
 {
-    auto numbered = [&](std::size_t prefix, std::uint32_t type, unsigned limit) {
+    auto numbered = [&](std::size_t prefix, std::uint32_t type, unsigned limit)
+    {
         unsigned n;
         if (!ParseNumber(name.substr(prefix), n) || n >= limit)
             throw Failure{"bad register \"" + name + "\""};
@@ -114,7 +115,8 @@ Register ParseRegisterName(const std::string& name, bool destination)
         return numbered(1, REG_INPUT, 16);
     if (!destination && name.rfind("c", 0) == 0)
         return numbered(1, REG_CONST, 256);
-    throw Failure{std::string(destination ? "bad destination register \"" : "bad source register \"") + name + "\""};
+    throw Failure{std::string(destination ? "bad destination register \"" : "bad source register \"") + name +
+                  "\""};
 }
 
 std::uint32_t ParseDestination(const std::string& operand)
@@ -197,7 +199,8 @@ std::vector<std::string> SplitOperands(const std::string& rest)
     for (;;)
     {
         const std::size_t comma = rest.find(',', start);
-        out.push_back(Trim(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        out.push_back(
+            Trim(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -251,8 +254,9 @@ void AssembleLine(const std::string& rawLine, bool& versionSeen, std::vector<std
         const std::string reg = Lower(operands[0]);
         unsigned n;
         const std::size_t dot = reg.find('.');
-        if (reg.empty() || reg[0] != 'v' || !ParseNumber(reg.substr(1, dot == std::string::npos ? dot : dot - 1), n) ||
-            n >= 16 || dot != std::string::npos)
+        if (reg.empty() || reg[0] != 'v' ||
+            !ParseNumber(reg.substr(1, dot == std::string::npos ? dot : dot - 1), n) || n >= 16 ||
+            dot != std::string::npos)
             throw Failure{"a declaration needs an input register v0 to v15"};
         tokens.push_back(OP_DCL);
         tokens.push_back(DclUsageToken(std::uint32_t(code), index));
@@ -320,8 +324,8 @@ HRESULT D3DXAssembleShader(const char* source, UINT length, const void*, void*, 
         {
             ++lineNumber;
             const std::size_t end = text.find('\n', start);
-            AssembleLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start), versionSeen,
-                         tokens);
+            AssembleLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                         versionSeen, tokens);
             if (end == std::string::npos)
                 break;
             start = end + 1;

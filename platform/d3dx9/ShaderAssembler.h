@@ -13,8 +13,8 @@ namespace platform::d3dx9
 
 // On success *shader receives the tokens; on failure the result is D3DERR_INVALIDCALL and *errors
 // (when asked for) a text naming the line and the fault. defines, include and flags are not used.
-platform::d3d9::HRESULT D3DXAssembleShader(const char* source, platform::d3d9::UINT length, const void* defines,
-                                           void* include, platform::d3d9::DWORD flags, ID3DXBuffer** shader,
-                                           ID3DXBuffer** errors);
+platform::d3d9::HRESULT D3DXAssembleShader(const char* source, platform::d3d9::UINT length,
+                                           const void* defines, void* include, platform::d3d9::DWORD flags,
+                                           ID3DXBuffer** shader, ID3DXBuffer** errors);
 
 } // namespace platform::d3dx9

@@ -24,8 +24,8 @@ template <int Bits> inline std::int32_t Sample(const std::uint8_t* p)
 }
 
 // Reads frame idx as a stereo pair.
-template <int Channels, int Bits> inline void Frame(const std::uint8_t* data, std::uint32_t idx, std::int32_t& l,
-                                                    std::int32_t& r)
+template <int Channels, int Bits>
+inline void Frame(const std::uint8_t* data, std::uint32_t idx, std::int32_t& l, std::int32_t& r)
 {
     constexpr int block = Channels * Bits / 8;
     const std::uint8_t* p = data + static_cast<std::size_t>(idx) * block;
@@ -146,7 +146,8 @@ void Mixer::MixVoice(Voice& v, std::int32_t* acc, std::size_t frames)
         return;
     }
     const int frequency = v.frequency > 0 ? v.frequency : v.format.samplesPerSecond;
-    const std::uint64_t step = (static_cast<std::uint64_t>(frequency) << 32) / static_cast<unsigned>(m_OutputRate);
+    const std::uint64_t step =
+        (static_cast<std::uint64_t>(frequency) << 32) / static_cast<unsigned>(m_OutputRate);
     const bool stereo = v.format.channels == 2;
     if (v.format.bitsPerSample == 16)
         stereo ? MixFrames<2, 16>(v, acc, frames, step) : MixFrames<1, 16>(v, acc, frames, step);

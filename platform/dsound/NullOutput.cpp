@@ -39,7 +39,8 @@ void NullOutput::Run()
     std::uint64_t done = 0;
     while (!m_Exit.load(std::memory_order_acquire))
     {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
         const std::uint64_t due = static_cast<std::uint64_t>(elapsed) * rate / 1000000u;
         if (due > done)
         {

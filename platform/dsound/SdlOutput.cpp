@@ -65,7 +65,8 @@ void SdlOutput::Callback(void* user, std::uint8_t* stream, int length)
 {
     SdlOutput* self = static_cast<SdlOutput*>(user);
     const int frameBytes = 2 * self->m_Mixer->GetOutputChannels();
-    self->m_Mixer->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length / frameBytes));
+    self->m_Mixer->Mix(reinterpret_cast<std::int16_t*>(stream),
+                       static_cast<std::size_t>(length / frameBytes));
 }
 
 } // namespace platform::dsound

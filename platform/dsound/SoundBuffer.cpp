@@ -22,7 +22,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const WaveFormat& format,
 {
     const std::uint32_t block = static_cast<std::uint32_t>(format.BlockAlign());
     m_Size = block ? bytes / block * block : 0;
-    m_Voice.samples = std::make_shared<std::vector<std::uint8_t>>(m_Size, std::uint8_t(format.bitsPerSample == 8 ? 0x80 : 0));
+    m_Voice.samples = std::make_shared<std::vector<std::uint8_t>>(
+        m_Size, std::uint8_t(format.bitsPerSample == 8 ? 0x80 : 0));
     m_Voice.format = format;
     m_Voice.frames = block ? m_Size / block : 0;
 }
@@ -42,8 +43,8 @@ SoundBuffer::~SoundBuffer()
     m_Mixer->RemoveLocked(m_Voice);
 }
 
-bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** part1, std::uint32_t* bytes1, void** part2,
-                       std::uint32_t* bytes2)
+bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** part1, std::uint32_t* bytes1,
+                       void** part2, std::uint32_t* bytes2)
 {
     if (!part1 || !bytes1 || offset > m_Size || bytes > m_Size || (m_Size == 0 && bytes != 0))
         return false;
@@ -63,7 +64,8 @@ bool SoundBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** part1, 
 bool SoundBuffer::Unlock(void* part1, std::uint32_t bytes1, void* part2, std::uint32_t bytes2)
 {
     const std::uint8_t* base = m_Voice.samples->data();
-    const auto inside = [&](void* p, std::uint32_t n) {
+    const auto inside = [&](void* p, std::uint32_t n)
+    {
         const std::uint8_t* b = static_cast<const std::uint8_t*>(p);
         return n == 0 || (b >= base && b + n <= base + m_Size);
     };
@@ -107,7 +109,8 @@ void SoundBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* write) 
     std::uint32_t cursor;
     {
         std::lock_guard<std::mutex> lock(m_Mixer->GetLock());
-        cursor = static_cast<std::uint32_t>(m_Voice.position >> 32) * static_cast<std::uint32_t>(m_Format.BlockAlign());
+        cursor = static_cast<std::uint32_t>(m_Voice.position >> 32) *
+                 static_cast<std::uint32_t>(m_Format.BlockAlign());
     }
     if (play)
         *play = cursor;

@@ -14,8 +14,8 @@ namespace platform::ime
 struct Composition
 {
     bool composing = false;
-    std::string text;     // Shift-JIS
-    int cursorBytes = 0;  // byte offset of the cursor in text
+    std::string text;       // Shift-JIS
+    int cursorBytes = 0;    // byte offset of the cursor in text
     int clauseEndBytes = 0; // byte offset where the first clause ends; 0 when none is known
 };
 

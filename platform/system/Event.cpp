@@ -29,7 +29,8 @@ bool ManualResetEvent::IsSet() const
 bool ManualResetEvent::Wait(std::uint32_t timeoutMilliseconds)
 {
     std::unique_lock<std::mutex> guard(m_Lock);
-    return m_Changed.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds), [this] { return m_Set; });
+    return m_Changed.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds),
+                              [this] { return m_Set; });
 }
 
 void ManualResetEvent::Wait()

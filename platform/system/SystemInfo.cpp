@@ -73,7 +73,8 @@ std::string ParseOsRelease(const std::string& text, const std::string& key)
         if (line.rfind(key + "=", 0) != 0)
             continue;
         std::string value = Trim(line.substr(key.size() + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }

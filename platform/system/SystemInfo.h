@@ -21,16 +21,16 @@ struct DisplayDeviceInfo
 
 struct SystemInfo
 {
-    std::string productName;   // PRETTY_NAME of os-release
-    std::string kernelName;    // uname: system name and release, as "Linux 6.1.0-13-amd64"
-    int build = 0;             // third number of the kernel release
-    int majorVersion = 0;      // first number
-    int minorVersion = 0;      // second number
+    std::string productName;          // PRETTY_NAME of os-release
+    std::string kernelName;           // uname: system name and release, as "Linux 6.1.0-13-amd64"
+    int build = 0;                    // third number of the kernel release
+    int majorVersion = 0;             // first number
+    int minorVersion = 0;             // second number
     std::uint64_t physicalMemory = 0; // bytes; 0 when unknown
     std::uint64_t usedPageFile = 0;
     std::uint64_t availPageFile = 0;
     bool memoryKnown = false;
-    std::string processor;     // "model name (n CPUs)"
+    std::string processor; // "model name (n CPUs)"
     std::string systemManufacturer;
     std::string systemModel;
     std::string bios;

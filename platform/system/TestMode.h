@@ -19,7 +19,7 @@ struct TestOptions
 {
     bool enabled = false;
     std::uint32_t randomSeed = 1;
-    std::string inputScript; // disk path; empty for none
+    std::string inputScript;       // disk path; empty for none
     bool deliverEveryFrame = true; // off only for tests of the hand-over's dropping rule
 };
 

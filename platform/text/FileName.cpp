@@ -81,7 +81,8 @@ std::string SjisToFileName(std::string_view sjis)
     std::string out;
     out.reserve(sjis.size());
     std::string run; // plain Shift-JIS waiting for conversion
-    const auto flush = [&] {
+    const auto flush = [&]
+    {
         if (!run.empty())
             out += SjisToUtf8(run);
         run.clear();

@@ -36,7 +36,6 @@ Converter& FromUtf8()
     return c;
 }
 
-
 // Converts in, calling onBad(remaining) at every unconvertible spot; onBad returns how many input bytes
 // to skip and may append a replacement. Returns false if any spot was bad.
 template <typename OnBad> bool Convert(Converter& c, std::string_view in, std::string& out, OnBad onBad)
@@ -86,20 +85,22 @@ std::size_t Utf8SequenceLength(unsigned char lead)
 std::string SjisToUtf8(std::string_view sjis)
 {
     std::string out;
-    Convert(ToUtf8(), sjis, out, [](std::string_view rest, std::string& o) -> std::size_t {
-        o += "\xEF\xBF\xBD";
-        const auto b = static_cast<unsigned char>(rest[0]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        return lead && rest.size() >= 2 ? 2 : 1;
-    });
+    Convert(ToUtf8(), sjis, out,
+            [](std::string_view rest, std::string& o) -> std::size_t
+            {
+                o += "\xEF\xBF\xBD";
+                const auto b = static_cast<unsigned char>(rest[0]);
+                const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+                return lead && rest.size() >= 2 ? 2 : 1;
+            });
     return out;
 }
 
 bool TryUtf8ToSjis(std::string_view utf8, std::string& out)
 {
-    return Convert(FromUtf8(), utf8, out, [](std::string_view rest, std::string&) -> std::size_t {
-        return Utf8SequenceLength(static_cast<unsigned char>(rest[0]));
-    });
+    return Convert(FromUtf8(), utf8, out,
+                   [](std::string_view rest, std::string&) -> std::size_t
+                   { return Utf8SequenceLength(static_cast<unsigned char>(rest[0])); });
 }
 
 std::string Utf8ToSjis(std::string_view utf8)

@@ -65,7 +65,6 @@ void StopTextInput()
     SDL_StopTextInput();
 }
 
-
 } // namespace platform::window
 
 namespace platform::window

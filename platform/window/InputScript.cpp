@@ -137,7 +137,8 @@ void SendText(const std::string& text)
         std::size_t n = 0;
         while (i + n < text.size())
         {
-            const std::size_t len = platform::text::Utf8SequenceLength(static_cast<unsigned char>(text[i + n]));
+            const std::size_t len =
+                platform::text::Utf8SequenceLength(static_cast<unsigned char>(text[i + n]));
             if (n + len > SDL_TEXTINPUTEVENT_TEXT_SIZE - 1)
                 break;
             n += len;

@@ -306,7 +306,8 @@ int TranslateInputEvent(const SDL_Event& event, WindowHandle window, WindowMessa
     case SDL_TEXTEDITING_EXT:
         return TranslateEditing(event.editExt.text, event.editExt.start, event.editExt.length, window, out);
     case SDL_MOUSEMOTION:
-        out[0] = Make(window, msg::WM_MOUSEMOVE, ButtonFlags(event.motion.state), Point(event.motion.x, event.motion.y));
+        out[0] = Make(window, msg::WM_MOUSEMOVE, ButtonFlags(event.motion.state),
+                      Point(event.motion.x, event.motion.y));
         return 1;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -317,7 +318,8 @@ int TranslateInputEvent(const SDL_Event& event, WindowHandle window, WindowMessa
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
             notches = -notches;
         const int delta = notches * 120;
-        const auto high = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)));
+        const auto high =
+            static_cast<std::uintptr_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)));
         out[0] = Make(window, msg::WM_MOUSEWHEEL, high << 16, 0);
         return 1;
     }

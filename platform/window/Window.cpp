@@ -221,8 +221,8 @@ WindowHandle CreateMainWindow(const std::string& caption, int x, int y, int clie
     }
     if (g_Main.window != nullptr)
         DestroyMainWindow(g_Main.handle);
-    SDL_Window* window = SDL_CreateWindow(caption.c_str(), Position(x), Position(y), clientWidth, clientHeight,
-                                          SDL_WINDOW_HIDDEN | WindowFlags(style));
+    SDL_Window* window = SDL_CreateWindow(caption.c_str(), Position(x), Position(y), clientWidth,
+                                          clientHeight, SDL_WINDOW_HIDDEN | WindowFlags(style));
     if (window == nullptr)
         return 0;
     g_Main = MainWindow();
@@ -311,7 +311,8 @@ bool BeginPaint(WindowHandle window, int& width, int& height)
     return true;
 }
 
-std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                          std::intptr_t lParam)
 {
     WindowMessage record;
     record.window = window;

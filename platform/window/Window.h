@@ -53,7 +53,8 @@ void SetForegroundWindow(WindowHandle window);
 bool BeginPaint(WindowHandle window, int& width, int& height);
 
 // Sends a message to the window procedure at once (window thread).
-std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                          std::intptr_t lParam);
 
 // Drops every event left from an earlier run of the pump (a stale quit, say).
 void ResetMessageQueue();

@@ -12,7 +12,8 @@ namespace vexatest
 {
 
 // An Ogg Vorbis file of the samples (interleaved, channels 1 or 2), variable bit rate of quality q.
-inline std::string EncodeOgg(int channels, int rate, const std::vector<std::int16_t>& samples, float quality = 0.4f)
+inline std::string EncodeOgg(int channels, int rate, const std::vector<std::int16_t>& samples,
+                             float quality = 0.4f)
 {
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -52,7 +53,9 @@ inline std::string EncodeOgg(int channels, int rate, const std::vector<std::int1
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (std::size_t i = 0; i < n; ++i)
                 for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = samples[(done + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0f;
+                    buffer[c][i] = samples[(done + i) * static_cast<std::size_t>(channels) +
+                                           static_cast<std::size_t>(c)] /
+                                   32768.0f;
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         }
@@ -66,8 +69,10 @@ inline std::string EncodeOgg(int channels, int rate, const std::vector<std::int1
                 ogg_stream_packetin(&os, &packet);
                 while (ogg_stream_pageout(&os, &page) != 0)
                 {
-                    out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-                    out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+                    out.append(reinterpret_cast<const char*>(page.header),
+                               static_cast<std::size_t>(page.header_len));
+                    out.append(reinterpret_cast<const char*>(page.body),
+                               static_cast<std::size_t>(page.body_len));
                     if (ogg_page_eos(&page))
                         eos = true;
                 }
@@ -77,7 +82,8 @@ inline std::string EncodeOgg(int channels, int rate, const std::vector<std::int1
         {
             while (ogg_stream_flush(&os, &page) != 0)
             {
-                out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+                out.append(reinterpret_cast<const char*>(page.header),
+                           static_cast<std::size_t>(page.header_len));
                 out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
             }
             eos = true;

@@ -30,7 +30,8 @@ std::string MakeWave(const std::vector<WaveChunk>& chunks)
     for (const WaveChunk& c : chunks)
     {
         body += c.id;
-        Put32(body, static_cast<std::uint32_t>(c.sizeField >= 0 ? c.sizeField : static_cast<long long>(c.body.size())));
+        Put32(body, static_cast<std::uint32_t>(c.sizeField >= 0 ? c.sizeField
+                                                                : static_cast<long long>(c.body.size())));
         body += c.body;
         if (c.pad && (c.body.size() & 1))
             body.push_back('\0');
@@ -72,7 +73,8 @@ std::vector<std::int16_t> Sine(int channels, int rate, int frames, double freque
     const double pi = std::acos(-1.0);
     for (int i = 0; i < frames; ++i)
     {
-        const auto v = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2 * pi * frequency * i / rate)));
+        const auto v = static_cast<std::int16_t>(
+            std::lround(amplitude * 32767.0 * std::sin(2 * pi * frequency * i / rate)));
         for (int c = 0; c < channels; ++c)
             s.push_back(v);
     }

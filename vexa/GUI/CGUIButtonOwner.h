@@ -168,8 +168,9 @@ protected:
 private:
     void BindInner()
     {
-        BindInnerPart(m_Inner, 0,
-                      boost::bind(&CGUIButtonOwner::Dispatch, this, boost::placeholders::_1, boost::placeholders::_2));
+        BindInnerPart(
+            m_Inner, 0,
+            boost::bind(&CGUIButtonOwner::Dispatch, this, boost::placeholders::_1, boost::placeholders::_2));
         m_Inner.SetListener(boost::make_shared<ButtonListener>(*this));
     }
     void Dispatch(unsigned int id, GUIMESSAGE message)

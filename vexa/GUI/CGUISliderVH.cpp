@@ -36,15 +36,16 @@ int CGUISliderVH::CalcValue(const POINT2DI& point) const
         q = point.x;
     else
         return m_Minimum;
-    const long long steps =
-        static_cast<long long>(m_Range) * ((m_BarLength / m_Range) / 2 + static_cast<long long>(q) - m_BarOffset) /
-        m_BarLength;
+    const long long steps = static_cast<long long>(m_Range) *
+                            ((m_BarLength / m_Range) / 2 + static_cast<long long>(q) - m_BarOffset) /
+                            m_BarLength;
     return static_cast<int>(steps + m_Minimum);
 }
 
 POINT2DI CGUISliderVH::GetKnobOffset() const
 {
-    const int k = static_cast<int>(static_cast<long long>(m_BarLength) * (m_Value - m_Minimum) / m_Range) + m_BarOffset;
+    const int k =
+        static_cast<int>(static_cast<long long>(m_BarLength) * (m_Value - m_Minimum) / m_Range) + m_BarOffset;
     return m_Direction == DIRECTION_HORIZONTAL ? POINT2DI{k, 0} : POINT2DI{0, k};
 }
 

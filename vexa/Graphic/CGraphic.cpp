@@ -3,11 +3,11 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CIndex.h"
-#include "vexa/Graphic/Core/Driver/Windows/IFontDriver.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CTexture.h"
 #include "vexa/Graphic/CTextureRenderTarget.h"
 #include "vexa/Graphic/CVertex.h"
+#include "vexa/Graphic/Core/Driver/Windows/IFontDriver.h"
 
 #include <cstring>
 #include <initializer_list>

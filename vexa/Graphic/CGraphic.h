@@ -147,10 +147,11 @@ public:
     // Corner colours in the order top-left, top-right, bottom-left, bottom-right.
     void FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VECTOR3DF& centre, COLOR_A8R8G8B8 c0,
                     COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3);
-    void DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, const RECT2DI& source, const VECTOR3DF& centre,
-                             COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3);
-    void DrawTexture3D(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source, const VECTOR3DF& centre,
-                       int alpha);
+    void DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, const RECT2DI& source,
+                             const VECTOR3DF& centre, COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2,
+                             COLOR_A8R8G8B8 c3);
+    void DrawTexture3D(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
+                       const VECTOR3DF& centre, int alpha);
     void DrawTexture3DScaled(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
                              const VECTOR3DF& centre, int alpha, const SIZE2DF& scale);
     void DrawTexture3DScaledRotated(CTexture& texture, const VECTOR3DF& position, const RECT2DI& source,
@@ -161,8 +162,9 @@ public:
     // plain. A model that has not finished loading draws nothing.
     void DrawModelTone(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
                        const LIGHTINFO& light);
-    void DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model, CTexture& ramp,
-                              const LIGHTINFO& light, int width, float angle, const VECTOR3DF& axis, int alpha);
+    void DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& scale, CModelFile& model,
+                              CTexture& ramp, const LIGHTINFO& light, int width, float angle,
+                              const VECTOR3DF& axis, int alpha);
     void DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGHTINFO& light, int width,
                              const MATRIX4DF& world, int alpha);
     void DrawModel(CModelFile& model, const MATRIX4DF& world);
@@ -182,15 +184,15 @@ public:
                          const COLOR_A8R8G8B8& bottomLeft, const COLOR_A8R8G8B8& bottomRight);
     // The source rectangle of a texture with its point centre (texels from the source's top-left) at
     // position, in white of the given alpha. A picture no device texture can hold draws nothing.
-    void DrawTexture(CTexture& texture, const POINT2DF& position, const RECT2DI& source, const POINT2DF& centre,
-                     std::uint8_t alpha);
+    void DrawTexture(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
+                     const POINT2DF& centre, std::uint8_t alpha);
     void DrawTextureScaled(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
                            const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale);
     void DrawTextureRotated(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
                             const POINT2DF& centre, std::uint8_t alpha, float angle, const VECTOR3DF& axis);
     void DrawTextureScaledRotated(CTexture& texture, const POINT2DF& position, const RECT2DI& source,
-                                  const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale, float angle,
-                                  const VECTOR3DF& axis);
+                                  const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale,
+                                  float angle, const VECTOR3DF& axis);
     // A triangle strip cut from the texture along texel points, the first point placed at position;
     // fewer than three points draw nothing.
     void DrawTexturePolygon(CTexture& texture, const POINT2DF& position, const std::vector<POINT2DI>& points);
@@ -204,8 +206,8 @@ public:
     // longest line, 2 vertical columns from the top right to left, 3 the same raised by the longest
     // column; other layouts act as 0. count: how many characters other than line feeds to draw,
     // negative for all.
-    void DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font, const COLOR_A8R8G8B8& colour,
-                    const mstring& text, int count, int layout);
+    void DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font,
+                    const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout);
     // The texture drawn for one character: the gaiji picture registered under the code, else the glyph.
     CTexture* GetCharTexture(const boost::shared_ptr<IFont>& font, unsigned int code);
     CFontCache& GetFontCache() { return m_FontCache; }

@@ -6,7 +6,7 @@ namespace Vexa
 
 struct SCREENMODE
 {
-    int mode = 2;         // 0 full screen 16-bit, 1 full screen 32-bit, 2 window
+    int mode = 2; // 0 full screen 16-bit, 1 full screen 32-bit, 2 window
     int width = 800;
     int height = 600;
     int refreshRate = 60; // full screen only

@@ -6,7 +6,7 @@ namespace Vexa
 // Per-frame state of a mouse button or a key.
 struct BUTTONSTATE
 {
-    int heldFrames = 0; // 0 while up; 1 on the first frame down
+    int heldFrames = 0;    // 0 while up; 1 on the first frame down
     bool released = false; // true on the frame it was seen up after being down
 };
 

@@ -24,7 +24,8 @@ public:
     CKeybord(const CKeybord&) = delete;
     CKeybord& operator=(const CKeybord&) = delete;
 
-    void Initialize(const boost::shared_ptr<IKeybordDriver>& keybord, const boost::shared_ptr<ICharCodeDriver>& charCode);
+    void Initialize(const boost::shared_ptr<IKeybordDriver>& keybord,
+                    const boost::shared_ptr<ICharCodeDriver>& charCode);
     void UpdateFrame();
 
     bool IsDown(unsigned char vk) const { return GetKeyState(vk).heldFrames != 0; }
@@ -35,7 +36,10 @@ public:
                                                                        : BUTTONSTATE();
     }
 
-    void SetCharCodeFunction(const boost::function<void(unsigned int)>& function) { m_CharFunction = function; }
+    void SetCharCodeFunction(const boost::function<void(unsigned int)>& function)
+    {
+        m_CharFunction = function;
+    }
     const boost::function<void(unsigned int)>& GetCharCodeFunction() const { return m_CharFunction; }
 
 private:

@@ -57,12 +57,12 @@ void CMouse::UpdateFrame()
     // A source area without size (a minimised window) maps nothing: the cursor stays where it was.
     if (m_Source[2] != 0 && m_Source[3] != 0)
     {
-        positions[0] = static_cast<int>(static_cast<long long>(m_RawX - m_Source[0]) * m_Destination[2] /
-                                        m_Source[2]) +
-                       m_Destination[0];
-        positions[1] = static_cast<int>(static_cast<long long>(m_RawY - m_Source[1]) * m_Destination[3] /
-                                        m_Source[3]) +
-                       m_Destination[1];
+        positions[0] =
+            static_cast<int>(static_cast<long long>(m_RawX - m_Source[0]) * m_Destination[2] / m_Source[2]) +
+            m_Destination[0];
+        positions[1] =
+            static_cast<int>(static_cast<long long>(m_RawY - m_Source[1]) * m_Destination[3] / m_Source[3]) +
+            m_Destination[1];
     }
     else
     {

@@ -45,8 +45,9 @@ private:
     static int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
     BUTTONSTATE Button(int i) const
     {
-        return i >= 0 && static_cast<std::size_t>(i) < m_Buttons.size() ? m_Buttons[static_cast<std::size_t>(i)]
-                                                                         : BUTTONSTATE();
+        return i >= 0 && static_cast<std::size_t>(i) < m_Buttons.size()
+                   ? m_Buttons[static_cast<std::size_t>(i)]
+                   : BUTTONSTATE();
     }
 
     std::vector<int> m_PreviousPositions;

@@ -55,7 +55,8 @@ bool CMouseDriverWindowsMSG::OnMessage(CWindowsMessage& message)
         m_Middle = (message.wParam & MK_MBUTTON) != 0;
         break;
     case WM_MOUSEWHEEL:
-        m_Wheel.fetch_add(static_cast<std::int16_t>((message.wParam >> 16) & 0xFFFF), std::memory_order_relaxed);
+        m_Wheel.fetch_add(static_cast<std::int16_t>((message.wParam >> 16) & 0xFFFF),
+                          std::memory_order_relaxed);
         break;
     default:
         break;

@@ -69,7 +69,8 @@ void CBGMPlayer::Initialize(const mstring& path)
 
 const CBGMPlayer::BGMINFO* CBGMPlayer::Track(int track) const
 {
-    if (track >= 0 && track < static_cast<int>(m_Tracks.size()) && !m_Tracks[static_cast<std::size_t>(track)].fileName.empty())
+    if (track >= 0 && track < static_cast<int>(m_Tracks.size()) &&
+        !m_Tracks[static_cast<std::size_t>(track)].fileName.empty())
         return &m_Tracks[static_cast<std::size_t>(track)];
     return nullptr;
 }
@@ -145,7 +146,8 @@ bool CBGMPlayer::Execute(const IMessage& message)
         if (const mstring& name = static_cast<const CMessageLoad&>(message).fileName; !name.empty())
             m_Pending->Load(SOUNDTYPE_BGM, name, true);
         break;
-    case IMessage::MESSAGETYPE_PLAY: {
+    case IMessage::MESSAGETYPE_PLAY:
+    {
         const auto& play = static_cast<const CMessagePlay&>(message);
         if (m_Pending)
         {
@@ -179,7 +181,8 @@ bool CBGMPlayer::Execute(const IMessage& message)
         if (m_Current)
             m_Current->Resume();
         break;
-    case IMessage::MESSAGETYPE_SETVOLUME: {
+    case IMessage::MESSAGETYPE_SETVOLUME:
+    {
         const auto& volume = static_cast<const CMessageSetVolume&>(message);
         if (m_Current)
         {

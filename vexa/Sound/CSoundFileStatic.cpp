@@ -44,7 +44,8 @@ void CSoundFileStatic::OnAttach(STATICPCMINFO& info)
         m_Handle->LoadPCMStaticClone(*info.master);
 }
 
-void CSoundFileStatic::OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result, STATICPCMINFO& info)
+void CSoundFileStatic::OnLoad(const boost::shared_ptr<StorageFunction::IReturnParam>& result,
+                              STATICPCMINFO& info)
 {
     m_Handle.reset(new CSoundObjectCore);
     if (const auto* sound = dynamic_cast<const LoadSoundStaticReturn*>(result.get()))
@@ -52,7 +53,8 @@ void CSoundFileStatic::OnLoad(const boost::shared_ptr<StorageFunction::IReturnPa
         info.samplesPerSecond = sound->samplesPerSecond;
         info.bitsPerSample = sound->bitsPerSample;
         info.channels = sound->channels;
-        m_Handle->LoadPCMStatic(sound->data, PCMFORMAT{sound->channels, sound->samplesPerSecond, sound->bitsPerSample});
+        m_Handle->LoadPCMStatic(sound->data,
+                                PCMFORMAT{sound->channels, sound->samplesPerSecond, sound->bitsPerSample});
     }
     info.master = m_Handle;
 }

@@ -20,8 +20,9 @@ TEST(DiskOutputTest, AResampledWaveFilePlaysForItsLengthAtItsLevel)
 {
     vexatest::ScopedWorkingDir dir;
     // 1.5 s of a 441 Hz sine at half scale, mono 22050 Hz.
-    vexatest::WriteFile(dir / "tone.wav",
-                        vexatest::MakePcmWave(1, 22050, 16, vexatest::Pcm16(vexatest::Sine(1, 22050, 33075, 441.0, 0.5))));
+    vexatest::WriteFile(
+        dir / "tone.wav",
+        vexatest::MakePcmWave(1, 22050, 16, vexatest::Pcm16(vexatest::Sine(1, 22050, 33075, 441.0, 0.5))));
     CSoundDecoderWave decoder;
     decoder.Open(String::FromASCII("tone.wav"));
     std::vector<unsigned char> pcm(static_cast<std::size_t>(decoder.GetLength()));
@@ -33,8 +34,8 @@ TEST(DiskOutputTest, AResampledWaveFilePlaysForItsLengthAtItsLevel)
         CSoundCardDriverDS8 driver(0);
         driver.Initialize(PCMFORMAT{2, 44100, 16});
         ASSERT_EQ(driver.GetDevice().GetOutputKind(), platform::dsound::OutputKind::Sdl);
-        auto buffer = driver.CreatePCMStaticBuffer(pcm, PCMFORMAT{decoder.GetChannels(), decoder.GetSamplesPerSecond(),
-                                                                  decoder.GetBitsPerSample()});
+        auto buffer = driver.CreatePCMStaticBuffer(
+            pcm, PCMFORMAT{decoder.GetChannels(), decoder.GetSamplesPerSecond(), decoder.GetBitsPerSample()});
         buffer->SetVolume(10000);
         buffer->Play();
         const auto start = std::chrono::steady_clock::now();

@@ -44,8 +44,9 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
     vexatest::ScopedWorkingDir dir;
     std::filesystem::create_directories(dir / "bgm");
     std::filesystem::create_directories(dir / "system");
-    vexatest::WriteFile(dir / "se.wav",
-                        vexatest::MakePcmWave(2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 13230, 1000.0, 0.25))));
+    vexatest::WriteFile(
+        dir / "se.wav",
+        vexatest::MakePcmWave(2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 13230, 1000.0, 0.25))));
     vexatest::WriteFile(dir / "bgm" / "loop.ogg", vexatest::EncodeOgg(2, 44100, TwoTones(), 0.6f));
     // Loops from 1 s: after the first two seconds only the 660 Hz half is heard.
     vexatest::WriteFile(dir / "system" / "BGMDATA.txt", "#bgm 1, 0, 1000, \"bgm\\loop.ogg\"\r\n");
@@ -109,9 +110,10 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
     EXPECT_GT(soundtest::Stat(raw, false, lead + "trim 0.02 0.2").maximum, 0.5);
     const soundtest::SoxStat music = soundtest::Stat(raw, false, lead + "trim 0.5 0.4");
     EXPECT_NEAR(music.maximum, 0.3, 0.03);
-    const auto frequency = [&](const char* trim) {
-        const std::string command = "sox -t raw -r 44100 -e signed-integer -b 16 -c 2 '" + raw.string() + "' -n remix 1 " +
-                                    lead + trim + " stat 2>&1 | grep 'Rough'";
+    const auto frequency = [&](const char* trim)
+    {
+        const std::string command = "sox -t raw -r 44100 -e signed-integer -b 16 -c 2 '" + raw.string() +
+                                    "' -n remix 1 " + lead + trim + " stat 2>&1 | grep 'Rough'";
         std::string text;
         if (FILE* pipe = popen(command.c_str(), "r"))
         {

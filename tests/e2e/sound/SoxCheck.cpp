@@ -21,7 +21,8 @@ double Field(const std::string& text, const std::string& name)
 
 SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& effects)
 {
-    std::string command = "sox -t raw -r 44100 -e signed-integer -b 16 -c 2 '" + raw.string() + "' -n " + effects;
+    std::string command =
+        "sox -t raw -r 44100 -e signed-integer -b 16 -c 2 '" + raw.string() + "' -n " + effects;
     if (trim)
         command += " silence 1 0.001 0.5% reverse silence 1 0.001 0.5% reverse";
     command += " stat 2>&1";

@@ -27,7 +27,8 @@ int Ch(std::uint32_t c, int i) // 0 blue, 1 green, 2 red, 3 alpha
 
 std::uint32_t Make(const int c[4])
 {
-    return std::uint32_t(c[0]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[2]) << 16 | std::uint32_t(c[3]) << 24;
+    return std::uint32_t(c[0]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[2]) << 16 |
+           std::uint32_t(c[3]) << 24;
 }
 
 struct TwoTexVertex
@@ -68,7 +69,8 @@ TEST(ColorMathTest, MultiplyAndDivideBy255RoundToNearest)
 {
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b)
-            ASSERT_EQ(std::uint32_t(Round255(a * b)), platform::d3d9::Mul255(std::uint32_t(a), std::uint32_t(b)));
+            ASSERT_EQ(std::uint32_t(Round255(a * b)),
+                      platform::d3d9::Mul255(std::uint32_t(a), std::uint32_t(b)));
     for (int v = 0; v <= 65535; ++v)
         ASSERT_EQ(std::uint32_t(Round255(v)), platform::d3d9::Div255(std::uint32_t(v))) << v;
 }
@@ -138,10 +140,12 @@ TEST_F(ArgbTargetTest, TheSixBlendsInBothForms)
          [](int s, int sa, int d) { return std::min(255, Round255(s * sa + d * 255)); }},
         {"sub", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT,
          [](int s, int sa, int d) { return std::max(0, Round255(d * (255 - sa) - s * sa)); }},
-        {"mul", D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD, [](int s, int, int d) { return Round255(d * s); }},
+        {"mul", D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD,
+         [](int s, int, int d) { return Round255(d * s); }},
         {"reverse", D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD,
          [](int s, int, int) { return Round255(s * (255 - s)); }},
-        {"max", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX, [](int s, int, int d) { return std::max(s, d); }},
+        {"max", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX,
+         [](int s, int, int d) { return std::max(s, d); }},
     };
     const Blend spriteSub = {"sprite sub", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT,
                              [](int s, int sa, int d) { return std::max(0, Round255(d * 255 - s * sa)); }};
@@ -174,7 +178,8 @@ TEST_F(ArgbTargetTest, TheSixBlendsInBothForms)
                 int c[4];
                 for (int i = 0; i < 4; ++i)
                     c[i] = blend.expect(Ch(src, i), Ch(src, 3), Ch(dst, i));
-                EXPECT_EQ(Make(c), Pixel(11, 11)) << blend.name << " form " << form << " over " << std::hex << dst;
+                EXPECT_EQ(Make(c), Pixel(11, 11))
+                    << blend.name << " form " << form << " over " << std::hex << dst;
                 EXPECT_EQ(dst, Pixel(13, 11)) << blend.name;
             }
         }
@@ -186,7 +191,8 @@ TEST_F(ArgbTargetTest, StageSetupsOfThePixelShaders)
     const std::uint32_t t0 = 0xB0F04010, t1 = 0x60408020, diffuse = 0x90C030E0;
     m_Dev->SetTexture(0, MakeTexture(16, 16, D3DFMT_A8R8G8B8, 1, 1, {t0}));
     m_Dev->SetTexture(1, MakeTexture(16, 16, D3DFMT_A8R8G8B8, 1, 1, {t1}));
-    auto each = [](auto f) {
+    auto each = [](auto f)
+    {
         int c[4];
         for (int i = 0; i < 3; ++i)
             c[i] = f(i);
@@ -205,35 +211,43 @@ TEST_F(ArgbTargetTest, StageSetupsOfThePixelShaders)
         {"sprite",
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0},
-         each([&](int i) { return mod(Ch(t0, i), Ch(diffuse, i)); }), mod(a0, ad)},
+         each([&](int i) { return mod(Ch(t0, i), Ch(diffuse, i)); }),
+         mod(a0, ad)},
         {"texture plus colour",
          {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0},
-         each([&](int i) { return std::min(255, Ch(t0, i) + Ch(diffuse, i)); }), mod(a0, ad)},
+         each([&](int i) { return std::min(255, Ch(t0, i) + Ch(diffuse, i)); }),
+         mod(a0, ad)},
         {"texture minus colour",
          {D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0},
-         each([&](int i) { return std::max(0, Ch(t0, i) - Ch(diffuse, i)); }), mod(a0, ad)},
+         each([&](int i) { return std::max(0, Ch(t0, i) - Ch(diffuse, i)); }),
+         mod(a0, ad)},
         {"model texture",
          {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0},
-         each([&](int i) { return Ch(t0, i); }), mod(a0, ad)},
+         each([&](int i) { return Ch(t0, i); }),
+         mod(a0, ad)},
         {"tone",
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_DISABLE, 0, 0},
-         each([&](int i) { return mod(Ch(t1, i), mod(Ch(t0, i), Ch(diffuse, i))); }), mod(a0, ad)},
+         each([&](int i) { return mod(Ch(t1, i), mod(Ch(t0, i), Ch(diffuse, i))); }),
+         mod(a0, ad)},
         {"mask, alpha added",
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
-         each([&](int i) { return mod(Ch(t1, i), Ch(diffuse, i)); }), mod(a1, std::min(255, a0 + ad))},
+         each([&](int i) { return mod(Ch(t1, i), Ch(diffuse, i)); }),
+         mod(a1, std::min(255, a0 + ad))},
         {"mask, alpha subtracted",
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE},
          {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
-         each([&](int i) { return mod(Ch(t1, i), Ch(diffuse, i)); }), mod(a1, std::max(0, a0 - ad))},
+         each([&](int i) { return mod(Ch(t1, i), Ch(diffuse, i)); }),
+         mod(a1, std::max(0, a0 - ad))},
         {"vertex colour",
          {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE},
          {D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0},
-         int(diffuse & 0xFFFFFF), ad},
+         int(diffuse & 0xFFFFFF),
+         ad},
     };
     m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     for (const Case& c : cases)
@@ -253,15 +267,17 @@ TEST_F(ArgbTargetTest, MaskThresholdSweep)
     for (UINT x = 0; x < 256; ++x)
         mask[x] = x << 24;
     m_Dev->SetTexture(0, MakeTexture(256, 16, D3DFMT_A8R8G8B8, 256, 1, mask));
-    m_Dev->SetTexture(1, MakeTexture(256, 16, D3DFMT_X8R8G8B8, 256, 1, std::vector<std::uint32_t>(256, 0xFFC80000)));
+    m_Dev->SetTexture(
+        1, MakeTexture(256, 16, D3DFMT_X8R8G8B8, 256, 1, std::vector<std::uint32_t>(256, 0xFFC80000)));
     SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
     for (const bool add : {true, false})
     {
         for (const int threshold : {0, 1, 64, 128, 200, 255})
         {
-            Stage(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, add ? D3DTOP_ADD : D3DTOP_SUBTRACT, D3DTA_TEXTURE,
-                  D3DTA_DIFFUSE);
-            Stage(1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT);
+            Stage(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, add ? D3DTOP_ADD : D3DTOP_SUBTRACT,
+                  D3DTA_TEXTURE, D3DTA_DIFFUSE);
+            Stage(1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+                  D3DTA_CURRENT);
             Fill(0xFF000000);
             DrawTwoTex(-0.5f, -0.5f, 255.5f, 15.5f, D3DCOLOR_ARGB(unsigned(threshold), 255, 255, 255), 1.0f);
             for (int m = 0; m < 256; ++m)
@@ -334,8 +350,8 @@ TEST(CombinerTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
         }
         StageSetup stages[2];
         for (StageSetup& s : stages)
-            s = StageSetup{ops[rng() % 5], args[rng() % 3], args[rng() % 3], ops[rng() % 5], args[rng() % 3],
-                           args[rng() % 3]};
+            s = StageSetup{ops[rng() % 5], args[rng() % 3], args[rng() % 3],
+                           ops[rng() % 5], args[rng() % 3], args[rng() % 3]};
         if (round % 3 == 0)
             stages[1].alphaOp = D3DTOP_DISABLE;
         const int active = 1 + round % 2;

@@ -67,15 +67,16 @@ TEST_F(CoverageTest, RotatedQuadsSharingEdgesCoverEveryPixelOnce)
 {
     // A 6 x 6 grid of 15-pixel cells rotated by 0.3 radians about (128, 64), each quad its own strip.
     const float c = std::cos(0.3f), s = std::sin(0.3f);
-    auto at = [&](float gx, float gy) {
+    auto at = [&](float gx, float gy)
+    {
         const float x = (gx - 3) * 15.0f, y = (gy - 3) * 15.0f;
         return std::pair<float, float>{128.0f + c * x - s * y, 64.0f + s * x + c * y};
     };
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
         {
-            const auto a = at(float(i), float(j)), b = at(float(i + 1), float(j)), d = at(float(i), float(j + 1)),
-                       e = at(float(i + 1), float(j + 1));
+            const auto a = at(float(i), float(j)), b = at(float(i + 1), float(j)),
+                       d = at(float(i), float(j + 1)), e = at(float(i + 1), float(j + 1));
             DrawTriangles({{a.first, a.second, 0, 1, kOne, 0, 0},
                            {b.first, b.second, 0, 1, kOne, 0, 0},
                            {d.first, d.second, 0, 1, kOne, 0, 0},
@@ -130,12 +131,17 @@ TEST_F(CoverageTest, RectangleShortPathDrawsWhatItsTwoTrianglesDraw)
 {
     // The strip goes the rectangle's short path; the same corners as a list of two triangles do not.
     m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    const float edges[][4] = {{10.5f, 5.5f, 74.5f, 37.5f}, {10.3f, 5.7f, 99.9f, 60.01f}, {-20, -8, 300, 200},
-                              {80.5f, 40.5f, 20.5f, 10.5f}, {0.25f, 0.75f, 0.5f, 1.0f}};
+    const float edges[][4] = {{10.5f, 5.5f, 74.5f, 37.5f},
+                              {10.3f, 5.7f, 99.9f, 60.01f},
+                              {-20, -8, 300, 200},
+                              {80.5f, 40.5f, 20.5f, 10.5f},
+                              {0.25f, 0.75f, 0.5f, 1.0f}};
     for (const auto& e : edges)
     {
-        const RhwVertex c[4] = {{e[0], e[1], 0, 1, 0xFF8040C0, 0, 0}, {e[2], e[1], 0, 1, 0xFF8040C0, 0, 0},
-                                {e[0], e[3], 0, 1, 0xFF8040C0, 0, 0}, {e[2], e[3], 0, 1, 0xFF8040C0, 0, 0}};
+        const RhwVertex c[4] = {{e[0], e[1], 0, 1, 0xFF8040C0, 0, 0},
+                                {e[2], e[1], 0, 1, 0xFF8040C0, 0, 0},
+                                {e[0], e[3], 0, 1, 0xFF8040C0, 0, 0},
+                                {e[2], e[3], 0, 1, 0xFF8040C0, 0, 0}};
         Fill(0);
         DrawTriangles({c[0], c[1], c[2], c[3]}, D3DPT_TRIANGLESTRIP, 2);
         const std::vector<std::uint32_t> strip = Pixels();

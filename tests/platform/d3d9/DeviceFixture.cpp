@@ -15,7 +15,8 @@ Texture* DeviceTest::MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UIN
     D3DLOCKED_RECT lr{};
     EXPECT_EQ(D3D_OK, t->LockRect(0, &lr, nullptr, 0));
     for (UINT y = 0; y < h; ++y)
-        WriteRow(format, argb.data() + std::size_t(y) * w, static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch, w);
+        WriteRow(format, argb.data() + std::size_t(y) * w,
+                 static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch, w);
     EXPECT_EQ(D3D_OK, t->UnlockRect(0));
     m_Textures.push_back(t);
     return t;
@@ -53,8 +54,8 @@ void DeviceTest::SetBlend(DWORD src, DWORD dest, DWORD op)
     m_Dev->SetRenderState(D3DRS_BLENDOP, op);
 }
 
-void DeviceTest::DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0, float v0, float u1,
-                          float v1)
+void DeviceTest::DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0, float v0,
+                          float u1, float v1)
 {
     const RhwVertex q[4] = {{x0, y0, 0, 1, color, u0, v0},
                             {x1, y0, 0, 1, color, u1, v0},

@@ -48,7 +48,8 @@ protected:
         pp.AutoDepthStencilFormat = D3DFMT_D16;
         pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
         EXPECT_EQ(D3D_OK, m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                              D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp, &m_Dev));
+                                              D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp,
+                                              &m_Dev));
         m_Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
         m_Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -62,7 +63,8 @@ protected:
     }
 
     // A texture whose top-left w x h texels are the given ARGB pixels (the rest stays zero).
-    Texture* MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UINT h, const std::vector<std::uint32_t>& argb);
+    Texture* MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UINT h,
+                         const std::vector<std::uint32_t>& argb);
 
     // The vertex-colour stage setup (stage 0 selects diffuse) or the sprite one (texture x diffuse).
     void UseVertexColour();
@@ -70,13 +72,16 @@ protected:
     void SetBlend(DWORD src, DWORD dest, DWORD op);
 
     // A pre-transformed quad from (x0, y0) to (x1, y1) as a strip TL, TR, BL, BR.
-    void DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0 = 0, float v0 = 0, float u1 = 1,
-                  float v1 = 1);
+    void DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0 = 0, float v0 = 0,
+                  float u1 = 1, float v1 = 1);
 
     std::uint32_t Pixel(UINT x, UINT y, Surface* surface = nullptr);
     std::vector<std::uint32_t> Pixels(Surface* surface = nullptr);
     Surface* BackBuffer();
-    void Fill(D3DCOLOR color) { ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0)); }
+    void Fill(D3DCOLOR color)
+    {
+        ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0));
+    }
 
     Direct3D9* m_D3D = nullptr;
     Device* m_Dev = nullptr;

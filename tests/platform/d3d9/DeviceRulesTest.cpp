@@ -23,17 +23,19 @@ TEST_F(DeviceRulesTest, TextureAndTargetFormatsAreThoseOfACommonCard)
     for (const Case& c : cases)
     {
         Texture* t = nullptr;
-        EXPECT_EQ(c.texture, SUCCEEDED(m_Dev->CreateTexture(64, 32, 1, 0, c.format, D3DPOOL_MANAGED, &t))) << c.format;
+        EXPECT_EQ(c.texture, SUCCEEDED(m_Dev->CreateTexture(64, 32, 1, 0, c.format, D3DPOOL_MANAGED, &t)))
+            << c.format;
         if (t)
             t->Release();
         t = nullptr;
-        EXPECT_EQ(c.target, SUCCEEDED(m_Dev->CreateTexture(64, 32, 1, D3DUSAGE_RENDERTARGET, c.format, D3DPOOL_DEFAULT,
-                                                           &t)))
+        EXPECT_EQ(c.target, SUCCEEDED(m_Dev->CreateTexture(64, 32, 1, D3DUSAGE_RENDERTARGET, c.format,
+                                                           D3DPOOL_DEFAULT, &t)))
             << c.format;
         if (t)
             t->Release();
         Surface* s = nullptr;
-        EXPECT_EQ(c.target, SUCCEEDED(m_Dev->CreateRenderTarget(64, 32, c.format, D3DMULTISAMPLE_NONE, 0, FALSE, &s)));
+        EXPECT_EQ(c.target,
+                  SUCCEEDED(m_Dev->CreateRenderTarget(64, 32, c.format, D3DMULTISAMPLE_NONE, 0, FALSE, &s)));
         if (s)
             s->Release();
     }
@@ -44,11 +46,13 @@ TEST_F(DeviceRulesTest, TextureAndTargetFormatsAreThoseOfACommonCard)
     for (const D3DFORMAT f : {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8})
     {
         Surface* d = nullptr;
-        EXPECT_EQ(D3D_OK, m_Dev->CreateDepthStencilSurface(64, 64, f, D3DMULTISAMPLE_NONE, 0, FALSE, &d, nullptr));
+        EXPECT_EQ(D3D_OK,
+                  m_Dev->CreateDepthStencilSurface(64, 64, f, D3DMULTISAMPLE_NONE, 0, FALSE, &d, nullptr));
         d->Release();
     }
     Surface* d = nullptr;
-    EXPECT_FALSE(SUCCEEDED(m_Dev->CreateDepthStencilSurface(64, 64, D3DFMT_UNKNOWN, D3DMULTISAMPLE_NONE, 0, FALSE, &d)));
+    EXPECT_FALSE(SUCCEEDED(
+        m_Dev->CreateDepthStencilSurface(64, 64, D3DFMT_UNKNOWN, D3DMULTISAMPLE_NONE, 0, FALSE, &d)));
 }
 
 TEST_F(DeviceRulesTest, RenderTargetsAreNotLockableButTexturesAndMemorySurfacesAre)
@@ -59,7 +63,8 @@ TEST_F(DeviceRulesTest, RenderTargetsAreNotLockableButTexturesAndMemorySurfacesA
     EXPECT_EQ(D3DERR_INVALIDCALL, rt->LockRect(&lr, nullptr, 0));
     rt->Release();
     Texture* rtt = nullptr;
-    ASSERT_EQ(D3D_OK, m_Dev->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &rtt));
+    ASSERT_EQ(D3D_OK,
+              m_Dev->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &rtt));
     EXPECT_EQ(D3DERR_INVALIDCALL, rtt->LockRect(0, &lr, nullptr, 0));
     rtt->Release();
     Surface* mem = nullptr;
@@ -122,7 +127,8 @@ TEST_F(DeviceRulesTest, SetRenderTargetResetsTheViewportAndSetDepthStencilDoesNo
     EXPECT_EQ(48u, vp.Height);
     m_Dev->SetViewport(&small);
     Surface* depth = nullptr;
-    ASSERT_EQ(D3D_OK, m_Dev->CreateDepthStencilSurface(64, 64, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &depth));
+    ASSERT_EQ(D3D_OK,
+              m_Dev->CreateDepthStencilSurface(64, 64, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &depth));
     ASSERT_EQ(D3D_OK, m_Dev->SetDepthStencilSurface(depth));
     m_Dev->GetViewport(&vp);
     EXPECT_EQ(3u, vp.Width);
@@ -190,7 +196,8 @@ TEST_F(DeviceRulesTest, PresentCopiesTheBackBufferToTheFrontBufferAndItsTarget)
 TEST_F(DeviceRulesTest, StretchRectScalesBetweenTargets)
 {
     Surface* small = nullptr;
-    ASSERT_EQ(D3D_OK, m_Dev->CreateRenderTarget(2, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &small));
+    ASSERT_EQ(D3D_OK,
+              m_Dev->CreateRenderTarget(2, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &small));
     std::uint32_t two[2] = {0xFF000000, 0xFFFF0000};
     std::memcpy(small->Row(0), two, 8);
     small->Touch();

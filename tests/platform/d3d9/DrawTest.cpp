@@ -79,8 +79,8 @@ TEST_F(DrawTest, DrawsReadingOutsideTheirBuffersAreSkippedWithOneWarning)
     ASSERT_EQ(D3D_OK, m_Dev->CreateVertexBuffer(3 * sizeof(RhwVertex), 0, kRhwFvf, D3DPOOL_MANAGED, &vb));
     void* p = nullptr;
     ASSERT_EQ(D3D_OK, vb->Lock(0, 0, &p, 0));
-    const RhwVertex tri[3] = {{10, 10, 0, 1, 0xFFFFFFFF, 0, 0}, {50, 10, 0, 1, 0xFFFFFFFF, 0, 0},
-                              {10, 50, 0, 1, 0xFFFFFFFF, 0, 0}};
+    const RhwVertex tri[3] = {
+        {10, 10, 0, 1, 0xFFFFFFFF, 0, 0}, {50, 10, 0, 1, 0xFFFFFFFF, 0, 0}, {10, 50, 0, 1, 0xFFFFFFFF, 0, 0}};
     std::memcpy(p, tri, sizeof(tri));
     vb->Unlock();
     m_Dev->SetFVF(kRhwFvf);
@@ -147,7 +147,8 @@ TEST_F(DrawTest, DepthLessRejectsCoplanarDrawsAndLessEqualAcceptsThem)
     m_Dev->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     Camera();
     const float z = 3.0f;
-    auto quad = [&](D3DCOLOR c) {
+    auto quad = [&](D3DCOLOR c)
+    {
         DrawXyz({{-2, 1, z, c, 0, 0}, {2, 1, z, c, 0, 0}, {-2, -1, z, c, 0, 0}, {2, -1, z, c, 0, 0}},
                 D3DPT_TRIANGLESTRIP, 2);
     };
@@ -187,8 +188,9 @@ TEST_F(DrawTest, NearTrianglesAreClippedAndFarOnesVanish)
     EXPECT_GT(floor, 1000);
     // A quad wholly beyond the far plane draws nothing; one behind the eye neither.
     Fill(0xFF000000);
-    DrawXyz({{-50, -50, 500, c, 0, 0}, {50, -50, 500, c, 0, 0}, {-50, 50, 500, c, 0, 0}, {50, 50, 500, c, 0, 0}},
-            D3DPT_TRIANGLESTRIP, 2);
+    DrawXyz(
+        {{-50, -50, 500, c, 0, 0}, {50, -50, 500, c, 0, 0}, {-50, 50, 500, c, 0, 0}, {50, 50, 500, c, 0, 0}},
+        D3DPT_TRIANGLESTRIP, 2);
     DrawXyz({{-5, -5, -15, c, 0, 0}, {5, -5, -15, c, 0, 0}, {-5, 5, -15, c, 0, 0}, {5, 5, -15, c, 0, 0}},
             D3DPT_TRIANGLESTRIP, 2);
     EXPECT_EQ(0, Count(c));
@@ -240,15 +242,17 @@ TEST_F(DrawTest, WorldTransformAndVertexProgramsWithDeclarations)
     VertexShader* vs = nullptr;
     ASSERT_EQ(D3D_OK, m_Dev->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &vs));
     code->Release();
-    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-                                          {1, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
-                                          D3DDECL_END()};
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {1, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        D3DDECL_END()};
     VertexDeclaration* decl = nullptr;
     ASSERT_EQ(D3D_OK, m_Dev->CreateVertexDeclaration(elements, &decl));
     const float positions[] = {-1, 1, 0, 1, 1, 0, -1, -1, 0, 1, -1, 0};
     const float normals[] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
     const std::uint16_t indices[] = {0, 1, 2, 1, 3, 2};
-    auto buffer = [&](const void* data, UINT size) {
+    auto buffer = [&](const void* data, UINT size)
+    {
         VertexBuffer* vb = nullptr;
         EXPECT_EQ(D3D_OK, m_Dev->CreateVertexBuffer((size + 31) & ~31u, 0, 0, D3DPOOL_MANAGED, &vb));
         void* p;
@@ -292,7 +296,9 @@ TEST_F(DrawTest, WorldTransformAndVertexProgramsWithDeclarations)
     m_Dev->SetVertexDeclaration(nullptr);
     m_Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     m_Dev->SetTransform(D3DTS_WORLD, &m);
-    DrawXyz({{-1, 1, 0, 0xFF123456, 0, 0}, {1, 1, 0, 0xFF123456, 0, 0}, {-1, -1, 0, 0xFF123456, 0, 0},
+    DrawXyz({{-1, 1, 0, 0xFF123456, 0, 0},
+             {1, 1, 0, 0xFF123456, 0, 0},
+             {-1, -1, 0, 0xFF123456, 0, 0},
              {1, -1, 0, 0xFF123456, 0, 0}},
             D3DPT_TRIANGLESTRIP, 2);
     EXPECT_EQ(64 * 64, Count(0xFF123456));
@@ -343,7 +349,8 @@ TEST_F(DrawTest, RenderTargetTexturesAreSampledWithWhatWasDrawnIntoThem)
     for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
     {
         Texture* rt = nullptr;
-        ASSERT_EQ(D3D_OK, m_Dev->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &rt));
+        ASSERT_EQ(D3D_OK,
+                  m_Dev->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &rt));
         m_Textures.push_back(rt);
         Surface* level = nullptr;
         rt->GetSurfaceLevel(0, &level);
@@ -368,8 +375,10 @@ TEST_F(DrawTest, RenderTargetTexturesAreSampledWithWhatWasDrawnIntoThem)
 
 TEST_F(DrawTest, PointsAndLinesDrawOnePixelWide)
 {
-    const RhwVertex v[4] = {{5, 5, 0, 1, 0xFFFF0000, 0, 0}, {20, 40, 0, 1, 0xFF00FF00, 0, 0},
-                            {60, 40, 0, 1, 0xFF00FF00, 0, 0}, {0, 0, 0, 1, 0, 0, 0}};
+    const RhwVertex v[4] = {{5, 5, 0, 1, 0xFFFF0000, 0, 0},
+                            {20, 40, 0, 1, 0xFF00FF00, 0, 0},
+                            {60, 40, 0, 1, 0xFF00FF00, 0, 0},
+                            {0, 0, 0, 1, 0, 0, 0}};
     m_Dev->SetFVF(kRhwFvf);
     ASSERT_EQ(D3D_OK, m_Dev->DrawPrimitiveUP(D3DPT_POINTLIST, 1, v, sizeof(RhwVertex)));
     EXPECT_EQ(1, Count(0xFFFF0000));

@@ -24,7 +24,9 @@ protected:
 
     void Gradient(float x0, float y0, float x1, float y1, D3DCOLOR tl, D3DCOLOR tr, D3DCOLOR bl, D3DCOLOR br)
     {
-        const RhwVertex q[4] = {{x0, y0, 0, 1, tl, 0, 0}, {x1, y0, 0, 1, tr, 0, 0}, {x0, y1, 0, 1, bl, 0, 0},
+        const RhwVertex q[4] = {{x0, y0, 0, 1, tl, 0, 0},
+                                {x1, y0, 0, 1, tr, 0, 0},
+                                {x0, y1, 0, 1, bl, 0, 0},
                                 {x1, y1, 0, 1, br, 0, 0}};
         m_Dev->SetFVF(kRhwFvf);
         m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex));
@@ -96,7 +98,8 @@ void TestCardTest::DrawCard()
     Gradient(-0.5f, -0.5f, 319.5f, 239.5f, 0xFF102040, 0xFF102040, 0xFF206060, 0xFF206060);
     Gradient(-0.5f, 219.5f, 319.5f, 239.5f, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF);
     // Colour bars.
-    const D3DCOLOR bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000, 0xFF0000FF};
+    const D3DCOLOR bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
+                             0xFFFF00FF, 0xFFFF0000, 0xFF0000FF};
     for (int i = 0; i < 7; ++i)
         Gradient(9.5f + 20 * i, 9.5f, 29.5f + 20 * i, 49.5f, bars[i], bars[i], bars[i], bars[i]);
     // The six blends of a half-transparent orange over a checker.
@@ -177,15 +180,19 @@ void TestCardTest::DrawCard()
     m_Dev->SetTransform(D3DTS_WORLD, &move);
     UseVertexColour();
     m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    const XyzVertex wall[4] = {{-1.5f, 0.2f, 0.1f, 0xFF40C040, 0, 0}, {1.5f, 0.2f, 0.1f, 0xFF40C040, 0, 0},
-                               {-1.5f, -0.2f, 0.1f, 0xFF208020, 0, 0}, {1.5f, -0.2f, 0.1f, 0xFF208020, 0, 0}};
+    const XyzVertex wall[4] = {{-1.5f, 0.2f, 0.1f, 0xFF40C040, 0, 0},
+                               {1.5f, 0.2f, 0.1f, 0xFF40C040, 0, 0},
+                               {-1.5f, -0.2f, 0.1f, 0xFF208020, 0, 0},
+                               {1.5f, -0.2f, 0.1f, 0xFF208020, 0, 0}};
     m_Dev->SetFVF(kXyzFvf);
     m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, wall, sizeof(XyzVertex));
     m_Dev->SetTransform(D3DTS_WORLD, &world);
     UseSprite();
     SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
-    const XyzVertex sprite[4] = {{-1, 1, 0, 0xFFFFFFFF, 0, 0}, {1, 1, 0, 0xFFFFFFFF, 1, 0},
-                                 {-1, -1, 0, 0xFFFFFFFF, 0, 1}, {1, -1, 0, 0xFFFFFFFF, 1, 1}};
+    const XyzVertex sprite[4] = {{-1, 1, 0, 0xFFFFFFFF, 0, 0},
+                                 {1, 1, 0, 0xFFFFFFFF, 1, 0},
+                                 {-1, -1, 0, 0xFFFFFFFF, 0, 1},
+                                 {1, -1, 0, 0xFFFFFFFF, 1, 1}};
     m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, sprite, sizeof(XyzVertex));
     m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
 }

@@ -87,7 +87,8 @@ TEST_F(TextureTest, LinearFilteringBlendsNeighboursHalfway)
 
 TEST_F(TextureTest, TheTextureBeyondThePictureIsTransparentBlack)
 {
-    m_Dev->SetTexture(0, MakeTexture(32, 32, D3DFMT_A8R8G8B8, 20, 20, std::vector<std::uint32_t>(400, 0xFF00FF00)));
+    m_Dev->SetTexture(
+        0, MakeTexture(32, 32, D3DFMT_A8R8G8B8, 20, 20, std::vector<std::uint32_t>(400, 0xFF00FF00)));
     Filter(D3DTEXF_POINT);
     SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
     DrawQuad(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFF);
@@ -103,7 +104,9 @@ TEST_F(TextureTest, FormatsWithoutAlphaSampleAsOpaque)
     {
         D3DFORMAT format;
         std::uint32_t expected;
-    } cases[] = {{D3DFMT_X8R8G8B8, 0xFF804020}, {D3DFMT_R5G6B5, 0xFF844121}, {D3DFMT_R8G8B8, 0xFF804020},
+    } cases[] = {{D3DFMT_X8R8G8B8, 0xFF804020},
+                 {D3DFMT_R5G6B5, 0xFF844121},
+                 {D3DFMT_R8G8B8, 0xFF804020},
                  {D3DFMT_X1R5G5B5, 0xFF844221}};
     for (const Case& c : cases)
     {
@@ -156,10 +159,11 @@ TEST(SamplerTest, AddressModesMapIndicesIntoTheTexture)
         int i, size;
         DWORD mode;
         int expected;
-    } cases[] = {{-1, 8, D3DTADDRESS_WRAP, 7},    {8, 8, D3DTADDRESS_WRAP, 0},     {-9, 8, D3DTADDRESS_WRAP, 7},
-                 {-1, 8, D3DTADDRESS_CLAMP, 0},   {99, 8, D3DTADDRESS_CLAMP, 7},   {-1, 8, D3DTADDRESS_MIRROR, 0},
-                 {8, 8, D3DTADDRESS_MIRROR, 7},   {15, 8, D3DTADDRESS_MIRROR, 0},  {16, 8, D3DTADDRESS_MIRROR, 0},
-                 {-17, 8, D3DTADDRESS_MIRROR, 0}, {5, 12, D3DTADDRESS_WRAP, 5}};
+    } cases[] = {
+        {-1, 8, D3DTADDRESS_WRAP, 7},    {8, 8, D3DTADDRESS_WRAP, 0},    {-9, 8, D3DTADDRESS_WRAP, 7},
+        {-1, 8, D3DTADDRESS_CLAMP, 0},   {99, 8, D3DTADDRESS_CLAMP, 7},  {-1, 8, D3DTADDRESS_MIRROR, 0},
+        {8, 8, D3DTADDRESS_MIRROR, 7},   {15, 8, D3DTADDRESS_MIRROR, 0}, {16, 8, D3DTADDRESS_MIRROR, 0},
+        {-17, 8, D3DTADDRESS_MIRROR, 0}, {5, 12, D3DTADDRESS_WRAP, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, platform::d3d9::AddressTexel(c.i, c.size, c.mode)) << c.i << " " << c.mode;
 }

@@ -53,7 +53,8 @@ TEST_F(WindowPresenterTest, PresentedFramesReachTheWindow)
         // The dummy driver's software renderer keeps the last frame readable.
         std::uint32_t pixel = 0;
         const SDL_Rect one{100, 60, 1, 1};
-        ASSERT_EQ(0, SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4)) << SDL_GetError();
+        ASSERT_EQ(0, SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4))
+            << SDL_GetError();
         EXPECT_EQ(0x3366CCu, pixel & 0xFFFFFF);
     }
     SDL_DestroyWindow(window);

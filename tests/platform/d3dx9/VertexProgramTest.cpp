@@ -18,16 +18,20 @@ using namespace platform::d3d9;
 using namespace platform::d3dx9;
 
 const char* const kFlat = "vs.1.1\ndcl_position\tv0\nm4x4\toPos,\tv0,\t\tc0\nmov\toD0,\t\t\tc4\n";
-const char* const kTextured = "vs.1.1\ndcl_position\tv0\ndcl_texcoord\tv1\ndef c5, 1.0f, 0,0,0 \nm4x4\toPos\t,v0\t\t,"
-                              "c0\t\t\nmov\toD0\t\t,c4\t\t\t\t\nmov\toT0.x\t,v1.x\t\t\t\nsub\toT0.y\t,c5.x\t,v1.y\t\n";
-const char* const kTone =
-    "vs.1.1\ndcl_position\tv0\ndcl_normal\t\tv1\ndcl_texcoord\tv7\ndef c6, 1.0f, 0.5f, 0.0f, 0 \nm4x4\toPos\t\t,v0\t\t,"
-    "c0\t\t\ndp3\tr0.x\t,v1\t\t,-c4\t\nmov\toD0.rgb\t,c6.xxx\t\t\t\nmov\toD0.a\t,c5.a\t\t\t\nmov\toT0.x\t,v7.x\t\t\t\nsub"
-    "\toT0.y\t,c6.x\t,v7.y\t\nadd\tr0.x\t,r0.x\t,c6.x\t\nmul\tr0.x\t,r0.x\t,c6.y\t\nmov\toT1.x\t,r0.x\t\t\t\nmov\toT1.y\t,"
-    "c6.z\t\t\t\n";
-const char* const kOutline = "vs.1.1\ndcl_position\tv0\ndcl_normal\tv2\ndef c0, 0.0f, 0.0f, 0.0f, 0.0f\nm4x4\tr0,\tv0,"
-                             "\t\tc4\nm3x2    r1, v2, c4\nmov r1.zw, c0\ndp3 r2.x, r1, r1\nrsq r2, r2.x\nmul r1, r1, r2\nmul "
-                             "r1, r1, c1.x\nmad oPos, r1, r0.w, r0\nmov\toD0,\tc2\n";
+const char* const kTextured =
+    "vs.1.1\ndcl_position\tv0\ndcl_texcoord\tv1\ndef c5, 1.0f, 0,0,0 \nm4x4\toPos\t,v0\t\t,"
+    "c0\t\t\nmov\toD0\t\t,c4\t\t\t\t\nmov\toT0.x\t,v1.x\t\t\t\nsub\toT0.y\t,c5.x\t,v1.y\t\n";
+const char* const kTone = "vs.1.1\ndcl_position\tv0\ndcl_normal\t\tv1\ndcl_texcoord\tv7\ndef c6, 1.0f, 0.5f, "
+                          "0.0f, 0 \nm4x4\toPos\t\t,v0\t\t,"
+                          "c0\t\t\ndp3\tr0.x\t,v1\t\t,-c4\t\nmov\toD0.rgb\t,c6.xxx\t\t\t\nmov\toD0.a\t,c5."
+                          "a\t\t\t\nmov\toT0.x\t,v7.x\t\t\t\nsub"
+                          "\toT0.y\t,c6.x\t,v7.y\t\nadd\tr0.x\t,r0.x\t,c6.x\t\nmul\tr0.x\t,r0.x\t,c6."
+                          "y\t\nmov\toT1.x\t,r0.x\t\t\t\nmov\toT1.y\t,"
+                          "c6.z\t\t\t\n";
+const char* const kOutline =
+    "vs.1.1\ndcl_position\tv0\ndcl_normal\tv2\ndef c0, 0.0f, 0.0f, 0.0f, 0.0f\nm4x4\tr0,\tv0,"
+    "\t\tc4\nm3x2    r1, v2, c4\nmov r1.zw, c0\ndp3 r2.x, r1, r1\nrsq r2, r2.x\nmul r1, r1, r2\nmul "
+    "r1, r1, c1.x\nmad oPos, r1, r0.w, r0\nmov\toD0,\tc2\n";
 
 // Assembles and decodes a program; fails the test when either step fails.
 struct Program
@@ -36,7 +40,8 @@ struct Program
     {
         ID3DXBuffer* code = nullptr;
         ID3DXBuffer* errors = nullptr;
-        const HRESULT hr = D3DXAssembleShader(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &code, &errors);
+        const HRESULT hr =
+            D3DXAssembleShader(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &code, &errors);
         EXPECT_EQ(D3D_OK, hr) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
         if (errors)
             errors->Release();
@@ -52,7 +57,8 @@ struct Program
             shader->Release();
     }
     // Runs the program with the inputs bound by usage as the device binds them.
-    VertexShaderOutput Run(const Float4* constants, std::initializer_list<std::pair<int, Float4>> byUsage) const
+    VertexShaderOutput Run(const Float4* constants,
+                           std::initializer_list<std::pair<int, Float4>> byUsage) const
     {
         Float4 inputs[kInputRegisters];
         for (Float4& r : inputs)
@@ -176,7 +182,8 @@ TEST(VertexProgramTest, OutlineProgramPushesAlongTheScreenNormalByAConstantWidth
     k.c[1] = {0.0125f, 0, 0, 0};
     k.c[2] = {0, 0, 0, 1};
     const Float4 normal{0.3f, 0.8f, -0.2f, 0};
-    const VertexShaderOutput o = p.Run(k.c, {{D3DDECLUSAGE_POSITION, {1, 2, 3, 1}}, {D3DDECLUSAGE_NORMAL, normal}});
+    const VertexShaderOutput o =
+        p.Run(k.c, {{D3DDECLUSAGE_POSITION, {1, 2, 3, 1}}, {D3DDECLUSAGE_NORMAL, normal}});
     const Float4 pos = Transform(m, 1, 2, 3);
     // n = (N . c4, N . c5) normalised in two dimensions.
     float nx = normal[0] * m.m[0][0] + normal[1] * m.m[1][0] + normal[2] * m.m[2][0];
@@ -200,28 +207,29 @@ TEST(VertexProgramTest, OutlineProgramPushesAlongTheScreenNormalByAConstantWidth
 TEST(VertexProgramTest, BadProgramTextFailsWithAnErrorText)
 {
     const char* const bad[] = {
-        "",                                         // empty
-        "mov oD0, c4\n",                            // no version
-        "vs.2.0\nmov oD0, c4\n",                    // another version
-        "vs.1.1\nfrob oD0, c4\n",                   // unknown instruction
-        "vs.1.1\nmov oD0\n",                        // too few operands
-        "vs.1.1\nmov oD0, c4, c5\n",                // too many
-        "vs.1.1\nmov oD0, c999\n",                  // register out of range
-        "vs.1.1\nmov v0, c4\n",                     // input as destination
-        "vs.1.1\nmov oD0.yx, c4\n",                 // write mask out of order
-        "vs.1.1\nmov oD0, c4.q\n",                  // bad swizzle
-        "vs.1.1\ndef c5, 1.0f, 0, 0\n",             // three numbers
-        "vs.1.1\ndef c5, 1.0x, 0, 0, 0\n",          // not a number
-        "vs.1.1\ndcl_colour v0\n",                  // unknown usage
-        "vs.1.1\ndcl_position c0\n",                // not an input
-        "vs.1.1\nm4x4 oPos, v0, c254\n",            // matrix beyond the constants
-        "vs.1.1\nmov oD0, , c4\n",                  // empty operand
+        "",                                // empty
+        "mov oD0, c4\n",                   // no version
+        "vs.2.0\nmov oD0, c4\n",           // another version
+        "vs.1.1\nfrob oD0, c4\n",          // unknown instruction
+        "vs.1.1\nmov oD0\n",               // too few operands
+        "vs.1.1\nmov oD0, c4, c5\n",       // too many
+        "vs.1.1\nmov oD0, c999\n",         // register out of range
+        "vs.1.1\nmov v0, c4\n",            // input as destination
+        "vs.1.1\nmov oD0.yx, c4\n",        // write mask out of order
+        "vs.1.1\nmov oD0, c4.q\n",         // bad swizzle
+        "vs.1.1\ndef c5, 1.0f, 0, 0\n",    // three numbers
+        "vs.1.1\ndef c5, 1.0x, 0, 0, 0\n", // not a number
+        "vs.1.1\ndcl_colour v0\n",         // unknown usage
+        "vs.1.1\ndcl_position c0\n",       // not an input
+        "vs.1.1\nm4x4 oPos, v0, c254\n",   // matrix beyond the constants
+        "vs.1.1\nmov oD0, , c4\n",         // empty operand
     };
     for (const char* text : bad)
     {
         ID3DXBuffer* code = reinterpret_cast<ID3DXBuffer*>(1);
         ID3DXBuffer* errors = nullptr;
-        const HRESULT hr = D3DXAssembleShader(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &code, &errors);
+        const HRESULT hr =
+            D3DXAssembleShader(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &code, &errors);
         if (hr == D3D_OK && code)
         {
             // Some faults (the matrix range) are found when the device decodes the tokens.
@@ -235,14 +243,16 @@ TEST(VertexProgramTest, BadProgramTextFailsWithAnErrorText)
         EXPECT_EQ(D3DERR_INVALIDCALL, hr) << text;
         EXPECT_EQ(nullptr, code);
         ASSERT_NE(nullptr, errors) << text;
-        EXPECT_NE(std::string::npos, std::string(static_cast<const char*>(errors->GetBufferPointer())).find("error"));
+        EXPECT_NE(std::string::npos,
+                  std::string(static_cast<const char*>(errors->GetBufferPointer())).find("error"));
         errors->Release();
     }
 }
 
 TEST(VertexProgramTest, CommentsCaseAndReplicatedSwizzlesAreAccepted)
 {
-    Program p("; a comment\n  VS_1_1 // version\n dcl_texcoord1 v3\n mov oT0.xy, -v3.yx ; swap\n mov oD0, v3.y\n");
+    Program p(
+        "; a comment\n  VS_1_1 // version\n dcl_texcoord1 v3\n mov oT0.xy, -v3.yx ; swap\n mov oD0, v3.y\n");
     ASSERT_NE(nullptr, p.shader);
     Float4 c[kConstRegisters]{};
     Float4 inputs[kInputRegisters]{};

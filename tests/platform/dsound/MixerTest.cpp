@@ -112,7 +112,8 @@ TEST_F(MixerTest, EightBitMonoAtHalfRateIsInterpolatedOntoBothChannels)
     buffer->Play(false);
     const auto out = device.Render(12);
     // Each source frame lands on an even output frame; odd frames lie half way to the next.
-    const std::vector<std::int16_t> expected = {0, 8192, 16384, 0, -16384, 8064, 32512, -128, -32768, -32768, 0, 0};
+    const std::vector<std::int16_t> expected = {0,     8192, 16384,  0,      -16384, 8064,
+                                                32512, -128, -32768, -32768, 0,      0};
     for (int i = 0; i < 12; ++i)
     {
         EXPECT_EQ(out[2 * i], expected[i]) << i;
@@ -223,8 +224,8 @@ TEST_F(MixerTest, LockWrapsInTwoPartsAndRejectsRegionsOutsideTheBuffer)
 TEST_F(MixerTest, SetCurrentPositionClampsAndAligns)
 {
     auto buffer = Make(WaveFormat{2, 44100, 16}, Stereo16(Ramp(100)));
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {{0, 0}, {7, 4}, {203, 200}, {399, 396},
-                                                                        {400, 396}, {100000, 396}};
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {
+        {0, 0}, {7, 4}, {203, 200}, {399, 396}, {400, 396}, {100000, 396}};
     for (const auto& [set, expected] : cases)
     {
         buffer->SetCurrentPosition(set);
@@ -251,7 +252,8 @@ TEST_F(MixerTest, UnsupportedFormatsGiveNoBuffer)
 {
     for (const WaveFormat& f : {WaveFormat{3, 44100, 16}, WaveFormat{0, 44100, 16}, WaveFormat{2, 44100, 24},
                                 WaveFormat{2, 50, 16}, WaveFormat{2, 400000, 8}})
-        EXPECT_FALSE(device.CreateBuffer(f, 400)) << f.channels << " " << f.samplesPerSecond << " " << f.bitsPerSample;
+        EXPECT_FALSE(device.CreateBuffer(f, 400))
+            << f.channels << " " << f.samplesPerSecond << " " << f.bitsPerSample;
 }
 
 TEST_F(MixerTest, FrequencyChangesTheRateTheBufferIsHeardAt)

@@ -8,7 +8,8 @@ using namespace platform::system;
 
 TEST(SystemInfo, OsReleaseValuesLoseTheirQuotes)
 {
-    const std::string text = "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
+    const std::string text =
+        "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
     EXPECT_EQ("Debian GNU/Linux 12 (bookworm)", ParseOsRelease(text, "PRETTY_NAME"));
     EXPECT_EQ("debian", ParseOsRelease(text, "ID"));
     EXPECT_EQ("", ParseOsRelease(text, "VERSION"));
@@ -35,16 +36,21 @@ TEST(SystemInfo, MemoryFiguresComeFromMemInfo)
 
 TEST(SystemInfo, ProcessorAndKernelRelease)
 {
-    EXPECT_EQ("Fast CPU (2 CPUs)",
-              ParseCpuInfo("processor\t: 0\nmodel name\t: Fast CPU\n\nprocessor\t: 1\nmodel name\t: Fast CPU\n"));
+    EXPECT_EQ(
+        "Fast CPU (2 CPUs)",
+        ParseCpuInfo("processor\t: 0\nmodel name\t: Fast CPU\n\nprocessor\t: 1\nmodel name\t: Fast CPU\n"));
     EXPECT_EQ("", ParseCpuInfo("processor\t: 0\n"));
     struct Case
     {
         const char* release;
         int major, minor, build;
     };
-    const Case cases[] = {{"6.1.0-13-amd64", 6, 1, 0}, {"5.15.153.1-microsoft", 5, 15, 153}, {"4.9", 4, 9, 0},
-                          {"", 0, 0, 0}, {"abc", 0, 0, 0}, {"99999999999999.1.1", 1000000000, 1, 1}};
+    const Case cases[] = {{"6.1.0-13-amd64", 6, 1, 0},
+                          {"5.15.153.1-microsoft", 5, 15, 153},
+                          {"4.9", 4, 9, 0},
+                          {"", 0, 0, 0},
+                          {"abc", 0, 0, 0},
+                          {"99999999999999.1.1", 1000000000, 1, 1}};
     for (const Case& c : cases)
     {
         int major = -1, minor = -1, build = -1;

@@ -18,10 +18,10 @@ TEST(FileName, NamesShiftJisCanSpellConvertPlainly)
 TEST(FileName, EveryOtherNameTravelsWithoutLoss)
 {
     const char* names[] = {
-        "/home/josé/.local/share",  // é is not in CP932
+        "/home/josé/.local/share", // é is not in CP932
         "/home/😀/x",               // four-byte UTF-8
-        "/tmp/\xFF\xFE broken",     // not UTF-8 at all
-        "/tmp/\xEE\x80\x80 pua",    // U+E000, which CP932 keeps in the escape row itself
+        "/tmp/\xFF\xFE broken",    // not UTF-8 at all
+        "/tmp/\xEE\x80\x80 pua",   // U+E000, which CP932 keeps in the escape row itself
         "/tmp/平野 and é mixed",
     };
     for (const char* name : names)

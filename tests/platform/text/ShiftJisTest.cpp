@@ -20,9 +20,9 @@ TEST(ShiftJisTest, Cp932Mappings)
         {"abc", "61 62 63"},
         {"行目", "8D 73 96 DA"},
         {"■", "81 A1"},
-        {"～", "81 60"},   // U+FF5E, the CP932 wave dash
-        {"①", "87 40"},   // NEC special row 13
-        {"ｱ", "B1"},       // half-width katakana
+        {"～", "81 60"}, // U+FF5E, the CP932 wave dash
+        {"①", "87 40"},  // NEC special row 13
+        {"ｱ", "B1"},     // half-width katakana
         {"ソ", "83 5C"},
         {"ＭＳ ゴシック", "82 6C 82 72 20 83 53 83 56 83 62 83 4E"},
     };
@@ -36,7 +36,9 @@ TEST(ShiftJisTest, Cp932Mappings)
 TEST(ShiftJisTest, UnconvertibleTextIsDroppedOrReplaced)
 {
     std::string out;
-    EXPECT_FALSE(TryUtf8ToSjis("a\xF0\x9F\x98\x80" "b", out)); // an emoji has no CP932 form
+    EXPECT_FALSE(TryUtf8ToSjis("a\xF0\x9F\x98\x80"
+                               "b",
+                               out)); // an emoji has no CP932 form
     EXPECT_EQ(out, "ab");
     EXPECT_FALSE(TryUtf8ToSjis("a\xC3", out)); // truncated sequence
     EXPECT_EQ(out, "a");

@@ -23,8 +23,8 @@ TEST(InputScript, LinesAreReadByFrameAndBadLinesRefuseTheScript)
     for (int frame : {1, 2, 4, 8, 10})
         EXPECT_FALSE(HasScriptedInput(frame)) << frame;
 
-    const char* bad[] = {"x move 1 2", "-1 close", "1 move 1", "1 down thumb", "1 keydown NoSuchKey",
-                         "1 text", "1 jump"};
+    const char* bad[] = {"x move 1 2",          "-1 close", "1 move 1", "1 down thumb",
+                         "1 keydown NoSuchKey", "1 text",   "1 jump"};
     for (const char* line : bad)
         EXPECT_FALSE(SetInputScript(line)) << line;
     // A refused script leaves the one before in place.

@@ -60,23 +60,40 @@ TEST(InputTranslation, KeysBecomeVirtualKeyCodes)
         int vk;
     };
     const Case cases[] = {
-        {SDLK_a, SDL_SCANCODE_A, 65},           {SDLK_z, SDL_SCANCODE_Z, 90},
-        {SDLK_0, SDL_SCANCODE_0, 48},           {SDLK_9, SDL_SCANCODE_9, 57},
-        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8}, {SDLK_TAB, SDL_SCANCODE_TAB, 9},
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
-        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16}, {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
-        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},   {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27}, {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
-        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33}, {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
-        {SDLK_END, SDL_SCANCODE_END, 35},       {SDLK_HOME, SDL_SCANCODE_HOME, 36},
-        {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},     {SDLK_UP, SDL_SCANCODE_UP, 38},
-        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},   {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
-        {SDLK_INSERT, SDL_SCANCODE_INSERT, 45}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
-        {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},     {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
-        {SDLK_F1, SDL_SCANCODE_F1, 112},        {SDLK_F12, SDL_SCANCODE_F12, 123},
-        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0xBA}, {SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},
-        {SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD}, {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
-        {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0xDB}, {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0xDE},
+        {SDLK_a, SDL_SCANCODE_A, 65},
+        {SDLK_z, SDL_SCANCODE_Z, 90},
+        {SDLK_0, SDL_SCANCODE_0, 48},
+        {SDLK_9, SDL_SCANCODE_9, 57},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+        {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33},
+        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
+        {SDLK_END, SDL_SCANCODE_END, 35},
+        {SDLK_HOME, SDL_SCANCODE_HOME, 36},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+        {SDLK_UP, SDL_SCANCODE_UP, 38},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT, 45},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
+        {SDLK_F1, SDL_SCANCODE_F1, 112},
+        {SDLK_F12, SDL_SCANCODE_F12, 123},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0xBA},
+        {SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD},
+        {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
+        {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0xDB},
+        {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0xDE},
         // A layout that puts letters elsewhere: the letter decides, as on Windows.
         {SDLK_q, SDL_SCANCODE_A, 81},
         {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
@@ -139,10 +156,10 @@ TEST(InputTranslation, TypedTextBecomesCharactersOrImeResults)
     };
     const Case cases[] = {
         {"a", msg::WM_CHAR, 'a', ""},
-        {"ｱ", msg::WM_CHAR, 0xB1, ""},                           // half-width katakana: one byte
-        {"あ", msg::WM_IME_COMPOSITION, 0, "\x82\xA0"},           // double-byte
-        {"ab", msg::WM_IME_COMPOSITION, 0, "ab"},                // several characters
-        {"é", 0, 0, ""},                                          // not in CP932: dropped
+        {"ｱ", msg::WM_CHAR, 0xB1, ""},                  // half-width katakana: one byte
+        {"あ", msg::WM_IME_COMPOSITION, 0, "\x82\xA0"}, // double-byte
+        {"ab", msg::WM_IME_COMPOSITION, 0, "ab"},       // several characters
+        {"é", 0, 0, ""},                                // not in CP932: dropped
         {"aé", msg::WM_CHAR, 'a', ""},
     };
     for (const Case& c : cases)

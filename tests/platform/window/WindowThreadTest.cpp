@@ -14,18 +14,20 @@ TEST(WindowThread, WorkRunsOnTheWindowThreadAndItsFailureReachesTheCaller)
     BindWindowThread();
     std::atomic<bool> done{false};
     bool ranHere = false, failed = false, served = false;
-    std::thread caller([&] {
-        served = RunOnWindowThread([&] { ranHere = IsWindowThread(); });
-        try
+    std::thread caller(
+        [&]
         {
-            RunOnWindowThread([] { throw std::runtime_error("no"); });
-        }
-        catch (const std::runtime_error&)
-        {
-            failed = true;
-        }
-        done = true;
-    });
+            served = RunOnWindowThread([&] { ranHere = IsWindowThread(); });
+            try
+            {
+                RunOnWindowThread([] { throw std::runtime_error("no"); });
+            }
+            catch (const std::runtime_error&)
+            {
+                failed = true;
+            }
+            done = true;
+        });
     while (!done)
         RunPendingWork();
     caller.join();

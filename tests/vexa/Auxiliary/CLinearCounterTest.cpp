@@ -52,7 +52,8 @@ TEST(CLinearCounterTest, StepZeroIsFinishedAtItsEnd)
 TEST(CLinearCounterTest, ByteCounterStaysBetweenItsEnds)
 {
     EXPECT_EQ(Values<unsigned char>(255, 0, 300, {150, 300}), (std::vector<unsigned char>{127, 0}));
-    EXPECT_EQ(Values<unsigned char>(0, 255, 256, {128, 255, 256}), (std::vector<unsigned char>{127, 254, 255}));
+    EXPECT_EQ(Values<unsigned char>(0, 255, 256, {128, 255, 256}),
+              (std::vector<unsigned char>{127, 254, 255}));
     EXPECT_EQ(Values<unsigned char>(0, 200, 512, {256}), (std::vector<unsigned char>{100}));
 }
 

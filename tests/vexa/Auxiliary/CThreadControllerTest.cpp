@@ -1,6 +1,6 @@
+#include "vexa/Auxiliary/CThreadController.h"
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
-#include "vexa/Auxiliary/CThreadController.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
@@ -47,14 +47,16 @@ TEST(CThreadControllerTest, RunningIsTrueRightAfterStartAndExitRequestStops)
 {
     CThreadController c;
     std::atomic<int> loops{0};
-    c.Start([&](CThreadController::BRIGEDATA& bridge) -> unsigned int {
-        while (!bridge.exitRequest.load())
+    c.Start(
+        [&](CThreadController::BRIGEDATA& bridge) -> unsigned int
         {
-            ++loops;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return 3;
-    });
+            while (!bridge.exitRequest.load())
+            {
+                ++loops;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return 3;
+        });
     EXPECT_TRUE(c.IsRunning());
     c.Close();
     EXPECT_FALSE(c.IsRunning());
@@ -93,10 +95,12 @@ TEST(CThreadControllerTest, StartAfterUnclosedFailureThrowsIt)
     c.Start(&ThrowAbc);
     WaitUntilStopped(c);
     bool ran = false;
-    EXPECT_THROW(c.Start([&](CThreadController::BRIGEDATA&) -> unsigned int {
-        ran = true;
-        return 0;
-    }),
+    EXPECT_THROW(c.Start(
+                     [&](CThreadController::BRIGEDATA&) -> unsigned int
+                     {
+                         ran = true;
+                         return 0;
+                     }),
                  CException);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(c.IsStarted());

@@ -57,7 +57,8 @@ TEST(RandomTest, RangeHelpers)
 TEST(RandomTest, EqualBoundsAndZeroRangeDrawNothing)
 {
     SeedRandom(77);
-    const unsigned int firstWord = [] {
+    const unsigned int firstWord = []
+    {
         SeedRandom(77);
         return GetRandom32();
     }();

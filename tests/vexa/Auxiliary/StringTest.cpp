@@ -1,6 +1,6 @@
+#include "vexa/Auxiliary/String.h"
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
-#include "vexa/Auxiliary/String.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -73,14 +73,10 @@ TEST(StringTest, PathParts)
         const char* extension;
     };
     const Case cases[] = {
-        {"a\\b/c.txt", "a\\b", "c.txt", "txt"},
-        {"c.txt", "", "c.txt", "txt"},
-        {"\\c.txt", "", "c.txt", "txt"},
-        {"se\\a.b\\c.wav", "se\\a.b", "c.wav", "b\\c.wav"},
-        {"bgm.dat", "", "bgm.dat", "dat"},
-        {"readme", "", "readme", ""},
-        {"image.PNG", "", "image.PNG", "PNG"},
-        {"", "", "", ""},
+        {"a\\b/c.txt", "a\\b", "c.txt", "txt"}, {"c.txt", "", "c.txt", "txt"},
+        {"\\c.txt", "", "c.txt", "txt"},        {"se\\a.b\\c.wav", "se\\a.b", "c.wav", "b\\c.wav"},
+        {"bgm.dat", "", "bgm.dat", "dat"},      {"readme", "", "readme", ""},
+        {"image.PNG", "", "image.PNG", "PNG"},  {"", "", "", ""},
     };
     for (const Case& c : cases)
     {

@@ -1,9 +1,9 @@
+#include "vexa/Auxiliary/WarningLog.h"
 #include "support/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
-#include "vexa/Auxiliary/WarningLog.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -48,7 +48,8 @@ TEST(WarningLogTest, StreamsPiecesAndEngineStrings)
     vexatest::CapturedWarnings log;
     CWarning(".\\Auxiliary\\FileIO\\CFileRead", 3) << "open " << Mstr("ソ") << ' ' << 42;
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0], "open " + Hex("83 5C") + " 42 3" + Hex("8D 73 96 DA") + " .\\Auxiliary\\FileIO\\CFileRead");
+    EXPECT_EQ(log.Lines()[0],
+              "open " + Hex("83 5C") + " 42 3" + Hex("8D 73 96 DA") + " .\\Auxiliary\\FileIO\\CFileRead");
 }
 
 TEST(WarningLogTest, AppendsAndNeverChangesEarlierLines)
@@ -67,10 +68,12 @@ TEST(WarningLogTest, ConcurrentLinesNeverInterleave)
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
     {
-        threads.emplace_back([t] {
-            for (int i = 0; i < 100; ++i)
-                CWarning("src", t) << std::string(200, static_cast<char>('a' + t));
-        });
+        threads.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < 100; ++i)
+                    CWarning("src", t) << std::string(200, static_cast<char>('a' + t));
+            });
     }
     for (auto& th : threads)
         th.join();

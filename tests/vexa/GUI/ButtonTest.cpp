@@ -50,7 +50,7 @@ TEST(GUIButton, MouseSequences)
     struct Step
     {
         const char* what;
-        int x, y; // -1: no move
+        int x, y;   // -1: no move
         int button; // 1 press, 0 release, -1 nothing
         Strings expected;
     };
@@ -173,11 +173,13 @@ TEST(GUICheckButton, HoverSendsEachTransitionTwiceAndAClickToggles)
     bench.Press();
     EXPECT_EQ(Strings{"7 BUTTONDOWN"}, bench.Take());
     bool checkedAtChange = false;
-    bench.manager.SetMessageFunction([&](unsigned int id, Vexa::GUIMESSAGE m) {
-        if (m == Vexa::GUIMESSAGE_CHECKCHANGE)
-            checkedAtChange = check.GetCheck();
-        bench.log.push_back(GUIBench::Name(id, m));
-    });
+    bench.manager.SetMessageFunction(
+        [&](unsigned int id, Vexa::GUIMESSAGE m)
+        {
+            if (m == Vexa::GUIMESSAGE_CHECKCHANGE)
+                checkedAtChange = check.GetCheck();
+            bench.log.push_back(GUIBench::Name(id, m));
+        });
     bench.Release();
     EXPECT_EQ((Strings{"7 BUTTONUP", "7 CHECKCHANGE"}), bench.Take());
     EXPECT_TRUE(checkedAtChange);

@@ -37,7 +37,8 @@ struct GUIBench
         mouse.Initialize(mouseDriver);
         keybord.Initialize(keyDriver, boost::shared_ptr<Vexa::ICharCodeDriver>());
         manager.Initialize(&mouse, &keybord, nullptr);
-        manager.SetMessageFunction([this](unsigned int id, Vexa::GUIMESSAGE m) { log.push_back(Name(id, m)); });
+        manager.SetMessageFunction([this](unsigned int id, Vexa::GUIMESSAGE m)
+                                   { log.push_back(Name(id, m)); });
     }
 
     static std::string Name(unsigned int id, Vexa::GUIMESSAGE m)
@@ -45,17 +46,39 @@ struct GUIBench
         const char* name = "?";
         switch (m)
         {
-        case Vexa::GUIMESSAGE_MOUSEIN: name = "MOUSEIN"; break;
-        case Vexa::GUIMESSAGE_MOUSEOUT: name = "MOUSEOUT"; break;
-        case Vexa::GUIMESSAGE_FOCUSIN: name = "FOCUSIN"; break;
-        case Vexa::GUIMESSAGE_FOCUSOUT: name = "FOCUSOUT"; break;
-        case Vexa::GUIMESSAGE_BUTTONUP: name = "BUTTONUP"; break;
-        case Vexa::GUIMESSAGE_BUTTONDOWN: name = "BUTTONDOWN"; break;
-        case Vexa::GUIMESSAGE_BUTTONCLICK: name = "BUTTONCLICK"; break;
-        case Vexa::GUIMESSAGE_SLIDERCHANGE: name = "SLIDERCHANGE"; break;
-        case Vexa::GUIMESSAGE_CHECKCHANGE: name = "CHECKCHANGE"; break;
-        case Vexa::GUIMESSAGE_RADIOSELECT: name = "RADIOSELECT"; break;
-        case Vexa::GUIMESSAGE_TEXTBOXCHANGE: name = "TEXTBOXCHANGE"; break;
+        case Vexa::GUIMESSAGE_MOUSEIN:
+            name = "MOUSEIN";
+            break;
+        case Vexa::GUIMESSAGE_MOUSEOUT:
+            name = "MOUSEOUT";
+            break;
+        case Vexa::GUIMESSAGE_FOCUSIN:
+            name = "FOCUSIN";
+            break;
+        case Vexa::GUIMESSAGE_FOCUSOUT:
+            name = "FOCUSOUT";
+            break;
+        case Vexa::GUIMESSAGE_BUTTONUP:
+            name = "BUTTONUP";
+            break;
+        case Vexa::GUIMESSAGE_BUTTONDOWN:
+            name = "BUTTONDOWN";
+            break;
+        case Vexa::GUIMESSAGE_BUTTONCLICK:
+            name = "BUTTONCLICK";
+            break;
+        case Vexa::GUIMESSAGE_SLIDERCHANGE:
+            name = "SLIDERCHANGE";
+            break;
+        case Vexa::GUIMESSAGE_CHECKCHANGE:
+            name = "CHECKCHANGE";
+            break;
+        case Vexa::GUIMESSAGE_RADIOSELECT:
+            name = "RADIOSELECT";
+            break;
+        case Vexa::GUIMESSAGE_TEXTBOXCHANGE:
+            name = "TEXTBOXCHANGE";
+            break;
         }
         return std::to_string(id) + " " + name;
     }

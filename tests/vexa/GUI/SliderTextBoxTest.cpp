@@ -18,8 +18,14 @@ struct BarListener : Vexa::IGUISlider::Listener
     int offset = 10, length = 200;
     Vexa::POINT2DI drawnKnob;
     bool IsCollisionBar(const Vexa::POINT2DI& p) override { return Vexa::IsPointInRect({10, 0, 200, 20}, p); }
-    bool IsCollisionButton(const Vexa::POINT2DI& p) override { return Vexa::IsPointInRect({-5, 0, 10, 20}, p); }
-    void Draw(const Vexa::POINT2DI&, const Vexa::POINT2DI& knob, Vexa::CGraphic&) override { drawnKnob = knob; }
+    bool IsCollisionButton(const Vexa::POINT2DI& p) override
+    {
+        return Vexa::IsPointInRect({-5, 0, 10, 20}, p);
+    }
+    void Draw(const Vexa::POINT2DI&, const Vexa::POINT2DI& knob, Vexa::CGraphic&) override
+    {
+        drawnKnob = knob;
+    }
     int GetBarOffset() override { return offset; }
     int GetBarLength() override { return length; }
 };

@@ -224,8 +224,8 @@ TEST_F(SpriteFixture, MissingOrEmptyAnimationStopsAndDrawsNothing)
 namespace
 {
 
-boost::shared_ptr<Vexa::StorageFunction::IReturnParam> Picture(const Vexa::mstring&,
-                                                               const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
+boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
+Picture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction::IFunctionParam>&)
 {
     auto r = boost::make_shared<Vexa::LoadTextureReturn>();
     r->m_Texture = boost::make_shared<Vexa::CTextureBufferMemory>();

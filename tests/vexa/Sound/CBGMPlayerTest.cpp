@@ -1,7 +1,7 @@
 // The BGM player's queue over stream objects, its track list and its music clock.
 
-#include "SoundWorld.h"
 #include "vexa/Sound/CBGMPlayer.h"
+#include "SoundWorld.h"
 
 using namespace Vexa;
 using soundtest::A;
@@ -20,10 +20,9 @@ protected:
         vexatest::WriteFile(world.dir / "bgm" / "t3.ogg", ogg);
         vexatest::WriteFile(world.dir / "bgm" / "t5.ogg", ogg);
         std::filesystem::create_directories(world.dir / "system");
-        vexatest::WriteFile(world.dir / "system" / "BGMDATA.txt",
-                            "#bgm 3, 1, 3000, \"bgm\\t3.ogg\"\r\n"
-                            "#bgm 5, 2, -700, \"bgm\\t5.ogg\"\r\n"
-                            "#bgm 7, 0, 0, \"bgm\\missing.ogg\"\r\n");
+        vexatest::WriteFile(world.dir / "system" / "BGMDATA.txt", "#bgm 3, 1, 3000, \"bgm\\t3.ogg\"\r\n"
+                                                                  "#bgm 5, 2, -700, \"bgm\\t5.ogg\"\r\n"
+                                                                  "#bgm 7, 0, 0, \"bgm\\missing.ogg\"\r\n");
         player.Initialize(A("system\\BGMDATA.txt"));
         world.driver->log.Take();
     }
@@ -32,7 +31,8 @@ protected:
     void UpdateUntilStreams(std::size_t count)
     {
         const auto start = std::chrono::steady_clock::now();
-        while (world.driver->buffers.size() < count && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        while (world.driver->buffers.size() < count &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
         {
             player.Update();
             world.timer->Step(10);
@@ -62,9 +62,10 @@ TEST_F(BGMPlayerTest, TrackListIsIndexedByTrackNumber)
 TEST_F(BGMPlayerTest, SparseListsGrowToTheLargestNumberAndBadNumbersAreSkipped)
 {
     vexatest::CapturedWarnings warnings;
-    vexatest::WriteFile(world.dir / "sparse.txt", "#bgm 2, 0, 0, \"a.ogg\"\n#x 40, 0, 10, \"b.ogg\"\n#bgm 2, 9, 0, \"c.ogg\"\n"
-                                                  "#bgm -1, 0, 0, \"neg.ogg\"\n#bgm 9216, 0, 0, \"big.ogg\"\n"
-                                                  "#bgm 2000000000, 0, 0, \"huge.ogg\"\n");
+    vexatest::WriteFile(world.dir / "sparse.txt",
+                        "#bgm 2, 0, 0, \"a.ogg\"\n#x 40, 0, 10, \"b.ogg\"\n#bgm 2, 9, 0, \"c.ogg\"\n"
+                        "#bgm -1, 0, 0, \"neg.ogg\"\n#bgm 9216, 0, 0, \"big.ogg\"\n"
+                        "#bgm 2000000000, 0, 0, \"huge.ogg\"\n");
     CBGMPlayer sparse;
     sparse.Initialize(A("sparse.txt"));
     const auto& list = sparse.GetTrackList();
@@ -96,9 +97,9 @@ TEST_F(BGMPlayerTest, LoadPlayLoadPlayWaitsForEachStreamInTurn)
     ASSERT_NE(released, lines.end());
     lines.erase(released);
     // Track 3 started with its loop position, then track 5 started.
-    const std::vector<std::string> expected = {"create stream", "stream loop position 3000", "stream loop on", "stream position 0",
-                                               "stream play", "create stream", "stream loop position 0", "stream loop on",
-                                               "stream position 0", "stream play"};
+    const std::vector<std::string> expected = {
+        "create stream", "stream loop position 3000", "stream loop on", "stream position 0", "stream play",
+        "create stream", "stream loop position 0",    "stream loop on", "stream position 0", "stream play"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(world.driver->buffers[1]->plays, 1);
     EXPECT_EQ(player.GetCurrentTrack(), 5);

@@ -50,7 +50,8 @@ TEST_F(SoundObjectTest, LoadedStaticSoundPlaysCountTimesFromTheStart)
 
     effect.Play(3);
     EXPECT_TRUE(effect.IsPlaying());
-    EXPECT_EQ(world.Pass(), (std::vector<std::string>{"static17640 loop off", "static17640 position 0", "static17640 play"}));
+    EXPECT_EQ(world.Pass(), (std::vector<std::string>{"static17640 loop off", "static17640 position 0",
+                                                      "static17640 play"}));
     EXPECT_EQ(buffer->volumes.front(), 10000);
     for (int i = 0; i < 3; ++i)
     {
@@ -283,14 +284,16 @@ TEST_F(SoundObjectTest, CopyOfALoadedStaticPartAttachesItsOwnClone)
 
 TEST_F(SoundObjectTest, StreamsOpenOnTheStorageThreadAndAFailedOneStaysSilent)
 {
-    vexatest::WriteFile(world.dir / "m.ogg", vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)));
+    vexatest::WriteFile(world.dir / "m.ogg",
+                        vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)));
     CSoundObject music;
     music.Load(SOUNDTYPE_BGM, A("m.ogg"), true);
     soundtest::SoundWorld::WaitLoaded(music);
     EXPECT_EQ(world.Pass(), std::vector<std::string>{"create stream"});
     music.SetLoopPosition(2000);
     music.Play(-1);
-    EXPECT_EQ(world.Pass(), (std::vector<std::string>{"stream loop position 2000", "stream loop on", "stream position 0", "stream play"}));
+    EXPECT_EQ(world.Pass(), (std::vector<std::string>{"stream loop position 2000", "stream loop on",
+                                                      "stream position 0", "stream play"}));
     // Another file: the old stream's buffer is deleted with its fade.
     music.Load(SOUNDTYPE_BGM, A("missing.ogg"), true);
     world.timer->Run(30);

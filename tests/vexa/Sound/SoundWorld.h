@@ -31,8 +31,8 @@ struct SoundWorld
         storage.Initialize();
         driver = new FakeDriver;
         timer = new vexatest::SteppedTimer;
-        core.Initialize(boost::shared_ptr<Vexa::ISoundCardDriver>(driver), boost::shared_ptr<Vexa::ITimer>(timer),
-                        Vexa::PCMFORMAT{2, 44100, 16});
+        core.Initialize(boost::shared_ptr<Vexa::ISoundCardDriver>(driver),
+                        boost::shared_ptr<Vexa::ITimer>(timer), Vexa::PCMFORMAT{2, 44100, 16});
         timer->WaitSleeping();
         driver->log.Take();
     }

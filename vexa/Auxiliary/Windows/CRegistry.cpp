@@ -12,8 +12,6 @@ void CRegistry::Open(const mstring&)
     throw CException(".\\Auxiliary\\Windows\\CRegistry", String::FromASCII("RegOpenKeyEx()"), 70);
 }
 
-void CRegistry::GetString(const mstring&, mstring&)
-{
-}
+void CRegistry::GetString(const mstring&, mstring&) {}
 
 } // namespace Vexa

@@ -98,7 +98,8 @@ mstring CShell::GetWindowsCaps()
     try
     {
         const platform::system::SystemInfo info = platform::system::ReadSystemInfo();
-        std::string text = "Windows  Caps-------------------------------------------------------------------\r\n";
+        std::string text =
+            "Windows  Caps-------------------------------------------------------------------\r\n";
         text += OrUnknown(info.productName) + "\r\n";
         text += OrUnknown(info.kernelName) + "\r\n";
         char line[128];

@@ -31,7 +31,8 @@ void CRecordingFrameExecutor::Finalize()
     m_Finalized = true;
 }
 
-void CRecordingFrameExecutor::SetFrameHook(std::function<void(const RenderMessageList&, ReturnMessageList&)> hook)
+void CRecordingFrameExecutor::SetFrameHook(
+    std::function<void(const RenderMessageList&, ReturnMessageList&)> hook)
 {
     m_Hook = std::move(hook);
 }

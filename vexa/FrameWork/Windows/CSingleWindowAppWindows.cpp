@@ -162,7 +162,8 @@ void CSingleWindowAppWindows::InitializeDevices()
     const platform::dsound::OutputKind output = platform::system::GetTestOptions().enabled
                                                     ? platform::dsound::OutputKind::Null
                                                     : platform::dsound::OutputKind::Sdl;
-    const boost::shared_ptr<ISoundCardDriver> soundDriver(new CSoundCardDriverDS8(m_Window.GetHandle(), output));
+    const boost::shared_ptr<ISoundCardDriver> soundDriver(
+        new CSoundCardDriverDS8(m_Window.GetHandle(), output));
     PCMFORMAT format;
     format.channels = config.channels;
     format.samplesPerSecond = config.samplesPerSecond;
@@ -238,7 +239,8 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
         game->Initialize(drivers);
     }
     const bool scripted = platform::window::HasInputScript();
-    for (int frame = 0; !bridge.exitRequest.load(std::memory_order_acquire) && !game->IsExitRequest(); ++frame)
+    for (int frame = 0; !bridge.exitRequest.load(std::memory_order_acquire) && !game->IsExitRequest();
+         ++frame)
     {
         // Scripted input of this frame goes through the window thread's hooks before the frame reads it.
         if (scripted && platform::window::HasScriptedInput(frame))
@@ -364,8 +366,8 @@ void CSingleWindowAppWindows::UpdateCursor()
     m_MouseDriver->GetState(positions, buttons);
     int width = 0, height = 0;
     platform::window::GetClientSize(m_Window.GetHandle(), width, height);
-    const bool inside = positions.size() >= 2 && positions[0] >= 0 && positions[0] < width && positions[1] >= 0 &&
-                        positions[1] < height;
+    const bool inside = positions.size() >= 2 && positions[0] >= 0 && positions[0] < width &&
+                        positions[1] >= 0 && positions[1] < height;
     // The game draws its own cursor inside the window.
     if (inside && m_MouseDriver->IsCursorVisible())
         m_MouseDriver->SetCursorVisible(false);
@@ -432,7 +434,8 @@ CWindow::CALLBACKCODE CSingleWindowAppWindows::OnWindowPaint(CWindowsMessage& me
         return CWindow::CALLBACKCODE_CONTINUE;
     int width = 0, height = 0;
     if (platform::window::BeginPaint(message.window, width, height) && width != 0 && height != 0)
-        PostWindowMessage(boost::make_shared<SingleWindowMessage::Base>(SingleWindowMessage::MESSAGETYPE_PAINT));
+        PostWindowMessage(
+            boost::make_shared<SingleWindowMessage::Base>(SingleWindowMessage::MESSAGETYPE_PAINT));
     return CWindow::CALLBACKCODE_CONTINUE;
 }
 

@@ -27,9 +27,7 @@ platform::window::WindowStyle StyleOf(int kind)
 }
 } // namespace
 
-CWindow::CWindow() : m_Caption(String::FromASCII("window"))
-{
-}
+CWindow::CWindow() : m_Caption(String::FromASCII("window")) {}
 
 CWindow::~CWindow()
 {
@@ -83,8 +81,8 @@ void CWindow::Create()
     // reach the handler map.
     RegisterHook(0);
     const std::string caption = platform::text::SjisToUtf8(String::ToSJIS(m_Caption));
-    const HWND handle =
-        platform::window::CreateMainWindow(caption, m_X, m_Y, m_ClientSize.w, m_ClientSize.h, StyleOf(m_Style));
+    const HWND handle = platform::window::CreateMainWindow(caption, m_X, m_Y, m_ClientSize.w, m_ClientSize.h,
+                                                           StyleOf(m_Style));
     UnregisterHook();
     if (handle == 0)
         throw CException(".\\FrameWork\\Windows\\CWindow", Mstr("ウィンドウの作成に失敗"), 253);

@@ -63,7 +63,8 @@ int IApplicationWindows::Run(int argc, char** argv)
     catch (const CException& e)
     {
         CWarning(SOURCE, 198) << Mstr("ライブラリ例外:") << e.GetMessage();
-        const std::string text = Sjis("エラーが発生しました。アプリケーションを終了します\n") + String::ToSJIS(e.GetMessage());
+        const std::string text =
+            Sjis("エラーが発生しました。アプリケーションを終了します\n") + String::ToSJIS(e.GetMessage());
         platform::system::ShowMessageBox(platform::text::SjisToUtf8(text), "execption");
         // The program ends on an error: never report it to the caller as success.
         return m_ExitCode != 0 ? m_ExitCode : 1;
@@ -93,9 +94,9 @@ void IApplicationWindows::RunSteps(int argc, char** argv)
 
     // There is no window class to register; every message of the window goes to the hook registry.
     platform::window::ResetMessageQueue();
-    platform::window::SetWindowProc([](platform::window::WindowMessage& m) {
-        return ApplicationWindowProc(m.window, m.message, m.wParam, m.lParam);
-    });
+    platform::window::SetWindowProc(
+        [](platform::window::WindowMessage& m)
+        { return ApplicationWindowProc(m.window, m.message, m.wParam, m.lParam); });
 
     Initialize();
     while (PumpMessage())

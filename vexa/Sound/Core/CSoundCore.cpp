@@ -118,8 +118,7 @@ int CSoundCore::CalcFadeVolume(const BUFFERINFO& info, int t)
     const int d = Since(t, info.fadeStart);
     if (span == 0 || span <= d)
         return info.fadeTo;
-    return info.fadeFrom +
-           static_cast<int>(static_cast<long long>(info.fadeTo - info.fadeFrom) * d / span);
+    return info.fadeFrom + static_cast<int>(static_cast<long long>(info.fadeTo - info.fadeFrom) * d / span);
 }
 
 int CSoundCore::Now()
@@ -216,7 +215,8 @@ void CSoundCore::ExecuteMessage(const SoundMessage::Base& message)
     const int now = Now();
     switch (message.kind)
     {
-    case KIND_LOADPCMSTATIC: {
+    case KIND_LOADPCMSTATIC:
+    {
         const auto& load = static_cast<const LoadPCMStatic&>(message);
         info.buffer.reset();
         static const std::vector<unsigned char> empty;
@@ -225,7 +225,8 @@ void CSoundCore::ExecuteMessage(const SoundMessage::Base& message)
         info.stream = 0;
         break;
     }
-    case KIND_LOADPCMSTREAM: {
+    case KIND_LOADPCMSTREAM:
+    {
         const auto& load = static_cast<const LoadPCMStream&>(message);
         info.buffer.reset();
         info.buffer = m_Driver->CreatePCMStreamBuffer(load.decoder);
@@ -233,7 +234,8 @@ void CSoundCore::ExecuteMessage(const SoundMessage::Base& message)
         info.stream = 1;
         break;
     }
-    case KIND_LOADPCMSTATICCLONE: {
+    case KIND_LOADPCMSTATICCLONE:
+    {
         const auto& load = static_cast<const LoadPCMStaticClone&>(message);
         info.buffer.reset();
         boost::shared_ptr<ISoundBuffer> source;
@@ -281,7 +283,8 @@ void CSoundCore::ExecuteMessage(const SoundMessage::Base& message)
         if (info.buffer)
             info.buffer->SetLoopPosition(static_cast<const SetLoopPosition&>(message).position);
         break;
-    case KIND_SETVOLUME: {
+    case KIND_SETVOLUME:
+    {
         const auto& volume = static_cast<const SetVolume&>(message);
         info.fadeStart = now;
         info.fadeEnd = now + volume.duration;
@@ -290,7 +293,8 @@ void CSoundCore::ExecuteMessage(const SoundMessage::Base& message)
         info.fadeActive = true;
         break;
     }
-    case KIND_SETPLAYCOUNT: {
+    case KIND_SETPLAYCOUNT:
+    {
         const int count = static_cast<const SetPlayCount&>(message).count;
         if (info.buffer)
             info.buffer->SetLoop(count == -1);

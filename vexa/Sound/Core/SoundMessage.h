@@ -87,7 +87,9 @@ struct SetLoopPosition : Base
 
 struct SetVolume : Base
 {
-    SetVolume(int id, int volume, int duration) : Base(KIND_SETVOLUME, id), volume(volume), duration(duration) {}
+    SetVolume(int id, int volume, int duration) : Base(KIND_SETVOLUME, id), volume(volume), duration(duration)
+    {
+    }
     int volume;
     int duration;
 };

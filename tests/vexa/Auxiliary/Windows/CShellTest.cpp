@@ -1,6 +1,6 @@
+#include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/Auxiliary/Windows/CDLLWrapper.h"
 #include "vexa/Auxiliary/Windows/CRegistry.h"
-#include "vexa/Auxiliary/Windows/CShell.h"
 
 #include "support/TestSupport.h"
 

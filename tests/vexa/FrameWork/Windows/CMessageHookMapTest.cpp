@@ -82,10 +82,12 @@ TEST(CWindow, HandlersAnswerByTheirCodeAndRecreatingMovesTheRegistration)
     Vexa::CMessageHookMap map;
     Vexa::CWindow window;
     int closes = 0;
-    window.AddHandler(Vexa::WM_CLOSE, [&](Vexa::CWindowsMessage&) {
-        ++closes;
-        return Vexa::CWindow::CALLBACKCODE_HANDLED;
-    });
+    window.AddHandler(Vexa::WM_CLOSE,
+                      [&](Vexa::CWindowsMessage&)
+                      {
+                          ++closes;
+                          return Vexa::CWindow::CALLBACKCODE_HANDLED;
+                      });
     window.AddHandler(Vexa::WM_PAINT, [](Vexa::CWindowsMessage&) { return Vexa::CWindow::CALLBACKCODE(7); });
     Vexa::CWindowsMessage message;
     message.message = Vexa::WM_CLOSE;

@@ -17,8 +17,8 @@
 #include "platform/window/WindowThread.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 using vexatest::TestGame;
@@ -37,7 +37,9 @@ protected:
         platform::system::SetTestOptions(options);
         win::ClearInputScript();
         platform::system::SetMessageBoxSink(
-            [this](const std::string& text, const std::string& caption) { boxes.push_back({text, caption}); });
+            [this](const std::string& text, const std::string& caption) {
+                boxes.push_back({text, caption});
+            });
         game = boost::make_shared<TestGame>();
         executor = boost::make_shared<Vexa::CRecordingFrameExecutor>();
     }
@@ -89,12 +91,15 @@ struct WindowFacts
 WindowFacts AskWindow()
 {
     WindowFacts facts;
-    win::RunOnWindowThread([&facts] {
-        const Vexa::HWND handle = Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
-        facts.exists = win::IsWindow(handle);
-        win::GetClientSize(handle, facts.width, facts.height);
-        facts.caption = win::GetCaption(handle);
-    });
+    win::RunOnWindowThread(
+        [&facts]
+        {
+            const Vexa::HWND handle =
+                Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
+            facts.exists = win::IsWindow(handle);
+            win::GetClientSize(handle, facts.width, facts.height);
+            facts.caption = win::GetCaption(handle);
+        });
     return facts;
 }
 
@@ -103,11 +108,13 @@ TEST_F(ApplicationTest, OpensTheWindowPacesSixtyFramesASecondAndEndsOnClose)
     game->onSetup = [](TestGame::DEFAULTCONFIG& config) { config.caption = Vexa::Mstr("テスト画面"); };
     WindowFacts facts;
     bool soundRunning = false;
-    game->onFrame = [&](TestGame&, int frame) {
+    game->onFrame = [&](TestGame&, int frame)
+    {
         if (frame == 0)
         {
             facts = AskWindow();
-            soundRunning = Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetSoundCore().IsThreadRunning();
+            soundRunning =
+                Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetSoundCore().IsThreadRunning();
         }
     };
     ASSERT_TRUE(win::SetInputScript("120 close\n"));
@@ -143,9 +150,8 @@ TEST_F(ApplicationTest, SetupThatAsksToEndCreatesNothing)
 {
     game->onSetup = [this](TestGame::DEFAULTCONFIG&) { game->SetExitRequest(true); };
     bool soundStarted = true;
-    afterRun = [&](Vexa::CSingleWindowAppWindows& app) {
-        soundStarted = app.GetSoundCore().IsThreadRunning() || app.GetMainWindow().GetHandle() != 0;
-    };
+    afterRun = [&](Vexa::CSingleWindowAppWindows& app)
+    { soundStarted = app.GetSoundCore().IsThreadRunning() || app.GetMainWindow().GetHandle() != 0; };
 
     EXPECT_EQ(0, Run());
 
@@ -160,7 +166,8 @@ TEST_F(ApplicationTest, SetupThatAsksToEndCreatesNothing)
 TEST_F(ApplicationTest, FailureInUpdateFrameIsLoggedOnceShownOnceAndEndsWithoutAFinalFrame)
 {
     vexatest::CapturedWarnings warnings;
-    game->onFrame = [this](TestGame&, int frame) {
+    game->onFrame = [this](TestGame&, int frame)
+    {
         // Each frame waits for the previous one to be executed, so none is dropped or left pending.
         while (executor->GetFrameCount() < frame)
             std::this_thread::yield();
@@ -186,9 +193,8 @@ TEST_F(ApplicationTest, FailureInUpdateFrameIsLoggedOnceShownOnceAndEndsWithoutA
 TEST_F(ApplicationTest, FailureInSetupTakesTheFailureRoadWithoutAWindow)
 {
     vexatest::CapturedWarnings warnings;
-    game->onSetup = [](TestGame::DEFAULTCONFIG&) {
-        throw Vexa::CException(".\\Game\\CTest", Vexa::Mstr("設定失敗"), 3);
-    };
+    game->onSetup = [](TestGame::DEFAULTCONFIG&)
+    { throw Vexa::CException(".\\Game\\CTest", Vexa::Mstr("設定失敗"), 3); };
 
     EXPECT_EQ(1, Run());
 
@@ -236,7 +242,8 @@ public:
 TEST_F(ApplicationTest, MustRunFramesStopWaitingWhenTheWindowThreadFails)
 {
     vexatest::CapturedWarnings warnings;
-    game->onFrame = [](TestGame& g, int) { g.Record(TestGame::Message(Vexa::RenderMessage::MESSAGETYPE_REGISTTEXTURE)); };
+    game->onFrame = [](TestGame& g, int)
+    { g.Record(TestGame::Message(Vexa::RenderMessage::MESSAGETYPE_REGISTTEXTURE)); };
 
     EXPECT_EQ(1, Run(boost::make_shared<FailingFrame>()));
 
@@ -248,10 +255,10 @@ TEST_F(ApplicationTest, MustRunFramesStopWaitingWhenTheWindowThreadFails)
 TEST_F(ApplicationTest, TestModeHandsOverEveryDrawingFrame)
 {
     // A slow window side would make the hand-over drop drawing frames; the repeatable test mode waits.
-    executor->SetFrameHook([](const Vexa::RenderMessageList&, Vexa::ReturnMessageList&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    });
-    game->onFrame = [](TestGame& g, int frame) {
+    executor->SetFrameHook([](const Vexa::RenderMessageList&, Vexa::ReturnMessageList&)
+                           { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    game->onFrame = [](TestGame& g, int frame)
+    {
         if (frame == 20)
             g.SetExitRequest(true);
     };
@@ -273,23 +280,30 @@ TEST_F(ApplicationTest, DrawingFramesAreDroppedWhilePendingAndMustRunFramesWait)
     std::size_t returnsAfterB = 99, returnsAfterC = 99;
     bool recordEmptyAfterB = false, recordEmptyAfterC = false;
     // Each executed frame answers with one return message.
-    executor->SetFrameHook([](const Vexa::RenderMessageList&, Vexa::ReturnMessageList& returns) {
-        returns.push_back(boost::make_shared<Vexa::ReturnMessage::Base>(
-            Vexa::ReturnMessage::Base{Vexa::ReturnMessage::MESSAGETYPE_DRIVERCAPS}));
-    });
+    executor->SetFrameHook(
+        [](const Vexa::RenderMessageList&, Vexa::ReturnMessageList& returns)
+        {
+            returns.push_back(boost::make_shared<Vexa::ReturnMessage::Base>(
+                Vexa::ReturnMessage::Base{Vexa::ReturnMessage::MESSAGETYPE_DRIVERCAPS}));
+        });
     game->postFrames = false;
-    game->onFrame = [&](TestGame& g, int frame) {
+    game->onFrame = [&](TestGame& g, int frame)
+    {
         if (frame != 0)
             return;
         // Keep the window thread busy outside the application lock while the frames are posted.
         std::atomic<bool> busy{false}, release{false};
-        std::thread holder([&] {
-            win::RunOnWindowThread([&] {
-                busy = true;
-                while (!release)
-                    std::this_thread::yield();
+        std::thread holder(
+            [&]
+            {
+                win::RunOnWindowThread(
+                    [&]
+                    {
+                        busy = true;
+                        while (!release)
+                            std::this_thread::yield();
+                    });
             });
-        });
         while (!busy)
             std::this_thread::yield();
 
@@ -300,10 +314,12 @@ TEST_F(ApplicationTest, DrawingFramesAreDroppedWhilePendingAndMustRunFramesWait)
         returnsAfterB = g.lastReturns.size();
         recordEmptyAfterB = g.frame->messages.empty() && !g.frame->mustRun;
         // Let the window thread go on a little later; c waits for a (or finds it executed).
-        std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            release = true;
-        });
+        std::thread releaser(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                release = true;
+            });
         g.Record(c);
         g.EndFrame();
         returnsAfterC = g.lastReturns.size();
@@ -332,7 +348,8 @@ TEST_F(ApplicationTest, DrawingFramesAreDroppedWhilePendingAndMustRunFramesWait)
 
 TEST_F(ApplicationTest, MessagesQueuedBeforeTheGameStartsArriveInOrderAtItsFirstPass)
 {
-    beforeRun = [](Vexa::CSingleWindowAppWindows& app) {
+    beforeRun = [](Vexa::CSingleWindowAppWindows& app)
+    {
         app.PostWindowMessage(boost::make_shared<Vexa::SingleWindowMessage::Base>(
             Vexa::SingleWindowMessage::MESSAGETYPE_PAINT));
         app.PostWindowMessage(boost::make_shared<Vexa::SingleWindowMessage::Activate>(false));
@@ -353,16 +370,20 @@ TEST_F(ApplicationTest, MessagesQueuedBeforeTheGameStartsArriveInOrderAtItsFirst
 // Sends one window message on the window thread.
 void Send(Vexa::UINT message, Vexa::WPARAM wParam)
 {
-    win::RunOnWindowThread([&] {
-        const Vexa::HWND handle = Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
-        win::SendMessage(handle, message, wParam, 0);
-    });
+    win::RunOnWindowThread(
+        [&]
+        {
+            const Vexa::HWND handle =
+                Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
+            win::SendMessage(handle, message, wParam, 0);
+        });
 }
 
 TEST_F(ApplicationTest, WindowEventsBecomeGameMessages)
 {
     bool windowKeptAfterClose = false;
-    game->onFrame = [&](TestGame& g, int frame) {
+    game->onFrame = [&](TestGame& g, int frame)
+    {
         switch (frame)
         {
         case 1:
@@ -402,7 +423,8 @@ TEST_F(ApplicationTest, WorkPostedDuringSetupRunsOnTheWindowThread)
 {
     bool ranOnWindowThread = false;
     bool served = false;
-    game->onSetup = [&](TestGame::DEFAULTCONFIG&) {
+    game->onSetup = [&](TestGame::DEFAULTCONFIG&)
+    {
         served = win::RunOnWindowThread([&] { ranOnWindowThread = win::IsWindowThread(); });
         game->SetExitRequest(true);
     };

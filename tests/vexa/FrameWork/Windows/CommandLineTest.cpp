@@ -44,8 +44,8 @@ TEST(CommandLine, SplitsByTheGamesRules)
 
 TEST(CommandLine, JoinedArgumentsSplitBackToThemselves)
 {
-    const std::vector<Vexa::mstring> arguments = {FromASCII("/opt/my game/game"), FromASCII("-w"), FromASCII(""),
-                                                  FromASCII("x")};
+    const std::vector<Vexa::mstring> arguments = {FromASCII("/opt/my game/game"), FromASCII("-w"),
+                                                  FromASCII(""), FromASCII("x")};
     EXPECT_EQ(arguments, Vexa::CommandLine::Split(Vexa::CommandLine::Join(arguments)));
 }
 

@@ -29,15 +29,19 @@ void RunUnderDisplay()
     std::string driver;
     bool onServer = false;
     int width = 0, height = 0;
-    game->onFrame = [&](vexatest::TestGame&, int frame) {
+    game->onFrame = [&](vexatest::TestGame&, int frame)
+    {
         if (frame != 0)
             return;
-        win::RunOnWindowThread([&] {
-            const auto handle = Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
-            driver = win::GetVideoDriverName();
-            onServer = win::IsOnDisplayServer(handle);
-            win::GetClientSize(handle, width, height);
-        });
+        win::RunOnWindowThread(
+            [&]
+            {
+                const auto handle =
+                    Vexa::CSingleWindowAppWindows::GetSingleWindowApp()->GetMainWindow().GetHandle();
+                driver = win::GetVideoDriverName();
+                onServer = win::IsOnDisplayServer(handle);
+                win::GetClientSize(handle, width, height);
+            });
     };
     {
         Vexa::CSingleWindowAppWindows app(game);
@@ -67,7 +71,8 @@ TEST(RealDisplay, TestGameOpensAWindowUnderXvfb)
     vexatest::TempDir dir;
     vexatest::WriteFile(dir / "lsan.supp", "leak:libdbus-1.so\n");
     const std::string command = "LSAN_OPTIONS=suppressions='" + (dir / "lsan.supp").string() +
-                                "':print_suppressions=0 VEXA_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x768x24' '" +
+                                "':print_suppressions=0 VEXA_UNDER_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s "
+                                "'-screen 0 1024x768x24' '" +
                                 self + "' --gtest_filter=RealDisplay.TestGameOpensAWindowUnderXvfb";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

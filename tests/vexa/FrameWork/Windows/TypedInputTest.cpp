@@ -39,20 +39,23 @@ TEST(TypedInput, ReachesTheGameThreadAsCharactersResultsAndComposition)
     Vexa::mstring composition;
     int cursor = -1;
     bool composing = false;
-    game->onFrame = [&](vexatest::TestGame&, int frame) {
+    game->onFrame = [&](vexatest::TestGame&, int frame)
+    {
         keybord.UpdateFrame();
         returnHeld.push_back(keybord.GetKeyState(13).heldFrames);
         if (frame == 7)
         {
             // The input method starts composing on the window thread.
-            win::RunOnWindowThread([] {
-                SDL_Event e;
-                SDL_zero(e);
-                e.type = SDL_TEXTEDITING;
-                std::strcpy(e.edit.text, "にほん");
-                e.edit.start = 2;
-                win::HandleEvent(e);
-            });
+            win::RunOnWindowThread(
+                []
+                {
+                    SDL_Event e;
+                    SDL_zero(e);
+                    e.type = SDL_TEXTEDITING;
+                    std::strcpy(e.edit.text, "にほん");
+                    e.edit.start = 2;
+                    win::HandleEvent(e);
+                });
         }
         if (frame == 8)
         {
@@ -61,13 +64,15 @@ TEST(TypedInput, ReachesTheGameThreadAsCharactersResultsAndComposition)
             cursor = ime->GetCursorPos();
         }
     };
-    auto run = [&] {
+    auto run = [&]
+    {
         Vexa::CSingleWindowAppWindows app(game);
         char name[] = "game";
         char* argv[] = {name, nullptr};
         return app.Run(1, argv);
     };
-    game->onDrivers = [&](const Vexa::IGameThread::DEFAULTDRIVER& d) {
+    game->onDrivers = [&](const Vexa::IGameThread::DEFAULTDRIVER& d)
+    {
         keybord.Initialize(d.keybord, d.charCode);
         ime = d.inputMethod;
     };

@@ -75,8 +75,9 @@ TEST_F(SoundCoreTest, MessagesRunInPostingOrderInOnePass)
     handle->Play();
     EXPECT_TRUE(handle->IsPlaying());
     timer->Step(10);
-    EXPECT_EQ(driver->log.Take(), (std::vector<std::string>{"create static100", "static100 loop on", "static100 position 0",
-                                                            "static100 loop position 3000", "static100 play"}));
+    EXPECT_EQ(driver->log.Take(),
+              (std::vector<std::string>{"create static100", "static100 loop on", "static100 position 0",
+                                        "static100 loop position 3000", "static100 play"}));
     EXPECT_EQ(driver->Last()->volumes.front(), 7000);
     EXPECT_TRUE(handle->IsPlaying());
 }
@@ -293,7 +294,8 @@ TEST(CalcFadeVolumeTest, InterpolatesTowardZeroAndEndsAtTheTarget)
     info.fadeEnd = 1100;
     info.fadeFrom = 10000;
     info.fadeTo = 0;
-    const std::vector<std::pair<int, int>> cases = {{100, 10000}, {600, 5000}, {1099, 10}, {1100, 0}, {5000, 0}};
+    const std::vector<std::pair<int, int>> cases = {
+        {100, 10000}, {600, 5000}, {1099, 10}, {1100, 0}, {5000, 0}};
     for (const auto& [t, v] : cases)
         EXPECT_EQ(CSoundCore::CalcFadeVolume(info, t), v) << t;
     info.fadeFrom = 0;
@@ -308,8 +310,9 @@ TEST(SoundHandleTest, AHandleThatOutlivesItsCoreDoesNothing)
     boost::shared_ptr<CSoundObjectCore> handle(new CSoundObjectCore);
     {
         CSoundCore core;
-        handle->LoadPCMStatic(boost::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(4)),
-                              PCMFORMAT{2, 44100, 16});
+        handle->LoadPCMStatic(
+            boost::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(4)),
+            PCMFORMAT{2, 44100, 16});
         EXPECT_TRUE(handle->HasBuffer());
     }
     // A later core at the same place is not the handle's.

@@ -87,8 +87,8 @@ class FakeDriver : public Vexa::ISoundCardDriver
 public:
     void Initialize(const Vexa::PCMFORMAT& format) override
     {
-        log.Add("initialize " + std::to_string(format.channels) + " " + std::to_string(format.samplesPerSecond) +
-                " " + std::to_string(format.bitsPerSample));
+        log.Add("initialize " + std::to_string(format.channels) + " " +
+                std::to_string(format.samplesPerSecond) + " " + std::to_string(format.bitsPerSample));
     }
     void Finalize() override { log.Add("finalize"); }
     Vexa::mstring GetDriverInfo() override { return info; }
@@ -96,17 +96,21 @@ public:
                                                                 const Vexa::PCMFORMAT&) override
     {
         if (data.size() == 1 && data[0] == 0xEE)
-            throw Vexa::CException(".\\test", Vexa::String::FromASCII("IDirectSound8::CreateSoundBuffer()"), 192);
+            throw Vexa::CException(".\\test", Vexa::String::FromASCII("IDirectSound8::CreateSoundBuffer()"),
+                                   192);
         return Make("static" + std::to_string(data.size()));
     }
-    boost::shared_ptr<Vexa::ISoundBuffer> DuplicatePCMStaticBuffer(const boost::shared_ptr<Vexa::ISoundBuffer>& source) override
+    boost::shared_ptr<Vexa::ISoundBuffer>
+    DuplicatePCMStaticBuffer(const boost::shared_ptr<Vexa::ISoundBuffer>& source) override
     {
         auto* original = dynamic_cast<FakeBuffer*>(source.get());
         if (!original)
-            throw Vexa::CException(".\\test", Vexa::String::FromASCII("IDirectSound8::DuplicateSoundBuffer()"), 226);
+            throw Vexa::CException(".\\test",
+                                   Vexa::String::FromASCII("IDirectSound8::DuplicateSoundBuffer()"), 226);
         return Make(original->name + "'");
     }
-    boost::shared_ptr<Vexa::ISoundBuffer> CreatePCMStreamBuffer(const boost::shared_ptr<Vexa::ISoundDecoder>&) override
+    boost::shared_ptr<Vexa::ISoundBuffer>
+    CreatePCMStreamBuffer(const boost::shared_ptr<Vexa::ISoundDecoder>&) override
     {
         return Make("stream");
     }

@@ -23,8 +23,10 @@ public:
     virtual boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                                   const PCMFORMAT& format) = 0;
     // A new buffer over the same data, playing independently.
-    virtual boost::shared_ptr<ISoundBuffer> DuplicatePCMStaticBuffer(const boost::shared_ptr<ISoundBuffer>& source) = 0;
-    virtual boost::shared_ptr<ISoundBuffer> CreatePCMStreamBuffer(const boost::shared_ptr<ISoundDecoder>& decoder) = 0;
+    virtual boost::shared_ptr<ISoundBuffer>
+    DuplicatePCMStaticBuffer(const boost::shared_ptr<ISoundBuffer>& source) = 0;
+    virtual boost::shared_ptr<ISoundBuffer>
+    CreatePCMStreamBuffer(const boost::shared_ptr<ISoundDecoder>& decoder) = 0;
 };
 
 } // namespace Vexa

@@ -36,8 +36,8 @@ boost::shared_ptr<ISoundDecoder> CreateSoundDecoder(const mstring& fileName)
     throw CException(SOURCE, Mstr("サウンドファイルの形式が不明: ") + fileName, __LINE__);
 }
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSoundStatic(const mstring& fileName,
-                                                                 const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSoundStatic(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     const boost::shared_ptr<ISoundDecoder> decoder = CreateSoundDecoder(fileName);
     decoder->Open(fileName);
@@ -63,8 +63,8 @@ boost::shared_ptr<StorageFunction::IReturnParam> LoadSoundStatic(const mstring& 
     return result;
 }
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSoundStream(const mstring& fileName,
-                                                                 const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSoundStream(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
 {
     boost::shared_ptr<LoadSoundStreamReturn> result(new LoadSoundStreamReturn);
     result->decoder = CreateSoundDecoder(fileName);

@@ -31,9 +31,9 @@ public:
 // A decoder for the file's extension, not yet open; throws CException for any other extension.
 boost::shared_ptr<ISoundDecoder> CreateSoundDecoder(const mstring& fileName);
 
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSoundStatic(const mstring& fileName,
-                                                                 const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
-boost::shared_ptr<StorageFunction::IReturnParam> LoadSoundStream(const mstring& fileName,
-                                                                 const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSoundStatic(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
+boost::shared_ptr<StorageFunction::IReturnParam>
+LoadSoundStream(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
 } // namespace Vexa

@@ -85,9 +85,12 @@ TEST_F(WaveTest, ChunkLayoutsThatReadCorrectly)
     };
     const std::string fmt = WaveFormatBody(1, 22050, 8);
     std::string extensible = WaveFormatBody(2, 44100, 16, 0xFFFE);
-    extensible += std::string("\x16\x00\x10\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 24);
+    extensible += std::string(
+        "\x16\x00\x10\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71",
+        24);
     const std::vector<Case> cases = {
-        {"LIST between fmt and data", MakeWave({{"fmt ", fmt}, {"LIST", "INFOISFT\x04\0\0\0test"}, {"data", pcm}}), 300},
+        {"LIST between fmt and data",
+         MakeWave({{"fmt ", fmt}, {"LIST", "INFOISFT\x04\0\0\0test"}, {"data", pcm}}), 300},
         {"odd chunk with its pad byte", MakeWave({{"fmt ", fmt}, {"junk", "abc"}, {"data", pcm}}), 300},
         {"data before fmt", MakeWave({{"data", pcm}, {"fmt ", fmt}}), 300},
         {"18-byte fmt", MakeWave({{"fmt ", fmt + std::string(2, '\0')}, {"data", pcm}}), 300},
@@ -110,8 +113,11 @@ TEST_F(WaveTest, FilesThatAreNotUsablePcmThrowNotAWaveFile)
 {
     const std::string pcm = Counting(64);
     std::string extensibleFloat = WaveFormatBody(2, 44100, 16, 0xFFFE);
-    extensibleFloat += std::string("\x16\x00\x10\x00\x03\x00\x00\x00\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 24);
-    std::string unpadded = MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"junk", "abc", false}, {"data", pcm}});
+    extensibleFloat += std::string(
+        "\x16\x00\x10\x00\x03\x00\x00\x00\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71",
+        24);
+    std::string unpadded =
+        MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"junk", "abc", false}, {"data", pcm}});
     struct Case
     {
         const char* name;
@@ -130,8 +136,10 @@ TEST_F(WaveTest, FilesThatAreNotUsablePcmThrowNotAWaveFile)
         {"24 bits", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 24)}, {"data", pcm}})},
         {"rate 0", MakeWave({{"fmt ", WaveFormatBody(2, 0, 16)}, {"data", pcm}})},
         {"short fmt", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16).substr(0, 10)}, {"data", pcm}})},
-        {"chunks beyond 2048 bytes", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", std::string(3000, 'x')}, {"data", pcm}})},
-        {"huge chunk size", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", "", true, 0xFFFFFFFFll}, {"data", pcm}})},
+        {"chunks beyond 2048 bytes",
+         MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", std::string(3000, 'x')}, {"data", pcm}})},
+        {"huge chunk size",
+         MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", "", true, 0xFFFFFFFFll}, {"data", pcm}})},
         {"odd chunk without its pad byte", unpadded},
     };
     for (const Case& c : cases)
@@ -146,7 +154,8 @@ TEST_F(WaveTest, FilesThatAreNotUsablePcmThrowNotAWaveFile)
         catch (const CException& e)
         {
             EXPECT_EQ(e.GetMessage(), Mstr("waveファイルでありません"));
-            EXPECT_EQ(String::ToSJIS(e.GetSourcePath()), ".\\Storage\\DefaultFunction\\SoundFileLoader\\CSoundDecoderWave");
+            EXPECT_EQ(String::ToSJIS(e.GetSourcePath()),
+                      ".\\Storage\\DefaultFunction\\SoundFileLoader\\CSoundDecoderWave");
         }
     }
 }
@@ -208,7 +217,8 @@ TEST_F(OggTest, SeekGoesToTheSampleOfTheByteOffset)
 
 TEST_F(OggTest, MonoFileKeepsItsRateAndChannels)
 {
-    vexatest::WriteFile(dir / "v.ogg", vexatest::EncodeOgg(1, 22050, vexatest::Sine(1, 22050, 11025, 200.0, 0.4)));
+    vexatest::WriteFile(dir / "v.ogg",
+                        vexatest::EncodeOgg(1, 22050, vexatest::Sine(1, 22050, 11025, 200.0, 0.4)));
     decoder.Open(A("v.ogg"));
     EXPECT_EQ(decoder.GetChannels(), 1);
     EXPECT_EQ(decoder.GetSamplesPerSecond(), 22050);
@@ -222,7 +232,10 @@ TEST_F(OggTest, EmptyAndDamagedFilesThrowAClearError)
     for (std::size_t i = 30; i < 200 && i < damaged.size(); ++i)
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"empty", ""}, {"not Ogg", std::string(5000, 'x')}, {"damaged headers", damaged}, {"cut in the headers", good.substr(0, 60)}};
+        {"empty", ""},
+        {"not Ogg", std::string(5000, 'x')},
+        {"damaged headers", damaged},
+        {"cut in the headers", good.substr(0, 60)}};
     for (const auto& [name, bytes] : cases)
     {
         SCOPED_TRACE(name);

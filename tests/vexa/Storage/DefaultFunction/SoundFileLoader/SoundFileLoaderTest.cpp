@@ -35,8 +35,10 @@ protected:
         std::filesystem::create_directories(dir / "se" / "system");
         std::filesystem::create_directories(dir / "bgm.v2");
         pcm = vexatest::Pcm16(vexatest::Sine(2, 44100, 4410, 441.0, 0.5));
-        vexatest::WriteFile(dir / "se" / "system" / "se0102000.wav", vexatest::MakePcmWave(2, 44100, 16, pcm));
-        vexatest::WriteFile(dir / "bgm.v2" / "track.wav", vexatest::MakePcmWave(1, 22050, 8, "\x80\x81\x82\x83"));
+        vexatest::WriteFile(dir / "se" / "system" / "se0102000.wav",
+                            vexatest::MakePcmWave(2, 44100, 16, pcm));
+        vexatest::WriteFile(dir / "bgm.v2" / "track.wav",
+                            vexatest::MakePcmWave(1, 22050, 8, "\x80\x81\x82\x83"));
         vexatest::WriteFile(dir / "BGM01.OGG",
                             vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 22050, 300.0, 0.4)));
         vexatest::WriteFile(dir / "readme.txt", "text");
@@ -60,8 +62,8 @@ TEST_F(SoundFileLoaderTest, TheFileNamesExtensionChoosesTheDecoder)
 
 TEST_F(SoundFileLoaderTest, StaticLoadDecodesTheWholeFile)
 {
-    auto result = boost::dynamic_pointer_cast<LoadSoundStaticReturn>(
-        LoadSoundStatic(A("se\\system\\se0102000.wav"), boost::shared_ptr<StorageFunction::IFunctionParam>()));
+    auto result = boost::dynamic_pointer_cast<LoadSoundStaticReturn>(LoadSoundStatic(
+        A("se\\system\\se0102000.wav"), boost::shared_ptr<StorageFunction::IFunctionParam>()));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->channels, 2);
     EXPECT_EQ(result->samplesPerSecond, 44100);

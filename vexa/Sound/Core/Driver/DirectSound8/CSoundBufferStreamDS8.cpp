@@ -80,7 +80,8 @@ void CSoundBufferStreamDS8::Update(int)
             std::vector<std::uint8_t> scratch(std::min<std::int64_t>(skip, m_RingSize));
             while (skip > 0)
             {
-                const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::int64_t>(skip, scratch.size()));
+                const std::uint32_t n =
+                    static_cast<std::uint32_t>(std::min<std::int64_t>(skip, scratch.size()));
                 ReadBlock(scratch.data(), n);
                 skip -= n;
             }
@@ -152,7 +153,8 @@ int CSoundBufferStreamDS8::GetCurrentSample()
 
 unsigned int CSoundBufferStreamDS8::GetPositionByte()
 {
-    const std::int64_t x = m_Played + static_cast<std::int64_t>(m_Buffer->GetConsumedBytes() - m_LastConsumed);
+    const std::int64_t x =
+        m_Played + static_cast<std::int64_t>(m_Buffer->GetConsumedBytes() - m_LastConsumed);
     const std::int64_t length = m_Decoder->GetLength();
     if (x <= length)
         return static_cast<unsigned int>(x);

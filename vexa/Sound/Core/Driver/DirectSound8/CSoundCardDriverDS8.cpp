@@ -66,14 +66,15 @@ mstring CSoundCardDriverDS8::GetDriverInfo()
     }
     const platform::dsound::DeviceCaps caps = m_Device->GetCaps();
     char line[64];
-    std::snprintf(line, sizeof line, "\tmin %d max %d\r\n", caps.minSecondarySampleRate, caps.maxSecondarySampleRate);
+    std::snprintf(line, sizeof line, "\tmin %d max %d\r\n", caps.minSecondarySampleRate,
+                  caps.maxSecondarySampleRate);
     text += "SampleRate\r\n";
     text += line;
     return String::FromSJIS(text);
 }
 
-boost::shared_ptr<ISoundBuffer> CSoundCardDriverDS8::CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
-                                                                           const PCMFORMAT& format)
+boost::shared_ptr<ISoundBuffer>
+CSoundCardDriverDS8::CreatePCMStaticBuffer(const std::vector<unsigned char>& data, const PCMFORMAT& format)
 {
     auto buffer = m_Device->CreateBuffer(ToWaveFormat(format), static_cast<std::uint32_t>(data.size()));
     if (!buffer)

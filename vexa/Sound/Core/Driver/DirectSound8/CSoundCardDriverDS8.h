@@ -28,8 +28,10 @@ public:
     mstring GetDriverInfo() override;
     boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                           const PCMFORMAT& format) override;
-    boost::shared_ptr<ISoundBuffer> DuplicatePCMStaticBuffer(const boost::shared_ptr<ISoundBuffer>& source) override;
-    boost::shared_ptr<ISoundBuffer> CreatePCMStreamBuffer(const boost::shared_ptr<ISoundDecoder>& decoder) override;
+    boost::shared_ptr<ISoundBuffer>
+    DuplicatePCMStaticBuffer(const boost::shared_ptr<ISoundBuffer>& source) override;
+    boost::shared_ptr<ISoundBuffer>
+    CreatePCMStreamBuffer(const boost::shared_ptr<ISoundDecoder>& decoder) override;
 
     // The mixer, for the test sink.
     platform::dsound::SoundDevice& GetDevice() { return *m_Device; }

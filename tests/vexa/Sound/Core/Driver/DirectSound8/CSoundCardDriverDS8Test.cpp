@@ -83,13 +83,12 @@ protected:
 
 TEST(VolumeDS8Test, LinearVolumeAndAttenuationFollowTheLogLaw)
 {
-    const std::vector<std::pair<int, int>> cases = {{10000, 0},     {5000, -602},  {2500, -1204},
-                                                    {1000, -2000},  {100, -4000},  {1, -8000},
-                                                    {0, -10000},    {9999, 0}};
+    const std::vector<std::pair<int, int>> cases = {{10000, 0},   {5000, -602}, {2500, -1204}, {1000, -2000},
+                                                    {100, -4000}, {1, -8000},   {0, -10000},   {9999, 0}};
     for (const auto& [volume, attenuation] : cases)
         EXPECT_EQ(VolumeToAttenuationDS8(volume), attenuation) << volume;
-    const std::vector<std::pair<int, int>> back = {{0, 10000}, {-602, 5000}, {-1204, 2500}, {-2000, 1000},
-                                                   {-10000, 0}, {-8000, 1}};
+    const std::vector<std::pair<int, int>> back = {{0, 10000},    {-602, 5000}, {-1204, 2500},
+                                                   {-2000, 1000}, {-10000, 0},  {-8000, 1}};
     for (const auto& [attenuation, volume] : back)
         EXPECT_EQ(AttenuationToVolumeDS8(attenuation), volume) << attenuation;
 }
@@ -135,7 +134,8 @@ TEST_F(DriverTest, StaticLoopSwitchesARunningSoundToLoopingAndDuplicatesAreIndep
 
 TEST_F(DriverTest, PositionsInMillisecondsGoThroughWholeSeconds)
 {
-    auto buffer = driver.CreatePCMStaticBuffer(std::vector<unsigned char>(176400 * 3), PCMFORMAT{2, 44100, 16});
+    auto buffer =
+        driver.CreatePCMStaticBuffer(std::vector<unsigned char>(176400 * 3), PCMFORMAT{2, 44100, 16});
     auto& pcm = dynamic_cast<ISoundBufferPCM&>(*buffer);
     buffer->SetPosition(1999);
     EXPECT_EQ(pcm.GetPositionByte(), 176400u);
@@ -293,8 +293,8 @@ TEST_F(DriverTest, AStallLongerThanTheRingKeepsTheStreamInStep)
 {
     // 10 s of sound; the sound thread stalls for 3 s after one second.
     const auto pcm = Counting(44100 * 10);
-    auto buffer = driver.CreatePCMStreamBuffer(
-        boost::shared_ptr<ISoundDecoder>(new MemoryDecoder(pcm, 2, 44100, 16)));
+    auto buffer =
+        driver.CreatePCMStreamBuffer(boost::shared_ptr<ISoundDecoder>(new MemoryDecoder(pcm, 2, 44100, 16)));
     buffer->SetVolume(10000);
     buffer->Play();
     for (int pass = 0; pass < 100; ++pass)
@@ -315,8 +315,9 @@ TEST_F(DriverTest, AStallLongerThanTheRingKeepsTheStreamInStep)
 TEST_F(DriverTest, DriverReportListsTheOutputAndTheRates)
 {
     const std::string report = String::ToSJIS(driver.GetDriverInfo());
-    EXPECT_EQ(report, "Sound Caps" + std::string(66, '-') +
-                          "\r\nDriver\r\n\ttest\tTest sound output\r\nSampleRate\r\n\tmin 100 max 200000\r\n");
+    EXPECT_EQ(report,
+              "Sound Caps" + std::string(66, '-') +
+                  "\r\nDriver\r\n\ttest\tTest sound output\r\nSampleRate\r\n\tmin 100 max 200000\r\n");
 }
 
 TEST(DriverFallbackTest, ADeviceThatFailsToOpenLeavesAWarningAndTheNullSink)
