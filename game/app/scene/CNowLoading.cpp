@@ -1,5 +1,7 @@
 #include "game/app/scene/CNowLoading.h"
 
+#include "game/app/scene/LoadPoll.h"
+
 #include "vexa/Auxiliary/Random.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphicEx.h"
@@ -19,9 +21,9 @@ void CNowLoading::Load()
 
 bool CNowLoading::IsLoading()
 {
-    bool loading = m_Picture.IsLoading();
-    loading = m_Animation[0].IsLoading() || loading;
-    loading = m_Animation[1].IsLoading() || loading;
+    bool loading = IsStillLoading(m_Picture);
+    loading = IsStillLoading(m_Animation[0]) || loading;
+    loading = IsStillLoading(m_Animation[1]) || loading;
     return loading;
 }
 

@@ -7,6 +7,8 @@
 #include "game/app/scene/IGameRoutine.h"
 #include "game/app/scene/SceneRecords.h"
 
+#include "game/app/scene/LoadPoll.h"
+
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/FileIO/FileAll.h"
@@ -219,7 +221,7 @@ mstring CSceneManager::GetSaveCaption()
 
 bool CSceneManager::IsLoading()
 {
-    bool loading = m_SystemPicture.IsLoading();
+    bool loading = IsStillLoading(m_SystemPicture);
     loading = m_NowLoading.IsLoading() || loading;
     return loading;
 }
