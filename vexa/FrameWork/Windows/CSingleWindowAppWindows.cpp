@@ -162,8 +162,7 @@ void CSingleWindowAppWindows::InitializeDevices()
     const platform::dsound::OutputKind output = platform::system::GetTestOptions().enabled
                                                     ? platform::dsound::OutputKind::Null
                                                     : platform::dsound::OutputKind::Sdl;
-    const boost::shared_ptr<ISoundCardDriver> soundDriver(
-        new CSoundCardDriverDS8(m_Window.GetHandle(), output));
+    const boost::shared_ptr<ISoundCardDriver> soundDriver(new CSoundCardDriverDS8(output));
     PCMFORMAT format;
     format.channels = config.channels;
     format.samplesPerSecond = config.samplesPerSecond;

@@ -23,8 +23,8 @@ platform::dsound::WaveFormat ToWaveFormat(const PCMFORMAT& format)
 }
 } // namespace
 
-CSoundCardDriverDS8::CSoundCardDriverDS8(HWND window, platform::dsound::OutputKind output)
-    : m_Window(window), m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
+CSoundCardDriverDS8::CSoundCardDriverDS8(platform::dsound::OutputKind output)
+    : m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
 {
 }
 
