@@ -51,6 +51,12 @@ void CSoundCardDriverDS8::Finalize()
     platform::dsound::SoundDevice::ReleaseThreadState();
 }
 
+void CSoundCardDriverDS8::Advance(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_Device->Advance(static_cast<std::uint32_t>(milliseconds));
+}
+
 mstring CSoundCardDriverDS8::GetDriverInfo()
 {
     std::string text = "Sound Caps";

@@ -24,6 +24,7 @@ public:
     // The sound thread's last step: frees what the audio back end kept for that thread.
     void Finalize() override;
     mstring GetDriverInfo() override;
+    void Advance(int milliseconds) override;
     boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                           const PCMFORMAT& format) override;
     boost::shared_ptr<ISoundBuffer>
