@@ -5,6 +5,7 @@
 #include "vexa/Auxiliary/String.h"
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
 #include <chrono>
 
 namespace Vexa
@@ -141,7 +142,7 @@ void CSoundCore::FinishStep()
 
 void CSoundCore::RequestDriverInfo()
 {
-    Post(boost::shared_ptr<SoundMessage::Base>(new SoundMessage::Base(SoundMessage::KIND_DRIVERINFO, 0)));
+    Post(boost::make_shared<SoundMessage::DriverInfo>());
 }
 
 mstring CSoundCore::GetDriverInfo()
