@@ -1,0 +1,23 @@
+#pragma once
+// The node manager of the route searcher: width x height records held by value. A reset does not clear
+// the records one by one: it starts a new generation, and a record of an older generation is prepared
+// when it is first asked for, which is the same as a cleared record prepared then.
+
+#include "game/field/map/NodeManager.h"
+
+#include <cstdint>
+#include <vector>
+
+class NodeManagerVector : public NodeManager
+{
+public:
+    explicit NodeManagerVector(int count);
+
+    RouteSercher::NODE& GetNode(int index) override;
+    void Reset() override;
+
+private:
+    std::vector<RouteSercher::NODE> m_Nodes;
+    std::vector<std::uint32_t> m_Generation;
+    std::uint32_t m_Current = 1;
+};
