@@ -53,8 +53,8 @@ CQuarterMap& CQuarterMap::operator=(const CQuarterMap& other)
 void CQuarterMap::SetUpSearcher()
 {
     if (m_HitMap.GetWidth() > 0)
-        m_Searcher.Setup(boost::shared_ptr<RouteSercher::MapChekerBase>(new MapCheker(this)), m_HitMap.GetWidth(),
-                         m_HitMap.GetHeight());
+        m_Searcher.Setup(boost::shared_ptr<RouteSercher::MapChekerBase>(new MapCheker(this)),
+                         m_HitMap.GetWidth(), m_HitMap.GetHeight());
     else
         m_Searcher = RouteSercher();
 }

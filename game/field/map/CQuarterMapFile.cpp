@@ -15,7 +15,8 @@ constexpr const char* SOURCE = ".\\field\\CQuarterMapFile";
 
 std::uint32_t U32(const std::uint8_t* p)
 {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
 }
 
 [[noreturn]] void Refuse(const Vexa::mstring& fileName, int line)

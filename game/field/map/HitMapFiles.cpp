@@ -55,7 +55,8 @@ Vexa::mstring GetHitMapFileName(int mapIndex)
 
 const std::vector<int>& GetHitMapIndices()
 {
-    static const std::vector<int> indices = [] {
+    static const std::vector<int> indices = []
+    {
         std::vector<int> all;
         for (const auto& entry : Table())
             all.push_back(entry.first);

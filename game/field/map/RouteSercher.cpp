@@ -13,9 +13,8 @@ void RouteSercher::Setup(const boost::shared_ptr<MapChekerBase>& checker, int wi
 
 bool RouteSercher::Search(Vexa::POINT2DI goal, Vexa::POINT2DI start, std::vector<Vexa::POINT2DI>& path)
 {
-    const auto onGrid = [this](Vexa::POINT2DI cell) {
-        return cell.x >= 0 && cell.y >= 0 && cell.x < m_Width && cell.y < m_Height;
-    };
+    const auto onGrid = [this](Vexa::POINT2DI cell)
+    { return cell.x >= 0 && cell.y >= 0 && cell.x < m_Width && cell.y < m_Height; };
     if (!m_Nodes || !m_Checker || !onGrid(goal) || !onGrid(start) || (goal.x == start.x && goal.y == start.y))
         return false;
     m_Nodes->Reset();

@@ -79,13 +79,15 @@ inline Node* PopOpen(std::vector<Node*>& heap)
     return result;
 }
 
-inline bool Search(const Grid& grid, Vexa::POINT2DI goal, Vexa::POINT2DI start, std::vector<Vexa::POINT2DI>& path)
+inline bool Search(const Grid& grid, Vexa::POINT2DI goal, Vexa::POINT2DI start,
+                   std::vector<Vexa::POINT2DI>& path)
 {
     if (goal.x == start.x && goal.y == start.y)
         return false;
     std::vector<Node> nodes(static_cast<std::size_t>(grid.width * grid.height));
     path.clear();
-    auto get = [&](int index) -> Node& {
+    auto get = [&](int index) -> Node&
+    {
         Node& n = nodes[static_cast<std::size_t>(index)];
         if (!n.used)
         {
@@ -102,7 +104,8 @@ inline bool Search(const Grid& grid, Vexa::POINT2DI goal, Vexa::POINT2DI start, 
     s.cost = 0;
     PushOpen(heap, &s);
     const int goalIndex = goal.y * grid.width + goal.x;
-    auto visit = [&](Node& n, int m) {
+    auto visit = [&](Node& n, int m)
+    {
         if (n.parent != nullptr && n.parent->index == m)
             return;
         if (grid.blocked(m))

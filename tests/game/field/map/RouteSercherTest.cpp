@@ -1,8 +1,8 @@
 // The grid route search: the defined cases, the tie rules on grids with many equal routes, agreement
 // with the plain transcription on random grids, and a property test against breadth-first search.
 
-#include "RouteOracle.h"
 #include "game/field/map/RouteSercher.h"
+#include "RouteOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,7 @@ bool Oracle(const TestGrid& grid, Vexa::POINT2DI goal, Vexa::POINT2DI start, Pat
     g.width = grid.width;
     g.height = grid.height;
     g.blocked = [&](int i) { return grid.blocked[static_cast<std::size_t>(i)] != 0; };
-    g.cost = [&](const oracle::Node& n, int m) {
-        return grid.turnCost ? oracle::TurnCost(n, m) : 1.0f;
-    };
+    g.cost = [&](const oracle::Node& n, int m) { return grid.turnCost ? oracle::TurnCost(n, m) : 1.0f; };
     return oracle::Search(g, goal, start, path);
 }
 
@@ -93,27 +91,73 @@ struct Case
 TEST(RouteSercherTest, DefinedCasesAndTieRules)
 {
     const std::vector<Case> cases = {
-        {"unit cost 5x5 to (2,2)", {".....", ".....", ".....", ".....", "....."}, false, {0, 0}, {2, 2}, true,
+        {"unit cost 5x5 to (2,2)",
+         {".....", ".....", ".....", ".....", "....."},
+         false,
+         {0, 0},
+         {2, 2},
+         true,
          "(2,2)(2,1)(1,1)(0,1)"},
-        {"unit cost 5x5 to (2,1)", {".....", ".....", ".....", ".....", "....."}, false, {0, 0}, {2, 1}, true,
+        {"unit cost 5x5 to (2,1)",
+         {".....", ".....", ".....", ".....", "....."},
+         false,
+         {0, 0},
+         {2, 1},
+         true,
          "(2,1)(1,1)(0,1)"},
-        {"unit cost 3x3 around a wall", {"...", "##.", "..."}, false, {0, 0}, {0, 2}, true,
+        {"unit cost 3x3 around a wall",
+         {"...", "##.", "..."},
+         false,
+         {0, 0},
+         {0, 2},
+         true,
          "(0,2)(1,2)(2,2)(2,1)(2,0)(1,0)"},
-        {"turn cost (0,0) to (3,1)", {"....", "....", "...."}, true, {0, 0}, {3, 1}, true, "(3,1)(2,1)(1,1)(0,1)"},
+        {"turn cost (0,0) to (3,1)",
+         {"....", "....", "...."},
+         true,
+         {0, 0},
+         {3, 1},
+         true,
+         "(3,1)(2,1)(1,1)(0,1)"},
         {"free goal next to the start", {"..."}, true, {0, 0}, {1, 0}, true, "(1,0)"},
         {"blocked start searches as usual", {"#.."}, true, {0, 0}, {2, 0}, true, "(2,0)(1,0)"},
         {"blocked goal", {"...", "..#"}, true, {0, 0}, {2, 1}, false, ""},
         {"goal walled in", {"....", "..#.", ".#.#", "..#."}, true, {0, 0}, {2, 2}, false, ""},
         // Many routes of equal cost: the order of neighbours, the heap's ties and the later parent pick one.
-        {"open 6x6 unit cost", {"......", "......", "......", "......", "......", "......"}, false, {0, 0},
-         {5, 5}, true, "(5,5)(5,4)(5,3)(5,2)(5,1)(4,1)(4,0)(3,0)(2,0)(1,0)"},
-        {"open 6x6 unit cost back", {"......", "......", "......", "......", "......", "......"}, false, {5, 5},
-         {0, 0}, true, "(0,0)(0,1)(0,2)(0,3)(0,4)(1,4)(1,5)(2,5)(3,5)(4,5)"},
-        {"open 6x6 turn cost", {"......", "......", "......", "......", "......", "......"}, true, {0, 0}, {5, 5},
-         true, "(5,5)(4,5)(3,5)(2,5)(1,5)(0,5)(0,4)(0,3)(0,2)(0,1)"},
-        {"pillars unit cost", {".....", ".#.#.", ".....", ".#.#.", "....."}, false, {0, 0}, {4, 4}, true,
+        {"open 6x6 unit cost",
+         {"......", "......", "......", "......", "......", "......"},
+         false,
+         {0, 0},
+         {5, 5},
+         true,
+         "(5,5)(5,4)(5,3)(5,2)(5,1)(4,1)(4,0)(3,0)(2,0)(1,0)"},
+        {"open 6x6 unit cost back",
+         {"......", "......", "......", "......", "......", "......"},
+         false,
+         {5, 5},
+         {0, 0},
+         true,
+         "(0,0)(0,1)(0,2)(0,3)(0,4)(1,4)(1,5)(2,5)(3,5)(4,5)"},
+        {"open 6x6 turn cost",
+         {"......", "......", "......", "......", "......", "......"},
+         true,
+         {0, 0},
+         {5, 5},
+         true,
+         "(5,5)(4,5)(3,5)(2,5)(1,5)(0,5)(0,4)(0,3)(0,2)(0,1)"},
+        {"pillars unit cost",
+         {".....", ".#.#.", ".....", ".#.#.", "....."},
+         false,
+         {0, 0},
+         {4, 4},
+         true,
          "(4,4)(4,3)(4,2)(4,1)(4,0)(3,0)(2,0)(1,0)"},
-        {"pillars turn cost", {".....", ".#.#.", ".....", ".#.#.", "....."}, true, {4, 0}, {0, 4}, true,
+        {"pillars turn cost",
+         {".....", ".#.#.", ".....", ".#.#.", "....."},
+         true,
+         {4, 0},
+         {0, 4},
+         true,
          "(0,4)(0,3)(0,2)(0,1)(0,0)(1,0)(2,0)(3,0)"},
     };
     for (const auto& c : cases)
@@ -138,8 +182,9 @@ TEST(RouteSercherTest, EarlyAnswersLeaveThePathAsPassed)
         const char* name;
         Vexa::POINT2DI start, goal;
     };
-    for (const Early& e : {Early{"goal is the start", {1, 1}, {1, 1}}, Early{"goal off the grid", {0, 0}, {3, 0}},
-                           Early{"start off the grid", {-1, 0}, {1, 1}}, Early{"goal below", {0, 0}, {0, 2}}})
+    for (const Early& e :
+         {Early{"goal is the start", {1, 1}, {1, 1}}, Early{"goal off the grid", {0, 0}, {3, 0}},
+          Early{"start off the grid", {-1, 0}, {1, 1}}, Early{"goal below", {0, 0}, {0, 2}}})
     {
         Path path = passed;
         EXPECT_FALSE(Production(grid, e.goal, e.start, path)) << e.name;
