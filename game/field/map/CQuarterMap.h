@@ -35,6 +35,8 @@ public:
     int GetHeight() const { return m_HitMap.GetHeight(); }
     // The occupancy count of a cell index; cells outside count 255.
     std::uint8_t GetCount(int index) const;
+    // The counts of every cell, row by row (null before the first load).
+    const std::uint8_t* GetCounts() const { return m_Counts.empty() ? nullptr : m_Counts.data(); }
 
     // A copy has its own searcher, whose checker reads the copy's counts.
     CQuarterMap(const CQuarterMap& other);

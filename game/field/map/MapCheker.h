@@ -14,6 +14,8 @@ public:
 
     bool IsBlocked(int index) override;
     float GetCost(const RouteSercher::NODE& node, int index) override;
+    // Exactly the two rules above, so the search may read the counts itself.
+    const std::uint8_t* GetTurnCostCells() const override;
 
 private:
     const CQuarterMap* m_Map; // not owned: the map owns the searcher that holds this checker

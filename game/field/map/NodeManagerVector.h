@@ -13,11 +13,24 @@ class NodeManagerVector : public NodeManager
 public:
     explicit NodeManagerVector(int count);
 
-    RouteSercher::NODE& GetNode(int index) override;
+    RouteSercher::NODE& GetNode(int index) override { return Get(index); }
     void Reset() override;
+
+    // GetNode without the virtual call, for the searcher's inner loop.
+    RouteSercher::NODE& Get(int index)
+    {
+        RouteSercher::NODE& node = m_Nodes[static_cast<std::size_t>(index)];
+        if (node.generation != m_Current)
+        {
+            node = RouteSercher::NODE();
+            node.index = index;
+            node.used = 1;
+            node.generation = m_Current;
+        }
+        return node;
+    }
 
 private:
     std::vector<RouteSercher::NODE> m_Nodes;
-    std::vector<std::uint32_t> m_Generation;
     std::uint32_t m_Current = 1;
 };
