@@ -20,8 +20,9 @@ using Path = std::vector<Vexa::POINT2DI>;
 struct TestGrid
 {
     int width = 0, height = 0;
-    std::vector<char> blocked;
+    std::vector<std::uint8_t> blocked;
     bool turnCost = false;
+    bool describe = false; // the checker describes itself as turn-cost bytes (the search's direct path)
 
     static TestGrid Parse(const std::vector<std::string>& rows, bool turnCost)
     {
@@ -46,6 +47,11 @@ public:
         if (!m_Grid.turnCost || node.parent == nullptr)
             return 1;
         return node.index - node.parent->index == index - node.index ? 1.0f : 10.0f;
+    }
+
+    const std::uint8_t* GetTurnCostCells() const override
+    {
+        return m_Grid.turnCost && m_Grid.describe ? m_Grid.blocked.data() : nullptr;
     }
 
 private:
@@ -220,7 +226,8 @@ TEST(RouteSercherTest, MatchesThePlainTranscriptionOnRandomGrids)
     RouteSercher reused; // one searcher over many searches, as the walkability map keeps it
     for (int i = 0; i < 10000; ++i)
     {
-        const TestGrid grid = RandomGrid(random, i % 4 != 0);
+        TestGrid grid = RandomGrid(random, i % 4 != 0);
+        grid.describe = i % 2 == 0;
         const auto start = RandomCell(random, grid), goal = RandomCell(random, grid);
         Path expected, actual, again;
         const bool want = Oracle(grid, goal, start, expected);
