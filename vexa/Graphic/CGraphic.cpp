@@ -95,7 +95,7 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
 
     m_ZBuffer3D = false;
     m_BlendState = BLENDSTATE_NORMAL;
-    m_TextureFilter = 1;
+    m_TextureFilter = TEXTUREFILTER_LINEAR;
 
     // Textures clamp on stage 0 for the whole run; address modes are never posted again.
     for (const SAMPLERSTATE state : {SAMPLERSTATE_ADDRESSU, SAMPLERSTATE_ADDRESSV})
@@ -103,7 +103,7 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
         auto message = Make<RenderMessage::SetSamplerState>();
         message->stage = 0;
         message->state = state;
-        message->value = 2;
+        message->value = TEXTUREADDRESS_CLAMP;
         Post(message);
     }
 
@@ -340,8 +340,8 @@ void CGraphic::SetPixelShader(CPixelShader& shader)
 void CGraphic::SetRenderTargetSurface(CSurface& surface)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(surface.GetName());
-    message->source = 0;
-    message->target = 0;
+    message->source = RenderMessage::RENDERTARGETSOURCE_SURFACE;
+    message->target = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
     const SIZE2DI size = surface.GetSize();
     SetViewPort(RECT2DI{0, 0, size.w, size.h}, 0.0f, 1.0f);
@@ -350,8 +350,8 @@ void CGraphic::SetRenderTargetSurface(CSurface& surface)
 void CGraphic::SetRenderTargetTexture(CTextureRenderTarget& texture)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(texture.GetName());
-    message->source = 1;
-    message->target = 0;
+    message->source = RenderMessage::RENDERTARGETSOURCE_TEXTURE;
+    message->target = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
     const SIZE2DI size = texture.GetSize();
     SetViewPort(RECT2DI{0, 0, size.w, size.h}, 0.0f, 1.0f);
@@ -360,22 +360,22 @@ void CGraphic::SetRenderTargetTexture(CTextureRenderTarget& texture)
 void CGraphic::SetDepthStencil(CSurface& surface)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(surface.GetName());
-    message->source = 0;
-    message->target = 1;
+    message->source = RenderMessage::RENDERTARGETSOURCE_SURFACE;
+    message->target = RenderMessage::RENDERTARGET_DEPTHSTENCIL;
     Post(message);
 }
 
 void CGraphic::ResetRenderTarget()
 {
     auto message = Make<RenderMessage::ResetRenderTarget>();
-    message->which = 0;
+    message->which = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
 }
 
 void CGraphic::ResetDepthStencil()
 {
     auto message = Make<RenderMessage::ResetRenderTarget>();
-    message->which = 1;
+    message->which = RenderMessage::RENDERTARGET_DEPTHSTENCIL;
     Post(message);
 }
 

@@ -196,16 +196,30 @@ public:
     // A triangle strip cut from the texture along texel points, the first point placed at position;
     // fewer than three points draw nothing.
     void DrawTexturePolygon(CTexture& texture, const POINT2DF& position, const std::vector<POINT2DI>& points);
+    // Where DrawNumber puts position.x; values other than NUMBERALIGN_RIGHT act as NUMBERALIGN_LEFT.
+    enum NUMBERALIGN : int
+    {
+        NUMBERALIGN_LEFT = 0,  // the left edge
+        NUMBERALIGN_RIGHT = 1, // the right edge
+    };
+
     // An integer glyph by glyph from a digit picture: glyphs holds 11 rectangles (0-9, then the minus
-    // sign). digits -1: as many as needed; above 0: exactly that many, the lowest ones. Alignment 1 puts
-    // the right edge at position.x; any other value the left edge.
+    // sign). digits -1: as many as needed; above 0: exactly that many, the lowest ones. alignment: a
+    // NUMBERALIGN.
     void DrawNumber(CTexture& texture, const POINT2DF& position, const RECT2DI* glyphs, int value, int digits,
                     int alignment);
 
-    // Text in cells of the font: layout 0 left-aligned lines, 1 lines ending left of position by the
-    // longest line, 2 vertical columns from the top right to left, 3 the same raised by the longest
-    // column; other layouts act as 0. count: how many characters other than line feeds to draw,
-    // negative for all.
+    // How DrawString lays out its lines; other values act as STRINGLAYOUT_LEFT.
+    enum STRINGLAYOUT : int
+    {
+        STRINGLAYOUT_LEFT = 0,        // lines left-aligned at position
+        STRINGLAYOUT_RIGHT = 1,       // lines moved left of position by the longest line
+        STRINGLAYOUT_VERTICAL = 2,    // vertical columns from the top right to left
+        STRINGLAYOUT_VERTICAL_UP = 3, // the same, raised by the longest column
+    };
+
+    // Text in cells of the font, laid out as a STRINGLAYOUT. count: how many characters other than
+    // line feeds to draw, negative for all.
     void DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font,
                     const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout);
     // The texture drawn for one character: the gaiji picture registered under the code, else the glyph.
@@ -228,8 +242,8 @@ public:
     std::map<std::uint32_t, CTextureFile> m_Gaiji;
     bool m_ZBuffer3D = false;
     BLENDSTATE m_BlendState = BLENDSTATE_NORMAL;
-    // Magnification and minification filter of textured draws: 0 point, 1 linear, 2 anisotropic.
-    std::int32_t m_TextureFilter = 1;
+    // Magnification and minification filter of textured draws, a TEXTUREFILTER.
+    std::int32_t m_TextureFilter = TEXTUREFILTER_LINEAR;
 
 protected:
     virtual void OnInitialize() {}

@@ -29,6 +29,17 @@ mstring N(const char* s)
 
 const SCREENMODE WINDOW{2, 800, 600, 60, false, true, true};
 
+// The names stand for the numbers scripts, saves and tables use.
+static_assert(CGraphic::STRINGLAYOUT_LEFT == 0 && CGraphic::STRINGLAYOUT_RIGHT == 1 &&
+              CGraphic::STRINGLAYOUT_VERTICAL == 2 && CGraphic::STRINGLAYOUT_VERTICAL_UP == 3);
+static_assert(CGraphic::NUMBERALIGN_LEFT == 0 && CGraphic::NUMBERALIGN_RIGHT == 1);
+static_assert(TEXTUREFILTER_POINT == 0 && TEXTUREFILTER_LINEAR == 1 && TEXTUREFILTER_ANISOTROPIC == 2);
+static_assert(TEXTUREADDRESS_WRAP == 0 && TEXTUREADDRESS_MIRROR == 1 && TEXTUREADDRESS_CLAMP == 2);
+static_assert(RM::RENDERTARGETSOURCE_SURFACE == 0 && RM::RENDERTARGETSOURCE_TEXTURE == 1);
+static_assert(RM::RENDERTARGET_COLOR == 0 && RM::RENDERTARGET_DEPTHSTENCIL == 1);
+static_assert(CModelFile::STATE_NONE == 0 && CModelFile::STATE_MODEL_LOADING == 1 &&
+              CModelFile::STATE_TEXTURES_LOADING == 2 && CModelFile::STATE_READY == 3);
+
 struct NamedTexture : CTexture
 {
     SIZE2DI GetSize() override { return {100, 50}; }
@@ -322,9 +333,32 @@ TEST(GraphicLifeTest, HandlesOutlivingTheGraphicsObjectPostNothing)
 
 TEST(GraphicLifeTest, NothingIsPostedBeforeInitialize)
 {
+    // The first frame of an object that was asked for work before Initialize holds only what
+    // Initialize posts, as the first frame of a fresh object does.
+    std::vector<std::string> fresh;
+    {
+        RENDERFRAME plain;
+        CGraphic graphic;
+        graphic.Initialize(WINDOW, &plain, {});
+        fresh = MessageTexts(plain);
+    }
+    RENDERFRAME frame;
     CGraphic graphic;
     graphic.RequestVideoInfo();
-    SUCCEED();
+    graphic.CopySurface(N("surf"));
+    graphic.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16);
+    graphic.ClearColor(COLOR_R8G8B8{1, 2, 3});
+    graphic.FillRect(RECT2DF{0, 0, 10, 10}, COLOR_A8R8G8B8{255, 255, 255, 255});
+    NamedTexture texture;
+    graphic.DrawTexture(texture, POINT2DF{1, 2}, RECT2DI{0, 0, 10, 10}, POINT2DF{0, 0}, 255);
+    graphic.DrawTexturePolygon(texture, POINT2DF{0, 0}, {{0, 0}, {4, 0}, {0, 4}});
+    graphic.DrawTexture3D(texture, VECTOR3DF{0, 0, 0}, RECT2DI{0, 0, 10, 10}, VECTOR3DF{0, 0, 0}, 255);
+    graphic.FillRect3D(IdentityMatrix(), SIZE2DF{1, 1}, VECTOR3DF{0, 0, 0}, {}, {}, {}, {});
+    CModelFile::PRIMINFO part;
+    graphic.DrawModelPart(part, IdentityMatrix(), 3);
+    graphic.Initialize(WINDOW, &frame, {});
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(MessageTexts(frame), fresh);
 }
 
 class ReturnTest : public GraphicTest

@@ -85,7 +85,7 @@ void CGraphicCore::ExecuteFrame(ReturnList& returns)
         m_Messages.clear();
         return;
     }
-    if (m_Driver->GetDeviceState() == 1)
+    if (m_Driver->GetDeviceState() == IVideoCardDriver::DEVICESTATE_NOTRESET)
         m_Driver->Restore();
     m_Driver->BeginScene();
     m_Driver->ClearColor(COLOR_R8G8B8{0, 0, 0});
@@ -200,9 +200,9 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_RESETRENDERTARGET:
     {
         const int which = static_cast<const RM::ResetRenderTarget&>(message).which;
-        if (which == 0)
+        if (which == RM::RENDERTARGET_COLOR)
             driver.ResetRenderTarget();
-        else if (which == 1)
+        else if (which == RM::RENDERTARGET_DEPTHSTENCIL)
             driver.ResetDepthStencil();
         break;
     }
@@ -359,13 +359,13 @@ void CGraphicCore::SetTexture(const RenderMessage::SetTexture& message)
 void CGraphicCore::SetRenderTarget(const RenderMessage::SetRenderTarget& message)
 {
     ISurfaceBuffer* surface = nullptr;
-    if (message.source == 0)
+    if (message.source == RenderMessage::RENDERTARGETSOURCE_SURFACE)
     {
         auto it = m_Surfaces.find(message.name);
         if (it != m_Surfaces.end())
             surface = it->second.get();
     }
-    else if (message.source == 1)
+    else if (message.source == RenderMessage::RENDERTARGETSOURCE_TEXTURE)
     {
         auto it = m_Textures.find(message.name);
         if (it != m_Textures.end() && it->second.texture && it->second.texture->GetSurfaceCount() > 0)
@@ -373,9 +373,9 @@ void CGraphicCore::SetRenderTarget(const RenderMessage::SetRenderTarget& message
     }
     if (!surface)
         return;
-    if (message.target == 0)
+    if (message.target == RenderMessage::RENDERTARGET_COLOR)
         m_Driver->SetRenderTarget(*surface);
-    else if (message.target == 1)
+    else if (message.target == RenderMessage::RENDERTARGET_DEPTHSTENCIL)
         m_Driver->SetDepthStencil(*surface);
 }
 
