@@ -203,7 +203,7 @@ protected:
         m_Tone = std::make_unique<CSoundObject>();
 
         m_Graphic = std::make_unique<CGraphicEx>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Title = m_Graphic->CreateDefaultFont(SIZE2DI{14, 28}, true);
         m_Body = m_Graphic->CreateDefaultFont(SIZE2DI{10, 20}, true);
 

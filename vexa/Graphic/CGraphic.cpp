@@ -1,7 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "vexa/Auxiliary/String.h"
-#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CTexture.h"
@@ -68,10 +68,12 @@ CGraphic::~CGraphic()
 }
 
 void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
-                          const boost::shared_ptr<IFontDriver>& fontDriver)
+                          const boost::shared_ptr<IFontDriver>& fontDriver, IFrameSink* sink)
 {
+    VEXA_EXPECT_THREAD(Game);
     m_ScreenMode = mode;
     m_Frame = frame;
+    m_Sink = sink;
     m_FontDriver = fontDriver;
     m_FontCache.SetFontDriver(fontDriver);
 
@@ -112,14 +114,15 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
 
 void CGraphic::EndFrame()
 {
+    VEXA_EXPECT_THREAD(Game);
     // Drop glyphs after the frame's draws were posted, so their Delete messages follow the draws.
     m_FontCache.Trim();
     ReturnList returns;
-    if (CSingleWindowAppWindows* app = CSingleWindowAppWindows::GetSingleWindowApp())
-        app->PostFrame(returns);
+    if (m_Sink)
+        m_Sink->PostFrame(returns);
     else if (m_Frame)
     {
-        // Without an application nothing executes the frame.
+        // Without a sink nothing executes the frame.
         m_Frame->messages.clear();
         m_Frame->mustRun = false;
     }

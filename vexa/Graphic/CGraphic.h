@@ -5,6 +5,7 @@
 // read-back pixels of render-target surfaces and the driver's capability text.
 
 #include "vexa/Auxiliary/CCriticalSection.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/CFontCache.h"
@@ -39,6 +40,7 @@ class CTexture;
 class CTextureRenderTarget;
 class CVertex;
 class IFontDriver;
+class IFrameSink;
 class ITextureBuffer;
 
 class CGraphic : public GlobalPointer<CGraphic>
@@ -64,11 +66,12 @@ public:
 
     // Called once when the window thread has made the devices. The first frame then holds the
     // registrations of the default shader and declaration sets and the stage-0 clamp address modes.
+    // EndFrame sends each frame to the sink (the application); without one the frame is dropped.
     void Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
-                    const boost::shared_ptr<IFontDriver>& fontDriver);
+                    const boost::shared_ptr<IFontDriver>& fontDriver, IFrameSink* sink = nullptr);
 
-    // Ends the game thread's frame: hands the record over and applies the answers of the frame the
-    // window thread executed last.
+    // Ends the game thread's frame: hands the record over to the sink and applies the answers of the
+    // frame the window thread executed last.
     void EndFrame();
     void ProcessReturnMessages(const ReturnList& list);
 
@@ -81,6 +84,7 @@ public:
     // (before Initialize) the message is dropped.
     template <class T> void Post(const boost::shared_ptr<T>& message)
     {
+        VEXA_EXPECT_THREAD(Game);
         if (!m_Frame)
             return;
         m_Frame->messages.push_back(message);
@@ -254,6 +258,7 @@ protected:
 
     SCREENMODE m_ScreenMode{};
     RENDERFRAME* m_Frame = nullptr;
+    IFrameSink* m_Sink = nullptr;
     CFontCache m_FontCache;
     MATRIX4DF m_View = IdentityMatrix();
     MATRIX4DF m_Projection = IdentityMatrix();

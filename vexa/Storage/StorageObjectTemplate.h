@@ -11,6 +11,7 @@
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/MakeStorageKey.h"
 #include "vexa/Storage/StorageFunction.h"
@@ -58,6 +59,7 @@ public:
     // Starts using the file (dropping the one held before); returns what IsLoading returns.
     bool LoadFile(const mstring& name)
     {
+        VEXA_EXPECT_THREAD(Game);
         Release();
         const mstring key = MakeStorageKey(name);
         auto it = Cache().find(key);
@@ -85,6 +87,7 @@ public:
     // destructors may call it, also after the storage core has gone.
     void Release()
     {
+        VEXA_EXPECT_THREAD(Game);
         if (m_State == STATE_EMPTY)
             return;
         if (GlobalPointer<CORE>::GetGlobalPointer())
@@ -173,6 +176,7 @@ private:
 
     bool Poll(bool mayThrow)
     {
+        VEXA_EXPECT_THREAD(Game);
         if (m_State != STATE_REQUESTED)
             return false;
         const mstring key = MakeStorageKey(m_FileName);

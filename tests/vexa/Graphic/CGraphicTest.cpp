@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "MessageText.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -359,6 +360,54 @@ TEST(GraphicLifeTest, NothingIsPostedBeforeInitialize)
     graphic.Initialize(WINDOW, &frame, {});
     ASSERT_FALSE(fresh.empty());
     EXPECT_EQ(MessageTexts(frame), fresh);
+}
+
+// Keeps what the frame held when it was sent, and answers with the given list.
+struct RecordingSink : IFrameSink
+{
+    explicit RecordingSink(RENDERFRAME& f) : frame(f) {}
+    void PostFrame(ReturnMessageList& returnMessages) override
+    {
+        sent.push_back(MessageTexts(frame));
+        frame.messages.clear();
+        returnMessages = answers;
+    }
+    RENDERFRAME& frame;
+    std::vector<std::vector<std::string>> sent;
+    ReturnMessageList answers;
+};
+
+TEST(GraphicLifeTest, EndFrameSendsTheFrameToTheSinkGivenAtInitializeAndAppliesItsAnswers)
+{
+    RENDERFRAME frame;
+    RecordingSink sink(frame);
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {}, &sink);
+    frame.messages.clear();
+    graphic.RequestVideoInfo();
+    auto caps = boost::make_shared<ReturnMessage::DriverCaps>();
+    caps->text = N("caps");
+    sink.answers = {caps};
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 1u);
+    EXPECT_THAT(sink.sent[0], ElementsAre("GetVideoInfo"));
+    EXPECT_EQ(graphic.GetVideoInfoText(), N("caps"));
+    sink.answers.clear();
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_THAT(sink.sent[1], IsEmpty());
+}
+
+TEST(GraphicLifeTest, WithoutASinkEndFrameDropsTheFrame)
+{
+    RENDERFRAME frame;
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {});
+    graphic.RequestVideoInfo();
+    ASSERT_FALSE(frame.messages.empty());
+    graphic.EndFrame();
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_FALSE(frame.mustRun);
 }
 
 class ReturnTest : public GraphicTest

@@ -1,6 +1,7 @@
 #include "vexa/Graphic/Core/CGraphicCore.h"
 
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Graphic/CalcTextureSize.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
@@ -64,6 +65,7 @@ CGraphicCore::~CGraphicCore()
 
 void CGraphicCore::InitializeDevice(HWND window, const SCREENMODE& mode)
 {
+    VEXA_EXPECT_THREAD(Window);
     m_ScreenMode = mode;
     if (!m_Driver)
         m_Driver = boost::make_shared<CVideoCardDriverD3D9>(window);
@@ -72,6 +74,7 @@ void CGraphicCore::InitializeDevice(HWND window, const SCREENMODE& mode)
 
 void CGraphicCore::Finalize()
 {
+    VEXA_EXPECT_THREAD(Window);
     if (!m_Driver)
         return;
     m_Driver->Finalize();
@@ -80,6 +83,7 @@ void CGraphicCore::Finalize()
 
 void CGraphicCore::ExecuteFrame(ReturnList& returns)
 {
+    VEXA_EXPECT_THREAD(Window);
     if (!m_Driver)
     {
         m_Messages.clear();

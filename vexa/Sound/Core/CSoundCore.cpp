@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 
 #include <boost/bind/bind.hpp>
 
@@ -54,6 +55,7 @@ CSoundCore::~CSoundCore()
 void CSoundCore::Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::shared_ptr<ITimer> timer,
                             const PCMFORMAT& format)
 {
+    VEXA_EXPECT_THREAD(Window);
     Close();
     {
         CCriticalSectionLocker lock(m_TableLock);
@@ -76,6 +78,7 @@ void CSoundCore::Close()
 
 CSoundCore::BUFFERINFO* CSoundCore::AllocBuffer()
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_TableLock);
     for (std::size_t i = 0; i < m_Buffers.size(); ++i)
     {
@@ -128,6 +131,7 @@ int CSoundCore::Now()
 
 unsigned int CSoundCore::SoundThread(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Sound);
     m_Driver->Initialize(m_Format);
     int last = Now();
     std::vector<boost::shared_ptr<SoundMessage::Base>> messages;
