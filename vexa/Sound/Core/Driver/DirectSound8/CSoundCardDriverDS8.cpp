@@ -40,7 +40,7 @@ void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
     VEXA_EXPECT_THREAD(Sound);
     std::string error;
     if (!m_Device->Open(ToWaveFormat(format), m_Output, error))
-        CWarning(SOURCE, __LINE__) << "sound device: " << error << " (no sound)";
+        CWarning(SOURCE, __LINE__) << "sound device: " << error << " (running without sound)";
 
     // One second of 44100 Hz 16-bit stereo silence, looping for the driver's whole life.
     m_Silence = m_Device->CreateBuffer(platform::dsound::WaveFormat{2, 44100, 16}, 176400);
