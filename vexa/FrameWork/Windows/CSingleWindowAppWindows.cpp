@@ -158,18 +158,18 @@ void CSingleWindowAppWindows::InitializeDevices()
     const boost::shared_ptr<ITimer> timer = boost::make_shared<CTimer_timeGetTime>();
     m_Executor->InitializeDevice(m_Window.GetHandle(), config.screen);
 
-    // The device opens on the sound thread; headless test runs use the null sink, which still plays
-    // every sound out in real time.
-    const platform::dsound::OutputKind output = platform::system::GetTestOptions().enabled
-                                                    ? platform::dsound::OutputKind::Null
-                                                    : platform::dsound::OutputKind::Sdl;
-    const boost::shared_ptr<ISoundCardDriver> soundDriver(
-        new CSoundCardDriverDS8(m_Window.GetHandle(), output));
+    // The device opens on the sound thread. Headless test runs use the null sink stepped by the game
+    // thread once a frame, so sounds play out on the virtual clock like the frames.
+    const bool stepped = platform::system::GetTestOptions().enabled;
+    const platform::dsound::OutputKind output =
+        stepped ? platform::dsound::OutputKind::SteppedNull : platform::dsound::OutputKind::Sdl;
+    const boost::shared_ptr<ISoundCardDriver> soundDriver(new CSoundCardDriverDS8(output));
     PCMFORMAT format;
     format.channels = config.channels;
     format.samplesPerSecond = config.samplesPerSecond;
     format.bitsPerSample = config.bitsPerSample;
-    m_SoundCore.Initialize(soundDriver, timer, format);
+    m_SoundCore.Initialize(soundDriver, timer, format,
+                           stepped ? CSoundCore::PACING_STEPPED : CSoundCore::PACING_REALTIME);
 
     CInputDriverWindowsMSG input(m_Window.GetHandle());
     m_KeybordDriver = input.CreateKeybordDriver();
@@ -250,6 +250,8 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
             platform::window::RunOnWindowThread([frame] { platform::window::ApplyScriptedInput(frame); });
         DispatchWindowMessages();
         game->UpdateFrame();
+        // Stepped sound: what the frame played, stopped or let end takes effect before the next frame.
+        m_SoundCore.Step();
     }
     game->Finalize();
 }

@@ -24,8 +24,8 @@ platform::dsound::WaveFormat ToWaveFormat(const PCMFORMAT& format)
 }
 } // namespace
 
-CSoundCardDriverDS8::CSoundCardDriverDS8(HWND window, platform::dsound::OutputKind output)
-    : m_Window(window), m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
+CSoundCardDriverDS8::CSoundCardDriverDS8(platform::dsound::OutputKind output)
+    : m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
 {
 }
 
@@ -52,6 +52,12 @@ void CSoundCardDriverDS8::Finalize()
 {
     VEXA_EXPECT_THREAD(Sound);
     platform::dsound::SoundDevice::ReleaseThreadState();
+}
+
+void CSoundCardDriverDS8::Advance(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_Device->Advance(static_cast<std::uint32_t>(milliseconds));
 }
 
 mstring CSoundCardDriverDS8::GetDriverInfo()

@@ -48,7 +48,7 @@ TEST(NoSoundDeviceTest, AFailingAlsaOutputLeavesStderrQuietAndOneWarningLine)
     bool opened = false;
     {
         CapturedStderr captured(dir / "stderr.txt");
-        CSoundCardDriverDS8 driver{0, platform::dsound::OutputKind::Sdl};
+        CSoundCardDriverDS8 driver{platform::dsound::OutputKind::Sdl};
         driver.Initialize(PCMFORMAT{2, 44100, 16});
         opened = warnings.Lines().empty();
         driver.Finalize();
