@@ -114,6 +114,7 @@ void CSoundCore::Post(const boost::shared_ptr<SoundMessage::Base>& message)
 
 void CSoundCore::Step()
 {
+    VEXA_EXPECT_THREAD(Game);
     if (m_Pacing != PACING_STEPPED)
         return;
     std::unique_lock<std::mutex> guard(m_StepLock);
