@@ -38,7 +38,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Graphic->RequestVideoInfo();
     }
     void LocalUpdateFrame() override
