@@ -120,6 +120,8 @@ void CApp::PlaySystemSound(int n)
 
 void CApp::OnClose()
 {
+    if (!m_pImpl)
+        return SetExitRequest(true);
     if (m_pImpl->m_IsActive && !m_pImpl->m_SceneManager.GetStack().empty())
         m_pImpl->m_SceneManager.OpenExitMenu();
     else
@@ -133,9 +135,9 @@ void CApp::OnMaximize()
 
 void CApp::OnPaint()
 {
-    CAppImpl& impl = *m_pImpl;
-    if (!impl.m_IsInitialized)
+    if (!m_pImpl || !m_pImpl->m_IsInitialized)
         return;
+    CAppImpl& impl = *m_pImpl;
     impl.m_SceneManager.Draw(impl.m_Graphic);
     impl.m_Cursor.Draw(impl.m_Mouse, impl.m_Graphic);
     impl.m_Graphic.EndFrame();
@@ -143,12 +145,14 @@ void CApp::OnPaint()
 
 void CApp::OnImeResult(const mstring& text)
 {
-    if (m_pImpl->m_Ime.function)
+    if (m_pImpl && m_pImpl->m_Ime.function)
         m_pImpl->m_Ime.function(text);
 }
 
 void CApp::OnCharCode(unsigned int code)
 {
+    if (!m_pImpl)
+        return;
     const auto& function = m_pImpl->m_Keybord.GetCharCodeFunction();
     if (function)
         function(code);
@@ -156,6 +160,8 @@ void CApp::OnCharCode(unsigned int code)
 
 void CApp::OnActivate(bool active)
 {
+    if (!m_pImpl)
+        return;
     CAppImpl& impl = *m_pImpl;
     impl.m_IsActive = active;
     platform::system::Sleep(300);
@@ -245,7 +251,7 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
         m_DesktopHeight = host->GetDesktopHeight();
     }
     const IGameThread::DEFAULTCONFIG& config = m_pApp->GetConfig();
-    m_Graphic.Initialize(config.screen, drivers.frame, drivers.font);
+    m_Graphic.Initialize(config.screen, drivers.frame, drivers.font, drivers.frameSink);
 
     const CSystemData::RECORD& r = m_SystemData.m_Record;
     const auto clampVolume = [](int v) { return std::clamp(v, 0, 10000); };

@@ -23,6 +23,7 @@ public:
     void OnActivate(bool active) override;
 
     void PlaySystemSound(int n);
+    // Until the game ends (finalise releases it).
     CAppImpl& GetImpl() { return *m_pImpl; }
 
     // The one application of the process, null while none exists.

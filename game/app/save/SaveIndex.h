@@ -4,7 +4,7 @@
 
 #include "vexa/Auxiliary/mstring.h"
 
-#include "platform/system/LocalTime.h"
+#include "platform/system/Clock.h"
 
 #include <boost/function.hpp>
 #include <map>

@@ -328,7 +328,7 @@ boost::shared_ptr<CSurfaceRenderTarget> CSceneGamePlaceholder::CreateThumbnail()
 {
     CGraphic& graphic = m_pApp->GetGraphic();
     auto surface = boost::make_shared<CSurfaceRenderTarget>();
-    surface->Create(SIZE2DI{800, 600}, PIXELFORMAT_X8R8G8B8);
+    surface->Create(SIZE2DI{800, 600}, PIXELFORMAT_R8G8B8);
     graphic.SetRenderTargetSurface(*surface);
     graphic.ClearColor(COLOR_R8G8B8{0, 0, 0});
     DrawPicture(graphic);
