@@ -1,0 +1,295 @@
+// The game program run whole, headless, on fixture files made here: start-up frames, the notice, the
+// support report, quick save and load over the game placeholder, the exit through the close box.
+
+#include "game/app/CApp.h"
+#include "game/app/save/CSystemData.h"
+#include "game/app/save/SaveIndex.h"
+#include "game/app/scene/SceneId.h"
+
+#include "support/HeadlessRun.h"
+#include "support/SaveFolder.h"
+#include "support/TestSupport.h"
+#include "support/WorkingDir.h"
+
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/Windows/CShell.h"
+#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+
+#include "platform/system/TestMode.h"
+
+#include <boost/make_shared.hpp>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using vexatest::ReadFile;
+using vexatest::WriteFile;
+
+constexpr std::uint32_t NOTICE_COLOUR = 0xC86432; // 200, 100, 50
+
+// The capture files count presented frames from 1, and every pass presents one: pass N is file N + 1.
+constexpr int CAPTURE_OF_PASS = 1;
+
+// An 800 x 600 24-bit bitmap of one colour.
+std::string SolidBitmap(std::uint32_t rgb)
+{
+    const int w = 800, h = 600, row = w * 3;
+    std::string bmp(54 + row * h, '\0');
+    const auto put = [&](int at, std::uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, static_cast<std::uint32_t>(bmp.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, w, 4);
+    put(22, h, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, static_cast<std::uint32_t>(row * h), 4);
+    for (std::size_t p = 54; p + 2 < bmp.size(); p += 3)
+    {
+        bmp[p] = static_cast<char>(rgb & 0xFF);
+        bmp[p + 1] = static_cast<char>((rgb >> 8) & 0xFF);
+        bmp[p + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+    }
+    return bmp;
+}
+
+std::int32_t IntAt(const std::string& bytes, std::size_t at)
+{
+    std::int32_t v = 0;
+    if (bytes.size() >= at + 4)
+        std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// One run of the game in this process, in a fixture game folder and a fresh save folder.
+class GameRun
+{
+public:
+    GameRun()
+    {
+        fs::create_directories(m_Game.Path() / "system" / "warning");
+        WriteFile(m_Game / "system/warning/trial.bmp", SolidBitmap(NOTICE_COLOUR));
+    }
+
+    // Settings the run starts from: window mode, the support report as given.
+    void WriteSettings(bool supportReport, int screenMode = 2)
+    {
+        auto data = std::make_unique<CSystemData>();
+        data->m_Record.isSupportReport = supportReport ? 1 : 0;
+        data->m_Record.screenMode = screenMode;
+        WriteFile(m_Save / "system.dat",
+                  std::string(reinterpret_cast<const char*>(data->Bytes()), CSystemData::RECORD_SIZE));
+    }
+
+    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0)
+    {
+        WriteFile(m_Capture / "input.txt", script);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("VEXA_FRAME_LIMIT", std::to_string(frameLimit).c_str(), 1);
+        setenv("VEXA_GAME_FOLDER", m_Game.Path().c_str(), 1);
+        if (startScene)
+            setenv("VEXA_START_SCENE", std::to_string(startScene).c_str(), 1);
+        else
+            unsetenv("VEXA_START_SCENE");
+        int code = -1;
+        {
+            vexatest::ScopedWorkingDir cwd;
+            vexatest::HeadlessRun headless(m_Capture.Path(), frames);
+            platform::system::TestOptions options = platform::system::GetTestOptions();
+            options.inputScript = (m_Capture / "input.txt").string();
+            platform::system::SetTestOptions(options);
+            Vexa::CSingleWindowAppWindows app(boost::make_shared<CApp>());
+            char name[] = "larkspin2";
+            char* argv[] = {name, nullptr};
+            code = app.Run(1, argv);
+        }
+        unsetenv("VEXA_FRAME_LIMIT");
+        unsetenv("VEXA_GAME_FOLDER");
+        unsetenv("VEXA_START_SCENE");
+        return code;
+    }
+
+    // A pixel of the picture of a game pass.
+    std::uint32_t Pixel(int pass, int x, int y)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%05d.png", pass + CAPTURE_OF_PASS);
+        int w = 0, h = 0;
+        const auto pixels = vexatest::ReadPngPixels((m_Capture / name).string(), w, h);
+        if (pixels.empty() || x >= w || y >= h)
+            return 0xFFFFFFFFu;
+        return pixels[static_cast<std::size_t>(y) * w + x];
+    }
+    bool HasCapture(int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%05d.png", frame);
+        return fs::exists(m_Capture / name);
+    }
+
+    vexatest::ScopedSaveFolder m_Save;
+    vexatest::TempDir m_Game;
+    vexatest::TempDir m_Capture;
+    vexatest::CapturedWarnings m_Warnings;
+};
+
+// The colour scaled by alpha over black, each channel within one step.
+void ExpectNear(std::uint32_t actual, std::uint32_t rgb, int alpha)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int want = static_cast<int>((rgb >> shift) & 0xFF) * alpha / 255;
+        const int got = static_cast<int>((actual >> shift) & 0xFF);
+        EXPECT_NEAR(got, want, 2) << "channel " << shift << " alpha " << alpha;
+    }
+}
+
+TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    std::set<int> frames;
+    for (const int pass : {0, 61, 62, 79, 97, 241, 242, 300})
+        frames.insert(pass + CAPTURE_OF_PASS);
+    ASSERT_EQ(run.Run(301, frames), 0);
+    for (const int f : frames)
+        ASSERT_TRUE(run.HasCapture(f)) << f;
+
+    // Start-up: only the text at the top left, nothing of the notice.
+    for (const int f : {0, 61})
+    {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(run.Pixel(f, 400, 300), 0u);
+        bool text = false;
+        for (int y = 0; y < 16 && !text; ++y)
+            for (int x = 0; x < 64 && !text; ++x)
+                text = run.Pixel(f, x, y) == 0xFFFFFFu;
+        EXPECT_TRUE(text);
+    }
+    ExpectNear(run.Pixel(62, 400, 300), NOTICE_COLOUR, 7);
+    ExpectNear(run.Pixel(79, 400, 300), NOTICE_COLOUR, 127);
+    ExpectNear(run.Pixel(97, 10, 590), NOTICE_COLOUR, 255);
+    ExpectNear(run.Pixel(241, 400, 300), NOTICE_COLOUR, 255);
+    // The title starts under the picture of the notice, which then fades away.
+    ExpectNear(run.Pixel(242, 400, 300), NOTICE_COLOUR, 255);
+    EXPECT_NE(run.Pixel(300, 400, 300), run.Pixel(242, 400, 300));
+    EXPECT_EQ(run.Pixel(300, 50, 50), 0u); // outside the placeholder's panel
+}
+
+TEST(GameRun, SupportReportHoldsTheThreeTextsAndTheOptions)
+{
+    GameRun run;
+    run.WriteSettings(true);
+    ASSERT_EQ(run.Run(90, {}), 0);
+    const std::string report = ReadFile(run.m_Save / "SystemInfo.txt");
+    // The system report comes first (its memory figures change from moment to moment).
+    std::string windows = Vexa::String::ToSJIS(Vexa::CShell::GetWindowsCaps());
+    windows = windows.substr(0, windows.find("UsedPageFile"));
+    EXPECT_EQ(report.substr(0, windows.size()), windows);
+    const std::string tail = "Config Caps----------------------------------------------------------------\r\n"
+                             "IsSoftwareTnL    ON\r\n"
+                             "IsVSyncWait      ON\r\n"
+                             "Is16BitTexture   OFF\r\n"
+                             "ExtendScreen     OFF\r\n";
+    ASSERT_GT(report.size(), windows.size() + tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    SetSaveClock([] { return platform::system::LocalTime{2009, 12, 3, 9, 5, 0}; });
+    // F5 at 70 saves the counter of 9 updates (passes 62 to 70).
+    ASSERT_EQ(run.Run(100, {}, "70 keydown F5\n71 keyup F5\n", SCENE_ADV), 0);
+    const std::string first = ReadFile(run.m_Save / "resume999.dat");
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(IntAt(first, 0), 9);
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    ASSERT_EQ(game.size(), 5944u);
+    EXPECT_EQ(IntAt(game, 0), SCENE_ADV);
+    const std::string thumb = ReadFile(run.m_Save / "thumb999.dat");
+    ASSERT_EQ(thumb.size(), 20790u);
+    EXPECT_EQ(thumb.substr(0, 2), "BM");
+    SaveIndexMap index;
+    ReadSaveIndexFrom(index, Vexa::Mstr((run.m_Save / "comm.dat").string()));
+    ASSERT_TRUE(index.count(999));
+    EXPECT_EQ(index[999].comment, Vexa::Mstr("仮のシーン3"));
+    EXPECT_EQ(index[999].date, Vexa::String::FromASCII("09/12/03 09:05"));
+    EXPECT_EQ(index[999].thumbnail, -1);
+
+    // F6 at 150 restores it; the placeholder runs on under the 60-frame fade and F5 at 230 (keys work
+    // again once the fade is gone) saves it after 80 more passes, one of which removed the finished fade
+    // and updated nothing else.
+    GameRun again;
+    again.WriteSettings(false);
+    WriteFile(again.m_Save / "resume999.dat", first);
+    WriteFile(again.m_Save / "game999.dat", game);
+    SaveIndexMap one;
+    one[999] = index[999];
+    WriteSaveIndexTo(one, Vexa::Mstr((again.m_Save / "comm.dat").string()));
+    ASSERT_EQ(again.Run(260, {}, "150 keydown F6\n151 keyup F6\n230 keydown F5\n231 keyup F5\n", SCENE_ADV),
+              0);
+    const std::string second = ReadFile(again.m_Save / "resume999.dat");
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(IntAt(second, 0), 9 + 80 - 1);
+    EXPECT_EQ(second.substr(4), first.substr(4));
+    EXPECT_EQ(ReadFile(again.m_Save / "game999.dat"), game);
+    SetSaveClock(SaveClock());
+}
+
+TEST(GameRun, ADamagedQuickSaveKeepsTheGameGoing)
+{
+    const std::string valid(5944, '\0');
+    std::string id99 = valid;
+    id99[0] = 99;
+    for (const std::string& damaged : {std::string("short"), id99})
+    {
+        SCOPED_TRACE(damaged.size());
+        GameRun run;
+        run.WriteSettings(false);
+        WriteFile(run.m_Save / "game999.dat", damaged);
+        SaveIndexMap one;
+        one[999] = SAVEDATAINDEX();
+        WriteSaveIndexTo(one, Vexa::Mstr((run.m_Save / "comm.dat").string()));
+        ASSERT_EQ(run.Run(130, {}, "70 keydown F6\n71 keyup F6\n100 keydown F5\n101 keyup F5\n", SCENE_ADV),
+                  0);
+        // No load happened: the counter ran on from the start.
+        EXPECT_EQ(IntAt(ReadFile(run.m_Save / "resume999.dat"), 0), 100 - 61);
+        bool named = false;
+        for (const std::string& line : run.m_Warnings.Lines())
+            named = named || line.find("game999.dat") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
+}
+
+TEST(GameRun, CloseOpensTheExitScreenWhoseYesEndsTheGame)
+{
+    GameRun run;
+    run.WriteSettings(false, 1);
+    // F1 leaves full screen; the close box opens the exit screen; its first box (yes) ends the game.
+    const std::string script = "70 keydown F1\n71 keyup F1\n80 close\n100 keydown 0\n101 keyup 0\n";
+    ASSERT_EQ(run.Run(400, {120 + CAPTURE_OF_PASS}, script, SCENE_ADV), 0);
+    EXPECT_FALSE(run.HasCapture(120 + CAPTURE_OF_PASS));
+    const std::string settings = ReadFile(run.m_Save / "system.dat");
+    ASSERT_EQ(settings.size(), static_cast<std::size_t>(CSystemData::RECORD_SIZE));
+    EXPECT_EQ(IntAt(settings, 8), 2);
+    EXPECT_TRUE(fs::exists(run.m_Save / "comm.dat"));
+}
+
+} // namespace
