@@ -82,21 +82,31 @@ void CSystemData::MendValues()
 void CSystemData::Read()
 {
     const mstring path = GetSystemDataPath();
-    SetDefaults();
     if (!CFileRead::IsExist(path))
+    {
+        SetDefaults();
         return;
+    }
     std::vector<unsigned char> bytes;
     bool readable = true;
     try
     {
+        // The whole record straight into place; anything shorter is read again for the copy below.
+        CFileRead file;
+        file.Open(path);
+        if (file.GetSize() >= RECORD_SIZE && file.Read(&m_Record, RECORD_SIZE) == RECORD_SIZE)
+        {
+            MendValues();
+            return;
+        }
+        file.Close();
         ReadFileAll(bytes, path);
     }
     catch (const CException&)
     {
         readable = false;
     }
-    if (readable && FromBytes(bytes.data(), bytes.size()))
-        return;
+    SetDefaults();
     // Keep what was there: the defaults are written over "system.dat" at start-up.
     const mstring broken = path + String::FromASCII(".broken");
     const bool kept = readable && WriteFileAll(broken, static_cast<int>(bytes.size()), bytes.data()) ==

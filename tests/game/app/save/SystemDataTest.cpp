@@ -254,3 +254,19 @@ TEST(SystemData, ALongFontNameIsCutOnAWholeCharacter)
 }
 
 } // namespace
+
+namespace
+{
+TEST(SystemData, AnUnreadableFileGivesTheDefaultsWithAWarning)
+{
+    vexatest::ScopedSaveFolder folder;
+    vexatest::CapturedWarnings warnings;
+    std::filesystem::create_directories(folder / "system.dat" / "inside");
+    auto data = std::make_unique<CSystemData>();
+    data->m_Record.masterVolume = 1;
+    data->Read();
+    EXPECT_EQ(data->m_Record.masterVolume, 5000);
+    EXPECT_FALSE(warnings.Lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "system.dat.broken"));
+}
+} // namespace
