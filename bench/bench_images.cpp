@@ -14,6 +14,7 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h> // the plain reader the engine's is measured against
 #include <boost/make_shared.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -38,8 +39,8 @@ struct Files
         dir = std::filesystem::temp_directory_path() / ("vexa-bench-images-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         jpeg = imagefixture::WriteJpeg(800, 600, imagefixture::Pattern(800, 600, 3), {});
-        imagefixture::PngOptions rgba;
-        rgba.colourType = PNG_COLOR_TYPE_RGBA;
+        imagewriter::PngLayout rgba;
+        rgba.colour = imagewriter::PngColour::Rgba;
         png = imagefixture::WritePng(1024, 1024, imagefixture::Pattern(1024, 1024, 4), rgba);
         jpegName = Write("picture.jpg", jpeg);
         pngName = Write("picture.png", png);

@@ -4,7 +4,7 @@
 // file from memory (goal: ratio at most 1.05).
 
 #include "platform/dsound/SoundDevice.h"
-#include "tests/support/OggEncoder.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
 
@@ -124,7 +124,9 @@ const std::string& OggFile()
             samples.push_back(static_cast<std::int16_t>(v * 32767));
             samples.push_back(static_cast<std::int16_t>(-v * 32767));
         }
-        const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
+        soundwriter::OggOptions options;
+        options.quality = 0.5f;
+        const std::string out = soundwriter::EncodeOgg({2, 44100, samples}, options);
         std::ofstream("bench_sound_mixer.ogg", std::ios::binary)
             .write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;

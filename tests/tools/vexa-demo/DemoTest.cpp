@@ -53,7 +53,7 @@ TEST(DemoTest, RunsHeadlessPlaysTheToneOnAClickAndEndsOnEsc)
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 600);
     if (const char* keep = std::getenv("VEXA_KEEP_CAPTURE"))
-        vexatest::WriteFile(keep, vexatest::ReadFile(path));
+        vexatest::WriteFile(std::filesystem::path(keep) / "demo_frame8.png", vexatest::ReadFile(path));
     // Gradients, the picture and antialiased text give many colours; a failed frame has one or two.
     const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 1000u);

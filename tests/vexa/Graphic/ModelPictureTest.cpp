@@ -1,10 +1,11 @@
 // Models drawn through the whole path: model files loaded through the storage core, render messages of the
 // front end under a perspective camera, the graphics core and the Direct3D 9 driver on the software device.
 // Each picture is checked at the pixels that show what the drawing promises (tones, outline, texture, depth)
-// and as a whole against its reference, a hash of the frame that was looked at once (VEXA_KEEP_CAPTURE=dir
-// writes the frames as PNG files to look at).
+// and as a whole against its reference, a hash of the frame that was looked at once (see
+// support/GoldenFrame.h; VEXA_KEEP_CAPTURE=dir writes the frames as PNG files to look at).
 
 #include "platform/d3dx9/Math.h"
+#include "support/GoldenFrame.h"
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoSphere.h"
@@ -26,7 +27,6 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cmath>
@@ -184,30 +184,14 @@ protected:
                         static_cast<int>(std::lround((1 - out[1] / out[3]) * 0.5f * H))};
     }
 
-    std::uint64_t Hash() const
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const std::uint32_t p : m_Pixels)
-            for (int shift = 0; shift < 24; shift += 8)
-                h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;
-        return h;
-    }
+    vexatest::Image Frame() const { return vexatest::ImageFromXrgb(m_Pixels, W, H); }
 
+    // With VEXA_KEEP_CAPTURE=<folder>, a frame no hash covers is written there to look at.
     void Keep(const char* name) const
     {
-        const char* dir = std::getenv("VEXA_KEEP_CAPTURE");
-        if (!dir)
-            return;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = W;
-        image.height = H;
-        image.format = PNG_FORMAT_BGRA;
-        std::vector<std::uint32_t> opaque(m_Pixels);
-        for (std::uint32_t& p : opaque)
-            p |= 0xFF000000u;
-        png_image_write_to_file(&image, (std::string(dir) + "/" + name).c_str(), 0, opaque.data(), 0,
-                                nullptr);
+        if (const char* dir = std::getenv("VEXA_KEEP_CAPTURE"))
+            imagewriter::WriteBytes(std::filesystem::path(dir) / name,
+                                    imagewriter::EncodePNG(Frame(), false));
     }
 
     int Count(const RGB& c, int x0, int y0, int x1, int y1) const
@@ -252,7 +236,6 @@ TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
     m_Graphic.DrawModelToneRotated({-1.5f, 0, 0}, {1, 1, 1}, ball, m_Ramp, light, 5, 0.4f, {0, 1, 0}, 255);
     m_Graphic.DrawModelToneRotated({1.6f, 0, 0}, {1, 1, 1}, cube, m_Ramp, light, 5, 0.7f, {1, 1, 0}, 255);
     Execute();
-    Keep("tone.png");
 
     // The ball: its image times the three tones of the ramp, the light tone on the viewer's left (where the
     // light comes from) and the dark one on the right.
@@ -308,7 +291,7 @@ TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
         Count(RGB{204, 153, 102}, cubeCentre.x - 30, cubeCentre.y - 30, cubeCentre.x + 30, cubeCentre.y + 30),
         3000);
     EXPECT_EQ(At(5, 5), BACKGROUND);
-    EXPECT_EQ(Hash(), 0xf2cf1c8260243c38ull) << std::hex << Hash();
+    vexatest::ExpectFrame(Frame(), 0x6e20a5ed3c7eef33ull, "model_tone");
 }
 
 TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
@@ -324,7 +307,6 @@ TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
     m_Graphic.DrawModel(
         cube, MultiplyMatrix(MakeRotationAxisMatrix({1, 1, 0}, 0.7f), MakeTranslateMatrix(1.2f, 0, 1.5f)));
     Execute();
-    Keep("plain.png");
 
     // The four quarters of the image, the right way up; no light and no outline.
     const MATRIX4DF world =
@@ -348,7 +330,7 @@ TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
         400);
     EXPECT_EQ(onPanel(0.9f, 0.1f), (RGB{0, 255, 0}));
     EXPECT_EQ(At(5, 5), BACKGROUND);
-    EXPECT_EQ(Hash(), 0x626a7e7bf222b5full) << std::hex << Hash();
+    vexatest::ExpectFrame(Frame(), 0x9569e461f4b39000ull, "model_plain");
 }
 
 TEST_F(ModelPictureTest, OutlineOfAFaceSeenEdgeOnInScreenDirectionStaysOnTheFace)

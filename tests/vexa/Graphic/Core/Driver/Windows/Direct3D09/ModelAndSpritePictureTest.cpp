@@ -4,6 +4,7 @@
 // equal its reference (looked at once; compared by hash).
 
 #include "support/FakeInputDrivers.h"
+#include "support/GoldenFrame.h"
 #include "support/TestSupport.h"
 #include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
@@ -36,7 +37,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <thread>
 
 namespace
@@ -96,12 +96,10 @@ Checkerboard(const mstring& name, const boost::shared_ptr<StorageFunction::IFunc
     return r;
 }
 
-std::uint64_t Fnv(const std::uint8_t* bytes, std::size_t size)
+// A captured 800 x 600 frame of B, G, R bytes as a picture.
+vexatest::Image Frame(const std::string& bgr)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < size; ++i)
-        h = (h ^ bytes[i]) * 1099511628211ull;
-    return h;
+    return vexatest::ImageFromBgr(reinterpret_cast<const std::uint8_t*>(bgr.data()), 800, 600, 3);
 }
 
 class PictureTest : public ::testing::Test
@@ -142,7 +140,7 @@ protected:
     }
 
     // Runs one frame that draws into the target, and gives the target's pixels (24-bit).
-    std::string Capture(const std::function<void()>& draw, const char* file)
+    std::string Capture(const std::function<void()>& draw)
     {
         m_Graphic.SetRenderTargetSurface(m_Target);
         m_Graphic.SetDepthStencil(m_Depth);
@@ -163,16 +161,6 @@ protected:
         ScopedSurfaceLock lock(*pixels);
         for (int y = 0; y < MODE.height; ++y)
             rgb.append(reinterpret_cast<const char*>(lock.View()->GetLinePointer(y)), MODE.width * 3);
-        if (const char* folder = std::getenv("VEXA_WRITE_PICTURES"))
-        {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            image.width = MODE.width;
-            image.height = MODE.height;
-            image.format = PNG_FORMAT_BGR;
-            png_image_write_to_file(&image, (std::string(folder) + "/" + file).c_str(), 0, rgb.data(), 0,
-                                    nullptr);
-        }
         return rgb;
     }
 
@@ -205,10 +193,9 @@ TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
                                            255);
             m_Graphic.DrawModelToneRotated({1.2f, -1.5f, 0}, {0.8f, 0.8f, 0.8f}, quad, m_Ramp, light, 3,
                                            -0.5f, {0, 1, 0}, 255);
-        },
-        "tone.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 880730792987442013ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xdbe29180218648b0ull, "driver_tone");
 }
 
 TEST_F(PictureTest, PlainTexturedQuad)
@@ -220,10 +207,9 @@ TEST_F(PictureTest, PlainTexturedQuad)
         {
             m_Graphic.DrawModel(quad, MultiplyMatrix(MakeRotationAxisMatrix({0, 1, 0}, 0.4f),
                                                      MakeTranslateMatrix(-1.5f, -1.5f, 0)));
-        },
-        "plain.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1085540207791728449ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xccadc94f34a4f31cull, "driver_plain");
 }
 
 } // namespace
@@ -244,8 +230,7 @@ TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
         {
             m_Graphic.DrawModelToneRotated({1.5f, -1.5f, 0}, {1, 1, 1}, quad, m_Ramp, light, 5, 3.14159265f,
                                            {0, 1, 0}, 255);
-        },
-        "edge.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
     // Every pixel is the background or the opaque black outline, which covers the quad in place.
     int black = 0;
@@ -320,9 +305,9 @@ TEST_F(PictureTest, SpriteAnimationFrame)
 {
     const SSAPARTSTATELIST list = SpriteAnimationStates();
     ASSERT_EQ(list.size(), 2u);
-    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); }, "ssa.png");
+    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1068837570604955685ull);
+    vexatest::ExpectFrame(Frame(rgb), 0x42942545c4a4e3faull, "driver_ssa");
 }
 
 } // namespace
@@ -358,11 +343,10 @@ TEST_F(PictureTest, SpriteAnimationFrameWithTheMouseCursor)
         {
             DrawSSA({400, 300}, m_Graphic, m_Board, list, 255);
             cursor.Draw(mouse, m_Graphic);
-        },
-        "cursor.png");
+        });
     cursor.m_File.Release();
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 9409954960305622016ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xda4af14ca45d26d7ull, "driver_cursor");
 }
 
 } // namespace
