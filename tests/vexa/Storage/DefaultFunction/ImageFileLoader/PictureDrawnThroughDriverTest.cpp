@@ -167,7 +167,7 @@ TEST(PictureDrawnThroughDriverTest, LoadedPngsAppearUnchangedInTheCapturedFrame)
 
     auto game =
         boost::make_shared<PictureGame>(pictures.Name("gradient.png"), pictures.Name("translucent.png"));
-    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {2}, dir.Path()), 0);
     EXPECT_EQ(game->frames, 5);
 
     // The expected frame: the clear colour, the gradient copied, the RGBA picture blended by its alpha
@@ -193,7 +193,7 @@ TEST(PictureDrawnThroughDriverTest, LoadedPngsAppearUnchangedInTheCapturedFrame)
     picture.height = 600;
     for (std::size_t i = 0; i < expected.size(); i += 3)
         picture.rgba.insert(picture.rgba.end(), {expected[i], expected[i + 1], expected[i + 2], 255});
-    const std::optional<vexatest::Image> frame = vexatest::ReadPng(dir / "frame00003.png");
+    const std::optional<vexatest::Image> frame = vexatest::ReadPng(dir / "frame00002.png");
     ASSERT_TRUE(frame);
     vexatest::ExpectFrameEquals(*frame, picture, "pictures_drawn_through_driver");
 }

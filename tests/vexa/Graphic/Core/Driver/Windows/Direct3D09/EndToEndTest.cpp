@@ -224,10 +224,10 @@ void RunDrawingGame(bool readWindow)
     vexatest::TempDir dir;
     auto game = boost::make_shared<DrawingGame>();
     game->readWindow = readWindow;
-    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {2}, dir.Path()), 0);
 
-    const std::string path = (dir / "frame00003.png").string();
-    vexatest::ExpectFrame(path, REFERENCE_FRAME, "end_to_end_frame3");
+    const std::string path = (dir / "frame00002.png").string();
+    vexatest::ExpectFrame(path, REFERENCE_FRAME, "end_to_end_frame2");
     if (readWindow)
     {
         int w = 0, h = 0;
