@@ -6,6 +6,7 @@
 // The clock is virtual: each Sleep of the sound thread ends a pass, advances the clock 10 ms and mixes
 // those 10 ms on the test sink, whose time is not counted.
 
+#include "tests/fixtures/WorkingDir.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/ITimer.h"
 #include "vexa/Auxiliary/String.h"
@@ -238,10 +239,7 @@ BENCHMARK(BM_TenMinutesPlainOvRead)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("bench_sound_core_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    vexatest::ScopedWorkingDir folder;
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -254,7 +252,5 @@ int main(int argc, char** argv)
     std::printf("ten minutes streamed: sound thread %.0f ms CPU, plain ov_read %.0f ms, ratio %.2f\n",
                 streamed * 1e3, plain * 1e3, plain > 0 ? streamed / plain : 0.0);
     benchmark::Shutdown();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "support/GoldenFrame.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,6 +141,17 @@ Image ImageFromBgr(const std::uint8_t* bytes, int width, int height, int bytesPe
         const std::uint8_t* p = bytes + i * static_cast<std::size_t>(bytesPerPixel);
         image.rgba.insert(image.rgba.end(), {p[2], p[1], p[0], 255});
     }
+    return image;
+}
+
+Image ImageFromRgb(const std::vector<std::uint8_t>& rgb, int width, int height)
+{
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.reserve(rgb.size() / 3 * 4);
+    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3)
+        image.rgba.insert(image.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
     return image;
 }
 

@@ -24,10 +24,11 @@ using imagewriter::Image;
 // every pixel, rows top-down.
 std::uint64_t PixelHash(const Image& image);
 
-// Pictures from the forms the tests hold: 0x..RRGGBB words (alpha taken as opaque), or rows of B, G, R
-// bytes with bytesPerPixel 3 (or 4, the fourth byte ignored).
+// Pictures from the forms the tests hold: 0x..RRGGBB words (alpha taken as opaque), rows of B, G, R
+// bytes with bytesPerPixel 3 (or 4, the fourth byte ignored), or rows of R, G, B bytes.
 Image ImageFromXrgb(const std::vector<std::uint32_t>& pixels, int width, int height);
 Image ImageFromBgr(const std::uint8_t* bytes, int width, int height, int bytesPerPixel);
+Image ImageFromRgb(const std::vector<std::uint8_t>& rgb, int width, int height);
 // The decoded pixels of a PNG file; nothing when it cannot be read.
 std::optional<Image> ReadPng(const std::filesystem::path& path);
 

@@ -1,6 +1,6 @@
 #include "support/GoldenFrame.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest-spi.h>

@@ -4,8 +4,8 @@
 
 #include "SoxCheck.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/Auxiliary/String.h"

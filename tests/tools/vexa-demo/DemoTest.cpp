@@ -3,7 +3,7 @@
 
 #include "tools/vexa-demo/Demo.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include "platform/window/InputScript.h"
 

@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "MessageText.h"
+#include "fixtures/GraphicsFixtures.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -29,18 +30,6 @@ mstring N(const char* s)
 
 const SCREENMODE WINDOW{2, 800, 600, 60, false, true, true};
 
-struct NamedTexture : CTexture
-{
-    SIZE2DI GetSize() override { return {100, 50}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return N("tex"); }
-};
-struct NamedSurface : CSurface
-{
-    mstring GetName() override { return N("surf"); }
-    SIZE2DI GetSize() override { return {96, 72}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_X8R8G8B8; }
-};
 struct NamedVertex : CVertex
 {
     mstring GetName() override { return N("vb"); }
@@ -74,8 +63,8 @@ struct PostCase
 
 TEST_F(GraphicTest, EveryPostingOperationAppendsItsMessagesAndMarksOnlyMustRunKinds)
 {
-    static NamedTexture texture;
-    static NamedSurface surface;
+    static vexatest::NamedTexture texture{"tex", 100, 50};
+    static vexatest::NamedSurface surface{"surf", 96, 72, PIXELFORMAT_X8R8G8B8};
     static NamedVertex vertex;
     static NamedIndex index;
     const std::vector<PostCase> cases = {
@@ -200,7 +189,7 @@ TEST_F(GraphicTest, MustRunIsSetExactlyForTheKindsThatMustNotBeLost)
 
 TEST_F(GraphicTest, UnsetTexturePostsOnlyForABoundStage)
 {
-    NamedTexture texture;
+    vexatest::NamedTexture texture{"tex", 100, 50};
     graphic.SetTexture(texture, 1);
     EXPECT_EQ(graphic.GetBoundTexture(1), &texture);
     graphic.UnsetTexture(1);

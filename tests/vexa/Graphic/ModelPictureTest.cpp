@@ -4,10 +4,11 @@
 // and as a whole against its reference, a hash of the frame that was looked at once (see
 // support/GoldenFrame.h; VEXA_KEEP_CAPTURE=dir writes the frames as PNG files to look at).
 
+#include "fixtures/GraphicsFixtures.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "platform/d3dx9/Math.h"
 #include "support/GoldenFrame.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoSphere.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -75,14 +76,6 @@ MadeTexture(const mstring& name, const boost::shared_ptr<StorageFunction::IFunct
     return r;
 }
 
-// Three tones: dark, middle and light grey, light on the right.
-struct Ramp : CTexture
-{
-    SIZE2DI GetSize() override { return {256, 16}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return Mstr("ramp"); }
-};
-
 struct RGB
 {
     int r, g, b;
@@ -102,13 +95,7 @@ protected:
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
         m_Storage.Initialize();
-        const SCREENMODE mode{2, W, H, 60, false, true, true};
-        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(HWND{});
-        m_Driver->SetDesktopSize(1920, 1080);
-        m_Driver->Initialize(mode);
-        m_Core.SetDriver(m_Driver);
-        m_Core.SetScreenMode(mode);
-        m_Graphic.Initialize(mode, &m_Frame, {});
+        m_Stack.Attach(m_Graphic);
         m_Graphic.RegistTexture(m_Ramp.GetName(),
                                 Picture(256, 16,
                                         [](int x, int) {
@@ -123,15 +110,6 @@ protected:
         panel.layers[0].points = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
         panel.layers[0].uvMaps[0].values = {{0, {0, 0}}, {1, {0, 1}}, {2, {1, 1}}, {3, {1, 0}}};
         vexatest::WriteFile(m_Dir / "panel.lwo", lwowriter::Write(panel));
-
-        m_Camera.m_Eye = {0, 0, -6};
-        m_Camera.m_Target = {0, 0, 0};
-        m_Camera.m_Up = {0, 1, 0};
-        platform::d3dx9::D3DXMATRIX projection;
-        platform::d3dx9::D3DXMatrixPerspectiveFovLH(&projection, 1.0471976f, 800.0f / 600.0f, 1, 1000);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m_Camera.m_Projection.m[r][c] = projection.m[r][c];
     }
 
     void Load(CModelFile& model, const char* name)
@@ -145,12 +123,8 @@ protected:
     // Runs the recorded frame on the window thread's side and keeps the presented pixels.
     void Execute()
     {
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        m_Frame.mustRun = false;
-        CGraphicCore::ReturnList returns;
-        m_Core.ExecuteFrame(returns);
-        platform::d3d9::Surface& front = m_Driver->GetDevice()->FrontBuffer();
+        m_Stack.Execute();
+        platform::d3d9::Surface& front = m_Stack.driver->GetDevice()->FrontBuffer();
         ASSERT_EQ(front.Width(), static_cast<unsigned>(W));
         ASSERT_EQ(front.Height(), static_cast<unsigned>(H));
         m_Pixels.assign(static_cast<std::size_t>(W) * H, 0);
@@ -208,12 +182,11 @@ protected:
 
     vexatest::ScopedWorkingDir m_Dir;
     CStorageCore m_Storage;
-    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
-    CGraphicCore m_Core;
-    RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{SCREENMODE{2, W, H, 60, false, true, true}, 1920, 1080};
     CGraphic m_Graphic;
-    CCamera m_Camera;
-    Ramp m_Ramp;
+    CCamera m_Camera = vexatest::ModelCamera(-6);
+    // Three tones: dark, middle and light grey, light on the right.
+    vexatest::NamedTexture m_Ramp{"ramp", 256, 16};
     std::vector<std::uint32_t> m_Pixels;
 };
 

@@ -5,7 +5,7 @@
 // 10 texels to its right. Animation 0 shows sprite 0 for 3 frames and sprite 1 for 2, then jumps back;
 // animation 1 shows sprite 1 for 4 frames and stops.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "tools/imagewriter/ImageWriter.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "support/SoundFixtures.h"
 #include "support/SteppedTimer.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/CSound.h"

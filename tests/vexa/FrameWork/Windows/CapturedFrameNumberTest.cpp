@@ -6,7 +6,7 @@
 
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Input/CKeybord.h"
 

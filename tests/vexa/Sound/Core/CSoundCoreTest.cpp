@@ -4,7 +4,7 @@
 
 #include "FakeSoundDriver.h"
 #include "support/SteppedTimer.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundObjectCore.h"
 

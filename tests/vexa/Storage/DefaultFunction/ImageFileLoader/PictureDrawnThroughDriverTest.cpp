@@ -6,7 +6,7 @@
 
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTextureFile.h"

@@ -4,8 +4,8 @@
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"

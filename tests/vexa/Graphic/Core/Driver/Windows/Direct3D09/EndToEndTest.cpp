@@ -3,9 +3,9 @@
 // graphics core, Direct3D 9 driver, software device). The captured frame must equal the reference
 // picture; the same run under Xvfb with SDL's X11 driver must show the same pixels in its window.
 
+#include "fixtures/TestSupport.h"
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTexture.h"

@@ -3,10 +3,11 @@
 // and an SSA animation frame in 2D, alone and with the mouse cursor above it. Each captured picture must
 // equal its reference (looked at once; compared by hash).
 
+#include "fixtures/GraphicsFixtures.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/FakeInputDrivers.h"
 #include "support/GoldenFrame.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -45,25 +46,8 @@ using namespace Vexa;
 
 const SCREENMODE MODE{2, 800, 600, 60, false, true, true};
 
-struct NamedSurface : CSurface
-{
-    NamedSurface(const char* n, PIXELFORMAT f) : name(String::FromASCII(n)), format(f) {}
-    mstring GetName() override { return name; }
-    SIZE2DI GetSize() override { return {MODE.width, MODE.height}; }
-    PIXELFORMAT GetFormat() override { return format; }
-    mstring name;
-    PIXELFORMAT format;
-};
-
-struct NamedTexture : CTexture
-{
-    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
-    SIZE2DI GetSize() override { return size; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return name; }
-    mstring name;
-    SIZE2DI size;
-};
+using vexatest::NamedSurface;
+using vexatest::NamedTexture;
 
 // A 64 x 64 checkerboard of 8-texel squares (the clip image of the quad) or a dark-to-light ramp.
 boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
@@ -107,11 +91,7 @@ class PictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(0);
-        m_Driver->SetDesktopSize(MODE.width, MODE.height);
-        m_Core.SetDriver(m_Driver);
-        m_Core.InitializeDevice(0, MODE);
-        m_Graphic.Initialize(MODE, &m_Frame, {});
+        m_Stack.Attach(m_Graphic);
         m_Graphic.RegistSurface(m_Target.name, m_Target.GetSize(), m_Target.format);
         m_Graphic.RegistSurface(m_Depth.name, m_Depth.GetSize(), m_Depth.format);
         m_Graphic.RegistTexture(m_Ramp.GetName(), Picture(256, 1));
@@ -122,13 +102,6 @@ protected:
         vexatest::WriteFile(m_Dir / "cube.lwo", lwowriter::Write(lwowriter::MakeCube(2)));
         vexatest::WriteFile(m_Dir / "quad.lwo",
                             lwowriter::Write(lwowriter::MakeTexturedQuad(3, 3, "board.png")));
-
-        m_Camera.m_Eye = {0, 0, -6};
-        m_Camera.m_Target = {0, 0, 0};
-        m_Camera.m_Up = {0, 1, 0};
-        const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3), zn = 1, zf = 1000;
-        m_Camera.m_Projection =
-            MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
     }
 
     void Load(CModelFile& model, const char* name)
@@ -149,11 +122,7 @@ protected:
         m_Graphic.SetCamera(m_Camera);
         draw();
         m_Graphic.CopySurface(m_Target.name);
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        CGraphicCore::ReturnList returns;
-        m_Core.ExecuteFrame(returns);
-        m_Graphic.ProcessReturnMessages(returns);
+        m_Graphic.ProcessReturnMessages(m_Stack.Execute());
         const auto pixels = m_Graphic.TakeCopiedSurface(m_Target.name);
         if (!pixels)
             return std::string();
@@ -165,16 +134,14 @@ protected:
     }
 
     vexatest::ScopedWorkingDir m_Dir;
-    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
-    CGraphicCore m_Core;
-    RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{MODE};
     CGraphicEx m_Graphic;
     CStorageCore m_Storage;
-    NamedSurface m_Target{"picture", PIXELFORMAT_A8R8G8B8};
-    NamedSurface m_Depth{"depth", PIXELFORMAT_D16};
+    NamedSurface m_Target{"picture", MODE.width, MODE.height, PIXELFORMAT_A8R8G8B8};
+    NamedSurface m_Depth{"depth", MODE.width, MODE.height, PIXELFORMAT_D16};
     NamedTexture m_Ramp{"ramp", 256, 1};
     NamedTexture m_Board{"board", 64, 64};
-    CCamera m_Camera;
+    CCamera m_Camera = vexatest::ModelCamera(-6);
 };
 
 TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
