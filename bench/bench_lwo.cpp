@@ -113,9 +113,7 @@ void LoadModel(benchmark::State& state, int triangles)
 
 boost::shared_ptr<Vexa::CTextureBufferMemory> Grey(int w, int h)
 {
-    auto picture = boost::make_shared<Vexa::CTextureBufferMemory>();
-    picture->Create(Vexa::SIZE2DI{w, h}, Vexa::PIXELFORMAT_A8R8G8B8);
-    return picture;
+    return vexatest::MemoryPicture(w, h, [](int, int) { return 0u; });
 }
 
 boost::shared_ptr<Vexa::StorageFunction::IReturnParam>

@@ -56,17 +56,13 @@ using vexatest::NamedTexture;
 
 boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h, bool alpha)
 {
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
-            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y), p[2] = 128;
-            p[3] = alpha ? static_cast<std::uint8_t>((x * 7 + y) & 0xFF) : 255;
-        }
-    return picture;
+    return vexatest::MemoryPicture(w, h,
+                                   [alpha](int x, int y)
+                                   {
+                                       const std::uint32_t a = alpha ? (x * 7 + y) & 0xFF : 255;
+                                       return a << 24 | 128u << 16 | std::uint32_t(y & 0xFF) << 8 |
+                                              std::uint32_t(x & 0xFF);
+                                   });
 }
 
 class AdventureFrame

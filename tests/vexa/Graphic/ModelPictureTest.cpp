@@ -43,20 +43,7 @@ using namespace Vexa;
 constexpr int W = 800;
 constexpr int H = 600;
 
-boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h,
-                                                const std::function<std::uint32_t(int, int)>& argb)
-{
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const std::uint32_t value = argb(x, y);
-            std::memcpy(lock.View()->GetLinePointer(y) + x * 4, &value, 4);
-        }
-    return picture;
-}
+using vexatest::MemoryPicture;
 
 // The model images, made by name instead of read from files.
 boost::shared_ptr<StorageFunction::IReturnParam>
@@ -64,9 +51,10 @@ MadeTexture(const mstring& name, const boost::shared_ptr<StorageFunction::IFunct
 {
     boost::shared_ptr<LoadTextureReturn> r(new LoadTextureReturn());
     if (name == Mstr("ball.png")) // vertical stripes, orange and pale blue
-        r->m_Texture = Picture(64, 64, [](int x, int) { return (x / 8) % 2 ? 0xFFFF9020u : 0xFFC0E0FFu; });
+        r->m_Texture =
+            MemoryPicture(64, 64, [](int x, int) { return (x / 8) % 2 ? 0xFFFF9020u : 0xFFC0E0FFu; });
     else // quarters: red, green above blue, yellow
-        r->m_Texture = Picture(
+        r->m_Texture = MemoryPicture(
             64, 64,
             [](int x, int y)
             {
@@ -96,11 +84,12 @@ protected:
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
         m_Storage.Initialize();
         m_Stack.Attach(m_Graphic);
-        m_Graphic.RegistTexture(m_Ramp.GetName(),
-                                Picture(256, 16,
-                                        [](int x, int) {
-                                            return x < 96 ? 0xFF505050u : x < 176 ? 0xFFA0A0A0u : 0xFFFFFFFFu;
-                                        }));
+        m_Graphic.RegistTexture(m_Ramp.GetName(), MemoryPicture(256, 16,
+                                                                [](int x, int) {
+                                                                    return x < 96    ? 0xFF505050u
+                                                                           : x < 176 ? 0xFFA0A0A0u
+                                                                                     : 0xFFFFFFFFu;
+                                                                }));
 
         vexatest::WriteFile(m_Dir / "ball.lwo",
                             lwowriter::Write(lwowriter::MakeSphere(1.2f, 16, 10, "ball.png")));

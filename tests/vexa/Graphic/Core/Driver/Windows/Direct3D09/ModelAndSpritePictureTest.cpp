@@ -52,20 +52,15 @@ using vexatest::NamedTexture;
 // A 64 x 64 checkerboard of 8-texel squares (the clip image of the quad) or a dark-to-light ramp.
 boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
 {
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
-            const bool light = h == 1 ? x >= 128 : ((x / 8) + (y / 8)) % 2 == 0;
-            p[0] = light ? 230 : 40;
-            p[1] = h == 1 ? static_cast<std::uint8_t>(x) : 120;
-            p[2] = light ? 60 : 200;
-            p[3] = 255;
-        }
-    return picture;
+    return vexatest::MemoryPicture(w, h,
+                                   [h](int x, int y)
+                                   {
+                                       const bool light = h == 1 ? x >= 128 : ((x / 8) + (y / 8)) % 2 == 0;
+                                       const std::uint32_t b = light ? 230 : 40;
+                                       const std::uint32_t g = h == 1 ? static_cast<std::uint8_t>(x) : 120;
+                                       const std::uint32_t r = light ? 60 : 200;
+                                       return 0xFF000000u | r << 16 | g << 8 | b;
+                                   });
 }
 
 // The models' clip pictures, named without a folder, are the checkerboard; pictures in a folder (the
