@@ -14,7 +14,8 @@ using charatest::FakeField;
 
 std::string Show(Vexa::POINT2DI p)
 {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    std::string text = "(";
+    return text.append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
 }
 
 TEST(CCharaHeroTest, PlaceLaysTheTrailBehindHimAndMembersStandOnTheirSlots)
