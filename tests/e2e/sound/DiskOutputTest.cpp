@@ -2,9 +2,9 @@
 // the length and the level of what was heard.
 
 #include "SoxCheck.h"
-#include "support/SoundFixtures.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/SoundFixtures.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
@@ -32,7 +32,7 @@ TEST(DiskOutputTest, AResampledWaveFilePlaysForItsLengthAtItsLevel)
     const auto raw = dir / "out.raw";
     {
         soundtest::DiskAudio disk(raw);
-        CSoundCardDriverDS8 driver(0);
+        CSoundCardDriverDS8 driver;
         driver.Initialize(PCMFORMAT{2, 44100, 16});
         ASSERT_EQ(driver.GetDevice().GetOutputKind(), platform::dsound::OutputKind::Sdl);
         auto buffer = driver.CreatePCMStaticBuffer(

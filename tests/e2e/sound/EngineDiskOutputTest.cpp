@@ -3,9 +3,9 @@
 // level and the loop from the listed loop point.
 
 #include "SoxCheck.h"
-#include "support/SoundFixtures.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/SoundFixtures.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/Auxiliary/String.h"
@@ -61,7 +61,7 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
         CStorage storage;
         storage.Initialize();
         CSoundCore core;
-        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8(0)),
+        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8()),
                         boost::shared_ptr<ITimer>(new CTimer_timeGetTime), PCMFORMAT{2, 44100, 16});
         CSound sound;
         sound.SetMasterVolume(10000);

@@ -2,8 +2,8 @@
 // clicks and Esc through the window thread, one frame captured as a PNG file.
 
 #include "tools/vexa-demo/Demo.h"
-#include "support/HeadlessRun.h"
 #include "fixtures/TestSupport.h"
+#include "support/HeadlessRun.h"
 
 #include "platform/window/InputScript.h"
 

@@ -3,10 +3,10 @@
 // sound core on the recording driver with a stepped clock, and the front end. Sound objects of a
 // test must go before the world does.
 
-#include "support/SoundFixtures.h"
-#include "support/SteppedTimer.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/SoundFixtures.h"
+#include "support/SteppedTimer.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/CSound.h"

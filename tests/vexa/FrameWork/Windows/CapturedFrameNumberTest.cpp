@@ -4,9 +4,9 @@
 
 #include "TestGame.h"
 
+#include "fixtures/TestSupport.h"
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "fixtures/TestSupport.h"
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Input/CKeybord.h"
 

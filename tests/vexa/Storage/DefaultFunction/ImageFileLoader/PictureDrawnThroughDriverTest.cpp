@@ -4,9 +4,9 @@
 // the files unchanged, the translucent one blended over the clear colour, and the clear colour
 // everywhere else.
 
+#include "fixtures/TestSupport.h"
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTextureFile.h"
@@ -130,7 +130,7 @@ private:
         m_Storage = std::make_unique<CStorage>();
         m_Storage->Initialize();
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Rgb.LoadFile(m_RgbName);
         m_Rgba.LoadFile(m_RgbaName);
         // Waits for both loads here, so that the same frame number shows the pictures on every run.

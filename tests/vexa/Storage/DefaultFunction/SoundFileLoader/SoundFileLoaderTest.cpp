@@ -3,9 +3,9 @@
 
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
-#include "support/SoundFixtures.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/SoundFixtures.h"
 #include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
