@@ -9,8 +9,8 @@
 #include "game/app/scene/IGameApp.h"
 #include "game/story/CGameRoutine.h"
 
-#include "bench/BenchFolder.h"
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/WorkingDir.h"
 
 #include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/String.h"
@@ -147,7 +147,7 @@ BENCHMARK(BM_PlainWrites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    vexabench::BenchFolder folder("game-save");
+    vexatest::ScopedWorkingDir folder;
     setenv("XDG_DATA_HOME", std::filesystem::current_path().c_str(), 1);
     Vexa::CShell::MakeDirectory(GetSaveDataFolder());
     benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 // Points the user's data folder ($XDG_DATA_HOME) at a fresh temporary folder for the lifetime of the
 // object and makes the game's save folder inside it, as the game does at start.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <filesystem>
 #include <string>

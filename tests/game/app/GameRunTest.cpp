@@ -6,10 +6,10 @@
 #include "game/app/save/SaveIndex.h"
 #include "game/app/scene/SceneId.h"
 
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
 
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -36,8 +36,8 @@ using vexatest::WriteFile;
 
 constexpr std::uint32_t NOTICE_COLOUR = 0xC86432; // 200, 100, 50
 
-// The capture files count presented frames from 1, and every pass presents one: pass N is file N + 1.
-constexpr int CAPTURE_OF_PASS = 1;
+// The capture of game pass N is file N.
+constexpr int CAPTURE_OF_PASS = 0;
 
 // An 800 x 600 24-bit bitmap of one colour.
 std::string SolidBitmap(std::uint32_t rgb)

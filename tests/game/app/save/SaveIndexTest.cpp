@@ -1,8 +1,8 @@
 #include "game/app/save/SaveIndex.h"
 #include "game/app/save/SavePaths.h"
 
+#include "fixtures/TestSupport.h"
 #include "support/SaveFolder.h"
-#include "support/TestSupport.h"
 
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/CDataTag.h"

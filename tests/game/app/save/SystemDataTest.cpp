@@ -1,7 +1,7 @@
 #include "game/app/save/CSystemData.h"
 
+#include "fixtures/TestSupport.h"
 #include "support/SaveFolder.h"
-#include "support/TestSupport.h"
 
 #include "vexa/Auxiliary/Literal.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/app/save/SaveIndex.h"
 
+#include "fixtures/TestSupport.h"
 #include "support/SaveFolder.h"
-#include "support/TestSupport.h"
 
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
