@@ -8,6 +8,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
 
@@ -135,6 +136,12 @@ public:
             return 0xFFFFFFFFu;
         return pixels[static_cast<std::size_t>(y) * w + x];
     }
+    std::filesystem::path CaptureOf(int pass)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%05d.png", pass + CAPTURE_OF_PASS);
+        return m_Capture / name;
+    }
     bool HasCapture(int frame)
     {
         char name[32];
@@ -189,6 +196,19 @@ TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
     ExpectNear(run.Pixel(242, 400, 300), NOTICE_COLOUR, 255);
     EXPECT_NE(run.Pixel(300, 400, 300), run.Pixel(242, 400, 300));
     EXPECT_EQ(run.Pixel(300, 50, 50), 0u); // outside the placeholder's panel
+
+    // The whole pictures, as looked at once.
+    const struct
+    {
+        int pass;
+        std::uint64_t hash;
+    } golden[] = {{61, 0xd5b878d1db90aa77},
+                  {62, 0x47679c22c08571a2},
+                  {97, 0x3e2aa1c3fd156ba2},
+                  {242, 0x3e2aa1c3fd156ba2},
+                  {300, 0x60174b4862409aa5}};
+    for (const auto& g : golden)
+        vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, "notice_pass" + std::to_string(g.pass));
 }
 
 TEST(GameRun, SupportReportHoldsTheThreeTextsAndTheOptions)
