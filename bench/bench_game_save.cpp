@@ -6,21 +6,15 @@
 #include "game/app/save/SaveIndex.h"
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/CSceneManager.h"
-#include "game/app/scene/IGameApp.h"
 #include "game/story/CGameRoutine.h"
 
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/GameAppFixture.h"
 #include "tests/fixtures/WorkingDir.h"
 
 #include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
-#include "vexa/Graphic/CGraphicEx.h"
-#include "vexa/Graphic/CMouseCursor.h"
-#include "vexa/Input/CKeybord.h"
-#include "vexa/Input/CMouse.h"
-#include "vexa/Sound/CBGMPlayer.h"
-#include "vexa/Sound/CSound.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -42,43 +36,20 @@ public:
     void SaveState(std::vector<unsigned char>& data) override { data.assign(4096, 0x5A); }
 };
 
-// The application as the save routine sees it, without a device.
-class SaveApp : public IGameApp
+// The application as the save routine sees it, without a device, with the story state of the game.
+class SaveApp : public vexatest::HeadlessGameApp
 {
 public:
-    SaveApp() : m_SystemData(std::make_unique<CSystemData>())
+    SaveApp()
     {
         m_Manager.SetFactory([](int) { return boost::make_shared<StateScene>(); });
-        m_Manager.Bind(this);
         m_Manager.ReplaceTopScene(3, nullptr);
         for (int slot = 0; slot < 40; ++slot)
-            m_Index[slot].comment = Vexa::String::FromASCII("a saved game");
+            m_SaveIndex[slot].comment = Vexa::String::FromASCII("a saved game");
     }
-    Vexa::CGraphicEx& GetGraphic() override { return m_Graphic; }
-    Vexa::CKeybord& GetKeybord() override { return m_Keybord; }
-    Vexa::CMouse& GetMouse() override { return m_Mouse; }
-    Vexa::CMouseCursor& GetCursor() override { return m_Cursor; }
-    Vexa::CBGMPlayer& GetBGMPlayer() override { return m_BGM; }
-    Vexa::CSound& GetSound() override { return m_Sound; }
-    CSystemData& GetSystemData() override { return *m_SystemData; }
-    SaveIndexMap& GetSaveIndex() override { return m_Index; }
-    CSceneManager& GetSceneManager() override { return m_Manager; }
     IGameRoutine& GetGameRoutine() override { return m_Routine; }
-    void PlaySystemSound(int) override {}
-    void ResetFrameRate() override {}
-    void SetCursorAutoHide(bool) override {}
-    void RequestExit() override {}
 
-    Vexa::CGraphicEx m_Graphic;
-    Vexa::CKeybord m_Keybord;
-    Vexa::CMouse m_Mouse;
-    Vexa::CMouseCursor m_Cursor;
-    Vexa::CBGMPlayer m_BGM;
-    Vexa::CSound m_Sound;
-    std::unique_ptr<CSystemData> m_SystemData;
-    SaveIndexMap m_Index;
     CGameRoutine m_Routine;
-    CSceneManager m_Manager;
 };
 
 void BM_SystemDataRead(benchmark::State& state)

@@ -32,10 +32,8 @@ void TestRoutine::Load(int slot)
 
 TestApp::TestApp() : m_KeyDriver(boost::make_shared<vexatest::FakeKeybordDriver>())
 {
-    m_SystemData = std::make_unique<CSystemData>();
     m_Keybord.Initialize(m_KeyDriver, nullptr);
     m_Manager.SetFactory([this](int id) { return boost::make_shared<TestScene>(id, m_Log); });
-    m_Manager.Bind(this);
 }
 
 void TestApp::Press(std::initializer_list<int> keys)

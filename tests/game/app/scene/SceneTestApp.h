@@ -7,21 +7,14 @@
 #include "game/app/save/SaveIndex.h"
 #include "game/app/scene/CSceneBase.h"
 #include "game/app/scene/CSceneManager.h"
-#include "game/app/scene/IGameApp.h"
 #include "game/app/scene/IGameRoutine.h"
 #include "game/app/scene/SceneRecords.h"
 
+#include "fixtures/GameAppFixture.h"
 #include "support/FakeInputDrivers.h"
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
-
-#include "vexa/Graphic/CGraphicEx.h"
-#include "vexa/Graphic/CMouseCursor.h"
-#include "vexa/Input/CKeybord.h"
-#include "vexa/Input/CMouse.h"
-#include "vexa/Sound/CBGMPlayer.h"
-#include "vexa/Sound/CSound.h"
 
 #include <boost/make_shared.hpp>
 #include <memory>
@@ -121,25 +114,12 @@ public:
     CSystemData* systemData = nullptr;
 };
 
-class TestApp : public IGameApp
+class TestApp : public vexatest::HeadlessGameApp
 {
 public:
     TestApp();
 
-    Vexa::CGraphicEx& GetGraphic() override { return m_Graphic; }
-    Vexa::CKeybord& GetKeybord() override { return m_Keybord; }
-    Vexa::CMouse& GetMouse() override { return m_Mouse; }
-    Vexa::CMouseCursor& GetCursor() override { return m_Cursor; }
-    Vexa::CBGMPlayer& GetBGMPlayer() override { return m_BGM; }
-    Vexa::CSound& GetSound() override { return m_Sound; }
-    CSystemData& GetSystemData() override { return *m_SystemData; }
-    SaveIndexMap& GetSaveIndex() override { return m_SaveIndex; }
-    CSceneManager& GetSceneManager() override { return m_Manager; }
     IGameRoutine& GetGameRoutine() override { return m_Routine; }
-    void PlaySystemSound(int n) override { m_Sounds.push_back(n); }
-    void ResetFrameRate() override { ++m_Resets; }
-    void SetCursorAutoHide(bool on) override { m_AutoHide = on; }
-    void RequestExit() override { m_Exit = true; }
 
     // Holds the keys down for the next manager update, then lets them go.
     void Press(std::initializer_list<int> keys);
@@ -152,21 +132,8 @@ public:
     TestScene& Top();
 
     Log m_Log;
-    std::vector<int> m_Sounds;
-    int m_Resets = 0;
-    bool m_AutoHide = false;
-    bool m_Exit = false;
-    Vexa::CGraphicEx m_Graphic;
     boost::shared_ptr<vexatest::FakeKeybordDriver> m_KeyDriver;
-    Vexa::CKeybord m_Keybord;
-    Vexa::CMouse m_Mouse;
-    Vexa::CMouseCursor m_Cursor;
-    Vexa::CBGMPlayer m_BGM;
-    Vexa::CSound m_Sound;
-    std::unique_ptr<CSystemData> m_SystemData;
-    SaveIndexMap m_SaveIndex;
     TestRoutine m_Routine;
-    CSceneManager m_Manager;
 };
 
 } // namespace scenetest
