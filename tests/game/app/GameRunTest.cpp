@@ -12,6 +12,7 @@
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
 
+#include "tools/imagewriter/ImageWriter.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
@@ -43,30 +44,18 @@ constexpr int CAPTURE_OF_PASS = 0;
 // An 800 x 600 24-bit bitmap of one colour.
 std::string SolidBitmap(std::uint32_t rgb)
 {
-    const int w = 800, h = 600, row = w * 3;
-    std::string bmp(54 + row * h, '\0');
-    const auto put = [&](int at, std::uint32_t v, int bytes)
+    imagewriter::Image image;
+    image.width = 800;
+    image.height = 600;
+    image.rgba.resize(800 * 600 * 4);
+    for (std::size_t p = 0; p < image.rgba.size(); p += 4)
     {
-        for (int i = 0; i < bytes; ++i)
-            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, static_cast<std::uint32_t>(bmp.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, w, 4);
-    put(22, h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, static_cast<std::uint32_t>(row * h), 4);
-    for (std::size_t p = 54; p + 2 < bmp.size(); p += 3)
-    {
-        bmp[p] = static_cast<char>(rgb & 0xFF);
-        bmp[p + 1] = static_cast<char>((rgb >> 8) & 0xFF);
-        bmp[p + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+        image.rgba[p] = static_cast<std::uint8_t>(rgb >> 16);
+        image.rgba[p + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        image.rgba[p + 2] = static_cast<std::uint8_t>(rgb);
+        image.rgba[p + 3] = 255;
     }
-    return bmp;
+    return imagewriter::EncodeBMP(image, 24);
 }
 
 std::int32_t IntAt(const std::string& bytes, std::size_t at)
