@@ -2,10 +2,10 @@
 // captured pictures of the dialog, and the start with the stored options when no window can be shown.
 
 #include "game/app/launch/LaunchDialogRun.h"
+#include "fixtures/TestSupport.h"
 #include "game/app/launch/CLaunchDialog.h"
 #include "game/app/launch/CLaunchDialogView.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
 
 #include "platform/capture/FrameCapture.h"
 #include "platform/system/TestMode.h"
