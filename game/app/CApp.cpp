@@ -460,6 +460,8 @@ bool CAppImpl::IsStartupBusy()
             m_SystemSoundVolumeSet[i] = true;
         }
     }
+    if (const auto& cursor = m_Cursor.m_File.GetFile(); cursor && IsStillLoading(cursor->texture))
+        return true;
     if (m_SceneManager.IsLoading())
         return true;
     for (CTextureFile& gaiji : m_Gaiji)

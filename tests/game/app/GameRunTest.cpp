@@ -11,6 +11,7 @@
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
+#include "vexa/Graphic/MouseCursorFiles.h"
 
 #include "tools/imagewriter/ImageWriter.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -26,9 +27,11 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -114,16 +117,20 @@ public:
         return code;
     }
 
-    // A pixel of the picture of a game pass.
+    // A pixel of the picture of a game pass (each picture decoded once).
     std::uint32_t Pixel(int pass, int x, int y)
     {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%05d.png", pass + CAPTURE_OF_PASS);
-        int w = 0, h = 0;
-        const auto pixels = vexatest::ReadPngPixels((m_Capture / name).string(), w, h);
-        if (pixels.empty() || x >= w || y >= h)
+        auto it = m_Pictures.find(pass);
+        if (it == m_Pictures.end())
+        {
+            PICTURE picture;
+            picture.pixels = vexatest::ReadPngPixels(CaptureOf(pass).string(), picture.width, picture.height);
+            it = m_Pictures.emplace(pass, std::move(picture)).first;
+        }
+        const PICTURE& p = it->second;
+        if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width || y >= p.height)
             return 0xFFFFFFFFu;
-        return pixels[static_cast<std::size_t>(y) * w + x];
+        return p.pixels[static_cast<std::size_t>(y) * p.width + x];
     }
     std::filesystem::path CaptureOf(int pass)
     {
@@ -138,6 +145,12 @@ public:
         return fs::exists(m_Capture / name);
     }
 
+    struct PICTURE
+    {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+    };
+    std::map<int, PICTURE> m_Pictures;
     vexatest::ScopedSaveFolder m_Save;
     vexatest::TempDir m_Game;
     vexatest::TempDir m_Capture;
@@ -299,6 +312,38 @@ TEST(GameRun, CloseOpensTheExitScreenWhoseYesEndsTheGame)
     ASSERT_EQ(settings.size(), static_cast<std::size_t>(CSystemData::RECORD_SIZE));
     EXPECT_EQ(IntAt(settings, 8), 2);
     EXPECT_TRUE(fs::exists(run.m_Save / "comm.dat"));
+}
+
+// Whether any pixel of the square around the pointer differs from the one at its corner.
+bool DrawsSomething(GameRun& run, int pass, int x, int y)
+{
+    const std::uint32_t ground = run.Pixel(pass, x - 8, y - 8);
+    for (int dy = -8; dy < 32; ++dy)
+        for (int dx = -8; dx < 32; ++dx)
+            if (run.Pixel(pass, x + dx, y + dy) != ground)
+                return true;
+    return false;
+}
+
+TEST(GameRun, AnIdlePointerHidesOverTheAdventureSceneOnly)
+{
+    for (const int scene : {SCENE_ADV, SCENE_HAMMERTHROW})
+    {
+        SCOPED_TRACE(scene);
+        GameRun run;
+        run.WriteSettings(false);
+        cursortest::WriteFiles(run.m_Game.Path());
+        // The pointer moves at 65 and then rests: the 181st frame without movement (246) hides it, the
+        // next movement (250) shows it again.
+        const std::string script = "65 move 400 300\n250 move 420 300\n";
+        ASSERT_EQ(run.Run(252, {245, 247, 249, 251}, script, scene), 0);
+        for (const std::string& line : run.m_Warnings.Lines())
+            EXPECT_EQ(line.find("mouse"), std::string::npos) << line;
+        EXPECT_TRUE(DrawsSomething(run, 245, 400, 300));
+        EXPECT_EQ(DrawsSomething(run, 247, 400, 300), scene != SCENE_ADV);
+        EXPECT_EQ(DrawsSomething(run, 249, 400, 300), scene != SCENE_ADV);
+        EXPECT_TRUE(DrawsSomething(run, 251, 420, 300));
+    }
 }
 
 } // namespace
