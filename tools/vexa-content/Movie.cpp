@@ -1,0 +1,122 @@
+#include "tools/vexa-content/Movie.h"
+
+#include "tools/vexa-content/Names.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace content
+{
+namespace
+{
+
+using namespace palette;
+
+constexpr int SCENE_PICTURES = 240; // ten seconds a scene
+
+const Colour SCENE_COLOURS[10][2] = {
+    {{9, 13, 32, 255}, {40, 58, 108, 255}},     {{30, 40, 100, 255}, {120, 150, 220, 255}},
+    {{90, 60, 120, 255}, {240, 160, 120, 255}}, {{20, 70, 90, 255}, {120, 200, 200, 255}},
+    {{60, 30, 60, 255}, {200, 100, 120, 255}},  {{10, 50, 40, 255}, {90, 170, 120, 255}},
+    {{80, 50, 20, 255}, {230, 180, 100, 255}},  {{20, 20, 60, 255}, {90, 90, 180, 255}},
+    {{50, 20, 30, 255}, {180, 90, 90, 255}},    {{9, 13, 32, 255}, {232, 146, 62, 255}},
+};
+
+int Index(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return c == ':' ? 10 : c == '.' ? 11 : 12;
+}
+
+} // namespace
+
+MovieRenderer::MovieRenderer()
+{
+    m_Card = MakeImage(440, 150);
+    GradientRounded(m_Card, {2, 2, 436, 146}, 24, CREAM, CREAM_DARK);
+    StrokeRounded(m_Card, {2, 2, 436, 146}, 24, 4, ACCENT);
+    TextStyle title;
+    title.size = 64;
+    title.fill = INK;
+    title.edge = CLEAR;
+    DrawText(m_Card, 220, 18, "Larkspin2", title, Align::Centre);
+    title.size = 26;
+    title.fill = ACCENT;
+    DrawText(m_Card, 220, 100, "OPENING MOVIE", title, Align::Centre);
+    TextStyle digits;
+    digits.size = 60;
+    digits.edgeWidth = 3;
+    for (const char* c : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ".", "#"})
+        m_Digits.push_back(RenderText(c, digits));
+    TextStyle caption;
+    caption.size = 30;
+    const auto& tracks = Tracks();
+    for (int s = 0; s < 10; ++s)
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "SCENE %d  ", s + 1);
+        m_Captions.push_back(RenderText(text + tracks[static_cast<std::size_t>(s + 1)].title, caption));
+    }
+    caption.size = 18;
+    m_Small = RenderText("picture / time", caption);
+}
+
+Image MovieRenderer::Frame(int n) const
+{
+    Image image = MakeImage(800, 600);
+    const int scene = std::min(9, n / SCENE_PICTURES);
+    const double t = n / 24.0;
+    // The ground: a vertical gradient of the scene's colours, written straight into the rows.
+    for (int y = 0; y < 600; ++y)
+    {
+        const Colour c = Mix(SCENE_COLOURS[scene][0], SCENE_COLOURS[scene][1], y / 599.0f);
+        std::uint8_t* p = image.rgba.data() + static_cast<std::size_t>(y) * 800 * 4;
+        for (int x = 0; x < 800; ++x, p += 4)
+        {
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    }
+    // Drifting lights, then the title card moving on its own path.
+    for (int i = 0; i < 12; ++i)
+    {
+        const double x = std::fmod(i * 97.0 + t * (30 + 7 * i), 900.0) - 50;
+        const double y = 120 + 380 * std::fmod(i * 0.618, 1.0) + 20 * std::sin(t + i);
+        FillCircle(image, static_cast<float>(x), static_cast<float>(y), 10.0f + i % 4 * 6,
+                   WithAlpha(CREAM, 60));
+    }
+    const int cardX = static_cast<int>(180 + 150 * std::sin(t * 6.2831853 / 8));
+    const int cardY = static_cast<int>(230 + 70 * std::cos(t * 6.2831853 / 6));
+    Blit(image, m_Card, cardX, cardY);
+    // The picture number and the time in the top-left corner.
+    char number[16], clock[16];
+    std::snprintf(number, sizeof number, "#%04d", n);
+    const int ms = static_cast<int>(std::lround(n * 1000.0 / 24));
+    std::snprintf(clock, sizeof clock, "%02d:%02d.%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+    FillRounded(image, {14, 14, 330, 146}, 14, WithAlpha(NIGHT_DEEP, 170));
+    int x = 26;
+    for (const char* c = number; *c; ++c)
+    {
+        const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
+        Blit(image, d, x, 20);
+        x += d.width - 8;
+    }
+    x = 26;
+    for (const char* c = clock; *c; ++c)
+    {
+        const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
+        Blit(image, d, x, 84);
+        x += d.width - 8;
+    }
+    Blit(image, m_Small, 200, 14);
+    Blit(image, m_Captions[static_cast<std::size_t>(scene)], 24, 530);
+    // Progress along the bottom edge.
+    FillRect(image, {0, 592, 800, 8}, WithAlpha(NIGHT_DEEP, 200));
+    FillRect(image, {0, 592, 800 * n / (MOVIE_PICTURES - 1), 8}, ACCENT);
+    return image;
+}
+
+} // namespace content
