@@ -2,6 +2,8 @@
 
 #include "tools/ssawriter/SsaWriter.h"
 #include "tools/vexa-content/Pictures.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/xml/CXMLWriter.h"
 
 #include <cmath>
 
@@ -151,22 +153,64 @@ std::string LoadingAnimation(int look)
 
 std::string CursorSpriteFile()
 {
-    // Sprite 0: the arrow with its tip at the pointer; sprite 1: the same arrow with a glint. Animation 0
-    // shows the arrow and a short glint now and then.
-    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
-           "<sprite>\r\n"
-           "<filename>cursor.png</filename>\r\n"
-           "<cell><index>0</index><left>0</left><top>0</top><right>32</right><bottom>32</bottom></cell>\r\n"
-           "<cell><index>1</index><left>32</left><top>0</top><right>64</right><bottom>32</bottom></cell>\r\n"
-           "<sprite><index>0</index><parts><posx>1</posx><posy>1</posy><cellno>0</cellno></parts></"
-           "sprite>\r\n"
-           "<sprite><index>1</index><parts><posx>1</posx><posy>1</posy><cellno>1</cellno></parts></"
-           "sprite>\r\n"
-           "<animation><index>0</index>"
-           "<frame><spriteno>0</spriteno><drawframe>150</drawframe></frame>"
-           "<frame><spriteno>1</spriteno><drawframe>10</drawframe></frame>"
-           "<frame><jump>0</jump></frame></animation>\r\n"
-           "</sprite>\r\n";
+    using Vexa::CXMLWriter;
+    const auto A = [](const char* text) { return Vexa::String::FromASCII(text); };
+    CXMLWriter w;
+    w.BeginChild(A("sprite"));
+    w.WriteText(A("filename"), A("cursor.png"));
+    w.Next();
+    // Cell 0: the arrow; cell 1: the arrow with a glint.
+    for (int cell = 0; cell < 2; ++cell)
+    {
+        w.BeginChild(A("cell"));
+        CXMLWriter::ChildScope scope(&w);
+        const int values[5] = {cell, 32 * cell, 0, 32 * cell + 32, 32};
+        const char* names[5] = {"index", "left", "top", "right", "bottom"};
+        for (int i = 0; i < 5; ++i)
+        {
+            w.WriteInt(A(names[i]), values[i]);
+            w.Next();
+        }
+    }
+    // Sprite n shows cell n with the arrow's tip at the pointer.
+    for (int sprite = 0; sprite < 2; ++sprite)
+    {
+        w.BeginChild(A("sprite"));
+        CXMLWriter::ChildScope scope(&w);
+        w.WriteInt(A("index"), sprite);
+        w.Next();
+        w.BeginChild(A("parts"));
+        CXMLWriter::ChildScope parts(&w);
+        w.WriteInt(A("posx"), 1);
+        w.Next();
+        w.WriteInt(A("posy"), 1);
+        w.Next();
+        w.WriteInt(A("cellno"), sprite);
+        w.Next();
+    }
+    // Animation 0: the arrow for 150 frames, the glint for 10, and round again.
+    {
+        w.BeginChild(A("animation"));
+        CXMLWriter::ChildScope scope(&w);
+        w.WriteInt(A("index"), 0);
+        w.Next();
+        for (const auto& [sprite, frames] : {std::pair<int, int>{0, 150}, std::pair<int, int>{1, 10}})
+        {
+            w.BeginChild(A("frame"));
+            CXMLWriter::ChildScope frame(&w);
+            w.WriteInt(A("spriteno"), sprite);
+            w.Next();
+            w.WriteInt(A("drawframe"), frames);
+            w.Next();
+        }
+        w.BeginChild(A("frame"));
+        CXMLWriter::ChildScope jump(&w);
+        w.WriteInt(A("jump"), 0);
+        w.Next();
+    }
+    std::vector<unsigned char> bytes;
+    w.SaveToMemory(bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace content

@@ -336,14 +336,29 @@ void Blit(Image& target, const Image& source, int x, int y, int alpha)
     const int x0 = std::max(0, -x), y0 = std::max(0, -y);
     const int x1 = std::min(source.width, target.width - x), y1 = std::min(source.height, target.height - y);
     for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx)
+    {
+        const std::uint8_t* p = source.rgba.data() + (static_cast<std::size_t>(sy) * source.width + x0) * 4;
+        std::uint8_t* q = target.rgba.data() + (static_cast<std::size_t>(y + sy) * target.width + x + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4, q += 4)
         {
-            const std::uint8_t* p =
-                source.rgba.data() + (static_cast<std::size_t>(sy) * source.width + sx) * 4;
-            if (p[3] == 0)
+            const unsigned a = p[3] * static_cast<unsigned>(alpha) / 255;
+            if (a == 0)
                 continue;
-            Blend(target, x + sx, y + sy, {p[0], p[1], p[2], static_cast<std::uint8_t>(p[3] * alpha / 255)});
+            if (a == 255)
+            {
+                std::copy_n(p, 4, q);
+                continue;
+            }
+            if (q[3] == 255)
+            {
+                // Over an opaque pixel the result stays opaque: integer blending.
+                for (int c = 0; c < 3; ++c)
+                    q[c] = static_cast<std::uint8_t>((p[c] * a + q[c] * (255 - a) + 127) / 255);
+                continue;
+            }
+            Blend(target, x + sx, y + sy, {p[0], p[1], p[2], static_cast<std::uint8_t>(a)});
         }
+    }
 }
 
 void CopyRect(Image& target, const Image& source, const Rect& from, int x, int y)

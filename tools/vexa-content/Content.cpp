@@ -8,6 +8,10 @@
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
 #include "tools/vexa-pack/PackWriter.h"
+#include "vexa/Auxiliary/CDataFileParser.h"
+#include "vexa/Auxiliary/String.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -114,15 +118,19 @@ std::string Lower(std::string s)
 
 std::string BgmList()
 {
-    std::string text;
+    // One record a track: number, an unused value, the loop position in ms, the file.
+    Vexa::CDataFileParser list;
     for (const MusicTrack& t : MusicTracks())
     {
-        char line[128];
-        std::snprintf(line, sizeof line, "#bgm %d, 0, %d, \"%s\"\r\n", t.number, t.loopSeconds * 1000,
-                      ContentNames::MusicFile(t.number).c_str());
-        text += line;
+        const auto tag = boost::make_shared<Vexa::CDataTag>();
+        tag->SetName(Vexa::String::FromASCII("bgm"));
+        tag->AddInt(t.number);
+        tag->AddInt(0);
+        tag->AddInt(t.loopSeconds * 1000);
+        tag->AddString(Vexa::String::FromASCII(ContentNames::MusicFile(t.number).c_str()));
+        list.AddTag(tag);
     }
-    return text;
+    return Vexa::String::ToSJIS(list.MakeText());
 }
 
 } // namespace
@@ -177,6 +185,15 @@ const std::vector<MusicTrack>& MusicTracks()
         return t;
     }();
     return tracks;
+}
+
+std::string EncodeMoviePicture(const MovieRenderer& movie, int n)
+{
+    imagewriter::JpegLayout layout;
+    layout.width = 800;
+    layout.height = 600;
+    layout.quality = MOVIE_JPEG_QUALITY;
+    return imagewriter::EncodeJPEGPixels(layout, ToRGB(movie.Frame(n)));
 }
 
 std::string MoviePictureName(int n)
@@ -291,8 +308,7 @@ std::vector<ManifestEntry> Generate(const Options& options)
              [&](int n)
              {
                  movieFiles[static_cast<std::size_t>(n)] = {
-                     {MoviePictureName(n), Kind::MoviePicture, 800, 600},
-                     EncodeJPEG(movie.Frame(n), MOVIE_JPEG_QUALITY)};
+                     {MoviePictureName(n), Kind::MoviePicture, 800, 600}, EncodeMoviePicture(movie, n)};
              });
     for (auto& f : movieFiles)
         files.push_back(std::move(f));

@@ -54,6 +54,9 @@ struct Options
 // Writes the set; returns the manifest (also written as demoDir/manifest.txt). Throws std::runtime_error.
 std::vector<ManifestEntry> Generate(const Options& options);
 
+class MovieRenderer;
+// The movie's picture n as JPEG bytes.
+std::string EncodeMoviePicture(const MovieRenderer& movie, int n);
 // The game path of the movie's picture n ("opening\no%07d.jpg").
 std::string MoviePictureName(int n);
 

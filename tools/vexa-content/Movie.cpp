@@ -52,41 +52,38 @@ MovieRenderer::MovieRenderer()
     TextStyle caption;
     caption.size = 30;
     const auto& tracks = Tracks();
-    for (int s = 0; s < 10; ++s)
+    for (int scene = 0; scene < 10; ++scene)
     {
+        Image ground = MakeImage(800, 600);
+        GradientRect(ground, {0, 0, 800, 600}, SCENE_COLOURS[scene][0], SCENE_COLOURS[scene][1]);
+        FillRounded(ground, {14, 14, 330, 146}, 14, WithAlpha(NIGHT_DEEP, 170));
         char text[96];
-        std::snprintf(text, sizeof text, "SCENE %d  ", s + 1);
-        m_Captions.push_back(RenderText(text + tracks[static_cast<std::size_t>(s + 1)].title, caption));
+        std::snprintf(text, sizeof text, "SCENE %d  ", scene + 1);
+        Blit(ground, RenderText(text + tracks[static_cast<std::size_t>(scene + 1)].title, caption), 24, 530);
+        FillRect(ground, {0, 592, 800, 8}, NIGHT_DEEP);
+        m_Backgrounds.push_back(std::move(ground));
     }
-    caption.size = 18;
-    m_Small = RenderText("picture / time", caption);
+    for (int size = 0; size < 4; ++size)
+    {
+        const float radius = 10.0f + size * 6;
+        Image light = MakeImage(static_cast<int>(radius * 2) + 4, static_cast<int>(radius * 2) + 4);
+        FillCircle(light, radius + 2, radius + 2, radius, WithAlpha(CREAM, 60));
+        m_Lights.push_back(std::move(light));
+    }
 }
 
 Image MovieRenderer::Frame(int n) const
 {
-    Image image = MakeImage(800, 600);
     const int scene = std::min(9, n / SCENE_PICTURES);
+    Image image = m_Backgrounds[static_cast<std::size_t>(scene)];
     const double t = n / 24.0;
-    // The ground: a vertical gradient of the scene's colours, written straight into the rows.
-    for (int y = 0; y < 600; ++y)
-    {
-        const Colour c = Mix(SCENE_COLOURS[scene][0], SCENE_COLOURS[scene][1], y / 599.0f);
-        std::uint8_t* p = image.rgba.data() + static_cast<std::size_t>(y) * 800 * 4;
-        for (int x = 0; x < 800; ++x, p += 4)
-        {
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = 255;
-        }
-    }
     // Drifting lights, then the title card moving on its own path.
     for (int i = 0; i < 12; ++i)
     {
+        const Image& light = m_Lights[static_cast<std::size_t>(i % 4)];
         const double x = std::fmod(i * 97.0 + t * (30 + 7 * i), 900.0) - 50;
         const double y = 120 + 380 * std::fmod(i * 0.618, 1.0) + 20 * std::sin(t + i);
-        FillCircle(image, static_cast<float>(x), static_cast<float>(y), 10.0f + i % 4 * 6,
-                   WithAlpha(CREAM, 60));
+        Blit(image, light, static_cast<int>(x) - light.width / 2, static_cast<int>(y) - light.height / 2);
     }
     const int cardX = static_cast<int>(180 + 150 * std::sin(t * 6.2831853 / 8));
     const int cardY = static_cast<int>(230 + 70 * std::cos(t * 6.2831853 / 6));
@@ -96,27 +93,35 @@ Image MovieRenderer::Frame(int n) const
     std::snprintf(number, sizeof number, "#%04d", n);
     const int ms = static_cast<int>(std::lround(n * 1000.0 / 24));
     std::snprintf(clock, sizeof clock, "%02d:%02d.%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
-    FillRounded(image, {14, 14, 330, 146}, 14, WithAlpha(NIGHT_DEEP, 170));
-    int x = 26;
-    for (const char* c = number; *c; ++c)
+    const auto line = [&](const char* text, int y)
     {
-        const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
-        Blit(image, d, x, 20);
-        x += d.width - 8;
-    }
-    x = 26;
-    for (const char* c = clock; *c; ++c)
-    {
-        const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
-        Blit(image, d, x, 84);
-        x += d.width - 8;
-    }
-    Blit(image, m_Small, 200, 14);
-    Blit(image, m_Captions[static_cast<std::size_t>(scene)], 24, 530);
+        int x = 26;
+        for (const char* c = text; *c; ++c)
+        {
+            const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
+            Blit(image, d, x, y);
+            x += d.width - 8;
+        }
+    };
+    line(number, 20);
+    line(clock, 84);
     // Progress along the bottom edge.
-    FillRect(image, {0, 592, 800, 8}, WithAlpha(NIGHT_DEEP, 200));
-    FillRect(image, {0, 592, 800 * n / (MOVIE_PICTURES - 1), 8}, ACCENT);
+    SetRect(image, {0, 592, 800 * n / (MOVIE_PICTURES - 1), 8}, ACCENT);
     return image;
+}
+
+std::vector<std::uint8_t> ToRGB(const Image& image)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) *
+                                  static_cast<std::size_t>(image.height) * 3);
+    const std::uint8_t* p = image.rgba.data();
+    for (std::size_t i = 0; i < rgb.size(); i += 3, p += 4)
+    {
+        rgb[i] = p[0];
+        rgb[i + 1] = p[1];
+        rgb[i + 2] = p[2];
+    }
+    return rgb;
 }
 
 } // namespace content

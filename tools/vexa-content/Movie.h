@@ -22,9 +22,12 @@ public:
 
 private:
     Image m_Card;
-    std::vector<Image> m_Digits; // 0-9, ':', '.', '#'
-    std::vector<Image> m_Captions;
-    Image m_Small;
+    std::vector<Image> m_Digits;      // 0-9, ':', '.', '#'
+    std::vector<Image> m_Backgrounds; // per scene: ground, caption and the corner's panel
+    std::vector<Image> m_Lights;      // the drifting lights of four sizes
 };
+
+// 3 bytes a pixel, for JPEG encoding.
+std::vector<std::uint8_t> ToRGB(const Image& image);
 
 } // namespace content

@@ -1,6 +1,10 @@
 #include "game/app/ContentNames.h"
 #include "tools/vexa-content/Names.h"
 #include "tools/vexa-content/Pictures.h"
+#include "vexa/Auxiliary/CDataFileParser.h"
+#include "vexa/Auxiliary/String.h"
+
+#include <boost/make_shared.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -307,16 +311,32 @@ Image ComposedCG(int cg)
 std::string GalleryList()
 {
     using namespace ContentNames;
-    const auto image = [](const char* file)
-    { return std::string("#image 0, 0, 0, 0, \"") + file + "\"\r\n"; };
-    std::string text;
-    text += "#thumb 0, 0\r\n" + image(CG_BACKGROUND_0) + image(CG_PIECE_0A);
-    text += "#thumb 0, 1\r\n" + image(CG_BACKGROUND_0) + image(CG_PIECE_0B);
-    text += "#thumb 0, 2\r\n" + image(CG_BACKGROUND_0) + image(CG_PIECE_0A) + image(CG_PIECE_0B);
-    text += "#thumb 1, 0\r\n" + image(CG_PICTURE_1);
-    text += "#thumb 2, 0\r\n" + image(CG_WIDE_2);
-    text += "#thumb 24, 0\r\n" + image(CG_PICTURE_24);
-    return text;
+    Vexa::CDataFileParser list;
+    const auto record = [&](const char* name, std::vector<int> numbers, const char* file)
+    {
+        const auto tag = boost::make_shared<Vexa::CDataTag>();
+        tag->SetName(Vexa::String::FromASCII(name));
+        for (const int n : numbers)
+            tag->AddInt(n);
+        if (file)
+            tag->AddString(Vexa::String::FromASCII(file));
+        list.AddTag(tag);
+    };
+    const auto thumb = [&](int cg, int variant, std::vector<const char*> images)
+    {
+        record("thumb", {cg, variant}, nullptr);
+        // Every image at the top-left corner at its picture's own size.
+        for (const char* file : images)
+            record("image", {0, 0, 0, 0}, file);
+    };
+    // CG 0: the classroom with one pupil, the other, and both.
+    thumb(0, 0, {CG_BACKGROUND_0, CG_PIECE_0A});
+    thumb(0, 1, {CG_BACKGROUND_0, CG_PIECE_0B});
+    thumb(0, 2, {CG_BACKGROUND_0, CG_PIECE_0A, CG_PIECE_0B});
+    thumb(1, 0, {CG_PICTURE_1});
+    thumb(2, 0, {CG_WIDE_2});
+    thumb(24, 0, {CG_PICTURE_24});
+    return Vexa::String::ToSJIS(list.MakeText());
 }
 
 std::vector<PictureSpec> OtherPictures()
