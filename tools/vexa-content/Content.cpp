@@ -71,6 +71,15 @@ struct File
     std::string bytes;
 };
 
+void Add(std::vector<File>& files, const std::string& path, Kind kind, std::string bytes)
+{
+    File f;
+    f.entry.path = path;
+    f.entry.kind = kind;
+    f.bytes = std::move(bytes);
+    files.push_back(std::move(f));
+}
+
 std::string EncodePicture(const PictureSpec& spec, const Image& image)
 {
     switch (spec.format)
@@ -193,7 +202,10 @@ std::string EncodeMoviePicture(const MovieRenderer& movie, int n)
     layout.width = 800;
     layout.height = 600;
     layout.quality = MOVIE_JPEG_QUALITY;
-    return imagewriter::EncodeJPEGPixels(layout, ToRGB(movie.Frame(n)));
+    // One picture buffer per thread, reused from picture to picture.
+    thread_local std::vector<std::uint8_t> rgb;
+    movie.Frame(n, rgb);
+    return imagewriter::EncodeJPEGPixels(layout, rgb);
 }
 
 std::string MoviePictureName(int n)
@@ -235,8 +247,9 @@ std::vector<ManifestEntry> Generate(const Options& options)
              {
                  const PictureSpec& spec = pictures[static_cast<std::size_t>(i)];
                  const Image image = Paint(spec);
-                 pictureFiles[static_cast<std::size_t>(i)] = {
-                     {spec.path, Kind::Picture, spec.width, spec.height}, EncodePicture(spec, image)};
+                 File& f = pictureFiles[static_cast<std::size_t>(i)];
+                 f.entry = {spec.path, Kind::Picture, spec.width, spec.height};
+                 f.bytes = EncodePicture(spec, image);
                  if (!spec.regions.empty())
                      sheets[static_cast<std::size_t>(i)] = EncodePNG(Sheet(spec, image), true);
              });
@@ -245,13 +258,13 @@ std::vector<ManifestEntry> Generate(const Options& options)
     stage("pictures");
 
     // Animations and data files.
-    files.push_back({{"system\\tittle\\tittle_omakeoff.ssa", Kind::Animation}, TitleIntroAnimation()});
-    files.push_back({{ContentNames::TITLE_CHARACTER_ANIMATION, Kind::Animation}, TitleCharacterAnimation()});
-    files.push_back({{"system\\NowLoading.ssa", Kind::Animation}, LoadingAnimation(0)});
-    files.push_back({{"system\\NowLoading2.ssa", Kind::Animation}, LoadingAnimation(1)});
-    files.push_back({{"system\\mouse.xml", Kind::SpriteFile}, CursorSpriteFile()});
-    files.push_back({{"system\\BGMDATA.txt", Kind::DataFile}, BgmList()});
-    files.push_back({{"system\\cg\\thumb.txt", Kind::DataFile}, GalleryList()});
+    Add(files, "system\\tittle\\tittle_omakeoff.ssa", Kind::Animation, TitleIntroAnimation());
+    Add(files, ContentNames::TITLE_CHARACTER_ANIMATION, Kind::Animation, TitleCharacterAnimation());
+    Add(files, "system\\NowLoading.ssa", Kind::Animation, LoadingAnimation(0));
+    Add(files, "system\\NowLoading2.ssa", Kind::Animation, LoadingAnimation(1));
+    Add(files, "system\\mouse.xml", Kind::SpriteFile, CursorSpriteFile());
+    Add(files, "system\\BGMDATA.txt", Kind::DataFile, BgmList());
+    Add(files, "system\\cg\\thumb.txt", Kind::DataFile, GalleryList());
 
     // Sounds: effects, voices and music.
     struct SoundJob
@@ -295,7 +308,10 @@ std::vector<ManifestEntry> Generate(const Options& options)
              [&](int i)
              {
                  const SoundJob& job = sounds[static_cast<std::size_t>(i)];
-                 soundFiles[static_cast<std::size_t>(i)] = {{job.path, job.kind}, job.make()};
+                 File& f = soundFiles[static_cast<std::size_t>(i)];
+                 f.entry.path = job.path;
+                 f.entry.kind = job.kind;
+                 f.bytes = job.make();
              });
     for (auto& f : soundFiles)
         files.push_back(std::move(f));
@@ -307,8 +323,9 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Parallel(MOVIE_PICTURES, threads,
              [&](int n)
              {
-                 movieFiles[static_cast<std::size_t>(n)] = {
-                     {MoviePictureName(n), Kind::MoviePicture, 800, 600}, EncodeMoviePicture(movie, n)};
+                 File& f = movieFiles[static_cast<std::size_t>(n)];
+                 f.entry = {MoviePictureName(n), Kind::MoviePicture, 800, 600};
+                 f.bytes = EncodeMoviePicture(movie, n);
              });
     for (auto& f : movieFiles)
         files.push_back(std::move(f));

@@ -22,6 +22,33 @@ const Colour SCENE_COLOURS[10][2] = {
     {{50, 20, 30, 255}, {180, 90, 90, 255}},    {{9, 13, 32, 255}, {232, 146, 62, 255}},
 };
 
+// An RGBA picture over the 800 x 600 RGB picture, clipped.
+void BlitOver(std::vector<std::uint8_t>& rgb, const Image& source, int x, int y)
+{
+    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    const int x1 = std::min(source.width, 800 - x), y1 = std::min(source.height, 600 - y);
+    for (int sy = y0; sy < y1; ++sy)
+    {
+        const std::uint8_t* p = source.rgba.data() + (static_cast<std::size_t>(sy) * source.width + x0) * 4;
+        std::uint8_t* q = rgb.data() + (static_cast<std::size_t>(y + sy) * 800 + x + x0) * 3;
+        for (int sx = x0; sx < x1; ++sx, p += 4, q += 3)
+        {
+            const unsigned a = p[3];
+            if (a == 0)
+                continue;
+            if (a == 255)
+            {
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                q[c] = static_cast<std::uint8_t>((p[c] * a + q[c] * (255 - a) + 127) / 255);
+        }
+    }
+}
+
 int Index(char c)
 {
     if (c >= '0' && c <= '9')
@@ -61,7 +88,10 @@ MovieRenderer::MovieRenderer()
         std::snprintf(text, sizeof text, "SCENE %d  ", scene + 1);
         Blit(ground, RenderText(text + tracks[static_cast<std::size_t>(scene + 1)].title, caption), 24, 530);
         FillRect(ground, {0, 592, 800, 8}, NIGHT_DEEP);
-        m_Backgrounds.push_back(std::move(ground));
+        std::vector<std::uint8_t> rgb(800 * 600 * 3);
+        for (std::size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3)
+            std::copy_n(ground.rgba.data() + i, 3, rgb.data() + j);
+        m_Grounds.push_back(std::move(rgb));
     }
     for (int size = 0; size < 4; ++size)
     {
@@ -72,10 +102,10 @@ MovieRenderer::MovieRenderer()
     }
 }
 
-Image MovieRenderer::Frame(int n) const
+void MovieRenderer::Frame(int n, std::vector<std::uint8_t>& rgb) const
 {
     const int scene = std::min(9, n / SCENE_PICTURES);
-    Image image = m_Backgrounds[static_cast<std::size_t>(scene)];
+    rgb = m_Grounds[static_cast<std::size_t>(scene)];
     const double t = n / 24.0;
     // Drifting lights, then the title card moving on its own path.
     for (int i = 0; i < 12; ++i)
@@ -83,11 +113,11 @@ Image MovieRenderer::Frame(int n) const
         const Image& light = m_Lights[static_cast<std::size_t>(i % 4)];
         const double x = std::fmod(i * 97.0 + t * (30 + 7 * i), 900.0) - 50;
         const double y = 120 + 380 * std::fmod(i * 0.618, 1.0) + 20 * std::sin(t + i);
-        Blit(image, light, static_cast<int>(x) - light.width / 2, static_cast<int>(y) - light.height / 2);
+        BlitOver(rgb, light, static_cast<int>(x) - light.width / 2, static_cast<int>(y) - light.height / 2);
     }
     const int cardX = static_cast<int>(180 + 150 * std::sin(t * 6.2831853 / 8));
     const int cardY = static_cast<int>(230 + 70 * std::cos(t * 6.2831853 / 6));
-    Blit(image, m_Card, cardX, cardY);
+    BlitOver(rgb, m_Card, cardX, cardY);
     // The picture number and the time in the top-left corner.
     char number[16], clock[16];
     std::snprintf(number, sizeof number, "#%04d", n);
@@ -99,29 +129,22 @@ Image MovieRenderer::Frame(int n) const
         for (const char* c = text; *c; ++c)
         {
             const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
-            Blit(image, d, x, y);
+            BlitOver(rgb, d, x, y);
             x += d.width - 8;
         }
     };
     line(number, 20);
     line(clock, 84);
     // Progress along the bottom edge.
-    SetRect(image, {0, 592, 800 * n / (MOVIE_PICTURES - 1), 8}, ACCENT);
-    return image;
-}
-
-std::vector<std::uint8_t> ToRGB(const Image& image)
-{
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) *
-                                  static_cast<std::size_t>(image.height) * 3);
-    const std::uint8_t* p = image.rgba.data();
-    for (std::size_t i = 0; i < rgb.size(); i += 3, p += 4)
-    {
-        rgb[i] = p[0];
-        rgb[i + 1] = p[1];
-        rgb[i + 2] = p[2];
-    }
-    return rgb;
+    const int done = 800 * n / (MOVIE_PICTURES - 1);
+    for (int y = 592; y < 600; ++y)
+        for (int x = 0; x < done; ++x)
+        {
+            std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * 800 + x) * 3;
+            p[0] = ACCENT.r;
+            p[1] = ACCENT.g;
+            p[2] = ACCENT.b;
+        }
 }
 
 } // namespace content

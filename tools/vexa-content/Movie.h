@@ -18,16 +18,14 @@ class MovieRenderer
 public:
     // Renders every text the pictures use once; Frame may then run on several threads at once.
     MovieRenderer();
-    Image Frame(int n) const;
+    // Picture n as 800 x 600 pixels of 3 bytes (R, G, B), rows top-down, into rgb (resized as needed).
+    void Frame(int n, std::vector<std::uint8_t>& rgb) const;
 
 private:
     Image m_Card;
-    std::vector<Image> m_Digits;      // 0-9, ':', '.', '#'
-    std::vector<Image> m_Backgrounds; // per scene: ground, caption and the corner's panel
-    std::vector<Image> m_Lights;      // the drifting lights of four sizes
+    std::vector<Image> m_Digits;                      // 0-9, ':', '.', '#'
+    std::vector<std::vector<std::uint8_t>> m_Grounds; // per scene, RGB: ground, caption, the corner's panel
+    std::vector<Image> m_Lights;                      // the drifting lights of four sizes
 };
-
-// 3 bytes a pixel, for JPEG encoding.
-std::vector<std::uint8_t> ToRGB(const Image& image);
 
 } // namespace content
