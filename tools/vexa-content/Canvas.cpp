@@ -331,6 +331,21 @@ void FillPolygon(Image& image, const std::vector<std::pair<float, float>>& corne
                  });
 }
 
+void FillStar4(Image& image, float cx, float cy, float reach, float waist, Colour c)
+{
+    const float w = reach * waist;
+    FillPolygon(image,
+                {{cx, cy - reach},
+                 {cx + w, cy - w},
+                 {cx + reach, cy},
+                 {cx + w, cy + w},
+                 {cx, cy + reach},
+                 {cx - w, cy + w},
+                 {cx - reach, cy},
+                 {cx - w, cy - w}},
+                c);
+}
+
 void Blit(Image& target, const Image& source, int x, int y, int alpha)
 {
     const int x0 = std::max(0, -x), y0 = std::max(0, -y);

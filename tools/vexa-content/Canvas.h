@@ -61,6 +61,8 @@ void FillCircle(Image& image, float cx, float cy, float radius, Colour c);
 void StrokeCircle(Image& image, float cx, float cy, float radius, float width, Colour c);
 // A convex polygon given by its corners (pixel-centre coordinates), smoothed by supersampling.
 void FillPolygon(Image& image, const std::vector<std::pair<float, float>>& corners, Colour c);
+// A four-pointed star of the given reach; waist is the inner corners' distance as a part of the reach.
+void FillStar4(Image& image, float cx, float cy, float reach, float waist, Colour c);
 void Blit(Image& target, const Image& source, int x, int y, int alpha = 255);
 // Copies a part of source without blending.
 void CopyRect(Image& target, const Image& source, const Rect& from, int x, int y);

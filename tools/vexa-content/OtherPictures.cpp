@@ -265,16 +265,7 @@ std::vector<Region> LoadingParts()
                            [](Image& image, const Rect& q)
                            {
                                const float cx = q.x + 20.0f, cy = q.y + 20.0f, s = 18;
-                               FillPolygon(image,
-                                           {{cx, cy - s},
-                                            {cx + s * 0.25f, cy - s * 0.25f},
-                                            {cx + s, cy},
-                                            {cx + s * 0.25f, cy + s * 0.25f},
-                                            {cx, cy + s},
-                                            {cx - s * 0.25f, cy + s * 0.25f},
-                                            {cx - s, cy},
-                                            {cx - s * 0.25f, cy - s * 0.25f}},
-                                           ACCENT_LIGHT);
+                               FillStar4(image, cx, cy, s, 0.25f, ACCENT_LIGHT);
                            }));
     return parts;
 }

@@ -140,16 +140,7 @@ void Sparkle(Image& image, const Rect& r)
 {
     const float cx = r.x + r.w / 2.0f, cy = r.y + r.h / 2.0f, s = r.w / 2.0f - 2;
     FillCircle(image, cx, cy, s * 0.55f, WithAlpha(ACCENT_LIGHT, 90));
-    FillPolygon(image,
-                {{cx, cy - s},
-                 {cx + s * 0.18f, cy - s * 0.18f},
-                 {cx + s, cy},
-                 {cx + s * 0.18f, cy + s * 0.18f},
-                 {cx, cy + s},
-                 {cx - s * 0.18f, cy + s * 0.18f},
-                 {cx - s, cy},
-                 {cx - s * 0.18f, cy - s * 0.18f}},
-                CREAM);
+    FillStar4(image, cx, cy, s, 0.18f, CREAM);
     FillCircle(image, cx, cy, s * 0.15f, WHITE);
 }
 
