@@ -85,10 +85,10 @@ std::string TitleCharacterAnimation()
     a.endFrame = TITLE_INTRO_TICKS - 1;
     a.frameRate = 60;
     // The character slides in from the right with the title call (frame 840) and settles.
-    Part body = MakePart("character", 0, {0, 0, 260, 480}, 130, 480, 1000, 592, 1);
+    Part body = MakePart("character", 0, {0, 0, 260, 480}, 130, 480, 1000, 566, 1);
     body.posx = {Key(0, 1000, CURVE_STEP), Key(815, 1000), Key(868, 655), Key(884, 670, CURVE_STEP)};
     body.tran = {Key(0, 0, CURVE_STEP), Key(815, 0), Key(845, 1, CURVE_STEP)};
-    Part name = MakePart("name", 1, {270, 0, 220, 60}, 110, 30, 1000, 548, 2);
+    Part name = MakePart("name", 1, {270, 0, 220, 60}, 110, 30, 1000, 536, 2);
     name.posx = {Key(0, 1000, CURVE_STEP), Key(880, 1000), Key(925, 670, CURVE_STEP)};
     name.tran = {Key(0, 0, CURVE_STEP), Key(880, 0), Key(925, 1, CURVE_STEP)};
     a.parts = {body, name};

@@ -165,20 +165,20 @@ void DrawFace(Image& image, const Rect& r, int seed)
     const Colour hair = HAIR[Hash(seed, 1) % 10];
     const Colour skin{250, 226, 204, 255};
     const float cx = r.x + r.w / 2.0f, cy = r.y + r.h * 0.55f, radius = r.w * 0.3f;
-    // Shoulders in the uniform, then the head with its hair.
+    // Long hair behind, the shoulders in the uniform, then the head with its hair.
+    const bool longHair = Hash(seed, 3) % 2 == 0;
+    if (longHair)
+        FillRounded(image,
+                    {static_cast<int>(cx - radius * 1.08f), static_cast<int>(cy - radius * 0.9f),
+                     static_cast<int>(radius * 2.16f), static_cast<int>(radius * 2.2f)},
+                    radius * 0.9f, hair);
     FillRounded(image,
                 {static_cast<int>(cx - r.w * 0.38f), static_cast<int>(r.y + r.h * 0.82f),
                  static_cast<int>(r.w * 0.76f), static_cast<int>(r.h * 0.3f)},
                 r.w * 0.15f, UNIFORM[Hash(seed, 2) % 4]);
-    const bool longHair = Hash(seed, 3) % 2 == 0;
-    if (longHair)
-        FillRounded(image,
-                    {static_cast<int>(cx - radius * 1.15f), static_cast<int>(cy - radius * 1.1f),
-                     static_cast<int>(radius * 2.3f), static_cast<int>(radius * 2.6f)},
-                    radius, hair);
     FillCircle(image, cx, cy, radius, skin);
-    FillCircle(image, cx, cy - radius * 0.45f, radius * 1.02f, hair);
-    FillCircle(image, cx, cy + radius * 0.18f, radius * 0.92f, skin);
+    FillCircle(image, cx, cy - radius * 0.36f, radius * 1.0f, hair);
+    FillCircle(image, cx, cy + radius * 0.16f, radius * 0.9f, skin);
     const Colour eye{50, 40, 60, 255};
     FillCircle(image, cx - radius * 0.38f, cy + radius * 0.15f, radius * 0.13f, eye);
     FillCircle(image, cx + radius * 0.38f, cy + radius * 0.15f, radius * 0.13f, eye);
