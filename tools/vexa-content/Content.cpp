@@ -235,10 +235,7 @@ std::vector<ManifestEntry> Generate(const Options& options)
         stageStart = now;
     };
 
-    // Pictures: painted and encoded in parallel (text drawing takes its own lock). The event pictures are
-    // made once first, since several pictures reduce them.
-    for (const int cg : {0, 1, 2, 24})
-        ComposedCG(cg);
+    // Pictures: painted and encoded in parallel (text drawing and the event pictures take their own locks).
     const std::vector<PictureSpec> pictures = PictureTable();
     std::vector<File> pictureFiles(pictures.size());
     std::vector<std::string> sheets(pictures.size());

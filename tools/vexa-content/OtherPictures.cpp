@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace content
@@ -226,13 +227,22 @@ Image EventPicture(const std::string& name)
     throw std::runtime_error("no event picture " + name);
 }
 
+// Each event picture is made once; several pictures (thumbnail sheets, the pictures themselves) use it,
+// also from several threads at once.
 const Image& CachedEvent(const std::string& name)
 {
+    static std::mutex lock;
     static std::map<std::string, Image> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.emplace(name, EventPicture(name)).first;
-    return it->second;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = cache.find(name);
+        if (it != cache.end())
+            return it->second;
+    }
+    Image made = EventPicture(name);
+    std::lock_guard<std::mutex> guard(lock);
+    // A thread that made it meanwhile keeps its copy; both are the same picture.
+    return cache.emplace(name, std::move(made)).first->second;
 }
 
 } // namespace
