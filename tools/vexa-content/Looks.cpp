@@ -25,7 +25,9 @@ Scheme SchemeOf(Look look)
     case Look::Checked:
         return {CREAM, CREAM_DARK, ACCENT, INK, CLEAR};
     case Look::Disabled:
-        return {WithAlpha(GREY, 200), WithAlpha(GREY, 200), GREY_LIGHT, GREY_LIGHT, CLEAR};
+        // Faded: a pale grey that reads as out of use next to the night blue of the normal look.
+        return {
+            {160, 166, 182, 215}, {136, 142, 160, 215}, {206, 210, 220, 230}, {236, 238, 244, 255}, CLEAR};
     default:
         return {NIGHT_LIGHT, NIGHT, CREAM, WHITE, EDGE};
     }

@@ -179,6 +179,19 @@ TEST_F(ContentSet, EveryArchiveIsWrittenAndHoldsTheLooseTree)
     EXPECT_EQ(loose["opening"].size(), static_cast<std::size_t>(content::MOVIE_PICTURES));
 }
 
+// A skipped or late picture shows: no two pictures of the movie are the same.
+TEST_F(ContentSet, EveryMoviePictureDiffersFromEveryOther)
+{
+    std::set<std::uint64_t> hashes;
+    for (int n = 0; n < content::MOVIE_PICTURES; ++n)
+    {
+        std::string path = content::MoviePictureName(n);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        hashes.insert(Hash(vexatest::ReadFile(DEMO_DIR / "loose" / path)));
+    }
+    EXPECT_EQ(hashes.size(), static_cast<std::size_t>(content::MOVIE_PICTURES));
+}
+
 // The engine side of the walk: archives mounted at the root as the game mounts them, the storage thread
 // with its texture and SSA functions, a graphics front end for the cursor's picture.
 class GameReads : public ContentSet

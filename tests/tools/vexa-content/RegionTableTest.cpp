@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -186,6 +188,91 @@ TEST(RegionTable, LoadingPartsStayInsideTheirNamedArea)
         for (const Region& r : Picture("system\\system.png").regions)
             inPicture = inPicture || (r.name == part.name && r.rect == part.rect);
         EXPECT_TRUE(inPicture) << part.name;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The mean colour of a rectangle, transparent pixels counting as black.
+std::array<double, 3> MeanColour(const content::Image& image, const Rect& r)
+{
+    std::array<double, 3> sum{0, 0, 0};
+    for (int y = r.y; y < r.Bottom(); ++y)
+        for (int x = r.x; x < r.Right(); ++x)
+        {
+            const std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                sum[static_cast<std::size_t>(c)] += p[c] * p[3] / 255.0;
+        }
+    for (double& s : sum)
+        s /= static_cast<double>(r.w) * r.h;
+    return sum;
+}
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// A player tells a button's looks apart at a glance: every highlighted, checked or disabled look differs
+// plainly in colour from the normal look of the same name.
+TEST(RegionTable, TheLooksOfOneButtonDifferPlainly)
+{
+    for (const char* path : {"system\\tittle\\Parts01.png", "system\\Menu\\Parts01.png",
+                             "system\\config\\Page01.png", "system\\system.png", "system\\save\\Parts01.png",
+                             "system\\bgm\\Parts01.png", "system\\cg\\Parts01.png"})
+    {
+        const PictureSpec& spec = Picture(path);
+        const content::Image image = content::Paint(spec);
+        std::map<std::string, const Region*> byName;
+        for (const Region& r : spec.regions)
+            byName[r.name] = &r;
+        int pairs = 0;
+        for (const Region& r : spec.regions)
+            for (const char* suffix : {"_hi", "_on", "_off"})
+            {
+                const std::string name = r.name;
+                const std::string s = suffix;
+                if (name.size() <= s.size() || name.compare(name.size() - s.size(), s.size(), s) != 0)
+                    continue;
+                const auto normal = byName.find(name.substr(0, name.size() - s.size()));
+                if (normal == byName.end())
+                    continue;
+                ++pairs;
+                EXPECT_GT(Distance(MeanColour(image, r.rect), MeanColour(image, normal->second->rect)), 40.0)
+                    << path << ": " << name;
+            }
+        EXPECT_GT(pairs, 0) << path;
+    }
+}
+
+// Labels are drawn: every text region holds opaque pixels.
+TEST(RegionTable, EveryLabelIsDrawn)
+{
+    for (const PictureSpec& spec : Table())
+    {
+        bool hasText = false;
+        for (const Region& r : spec.regions)
+            hasText = hasText || r.look == content::Look::Text || r.look == content::Look::InkText;
+        if (!hasText)
+            continue;
+        const content::Image image = content::Paint(spec);
+        for (const Region& r : spec.regions)
+        {
+            if (r.look != content::Look::Text && r.look != content::Look::InkText)
+                continue;
+            int opaque = 0;
+            for (int y = r.rect.y; y < r.rect.Bottom(); ++y)
+                for (int x = r.rect.x; x < r.rect.Right(); ++x)
+                    opaque +=
+                        image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 200 ? 1 : 0;
+            EXPECT_GT(opaque, r.rect.w * r.rect.h / 20)
+                << spec.path << ": " << r.name << " \"" << r.label << "\"";
+        }
     }
 }
 
