@@ -1,8 +1,8 @@
 // The generated data set as the game opens it: generated twice (byte for byte the same), mounted at the
 // root as the game mounts its archives, and every file read by the engine's own readers.
 
+#include "fixtures/TestSupport.h"
 #include "game/app/ContentNames.h"
-#include "support/TestSupport.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/Movie.h"
