@@ -438,6 +438,16 @@ Image Scale(const Image& source, int width, int height)
     return out;
 }
 
+TextStyle Style(int size, Colour fill, Colour edge)
+{
+    TextStyle s;
+    s.size = size;
+    s.fill = fill;
+    s.edge = edge;
+    s.edgeWidth = size >= 20 ? 2 : 1;
+    return s;
+}
+
 int TextWidth(const std::string& utf8, int size)
 {
     std::lock_guard<std::mutex> lock(g_TextLock);

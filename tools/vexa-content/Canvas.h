@@ -85,6 +85,9 @@ struct TextStyle
     int edgeWidth = 2;
 };
 
+// A style of the given size and colours; the edge is 2 pixels wide from size 20 on, else 1.
+TextStyle Style(int size, Colour fill = palette::WHITE, Colour edge = palette::EDGE);
+
 // Text drawing with the installed Japanese Gothic face (one per process, resolved through the platform's
 // font catalogue). Not thread-safe: draw text on one thread, or render it once and blit the result.
 int TextWidth(const std::string& utf8, int size);

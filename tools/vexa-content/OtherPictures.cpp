@@ -19,16 +19,6 @@ namespace
 
 using namespace palette;
 
-TextStyle Style(int size, Colour fill = WHITE, Colour edge = EDGE)
-{
-    TextStyle s;
-    s.size = size;
-    s.fill = fill;
-    s.edge = edge;
-    s.edgeWidth = size >= 20 ? 2 : 1;
-    return s;
-}
-
 PictureSpec Whole(std::string path, int width, int height, Format format, std::function<void(Image&)> ground)
 {
     PictureSpec s;

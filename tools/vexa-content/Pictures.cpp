@@ -55,16 +55,6 @@ void Pair(std::vector<Region>& out, const std::string& name, Rect normal, Rect h
     out.push_back(Part(name + "_hi", highlighted, Look::Highlight, label, shape, icon));
 }
 
-TextStyle Style(int size, Colour fill = WHITE, Colour edge = EDGE)
-{
-    TextStyle s;
-    s.size = size;
-    s.fill = fill;
-    s.edge = edge;
-    s.edgeWidth = size >= 20 ? 2 : 1;
-    return s;
-}
-
 // A dark translucent panel with a cream rim.
 void Panel(Image& image, const Rect& r, int alpha = 225)
 {
