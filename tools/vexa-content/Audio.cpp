@@ -142,6 +142,10 @@ Sound Effect(const std::string& stem)
     }
     else
         throw std::runtime_error("no effect " + stem);
+    // Every effect ends in silence, without a click.
+    const std::size_t fade = std::min<std::size_t>(out.size(), RATE / 200);
+    for (std::size_t i = 0; i < fade; ++i)
+        out[out.size() - 1 - i] *= static_cast<double>(i) / fade;
     return ToSound(out, 1, 0.7);
 }
 
