@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace content
 {
@@ -22,29 +23,34 @@ const Colour SCENE_COLOURS[10][2] = {
     {{50, 20, 30, 255}, {180, 90, 90, 255}},    {{9, 13, 32, 255}, {232, 146, 62, 255}},
 };
 
-// An RGBA picture over the 800 x 600 RGB picture, clipped.
-void BlitOver(std::vector<std::uint8_t>& rgb, const Image& source, int x, int y)
+// A sprite over the 800 x 600 RGB picture, clipped.
+void BlitOver(std::vector<std::uint8_t>& rgb, const Sprite& sprite, int x, int y)
 {
-    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
-    const int x1 = std::min(source.width, 800 - x), y1 = std::min(source.height, 600 - y);
-    for (int sy = y0; sy < y1; ++sy)
+    for (int sy = std::max(0, -y); sy < std::min(sprite.height, 600 - y); ++sy)
     {
-        const std::uint8_t* p = source.rgba.data() + (static_cast<std::size_t>(sy) * source.width + x0) * 4;
-        std::uint8_t* q = rgb.data() + (static_cast<std::size_t>(y + sy) * 800 + x + x0) * 3;
-        for (int sx = x0; sx < x1; ++sx, p += 4, q += 3)
+        std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y + sy) * 800 * 3;
+        const std::size_t from = static_cast<std::size_t>(sy) * static_cast<std::size_t>(sprite.width);
+        for (const Sprite::Run& run : sprite.rows[static_cast<std::size_t>(sy)])
         {
-            const unsigned a = p[3];
-            if (a == 0)
+            if (run.kind == 0)
                 continue;
-            if (a == 255)
+            const int s0 = std::max(run.start, -x), s1 = std::min(run.start + run.length, 800 - x);
+            if (s0 >= s1)
+                continue;
+            if (run.kind == 1)
             {
-                q[0] = p[0];
-                q[1] = p[1];
-                q[2] = p[2];
+                std::memcpy(row + static_cast<std::size_t>(x + s0) * 3, sprite.rgb.data() + (from + s0) * 3,
+                            static_cast<std::size_t>(s1 - s0) * 3);
                 continue;
             }
-            for (int c = 0; c < 3; ++c)
-                q[c] = static_cast<std::uint8_t>((p[c] * a + q[c] * (255 - a) + 127) / 255);
+            for (int sx = s0; sx < s1; ++sx)
+            {
+                const unsigned a = sprite.alpha[from + sx];
+                const std::uint8_t* p = sprite.rgb.data() + (from + sx) * 3;
+                std::uint8_t* q = row + static_cast<std::size_t>(x + sx) * 3;
+                for (int c = 0; c < 3; ++c)
+                    q[c] = static_cast<std::uint8_t>((p[c] * a + q[c] * (255 - a) + 127) / 255);
+            }
         }
     }
 }
@@ -58,24 +64,55 @@ int Index(char c)
 
 } // namespace
 
+Sprite MakeSprite(const Image& image)
+{
+    Sprite s;
+    s.width = image.width;
+    s.height = image.height;
+    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    s.rgb.resize(count * 3);
+    s.alpha.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::copy_n(image.rgba.data() + i * 4, 3, s.rgb.data() + i * 3);
+        s.alpha[i] = image.rgba[i * 4 + 3];
+    }
+    for (int y = 0; y < image.height; ++y)
+    {
+        std::vector<Sprite::Run> runs;
+        for (int x = 0; x < image.width; ++x)
+        {
+            const std::uint8_t a = s.alpha[static_cast<std::size_t>(y) * image.width + x];
+            const int kind = a == 0 ? 0 : a == 255 ? 1 : 2;
+            if (!runs.empty() && runs.back().kind == kind)
+                ++runs.back().length;
+            else
+                runs.push_back({x, 1, kind});
+        }
+        s.rows.push_back(std::move(runs));
+    }
+    return s;
+}
+
 MovieRenderer::MovieRenderer()
 {
-    m_Card = MakeImage(440, 150);
-    GradientRounded(m_Card, {2, 2, 436, 146}, 24, CREAM, CREAM_DARK);
-    StrokeRounded(m_Card, {2, 2, 436, 146}, 24, 4, ACCENT);
+    Image card = MakeImage(440, 150);
+    GradientRounded(card, {2, 2, 436, 146}, 24, CREAM, CREAM_DARK);
+    StrokeRounded(card, {2, 2, 436, 146}, 24, 4, ACCENT);
     TextStyle title;
     title.size = 64;
     title.fill = INK;
     title.edge = CLEAR;
-    DrawText(m_Card, 220, 18, "Larkspin2", title, Align::Centre);
+    DrawText(card, 220, 18, "Larkspin2", title, Align::Centre);
     title.size = 26;
     title.fill = ACCENT;
-    DrawText(m_Card, 220, 100, "OPENING MOVIE", title, Align::Centre);
+    DrawText(card, 220, 100, "OPENING MOVIE", title, Align::Centre);
+    m_Card = MakeSprite(card);
     TextStyle digits;
     digits.size = 60;
     digits.edgeWidth = 3;
     for (const char* c : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ".", "#"})
-        m_Digits.push_back(RenderText(c, digits));
+        m_Digits.push_back(MakeSprite(RenderText(c, digits)));
     TextStyle caption;
     caption.size = 30;
     const auto& tracks = Tracks();
@@ -98,7 +135,7 @@ MovieRenderer::MovieRenderer()
         const float radius = 10.0f + size * 6;
         Image light = MakeImage(static_cast<int>(radius * 2) + 4, static_cast<int>(radius * 2) + 4);
         FillCircle(light, radius + 2, radius + 2, radius, WithAlpha(CREAM, 60));
-        m_Lights.push_back(std::move(light));
+        m_Lights.push_back(MakeSprite(light));
     }
 }
 
@@ -110,7 +147,7 @@ void MovieRenderer::Frame(int n, std::vector<std::uint8_t>& rgb) const
     // Drifting lights, then the title card moving on its own path.
     for (int i = 0; i < 12; ++i)
     {
-        const Image& light = m_Lights[static_cast<std::size_t>(i % 4)];
+        const Sprite& light = m_Lights[static_cast<std::size_t>(i % 4)];
         const double x = std::fmod(i * 97.0 + t * (30 + 7 * i), 900.0) - 50;
         const double y = 120 + 380 * std::fmod(i * 0.618, 1.0) + 20 * std::sin(t + i);
         BlitOver(rgb, light, static_cast<int>(x) - light.width / 2, static_cast<int>(y) - light.height / 2);
@@ -128,7 +165,7 @@ void MovieRenderer::Frame(int n, std::vector<std::uint8_t>& rgb) const
         int x = 26;
         for (const char* c = text; *c; ++c)
         {
-            const Image& d = m_Digits[static_cast<std::size_t>(Index(*c))];
+            const Sprite& d = m_Digits[static_cast<std::size_t>(Index(*c))];
             BlitOver(rgb, d, x, y);
             x += d.width - 8;
         }

@@ -13,6 +13,21 @@ namespace content
 inline constexpr int MOVIE_PICTURES = 2385;
 inline constexpr int MOVIE_JPEG_QUALITY = 85;
 
+// A picture prepared for fast drawing over RGB rows: its pixels as RGB and alpha, and per row the runs of
+// transparent, opaque and partly covered pixels.
+struct Sprite
+{
+    struct Run
+    {
+        int start, length;
+        int kind; // 0 transparent, 1 opaque, 2 partly covered
+    };
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb, alpha;
+    std::vector<std::vector<Run>> rows;
+};
+Sprite MakeSprite(const Image& image);
+
 class MovieRenderer
 {
 public:
@@ -22,10 +37,10 @@ public:
     void Frame(int n, std::vector<std::uint8_t>& rgb) const;
 
 private:
-    Image m_Card;
-    std::vector<Image> m_Digits;                      // 0-9, ':', '.', '#'
+    Sprite m_Card;
+    std::vector<Sprite> m_Digits;                     // 0-9, ':', '.', '#'
     std::vector<std::vector<std::uint8_t>> m_Grounds; // per scene, RGB: ground, caption, the corner's panel
-    std::vector<Image> m_Lights;                      // the drifting lights of four sizes
+    std::vector<Sprite> m_Lights;                     // the drifting lights of four sizes
 };
 
 } // namespace content
