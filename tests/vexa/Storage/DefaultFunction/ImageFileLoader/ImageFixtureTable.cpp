@@ -200,6 +200,14 @@ std::vector<Fixture> Fixtures()
         PutBE16(bigProgressive, psof + 7, 9000);
         t.push_back(
             Fails("big_progressive.jpg", bigProgressive, "Backing store not supported", 0, JPEG_SOURCE));
+        // 7000 x 7000 with subsampled chroma: 147 MB of coefficients and a 147 MB texture, each within
+        // the cap but not together; the file is a few hundred bytes.
+        std::string tinyProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 6), progressive);
+        const std::size_t tsof = FindSof(tinyProgressive);
+        PutBE16(tinyProgressive, tsof + 5, 7000);
+        PutBE16(tinyProgressive, tsof + 7, 7000);
+        t.push_back(
+            Fails("tiny_progressive.jpg", tinyProgressive, "Backing store not supported", 0, JPEG_SOURCE));
     }
 
     // BMP, written by the engine's own writer
@@ -252,15 +260,35 @@ std::vector<Fixture> Fixtures()
 
         // Pixel data cut short: the rows read are kept, the rest stays zero. The file's first row is
         // the picture's last.
-        const std::string cutBmp = b24.substr(0, 54 + row * 2 + 5);
+        const std::string cutBmp = b24.substr(0, 54 + row * 4 + 5);
         std::vector<std::uint8_t> partial = px24;
-        const std::size_t keptFrom = 39 * (h - 3), keptPartTo = keptFrom + 5, keptAgain = 39 * (h - 2);
+        const std::size_t keptFrom = 39 * (h - 5), keptPartTo = keptFrom + 5, keptAgain = 39 * (h - 4);
         for (std::size_t i = 0; i < partial.size(); ++i)
         {
             if (i < keptFrom || (i >= keptPartTo && i < keptAgain))
                 partial[i] = 0;
         }
         t.push_back(Loads("cut.bmp", cutBmp, Vexa::PIXELFORMAT_R8G8B8, w, h, partial));
+        // Exactly half of the pixel data still loads; less is refused before the picture is made, as is
+        // a bare header claiming 16384 x 4096 x 32 bits (256 MiB).
+        t.push_back(Loads("half.bmp", b24.substr(0, 54 + row * h / 2), Vexa::PIXELFORMAT_R8G8B8, w, h,
+                          [&]
+                          {
+                              // 140 bytes: the last three rows whole and 20 bytes of the fourth from the
+                              // bottom.
+                              std::vector<std::uint8_t> p = px24;
+                              std::fill(p.begin(), p.begin() + 39 * (h - 4), 0);
+                              std::fill(p.begin() + 39 * (h - 4) + 20, p.begin() + 39 * (h - 3), 0);
+                              return p;
+                          }()));
+        t.push_back(Fails("less_than_half.bmp", b24.substr(0, 54 + row * h / 2 - 1),
+                          "BmpFile pixel data less than half of the picture", 0, BMP_SOURCE));
+        std::string bare = b24.substr(0, 54);
+        PutLE32(bare, 18, 16384);
+        PutLE32(bare, 22, 4096);
+        bare[28] = 32;
+        t.push_back(Fails("bare_header.bmp", bare, "BmpFile pixel data less than half of the picture", 0,
+                          BMP_SOURCE));
 
         t.push_back(Fails("short14.bmp", b24.substr(0, 13), "!=sizeof(BITMAPFILEHEADER)", 33, BMP_SOURCE));
         t.push_back(Fails("short40.bmp", b24.substr(0, 30), "!=sizeof(BITMAPINFOHEADER)", 45, BMP_SOURCE));

@@ -1,0 +1,38 @@
+#include "FuzzSupport.h"
+
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/WarningLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace vexafuzz
+{
+
+void Init()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/vexa-fuzz-XXXXXX";
+    if (!::mkdtemp(folder.data()) || ::chdir(folder.c_str()) != 0)
+    {
+        std::perror("vexa fuzz: working folder");
+        std::abort();
+    }
+    Vexa::WarningLog::SetPath("/dev/null");
+}
+
+Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f || (size != 0 && std::fwrite(data, size, 1, f) != 1) || std::fclose(f) != 0)
+    {
+        std::perror("vexa fuzz: input file");
+        std::abort();
+    }
+    return Vexa::String::FromASCII(name);
+}
+
+} // namespace vexafuzz
