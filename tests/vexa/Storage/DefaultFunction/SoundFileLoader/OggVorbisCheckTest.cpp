@@ -98,6 +98,22 @@ void Put64(std::string& bytes, std::size_t at, std::uint64_t v)
     Put32(bytes, at + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
+// An empty page (no segments) of the file's stream.
+std::string EmptyPage(const std::string& file, std::uint32_t sequence, std::uint64_t granule)
+{
+    std::string page = "OggS";
+    page += '\0';
+    page += '\0';
+    page += std::string(8, '\0');
+    Put64(page, 6, granule);
+    page += file.substr(14, 4); // serial number
+    page += std::string(4, '\0');
+    Put32(page, 18, sequence);
+    page += std::string(4, '\0'); // checksum, repaired by the caller
+    page += '\0';
+    return page;
+}
+
 struct Bad
 {
     const char* name;
@@ -140,6 +156,16 @@ const Bad BAD[] = {
          EXPECT_GE(pages.size(), 4u);
          b.erase(pages[pages.size() - 2].offset, pages[pages.size() - 2].length);
          return b;
+     }},
+    {"empty page of a negative granule position before the last (the seek looped for ever)",
+     []
+     {
+         std::string b = Short();
+         const PageInfo last = Pages(b).back();
+         const std::uint32_t sequence = static_cast<std::uint32_t>(Pages(b).size()) - 1;
+         Put32(b, last.offset + 18, sequence + 1);
+         b.insert(last.offset, EmptyPage(b, sequence, static_cast<std::uint64_t>(-6124895493223874260LL)));
+         return vexatest::RepairedOggPages(b);
      }},
     {"granule position going back",
      []
