@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and runs with. Safe to run again.
+# "./setup.sh fuzz" adds clang and its fuzzer runtime for tools/fuzz.sh (the normal build uses g++).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth sox
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo

@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             try
             {
                 const auto file = pack.Open(entryName);
+                if (!file)
+                    continue; // a storage type the reader does not know
                 const int length = file->GetSize();
                 while (file->Read(buffer.data(), static_cast<int>(buffer.size())) > 0)
                 {
