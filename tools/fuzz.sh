@@ -35,7 +35,9 @@ run_one() {
   local seeds="$build/fuzz-seeds/$name"
   [ -d "$seeds" ] || seeds=""
   # Crashes, leaks, hangs over 10 s and allocations over 2 GiB all count as findings.
-  (cd "$dir" && "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+  # The programs work in temporary folders of their own below it.
+  mkdir -p "$dir/tmp"
+  (cd "$dir" && TMPDIR="$dir/tmp" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" $seeds >"$dir/log.txt" 2>&1) || true
 }
 

@@ -1,11 +1,15 @@
 #include "FuzzSupport.h"
 
+#include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/WarningLog.h"
+#include "vexa/Graphic/CTextureBufferMemory.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +26,9 @@ void Init()
         std::abort();
     }
     Vexa::WarningLog::SetPath("/dev/null");
+    static std::string s_Folder;
+    s_Folder = folder;
+    std::atexit([] { std::filesystem::remove_all(s_Folder); });
 }
 
 Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t size)
@@ -35,4 +42,23 @@ Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t
     return Vexa::String::FromASCII(name);
 }
 
+void LoadPicture(const char* name, const std::uint8_t* data, std::size_t size)
+{
+    const Vexa::mstring file = WriteInput(name, data, size);
+    try
+    {
+        Vexa::CTextureBufferMemory texture;
+        Vexa::LoadImageFile(file, texture);
+    }
+    catch (const Vexa::CException&)
+    {
+    }
+}
+
 } // namespace vexafuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vexafuzz::Init();
+    return 0;
+}

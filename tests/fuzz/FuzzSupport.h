@@ -14,12 +14,16 @@ namespace vexafuzz
 {
 
 // Moves into a fresh temporary folder (warning lines are dropped) so that parallel runs never share
-// files. Call once from LLVMFuzzerInitialize.
+// files. Every program's LLVMFuzzerInitialize (defined with it) calls it; corpus and artifact paths
+// given to the programs must therefore be absolute.
 void Init();
 
 // Writes the input as the file of that name in the working folder and returns the name as the engine
 // spells it.
 Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t size);
+
+// Writes the input under the name and loads it as a texture, as the texture loader does.
+void LoadPicture(const char* name, const std::uint8_t* data, std::size_t size);
 
 } // namespace vexafuzz
 

@@ -5,12 +5,6 @@
 #include "vexa/Auxiliary/CDataTag.h"
 #include "vexa/Auxiliary/CException.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vexafuzz::Init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Vexa::mstring name = vexafuzz::WriteInput("in.txt", data, size);

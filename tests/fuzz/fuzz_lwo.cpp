@@ -4,12 +4,6 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Graphic/LoadLWO.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vexafuzz::Init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Vexa::mstring name = vexafuzz::WriteInput("in.lwo", data, size);

@@ -7,12 +7,6 @@
 #include "vexa/Graphic/CSSAFile.h"
 #include "vexa/Graphic/SSAEvaluation.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vexafuzz::Init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try

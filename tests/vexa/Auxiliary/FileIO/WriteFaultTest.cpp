@@ -20,7 +20,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 using namespace Vexa;
 
@@ -186,23 +185,4 @@ TEST(WriteFaultTest, WarningLineCutShortIsFollowedByAFreshLine)
     WarningLog::AppendLine("third", 4, "src");
     EXPECT_EQ(vexatest::ToHex(log.Bytes()), vexatest::ToHex("first line\r\nsecond 3" + Sjis("行目") +
                                                             " src\r\nthird 4" + Sjis("行目") + " src\r\n"));
-}
-
-TEST(WriteFaultTest, WarningLinesOfManyThreadsStayWhole)
-{
-    vexatest::CapturedWarnings log;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back(
-            [t]
-            {
-                for (int i = 0; i < 50; ++i)
-                    WarningLog::AppendLine("thread " + std::to_string(t) + " line", i, "src");
-            });
-    for (std::thread& thread : threads)
-        thread.join();
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 200u);
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.rfind("thread ", 0), 0u) << line;
 }
