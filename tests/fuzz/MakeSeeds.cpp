@@ -1,23 +1,20 @@
 // Writes the starting corpus of every fuzz program: small valid files made by the project's own
 // writers, one folder a program (OUT/ogg, OUT/pack, ...). Usage: vexa-fuzz-seeds OUT
-#include "support/OggEncoder.h"
-#include "support/SoundFixtures.h"
+#include "tools/imagewriter/ImageWriter.h"
 #include "tools/lwowriter/LwoWriter.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "tools/ssawriter/SsaText.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "tools/vexa-pack/PackWriter.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFixtures.h"
 
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/CDataTag.h"
 #include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLWriter.h"
-#include "vexa/Graphic/CSurfaceBufferMemory.h"
-#include "vexa/Graphic/ScopedSurfaceLock.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
 
 #include <boost/make_shared.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,69 +33,77 @@ void Put(const std::string& folder, const std::string& name, const std::string& 
     std::ofstream(g_Out / folder / name, std::ios::binary) << bytes;
 }
 
-std::string ReadBack(const fs::path& path)
+soundwriter::Sound Tone(int channels, int rate, int frames, double frequency, double amplitude)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    soundwriter::Sound sound;
+    sound.channels = channels;
+    sound.rate = rate;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double v = amplitude * 32767 * std::sin(2 * 3.14159265358979 * frequency * i / rate);
+        for (int c = 0; c < channels; ++c)
+            sound.samples.push_back(static_cast<std::int16_t>(c == 0 ? v : -v));
+    }
+    return sound;
 }
 
 void Sounds()
 {
-    using vexatest::EncodeOgg;
-    Put("ogg", "mono.ogg", EncodeOgg(1, 22050, vexatest::Sine(1, 22050, 4000, 440, 0.5)));
-    Put("ogg", "stereo.ogg", EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 9000, 660, 0.3), 0.1f));
-    Put("ogg", "short.ogg", EncodeOgg(1, 8000, vexatest::Sine(1, 8000, 300, 300, 0.9), -0.1f));
-    const auto pcm = vexatest::Pcm16(vexatest::Sine(2, 22050, 600, 440, 0.5));
-    Put("wave", "stereo16.wav", vexatest::MakePcmWave(2, 22050, 16, pcm));
-    Put("wave", "mono8.wav", vexatest::MakePcmWave(1, 11025, 8, std::string(500, '\x90')));
+    soundwriter::OggOptions low;
+    low.quality = -0.1f;
+    low.comments = {{"TITLE", "seed"}};
+    Put("ogg", "mono.ogg", soundwriter::EncodeOgg(Tone(1, 22050, 4000, 440, 0.5)));
+    Put("ogg", "stereo.ogg", soundwriter::EncodeOgg(Tone(2, 44100, 9000, 660, 0.3)));
+    Put("ogg", "short.ogg", soundwriter::EncodeOgg(Tone(1, 8000, 300, 300, 0.9), low));
+    Put("wave", "stereo16.wav", soundwriter::EncodeWAVE(Tone(2, 22050, 600, 440, 0.5)));
+    Put("wave", "mono8.wav", soundwriter::EncodeWAVE(Tone(1, 11025, 500, 200, 0.2), 8));
 }
 
-// A BMP written by the engine's own saver from a small surface of the format.
-std::string SavedBitmap(Vexa::PIXELFORMAT format, int w, int h)
+imagewriter::Image Pattern(int w, int h, bool fewColours)
 {
-    Vexa::CSurfaceBufferMemory surface;
-    surface.Create({w, h}, format);
+    imagewriter::Image image;
+    image.width = w;
+    image.height = h;
+    for (int y = 0; y < h; ++y)
     {
-        Vexa::ScopedSurfaceLock lock(surface);
-        for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
         {
-            std::uint8_t* line = static_cast<std::uint8_t*>(lock.View()->GetLinePointer(y));
-            for (int x = 0; x < w * Vexa::GetBitsPerPixel(format) / 8; ++x)
-                line[x] = static_cast<std::uint8_t>(x * 7 + y * 13);
+            const int v = fewColours ? (x + y) % 3 * 100 : x * 37 + y * 11;
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v * 3),
+                               static_cast<std::uint8_t>(255 - v),
+                               static_cast<std::uint8_t>(fewColours ? 128 + x : 255)});
         }
     }
-    const fs::path file = g_Out / "saved.bmp";
-    Vexa::SaveBitmapImage(surface, Vexa::String::FromASCII(file.string().c_str()));
-    const std::string bytes = ReadBack(file);
-    fs::remove(file);
-    return bytes;
+    return image;
 }
 
 void Pictures()
 {
-    using namespace imagefixture;
-    Put("image-bmp", "rgb24.bmp", SavedBitmap(Vexa::PIXELFORMAT_R8G8B8, 7, 5));
-    Put("image-bmp", "argb32.bmp", SavedBitmap(Vexa::PIXELFORMAT_A8R8G8B8, 4, 3));
-    Put("image-png", "rgb.png", WritePng(6, 4, Pattern(6, 4, 3), PngOptions{}));
-    PngOptions alpha;
-    alpha.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
-    alpha.interlace = true;
-    Put("image-png", "rgba-interlaced.png", WritePng(9, 9, Pattern(9, 9, 4), alpha));
-    PngOptions palette;
-    palette.colourType = PNG_COLOR_TYPE_PALETTE;
-    palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    palette.trns = {128};
-    std::vector<std::uint8_t> indices(5 * 3);
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        indices[i] = static_cast<std::uint8_t>(i % 3);
-    Put("image-png", "palette.png", WritePng(5, 3, indices, palette));
-    Put("image-jpg", "baseline.jpg", WriteJpeg(16, 8, Pattern(16, 8, 3), JpegOptions{}));
-    JpegOptions progressive;
+    Put("image-bmp", "rgb24.bmp", imagewriter::EncodeBMP(Pattern(7, 5, false), 24));
+    Put("image-bmp", "argb32-top-down.bmp", imagewriter::EncodeBMP(Pattern(4, 3, false), 32, true));
+    Put("image-bmp", "palette8.bmp", imagewriter::EncodeBMP(Pattern(6, 4, true), 8));
+    Put("image-png", "rgb.png", imagewriter::EncodePNG(Pattern(6, 4, false), false));
+    Put("image-png", "rgba.png", imagewriter::EncodePNG(Pattern(9, 9, false), true));
+    Put("image-png", "palette.png", imagewriter::EncodePalettePNG(Pattern(5, 3, true)));
+    Put("image-jpg", "baseline.jpg", imagewriter::EncodeJPEG(Pattern(16, 8, false)));
+    imagewriter::JpegLayout progressive;
+    progressive.width = 9;
+    progressive.height = 17;
     progressive.progressive = true;
-    Put("image-jpg", "progressive.jpg", WriteJpeg(9, 17, Pattern(9, 17, 3), progressive));
-    JpegOptions grey;
-    grey.space = JCS_GRAYSCALE;
-    Put("image-jpg", "grey.jpg", WriteJpeg(8, 8, Pattern(8, 8, 1), grey));
+    std::vector<std::uint8_t> rgb;
+    const imagewriter::Image picture = Pattern(9, 17, false);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i)
+    {
+        if (i % 4 != 3)
+            rgb.push_back(picture.rgba[i]);
+    }
+    Put("image-jpg", "progressive.jpg", imagewriter::EncodeJPEGPixels(progressive, rgb));
+    imagewriter::JpegLayout grey;
+    grey.width = 8;
+    grey.height = 8;
+    grey.components = 1;
+    Put("image-jpg", "grey.jpg", imagewriter::EncodeJPEGPixels(grey, std::vector<std::uint8_t>(64, 0x80)));
 }
 
 void Archives()

@@ -188,8 +188,23 @@ const Bad BAD[] = {
 
 TEST(OggVorbisCheckTest, GoodFilesPass)
 {
-    for (const std::string& good : {Short(), Mono(), Stereo()})
-        EXPECT_EQ(OggVorbisCheck::Check(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()), "");
+    // The encoder's whole range of layouts: every quality picks other codebooks, floors and residues.
+    for (const float quality : {-0.1f, 0.4f, 1.0f})
+    {
+        for (const int channels : {1, 2})
+        {
+            for (const int rate : {11025, 44100})
+            {
+                SCOPED_TRACE(std::to_string(quality) + " " + std::to_string(channels) + " " +
+                             std::to_string(rate));
+                const std::string good = vexatest::EncodeOgg(
+                    channels, rate, vexatest::Sine(channels, rate, rate / 2, 440, 0.5), quality);
+                EXPECT_EQ(
+                    OggVorbisCheck::Check(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()),
+                    "");
+            }
+        }
+    }
 }
 
 TEST(OggVorbisCheckTest, CraftedAndDamagedFilesAreRefusedAndAGoodSoundStillPlays)
