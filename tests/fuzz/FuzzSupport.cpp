@@ -5,6 +5,7 @@
 #include "vexa/Auxiliary/WarningLog.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFile.h"
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace vexafuzz
 {
@@ -40,6 +42,36 @@ Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t
         std::abort();
     }
     return Vexa::String::FromASCII(name);
+}
+
+void PlaySound(const char* name, const std::uint8_t* data, std::size_t size, Vexa::ISoundDecoder& decoder)
+{
+    const Vexa::mstring file = WriteInput(name, data, size);
+    std::vector<char> pcm(1 << 16);
+    try
+    {
+        decoder.Open(file);
+        const int length = decoder.GetLength();
+        decoder.GetChannels();
+        decoder.GetSamplesPerSecond();
+        decoder.Read(pcm.data(), static_cast<int>(pcm.size()));
+        decoder.Seek(length / 2, 0);
+        decoder.Read(pcm.data(), 4096);
+        decoder.Seek(-4096, 1);
+        decoder.Read(pcm.data(), static_cast<int>(pcm.size()));
+        decoder.Seek(-2048, 2);
+        decoder.GetPosition();
+        decoder.Read(pcm.data(), 4096);
+        decoder.Seek(0, 0);
+        while (decoder.Read(pcm.data(), static_cast<int>(pcm.size())) > 0)
+        {
+        }
+        decoder.Close();
+        Vexa::LoadSoundStatic(file, {});
+    }
+    catch (const Vexa::CException&)
+    {
+    }
 }
 
 void LoadPicture(const char* name, const std::uint8_t* data, std::size_t size)

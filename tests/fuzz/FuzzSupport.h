@@ -5,6 +5,7 @@
 
 #include "support/Checksums.h"
 #include "vexa/Auxiliary/mstring.h"
+#include "vexa/Sound/Core/ISoundDecoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,10 @@ void Init();
 // Writes the input as the file of that name in the working folder and returns the name as the engine
 // spells it.
 Vexa::mstring WriteInput(const char* name, const std::uint8_t* data, std::size_t size);
+
+// Writes the input under the name and plays it through the decoder as the sound thread does: opened,
+// read, sought from every origin and read again to the end; then loaded whole as a static sound.
+void PlaySound(const char* name, const std::uint8_t* data, std::size_t size, Vexa::ISoundDecoder& decoder);
 
 // Writes the input under the name and loads it as a texture, as the texture loader does.
 void LoadPicture(const char* name, const std::uint8_t* data, std::size_t size);
