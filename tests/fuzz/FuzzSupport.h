@@ -3,7 +3,7 @@
 // readers open by name, and the checksum repairs that keep mutated PNG and Ogg files past their CRC
 // checks so that the fuzzer reaches the decoders behind them.
 
-#include "support/Checksums.h"
+#include "fixtures/Checksums.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/Sound/Core/ISoundDecoder.h"
 

@@ -1,9 +1,9 @@
 // Every way of saving a file, against a full disk, short writes and a failing sync, close or rename:
 // the old file stays whole, no temporary file is left, the caller learns of the failure and, where the
 // warning log can still be written, one whole line names the file.
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
-#include "support/WriteFaults.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
+#include "fixtures/WriteFaults.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/CDataTag.h"
 #include "vexa/Auxiliary/CException.h"

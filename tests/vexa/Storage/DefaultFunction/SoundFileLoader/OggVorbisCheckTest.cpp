@@ -6,10 +6,11 @@
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
-#include "support/Checksums.h"
+#include "fixtures/Checksums.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 
@@ -23,6 +24,13 @@ using namespace Vexa;
 
 namespace
 {
+std::string Ogg(int channels, int rate, const std::vector<std::int16_t>& samples, float quality = 0.4f)
+{
+    soundwriter::OggOptions options;
+    options.quality = quality;
+    return soundwriter::EncodeOgg({channels, rate, samples}, options);
+}
+
 mstring A(const char* text)
 {
     return String::FromASCII(text);
@@ -30,20 +38,20 @@ mstring A(const char* text)
 
 std::string Short()
 {
-    return vexatest::EncodeOgg(1, 8000, vexatest::Sine(1, 8000, 300, 300, 0.9), -0.1f);
+    return Ogg(1, 8000, vexatest::Sine(1, 8000, 300, 300, 0.9), -0.1f);
 }
 std::string Mono()
 {
-    return vexatest::EncodeOgg(1, 22050, vexatest::Sine(1, 22050, 4000, 440, 0.5));
+    return Ogg(1, 22050, vexatest::Sine(1, 22050, 4000, 440, 0.5));
 }
 std::string Stereo()
 {
-    return vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 9000, 660, 0.3), 0.1f);
+    return Ogg(2, 44100, vexatest::Sine(2, 44100, 9000, 660, 0.3), 0.1f);
 }
 // Long enough for several audio pages.
 std::string Long()
 {
-    return vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 88200, 500, 0.3));
+    return Ogg(2, 44100, vexatest::Sine(2, 44100, 88200, 500, 0.3));
 }
 
 // Decodes as the engine does: read, seek to the middle, near the end and back, read again.
@@ -197,8 +205,8 @@ TEST(OggVorbisCheckTest, GoodFilesPass)
             {
                 SCOPED_TRACE(std::to_string(quality) + " " + std::to_string(channels) + " " +
                              std::to_string(rate));
-                const std::string good = vexatest::EncodeOgg(
-                    channels, rate, vexatest::Sine(channels, rate, rate / 2, 440, 0.5), quality);
+                const std::string good =
+                    Ogg(channels, rate, vexatest::Sine(channels, rate, rate / 2, 440, 0.5), quality);
                 EXPECT_EQ(
                     OggVorbisCheck::Check(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()),
                     "");
@@ -250,7 +258,7 @@ TEST(OggVorbisCheckTest, HugeLastGranuleDoesNotLoseTheSound)
 {
     // 3 s whose last page claims 2^61 samples and more: the length clamps, and the whole sound loads.
     vexatest::ScopedWorkingDir dir;
-    const std::string good = vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 3 * 44100, 440, 0.3));
+    const std::string good = Ogg(2, 44100, vexatest::Sine(2, 44100, 3 * 44100, 440, 0.3));
     for (const std::uint64_t granule :
          {std::uint64_t(1) << 61, std::uint64_t(1) << 62, (std::uint64_t(1) << 63) - 1})
     {
