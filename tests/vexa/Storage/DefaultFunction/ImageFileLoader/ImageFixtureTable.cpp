@@ -191,23 +191,30 @@ std::vector<Fixture> Fixtures()
         PutBE16(huge, sof + 7, 60000);
         t.push_back(
             Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
-        // Inside the pixel cap, but its coefficients would need 486 MB.
+        // Small progressive files whose frame header claims a large picture: the decoder's coefficient
+        // buffers would need more than the pixel cap leaves it.
         imagewriter::JpegLayout full = progressive;
         full.fullChroma = true;
-        std::string bigProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), full);
-        const std::size_t psof = FindSof(bigProgressive);
-        PutBE16(bigProgressive, psof + 5, 9000);
-        PutBE16(bigProgressive, psof + 7, 9000);
-        t.push_back(
-            Fails("big_progressive.jpg", bigProgressive, "Backing store not supported", 0, JPEG_SOURCE));
-        // 7000 x 7000 with subsampled chroma: 147 MB of coefficients and a 147 MB texture, each within
-        // the cap but not together; the file is a few hundred bytes.
-        std::string tinyProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 6), progressive);
-        const std::size_t tsof = FindSof(tinyProgressive);
-        PutBE16(tinyProgressive, tsof + 5, 7000);
-        PutBE16(tinyProgressive, tsof + 7, 7000);
-        t.push_back(
-            Fails("tiny_progressive.jpg", tinyProgressive, "Backing store not supported", 0, JPEG_SOURCE));
+        const struct
+        {
+            const char* name;
+            const imagewriter::JpegLayout& layout;
+            int side;
+        } forged[] = {
+            // Inside the pixel cap, but its coefficients would need 486 MB.
+            {"big_progressive.jpg", full, 9000},
+            // Subsampled chroma: 147 MB of coefficients and a 147 MB texture, each within the cap but
+            // not together.
+            {"tiny_progressive.jpg", progressive, 7000},
+        };
+        for (const auto& f : forged)
+        {
+            std::string bytes = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), f.layout);
+            const std::size_t sof = FindSof(bytes);
+            PutBE16(bytes, sof + 5, static_cast<std::uint16_t>(f.side));
+            PutBE16(bytes, sof + 7, static_cast<std::uint16_t>(f.side));
+            t.push_back(Fails(f.name, bytes, "Backing store not supported", 0, JPEG_SOURCE));
+        }
     }
 
     // BMP, written by the engine's own writer
