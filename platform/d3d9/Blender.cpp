@@ -1,6 +1,7 @@
 #include "platform/d3d9/Blender.h"
 
 #include "platform/d3d9/ColorMath.h"
+#include "platform/d3d9/Cpu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -219,15 +220,6 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
     return i;
 }
 
-bool HasAvx2()
-{
-    static const bool has = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 } // namespace
 

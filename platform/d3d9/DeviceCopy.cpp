@@ -3,6 +3,7 @@
 #include "platform/d3d9/DepthTest.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Resampler.h"
 #include "platform/d3d9/Sampler.h"
 
 #include <algorithm>
@@ -136,23 +137,22 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     std::uint32_t alphaOr;
     const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);
     const TextureView view{texels, pitch, alphaOr, int(source->Width()), int(source->Height())};
-    const SamplerSetup sampler{filter == D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
-    const int sw = s.x1 - s.x0, sh = s.y1 - s.y0, dw = d.x1 - d.x0, dh = d.y1 - d.y0;
+    const int dw = d.x1 - d.x0, dh = d.y1 - d.y0;
     const unsigned bpp = BytesPerPixel(dest->Format());
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(dw));
+    RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
+    const bool argb = dest->Format() == D3DFMT_A8R8G8B8 || dest->Format() == D3DFMT_X8R8G8B8;
+    std::vector<std::uint32_t> row(argb ? 0 : static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y)
     {
-        const float v = float(s.y0) + (float(y) + 0.5f) * float(sh) / float(dh);
-        for (int x = 0; x < dw; ++x)
+        std::uint8_t* to = dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
+        if (argb)
         {
-            const float u = float(s.x0) + (float(x) + 0.5f) * float(sw) / float(dw);
-            if (sw == dw && sh == dh)
-                row[std::size_t(x)] = texels[std::size_t(s.y0 + y) * pitch + std::size_t(s.x0 + x)] | alphaOr;
-            else
-                row[std::size_t(x)] =
-                    sampler.linear ? SampleLinear(view, sampler, u, v) : SamplePoint(view, sampler, u, v);
+            // Scaled straight into the target's row.
+            scaler.Row(y, reinterpret_cast<std::uint32_t*>(to));
+            continue;
         }
-        WriteRow(dest->Format(), row.data(), dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp, row.size());
+        scaler.Row(y, row.data());
+        WriteRow(dest->Format(), row.data(), to, row.size());
     }
     dest->Touch();
     return D3D_OK;

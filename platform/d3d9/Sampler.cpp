@@ -140,6 +140,16 @@ int AddressTexel(int i, int size, DWORD mode)
     }
 }
 
+int PointTexel(float u)
+{
+    return FloorToInt(u);
+}
+
+int LinearPosition(float u)
+{
+    return Fixed8(u);
+}
+
 std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v)
 {
     return PointAt(tex, s, FloorToInt(u), FloorToInt(v));
