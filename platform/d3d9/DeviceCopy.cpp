@@ -67,10 +67,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             PixelRect r = area;
             if (Intersect(r, PixelRect{0, 0, int(target.Width()), int(target.Height())}))
             {
+                target.WillOverwrite(r);
                 std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
                 for (int y = r.y0; y < r.y1; ++y)
-                    WriteRow(target.Format(), colours.data(), target.Row(UINT(y)) + std::size_t(r.x0) * bpp,
-                             colours.size());
+                    WriteRow(target.Format(), colours.data(),
+                             target.OverwrittenRow(UINT(y)) + std::size_t(r.x0) * bpp, colours.size());
                 target.Touch();
             }
         }
@@ -93,7 +94,12 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (m_Lost)
         return D3DERR_DEVICELOST;
-    CopyPixels(*m_BackBuffer.Get(), *m_FrontBuffer.Get());
+    // The presented pixels change hands instead of being copied; the back buffer keeps them too, as
+    // a copy would, but takes them back only where it is read or partly written again.
+    Surface& back = *m_BackBuffer.Get();
+    Surface& front = *m_FrontBuffer.Get();
+    front.SwapPixels(back);
+    back.OweCopyOf(front);
     if (m_PresentTarget)
         m_PresentTarget->Show(*m_FrontBuffer.Get());
     return D3D_OK;
@@ -137,6 +143,7 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     std::uint32_t alphaOr;
     const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);
     const TextureView view{texels, pitch, alphaOr, int(source->Width()), int(source->Height())};
+    dest->WillOverwrite(d);
     const int dw = d.x1 - d.x0, dh = d.y1 - d.y0;
     const unsigned bpp = BytesPerPixel(dest->Format());
     RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
@@ -144,7 +151,7 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     std::vector<std::uint32_t> row(argb ? 0 : static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y)
     {
-        std::uint8_t* to = dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
+        std::uint8_t* to = dest->OverwrittenRow(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
         if (argb)
         {
             // Scaled straight into the target's row.
