@@ -25,7 +25,7 @@ public:
     void Row(int y, std::uint32_t* out);
 
 private:
-    void BlendRows(int y0, int y1, std::uint32_t fy);
+    void BlendSourceRows(int y0, int y1, std::uint32_t fy);
 
     TextureView m_Source;
     PixelRect m_From;

@@ -1,6 +1,7 @@
 #include "platform/d3d9/Sampler.h"
 
 #include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/RowFilter.h"
 
 #include <emmintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -54,22 +55,6 @@ inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* ro
     return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
 }
 
-// Every weight 0 to 256 in all eight 16-bit lanes, so that a weight vector costs one load.
-struct WeightTable
-{
-    __m128i w[257];
-    WeightTable()
-    {
-        for (int i = 0; i <= 256; ++i)
-            w[i] = _mm_set1_epi16(short(i));
-    }
-};
-const WeightTable& Weights()
-{
-    static const WeightTable table;
-    return table;
-}
-
 // The same for two neighbouring texels in each row, four channels at once, with the vertical weights
 // (256 - fy and fy in every lane) given.
 inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint32_t* row1, __m128i wy0,
@@ -81,8 +66,7 @@ inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
     const __m128i v = _mm_srli_epi16(
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), c128), 8);
-    const __m128i* w = Weights().w;
-    const __m128i wx = _mm_unpacklo_epi64(w[256 - fx], w[fx]);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
     const __m128i h = _mm_mullo_epi16(v, wx);
     const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), c128), 8);
     return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
@@ -91,8 +75,7 @@ inline std::uint32_t BilinearWeighted(const std::uint32_t* row0, const std::uint
 inline std::uint32_t BilinearPair(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
                                   std::uint32_t fy)
 {
-    const __m128i* w = Weights().w;
-    return BilinearWeighted(row0, row1, w[256 - fy], w[fy], fx);
+    return BilinearWeighted(row0, row1, _mm_set1_epi16(short(256 - fy)), _mm_set1_epi16(short(fy)), fx);
 }
 
 inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int su, int sv)
@@ -343,6 +326,17 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
             const std::uint32_t* row0 = tex.texels + std::size_t(row) * tex.pitch;
             const std::uint32_t* row1 = row0 + tex.pitch;
             const std::uint32_t alphaOr = tex.alphaOr;
+            const int lo = std::min(firstX, lastX), columns = std::max(firstX, lastX) - lo + 2;
+            constexpr int kColumnsMax = 1024;
+            if (columns <= kColumnsMax && columns <= 4 * n + 8)
+            {
+                // Each texture column the span reads is blended vertically once, then each pixel
+                // blends its two columns.
+                std::uint32_t blend[kColumnsMax];
+                BlendRows(row0 + lo, row1 + lo, fy, blend, columns);
+                LerpStepped(blend, su - lo * 65536, dsu, alphaOr, out, n);
+                return true;
+            }
             const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
             for (int i = 0; i < n; ++i, su += dsu)
             {
