@@ -242,11 +242,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                 const int nd = std::min<int>(n, int(depth->Width()) - x);
                 const double z0 = tri.z.At(x, y);
                 const std::uint32_t maxZ = depth->DepthMax();
-                for (int i = 0; i < n; ++i)
-                {
-                    mask[i] = 1;
-                    zbuf[i] = QuantiseDepth(float(z0 + tri.z.dx * i), maxZ);
-                }
+                std::fill_n(mask, n, std::uint8_t(1));
+                QuantiseDepthSpan(z0, tri.z.dx, maxZ, zbuf, n);
                 // Pixels beyond a smaller depth surface are drawn untested.
                 if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 &&
                     nd == n)
