@@ -110,6 +110,42 @@ __attribute__((target("avx2"))) inline __m256i WeighedPixelAvx2(const std::uint3
     return _mm256_madd_epi16(v, wx);
 }
 
+// The same for four texels fetched one at a time, where addressing has moved them apart.
+__attribute__((target("avx2"))) inline __m256i WeighedTexelsAvx2(const std::uint32_t* row0,
+                                                                 const std::uint32_t* row1, int x0, int x1,
+                                                                 __m256i wy, __m256i wx)
+{
+    const __m128i t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(row0[x0])), _mm_cvtsi32_si128(int(row0[x1])));
+    const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(row1[x0])), _mm_cvtsi32_si128(int(row1[x1])));
+    const __m256i tb = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(t, b));
+    const __m256i v =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(tb, wy), _mm256_set1_epi32(128)), 8);
+    return _mm256_madd_epi16(v, wx);
+}
+
+// Texel indices i and i + 1 of eight lanes under clamping or, for a power-of-two size, wrapping, as
+// AddressTexel gives them; false for the other modes.
+__attribute__((target("avx2"))) inline bool AddressPairAvx2(__m256i i, int size, DWORD mode, __m256i& first,
+                                                            __m256i& second)
+{
+    const __m256i next = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    if (mode == D3DTADDRESS_CLAMP || mode == D3DTADDRESS_BORDER)
+    {
+        const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(size - 1);
+        first = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+        second = _mm256_min_epi32(_mm256_max_epi32(next, zero), last);
+        return true;
+    }
+    if (mode == D3DTADDRESS_WRAP && (size & (size - 1)) == 0)
+    {
+        const __m256i m = _mm256_set1_epi32(size - 1);
+        first = _mm256_and_si256(i, m);
+        second = _mm256_and_si256(next, m);
+        return true;
+    }
+    return false;
+}
+
 // Pixels p and q side by side, each column's half added and rounded.
 __attribute__((target("avx2"))) inline __m256i SumPairAvx2(__m256i p, __m256i q)
 {
@@ -119,12 +155,17 @@ __attribute__((target("avx2"))) inline __m256i SumPairAvx2(__m256i p, __m256i q)
 }
 
 // The taps and weights of eight pixels; Pixel(i) weighs pixel i's four texels.
+// Inside the texture the right and lower taps follow the first ones (x1s and y1s unused); where
+// addressing moved them, they come from x1s and y1s.
 struct WeighingAvx2
 {
     const std::uint32_t* base;
     std::size_t pitch;
     const std::int32_t* xs;
     const std::int32_t* ys;
+    const std::int32_t* x1s;
+    const std::int32_t* y1s;
+    bool addressed;
     __m256i gf0, gf1; // (256 - fx, fx) of pixels 0 1 | 4 5 and 2 3 | 6 7
     __m256i wy;
 
@@ -133,16 +174,19 @@ struct WeighingAvx2
         const int k = (i & 1) * 2 + (i & 4);
         const __m256i wx = _mm256_permutevar8x32_epi32(
             (i & 2) ? gf1 : gf0, _mm256_setr_epi32(k, k, k, k, k + 1, k + 1, k + 1, k + 1));
-        return WeighedPixelAvx2(base + std::size_t(ys[i]) * pitch + std::size_t(xs[i]), pitch,
-                                _mm256_permutevar8x32_epi32(wy, _mm256_set1_epi32(i)), wx);
+        const __m256i wyi = _mm256_permutevar8x32_epi32(wy, _mm256_set1_epi32(i));
+        if (addressed)
+            return WeighedTexelsAvx2(base + std::size_t(ys[i]) * pitch, base + std::size_t(y1s[i]) * pitch,
+                                     xs[i], x1s[i], wyi, wx);
+        return WeighedPixelAvx2(base + std::size_t(ys[i]) * pitch + std::size_t(xs[i]), pitch, wyi, wx);
     }
 };
 
 // Eight linear samples at positions su8, sv8 (1/256 texel, as LinearAt takes them): the same
 // arithmetic as LinearAt, when all eight footprints lie inside the texture. Returns false, writing
 // nothing, when one does not.
-__attribute__((target("avx2"))) bool Linear8Avx2(const TextureView& t, __m256i su8, __m256i sv8,
-                                                 std::uint32_t* out)
+__attribute__((target("avx2"))) bool Linear8Avx2(const TextureView& t, const SamplerSetup& s, __m256i su8,
+                                                 __m256i sv8, std::uint32_t* out)
 {
     const __m256i ix = _mm256_srai_epi32(su8, 8), iy = _mm256_srai_epi32(sv8, 8);
     const __m256i minus1 = _mm256_set1_epi32(-1);
@@ -151,17 +195,30 @@ __attribute__((target("avx2"))) bool Linear8Avx2(const TextureView& t, __m256i s
                                           _mm256_cmpgt_epi32(ix, minus1)),
                          _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.height - 1), iy),
                                           _mm256_cmpgt_epi32(iy, minus1)));
-    if (_mm256_movemask_epi8(inside) != -1)
-        return false;
-    alignas(32) std::int32_t xs[8], ys[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(xs), ix);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ys), iy);
+    alignas(32) std::int32_t xs[8], ys[8], x1s[8], y1s[8];
+    const bool addressed = _mm256_movemask_epi8(inside) != -1;
+    if (addressed)
+    {
+        __m256i x0, x1, y0, y1;
+        if (!AddressPairAvx2(ix, t.width, s.addressU, x0, x1) ||
+            !AddressPairAvx2(iy, t.height, s.addressV, y0, y1))
+            return false;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x0);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y0);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x1s), x1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(y1s), y1);
+    }
+    else
+    {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(xs), ix);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ys), iy);
+    }
     const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256);
     const __m256i fx = _mm256_and_si256(su8, c255), fy = _mm256_and_si256(sv8, c255);
     const __m256i wy = _mm256_or_si256(_mm256_sub_epi32(c256, fy), _mm256_slli_epi32(fy, 16));
     const __m256i gf0 = _mm256_unpacklo_epi32(_mm256_sub_epi32(c256, fx), fx); // pixels 0 1 | 4 5
     const __m256i gf1 = _mm256_unpackhi_epi32(_mm256_sub_epi32(c256, fx), fx); // pixels 2 3 | 6 7
-    const WeighingAvx2 w{t.texels, t.pitch, xs, ys, gf0, gf1, wy};
+    const WeighingAvx2 w{t.texels, t.pitch, xs, ys, x1s, y1s, addressed, gf0, gf1, wy};
     const __m256i s01 = SumPairAvx2(w.Pixel(0), w.Pixel(1)), s23 = SumPairAvx2(w.Pixel(2), w.Pixel(3));
     const __m256i s45 = SumPairAvx2(w.Pixel(4), w.Pixel(5)), s67 = SumPairAvx2(w.Pixel(6), w.Pixel(7));
     // Packing leaves pixels 0 2 4 6 in the low lane and 1 3 5 7 in the high one.
@@ -194,9 +251,9 @@ __attribute__((target("avx2"))) void LinearSpanAffineAvx2(const TextureView& t, 
             _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_mullo_epi32(k, _mm256_set1_epi32(dsv)));
         const __m256i u8 = _mm256_srai_epi32(_mm256_add_epi32(u, c128), 8);
         const __m256i v8 = _mm256_srai_epi32(_mm256_add_epi32(v, c128), 8);
-        if (count == 8 && Linear8Avx2(t, u8, v8, out + i))
+        if (count == 8 && Linear8Avx2(t, s, u8, v8, out + i))
             continue;
-        if (count < 8 && Linear8Avx2(t, u8, v8, part))
+        if (count < 8 && Linear8Avx2(t, s, u8, v8, part))
         {
             std::copy_n(part, count, out + i);
             continue;
@@ -226,13 +283,13 @@ __attribute__((target("avx2"))) void LinearSpanAvx2(const TextureView& t, const 
     for (int i = 0; i < n; i += 8)
     {
         const int count = std::min(8, n - i);
-        if (count == 8 && Linear8Avx2(t, Fixed8Avx2(u + i), Fixed8Avx2(v + i), out + i))
+        if (count == 8 && Linear8Avx2(t, s, Fixed8Avx2(u + i), Fixed8Avx2(v + i), out + i))
             continue;
         if (count < 8)
         {
             std::fill(std::copy_n(u + i, count, pu), pu + 8, u[i + count - 1]);
             std::fill(std::copy_n(v + i, count, pv), pv + 8, v[i + count - 1]);
-            if (Linear8Avx2(t, Fixed8Avx2(pu), Fixed8Avx2(pv), part))
+            if (Linear8Avx2(t, s, Fixed8Avx2(pu), Fixed8Avx2(pv), part))
             {
                 std::copy_n(part, count, out + i);
                 continue;
