@@ -574,6 +574,20 @@ void BM_SDL_QuadRotatedLinear(benchmark::State& state)
 }
 } // namespace
 
+// The heavy frame shaded on the calling thread alone.
+void BM_D3D9_HeavyFrameOneWorker(benchmark::State& state)
+{
+    Frame f;
+    f.s.dev->SetShadingWorkers(1);
+    for (auto _ : state)
+    {
+        f.s.dev->BeginScene();
+        f.Heavy();
+        f.s.dev->EndScene();
+        f.s.dev->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
 // An all-translucent 800 x 600 picture: alpha changes every few pixels, as a real picture's soft
 // edges do, so that no group of pixels is all opaque or all clear.
 std::vector<std::uint32_t> TranslucentPicture()
@@ -625,8 +639,13 @@ void PrintGoals(vexabench::SpeedReporter& reporter)
                            "BM_Pixman_Quad1to1Translucent", 1.0);
 #endif
     const double heavy = reporter.realTime["BM_D3D9_HeavyFrame"];
-    std::printf("heavy frame: %.3f ms vs a 16.7 ms frame, %.0f%% of it (goal 4 ms on one worker)\n", heavy,
-                heavy / 16.7 * 100.0);
+    const double one = reporter.realTime["BM_D3D9_HeavyFrameOneWorker"];
+    std::printf("heavy frame on one worker: %.3f ms vs a 16.7 ms frame, %.0f%% of it (goal 4 ms)\n", one,
+                one / 16.7 * 100.0);
+    std::printf(
+        "heavy frame on the default workers: %.3f ms vs one worker %.3f ms, ratio %.2f, %.0f%% of a 16.7 "
+        "ms frame (goal 2.5 ms)\n",
+        heavy, one, heavy > 0 ? one / heavy : 0.0, heavy / 16.7 * 100.0);
 }
 
 BENCHMARK(BM_D3D9_Quad1to1)->Unit(benchmark::kMillisecond);
@@ -647,6 +666,7 @@ BENCHMARK(BM_D3D9_Glyphs200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Model2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_TypicalFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3D9_HeavyFrameOneWorker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
 #if defined(VEXA_HAVE_PIXMAN)
 BENCHMARK(BM_Pixman_Quad1to1Translucent)->Unit(benchmark::kMillisecond);

@@ -166,7 +166,7 @@ bool StageReadsTexture(const StageSetup& stage)
 }
 
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
-                   Surface* depth)
+                   Surface* depth, const RowBands& bands)
 {
     const D3DFORMAT format = color.Format();
     const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
@@ -219,6 +219,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
+        if (!bands.Has(y))
+            continue;
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
@@ -308,7 +310,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                 WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
         }
     }
-    color.Touch();
+    if (bands.count == 1)
+        color.Touch();
 }
 
 } // namespace platform::d3d9
