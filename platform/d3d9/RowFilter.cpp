@@ -1,6 +1,7 @@
 #include "platform/d3d9/RowFilter.h"
 
 #include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/WidePixels.h"
 
 #include <emmintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -87,9 +88,6 @@ __attribute__((target("avx2"))) int ScaleRowAvx2(const std::uint32_t* blend, con
                                                  const std::uint32_t* weights, std::uint32_t alphaOr,
                                                  std::uint32_t* out, int n)
 {
-    const __m256i alpha = _mm256_set1_epi32(int(alphaOr));
-    // The packing leaves pixels 0 2 4 6 in the low lane and 1 3 5 7 in the high one.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
@@ -97,10 +95,7 @@ __attribute__((target("avx2"))) int ScaleRowAvx2(const std::uint32_t* blend, con
                       p23 = ScalePairAvx2(blend, taps, weights, i + 2);
         const __m256i p45 = ScalePairAvx2(blend, taps, weights, i + 4),
                       p67 = ScalePairAvx2(blend, taps, weights, i + 6);
-        const __m256i packed =
-            _mm256_packus_epi16(_mm256_packs_epi32(p01, p23), _mm256_packs_epi32(p45, p67));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_or_si256(_mm256_permutevar8x32_epi32(packed, order), alpha));
+        StoreEightAvx2(p01, p23, p45, p67, alphaOr, out + i);
     }
     return i;
 }
@@ -114,8 +109,6 @@ __attribute__((target("avx2"))) int LerpSteppedAvx2(const std::uint32_t* blend, 
 {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i c255 = _mm256_set1_epi32(255), c256 = _mm256_set1_epi32(256);
-    const __m256i alpha = _mm256_set1_epi32(int(alphaOr));
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     alignas(32) std::int32_t taps[8];
     alignas(32) std::uint32_t weights[32];
     int i = 0;
@@ -141,10 +134,7 @@ __attribute__((target("avx2"))) int LerpSteppedAvx2(const std::uint32_t* blend, 
                       p23 = ScalePairAvx2(blend, taps, weights, 2);
         const __m256i p45 = ScalePairAvx2(blend, taps, weights, 4),
                       p67 = ScalePairAvx2(blend, taps, weights, 6);
-        const __m256i packed =
-            _mm256_packus_epi16(_mm256_packs_epi32(p01, p23), _mm256_packs_epi32(p45, p67));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_or_si256(_mm256_permutevar8x32_epi32(packed, order), alpha));
+        StoreEightAvx2(p01, p23, p45, p67, alphaOr, out + i);
     }
     return i;
 }

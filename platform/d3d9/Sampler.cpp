@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/RowFilter.h"
+#include "platform/d3d9/WidePixels.h"
 
 #include <emmintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -38,21 +39,11 @@ int Fixed8(float v)
     return _mm_cvtss_si32(_mm_set_ss(Tame(v) * 256.0f - 128.0f));
 }
 
-// a + (b - a) * f / 256 per channel, f from 0 to 256, two channels per multiply.
-inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f)
-{
-    const std::uint32_t g = 256 - f;
-    const std::uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f + 0x800080u) >> 8) & 0xFF00FFu;
-    const std::uint32_t ag =
-        (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f + 0x800080u) & 0xFF00FF00u;
-    return rb | ag;
-}
-
 // Vertical first, then horizontal, each step rounded.
 inline std::uint32_t Bilinear(const std::uint32_t* row0, const std::uint32_t* row1, int x0, int x1,
                               std::uint32_t fx, std::uint32_t fy)
 {
-    return Lerp(Lerp(row0[x0], row1[x0], fy), Lerp(row0[x1], row1[x1], fy), fx);
+    return LerpTexel(LerpTexel(row0[x0], row1[x0], fy), LerpTexel(row0[x1], row1[x1], fy), fx);
 }
 
 // The same for two neighbouring texels in each row, four channels at once, with the vertical weights
@@ -221,11 +212,7 @@ __attribute__((target("avx2"))) bool Linear8Avx2(const TextureView& t, const Sam
     const WeighingAvx2 w{t.texels, t.pitch, xs, ys, x1s, y1s, addressed, gf0, gf1, wy};
     const __m256i s01 = SumPairAvx2(w.Pixel(0), w.Pixel(1)), s23 = SumPairAvx2(w.Pixel(2), w.Pixel(3));
     const __m256i s45 = SumPairAvx2(w.Pixel(4), w.Pixel(5)), s67 = SumPairAvx2(w.Pixel(6), w.Pixel(7));
-    // Packing leaves pixels 0 2 4 6 in the low lane and 1 3 5 7 in the high one.
-    const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(s01, s23), _mm256_packs_epi32(s45, s67));
-    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_or_si256(ordered, _mm256_set1_epi32(int(t.alphaOr))));
+    StoreEightAvx2(s01, s23, s45, s67, t.alphaOr, out);
     return true;
 }
 
