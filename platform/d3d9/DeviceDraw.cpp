@@ -333,6 +333,10 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     // Keeps projected positions well inside the rasteriser's coordinate range.
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
+    // Only the attributes shading reads get planes: the diffuse colour, and the coordinates of the
+    // stages that read their textures.
+    auto reads = [&](int s) { return s < ps.activeStages && StageReadsTexture(ps.stages[s]); };
+    const int attrs = reads(1) ? kAttrTex1 + 2 : reads(0) ? kAttrTex0 + 2 : kAttrDiffuse + 4;
 
     // weighted: the attributes were already multiplied by 1/w; flat: the vertices' diffuse colour (or
     // null when they differ).
@@ -342,7 +346,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         for (int i = 0; i < 3; ++i)
         {
             // Interpolation is affine when every vertex has the same w.
-            for (int k = 0; k < kAttrCount; ++k)
+            for (int k = 0; k < attrs; ++k)
             {
                 if (weighted && !perspective)
                     v[i].a[k] /= v[i].invW;
@@ -351,7 +355,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             }
         }
         Triangle tri;
-        if (!SetupTriangle(v[0], v[1], v[2], cull, kAttrCount, clip, tri))
+        if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri))
             return;
         if (flat)
         {

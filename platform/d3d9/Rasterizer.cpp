@@ -102,6 +102,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     out.attrCount = attrCount;
     for (int k = 0; k < attrCount; ++k)
         out.a[k] = plane(v0.a[k], v1.a[k], v2.a[k]);
+    for (int k = attrCount; k < kAttrCount; ++k)
+        out.a[k] = Plane{0, 0, 0}; // not read; set so that copies of the triangle copy values
     return true;
 }
 
