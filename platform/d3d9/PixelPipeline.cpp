@@ -220,7 +220,17 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
         if (!bands.Has(y))
+        {
+            // On to the next row of this thread's bands (the loop's own step makes the last move).
+            const int group = bands.height * bands.count;
+            int start = y / group * group + bands.index * bands.height;
+            if (start <= y)
+                start += group;
+            const int to = std::min(start, tri.maxY + 1);
+            walker.Skip(to - y - 1);
+            y = to - 1;
             continue;
+        }
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));

@@ -280,4 +280,20 @@ void SpanWalker::Next()
     }
 }
 
+void SpanWalker::Skip(int rows)
+{
+    if (m_Rectangle || rows <= 0)
+        return;
+    for (Bound& b : m_Bounds)
+    {
+        b.q += b.qd * rows;
+        if (b.kind == 2)
+            continue;
+        // 0 <= r, rd < d: the remainders of the rows carry into the quotient.
+        const std::int64_t r = b.r + b.rd * rows;
+        b.q += r / b.d;
+        b.r = r % b.d;
+    }
+}
+
 } // namespace platform::d3d9
