@@ -67,8 +67,13 @@ __attribute__((target("avx2"))) int DepthTestLessAvx2(bool orEqual, bool write, 
         passed += __builtin_popcount(unsigned(bits));
         if (write)
             _mm256_storeu_si256(sp, _mm256_blendv_epi8(vs, vz, pass));
-        for (int k = 0; k < 8; ++k)
-            mask[i + k] = std::uint8_t((bits >> k) & 1);
+        // The lanes' results as mask bytes of 0 and 1: each lane's 0 or -1 narrowed to a byte.
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(pass, zero), zero);
+        const std::uint64_t low = std::uint32_t(_mm256_cvtsi256_si32(bytes));
+        const std::uint64_t high = std::uint32_t(_mm256_extract_epi32(bytes, 4));
+        const std::uint64_t out = (low | high << 32) & 0x0101010101010101ull;
+        std::memcpy(mask + i, &out, 8);
     }
     return i;
 }
