@@ -2,7 +2,7 @@
 // keys, and his save record.
 
 #include "FakeField.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 
 #include <gtest/gtest.h>
