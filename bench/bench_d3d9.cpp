@@ -595,6 +595,14 @@ void BM_Pixman_Quad1to1Translucent(benchmark::State& state)
 }
 #endif
 
+// SDL's normal copy path, SDL_RenderCopy with blending, on the same soft-edged picture.
+void BM_SDL_Quad1to1Copy(benchmark::State& state)
+{
+    SdlScene s;
+    for (auto _ : state)
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+}
+
 // The lines of the speed goals: each case against its peer with the ratio and the goal.
 void PrintGoals(vexabench::SpeedReporter& reporter)
 {
@@ -604,6 +612,8 @@ void PrintGoals(vexabench::SpeedReporter& reporter)
     vexabench::PrintVersus(reporter, "1:1 blend of an all-translucent picture", "BM_D3D9_Quad1to1Translucent",
                            "BM_Pixman_Quad1to1Translucent", 1.0);
 #endif
+    vexabench::PrintVersus(reporter, "1:1 blend against SDL's blended copy", "BM_D3D9_Quad1to1",
+                           "BM_SDL_Quad1to1Copy", 1.0);
     const double heavy = reporter.realTime["BM_D3D9_HeavyFrame"];
     const double one = reporter.realTime["BM_D3D9_HeavyFrameOneWorker"];
     std::printf("heavy frame on one worker: %.3f ms vs a 16.7 ms frame, %.0f%% of it (goal 4 ms)\n", one,
@@ -633,6 +643,7 @@ BENCHMARK(BM_D3D9_Model2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_TypicalFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_HeavyFrameOneWorker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDL_Quad1to1Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
 #if defined(VEXA_HAVE_PIXMAN)
 BENCHMARK(BM_Pixman_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
