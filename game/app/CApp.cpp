@@ -399,6 +399,9 @@ void CAppImpl::Finalize()
     m_IsActive = false;
     m_IsInitialized = false;
     m_SceneManager.FinalizeAll();
+    // The archives go with the game (a later game in the same process mounts its own).
+    for (const char* archive : ARCHIVES)
+        CPackFileManager::GetInstance().Unmount(String::FromASCII(archive));
 }
 
 void CAppImpl::ChangeScreenMode(int mode)

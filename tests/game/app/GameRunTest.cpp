@@ -73,8 +73,11 @@ std::int32_t IntAt(const std::string& bytes, std::size_t at)
 class GameRun
 {
 public:
+    // In the folder of the demo archives; the notice picture is theirs.
+    explicit GameRun(const fs::path& gameFolder) : m_GameFolder(gameFolder) {}
     GameRun()
     {
+        m_GameFolder = m_Game.Path();
         fs::create_directories(m_Game.Path() / "system" / "warning");
         WriteFile(m_Game / "system/warning/trial.bmp", SolidBitmap(NOTICE_COLOUR));
     }
@@ -94,7 +97,7 @@ public:
         WriteFile(m_Capture / "input.txt", script);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("VEXA_FRAME_LIMIT", std::to_string(frameLimit).c_str(), 1);
-        setenv("VEXA_GAME_FOLDER", m_Game.Path().c_str(), 1);
+        setenv("VEXA_GAME_FOLDER", m_GameFolder.c_str(), 1);
         if (startScene)
             setenv("VEXA_START_SCENE", std::to_string(startScene).c_str(), 1);
         else
@@ -153,6 +156,7 @@ public:
     std::map<int, PICTURE> m_Pictures;
     vexatest::ScopedSaveFolder m_Save;
     vexatest::TempDir m_Game;
+    fs::path m_GameFolder;
     vexatest::TempDir m_Capture;
     vexatest::CapturedWarnings m_Warnings;
 };
@@ -313,6 +317,28 @@ TEST(GameRun, CloseOpensTheExitScreenWhoseYesEndsTheGame)
     EXPECT_EQ(IntAt(settings, 8), 2);
     EXPECT_TRUE(fs::exists(run.m_Save / "comm.dat"));
 }
+
+#ifdef VEXA_CONTENT_GAME_DIR
+TEST(GameRun, TheDemoNoticeFadesInOverItsFrames)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    ASSERT_EQ(run.Run(243, {61, 62, 79, 97, 241, 242}), 0);
+    // The notice over black: pass 62 at alpha 7, 79 at 127, 97 opaque until it ends at 241; pass 242 shows
+    // its picture over the new title, unchanged.
+    for (const auto& [x, y] : {std::pair{400, 120}, std::pair{100, 300}, std::pair{700, 550}})
+    {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const std::uint32_t full = run.Pixel(97, x, y);
+        EXPECT_EQ(run.Pixel(61, x, y), 0u);
+        ExpectNear(run.Pixel(62, x, y), full, 7);
+        ExpectNear(run.Pixel(79, x, y), full, 127);
+        EXPECT_EQ(run.Pixel(241, x, y), full);
+        EXPECT_EQ(run.Pixel(242, x, y), full);
+    }
+    vexatest::ExpectFrame(run.CaptureOf(97), 0x63340b7e4df61fcc, "demo_notice_pass97");
+}
+#endif
 
 // Whether any pixel of the square around the pointer differs from the one at its corner.
 bool DrawsSomething(GameRun& run, int pass, int x, int y)
