@@ -173,9 +173,10 @@ mstring GetSoundName(const AdvSoundList& sounds, int number)
 
 mstring GetVoiceFileName(CFileExistCache& files, int number)
 {
-    const unsigned row = static_cast<unsigned>(number / 1000000);
-    const mstring folder = row < static_cast<unsigned>(AdvFolders::VOICE_FOLDER_ROWS)
-                               ? AdvFolders::VoiceFolder(static_cast<int>(row))
+    // Negative numbers have no row, also those whose quotient truncates to 0.
+    const int row = number < 0 ? -1 : number / 1000000;
+    const mstring folder = row >= 0 && row < AdvFolders::VOICE_FOLDER_ROWS
+                               ? AdvFolders::VoiceFolder(row)
                                : Vexa::Mstr(AdvFolders::OTHER_VOICE_FOLDER);
     const mstring path =
         Vexa::String::FromASCII("voice\\") + folder + Vexa::String::FromASCII("\\") + Format("v%09d", number);
