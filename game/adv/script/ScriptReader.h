@@ -39,7 +39,7 @@ std::shared_ptr<const Vexa::mstring> Decode(const std::string& bytes);
 // Reads the whole file (disk or archive) into the reader, at position 0. Throws Vexa::CException when
 // the file cannot be read. The decoded text is refused past MAX_SCRIPT_BYTES.
 void Load(const Vexa::mstring& fileName, CScriptReader& reader);
-inline constexpr std::size_t MAX_SCRIPT_BYTES = 64u << 20;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 16u << 20;
 
 // The next tag from the reader's position, brackets included, and the position after it; empty at the
 // end of the text (a tag cut off by the end is dropped). tagStart, when given, receives the position
