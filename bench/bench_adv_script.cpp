@@ -85,7 +85,7 @@ void BM_ReadAllTags(benchmark::State& state)
         std::size_t tokens = 0;
         for (Vexa::mstring tag = engine.ReadTag(reader); !tag.empty(); tag = engine.ReadTag(reader))
         {
-            const CScriptCommand command = engine.MakeCommand(tag);
+            const CScriptCommand command = engine.MakeCommand(std::move(tag));
             tokens += command.args.size() + (command.code != 0);
         }
         benchmark::DoNotOptimize(tokens);

@@ -81,23 +81,29 @@ Vexa::mstring CAdventureEngine::ReadTag(CScriptReader& reader)
     return ScriptText::ReadTag(reader);
 }
 
-CScriptCommand CAdventureEngine::MakeCommand(const Vexa::mstring& tag) const
+CScriptCommand CAdventureEngine::MakeCommand(Vexa::mstring&& tag) const
 {
     CScriptCommand command;
-    command.raw = tag;
-    if (tag.empty())
+    command.raw = std::move(tag);
+    std::size_t after = 0;
+    const ScriptText::mstring_view name = ScriptText::FirstToken(command.raw, after);
+    if (name.empty())
         return command;
-    command.args = ScriptText::SplitTag(tag);
-    if (command.args.empty())
-        return command;
-    command.code = GetCommandCode(Vexa::String::ToLower(command.args.front()));
-    command.args.erase(command.args.begin());
+    command.code = GetCommandCode(name);
+    command.args.reserve(8);
+    ScriptText::SplitTokens(command.raw, after, command.args);
     return command;
 }
 
-int CAdventureEngine::GetCommandCode(const Vexa::mstring& name) const
+int CAdventureEngine::GetCommandCode(ScriptText::mstring_view name) const
 {
-    const auto it = m_CommandMap.find(name);
+    // Names are looked up lower-cased; no command name is longer than the buffer.
+    Vexa::mchar lower[32];
+    if (name.size() > std::size(lower))
+        return 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i];
+    const auto it = m_CommandMap.find(ScriptText::mstring_view(lower, name.size()));
     return it == m_CommandMap.end() ? 0 : it->second;
 }
 
@@ -158,10 +164,10 @@ void CAdventureEngine::RunTask(CScriptTask& task)
             }
             return;
         }
-        const Vexa::mstring tag = ReadTag(task.reader);
+        Vexa::mstring tag = ReadTag(task.reader);
         if (tag.empty())
             break;
-        const CScriptCommand command = MakeCommand(tag);
+        const CScriptCommand command = MakeCommand(std::move(tag));
         const int result = Execute(task, command);
         ++executed;
         if (m_OnCommand)

@@ -57,9 +57,11 @@ public:
     // --- Script files and the tag reader.
     void LoadScript(const Vexa::mstring& fileName, CScriptReader& reader);
     Vexa::mstring ReadTag(CScriptReader& reader);
-    CScriptCommand MakeCommand(const Vexa::mstring& tag) const;
-    // The code of a command name, 0 when it is not in the table.
-    int GetCommandCode(const Vexa::mstring& name) const;
+    CScriptCommand MakeCommand(const Vexa::mstring& tag) const { return MakeCommand(Vexa::mstring(tag)); }
+    // The same, keeping the tag itself as the raw tag.
+    CScriptCommand MakeCommand(Vexa::mstring&& tag) const;
+    // The code of a command name in any ASCII case, 0 when it is not in the table.
+    int GetCommandCode(ScriptText::mstring_view name) const;
     // The code of a raw tag as the skipping commands see it.
     int GetCommandCodeOfTag(const Vexa::mstring& tag) const;
 
@@ -129,7 +131,8 @@ public:
     ScriptVariables m_Variables;
     int m_State = STATE_RUN;
     int m_WaitCount = 0;
-    std::map<Vexa::mstring, int> m_CommandMap;
+    // Lower-case command names; looked up by views of a tag's text.
+    std::map<Vexa::mstring, int, std::less<>> m_CommandMap;
     int m_TextNo = 0;
     std::function<void(int textNo)> m_OnTextRead;
     std::function<void(int number, int value)> m_OnSetVariable;

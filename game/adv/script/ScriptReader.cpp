@@ -20,8 +20,9 @@ inline bool IsTokenSeparator(Vexa::mchar c)
 
 std::shared_ptr<const Vexa::mstring> Decode(const std::string& bytes)
 {
+    static const Vexa::mstring EXIT = Vexa::String::FromASCII("\r\n<exit>");
     Vexa::mstring text = Vexa::String::FromSJIS(bytes);
-    text += Vexa::String::FromASCII("\r\n<exit>");
+    text += EXIT;
     return std::make_shared<const Vexa::mstring>(std::move(text));
 }
 
@@ -69,13 +70,12 @@ Vexa::mstring ReadTag(CScriptReader& reader, int* tagStart)
     return Vexa::mstring();
 }
 
-std::vector<Vexa::mstring> SplitTag(const Vexa::mstring& tag)
+void SplitTokens(const Vexa::mstring& tag, std::size_t from, std::vector<Vexa::mstring>& tokens)
 {
-    std::vector<Vexa::mstring> tokens;
     if (tag.size() < 2)
-        return tokens;
+        return;
     const std::size_t end = tag.size() - 1;
-    std::size_t i = 1;
+    std::size_t i = from;
     while (i < end)
     {
         while (i < end && IsTokenSeparator(tag[i]))
@@ -86,20 +86,37 @@ std::vector<Vexa::mstring> SplitTag(const Vexa::mstring& tag)
         if (i > begin)
             tokens.emplace_back(tag, begin, i - begin);
     }
+}
+
+std::vector<Vexa::mstring> SplitTag(const Vexa::mstring& tag)
+{
+    std::vector<Vexa::mstring> tokens;
+    SplitTokens(tag, 1, tokens);
     return tokens;
 }
 
-Vexa::mstring RawTagName(const Vexa::mstring& tag)
+mstring_view FirstToken(const Vexa::mstring& tag, std::size_t& after)
 {
-    Vexa::mstring name;
-    for (std::size_t i = 1; i < tag.size(); ++i)
-    {
-        const Vexa::mchar c = tag[i];
-        if (IsTokenSeparator(c) || c == '>')
-            break;
-        name.push_back(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    }
-    return name;
+    after = tag.size();
+    if (tag.size() < 2)
+        return mstring_view();
+    const std::size_t end = tag.size() - 1;
+    std::size_t i = 1;
+    while (i < end && IsTokenSeparator(tag[i]))
+        ++i;
+    const std::size_t begin = i;
+    while (i < end && !IsTokenSeparator(tag[i]))
+        ++i;
+    after = i;
+    return mstring_view(tag.data() + begin, i - begin);
+}
+
+mstring_view RawTagName(const Vexa::mstring& tag)
+{
+    std::size_t i = 1;
+    while (i < tag.size() && !IsTokenSeparator(tag[i]) && tag[i] != '>')
+        ++i;
+    return tag.size() < 2 ? mstring_view() : mstring_view(tag.data() + 1, i - 1);
 }
 
 } // namespace ScriptText

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The read state of one task over one script file. The decoded text is shared: every task started
@@ -46,11 +47,17 @@ inline constexpr std::size_t MAX_SCRIPT_BYTES = 16u << 20;
 // of the tag's '<'.
 Vexa::mstring ReadTag(CScriptReader& reader, int* tagStart = nullptr);
 
+using mstring_view = std::basic_string_view<Vexa::mchar, Vexa::mchar_traits>;
+
 // The tag's tokens without its brackets, split at TAB, LF, CR, blank and comma; empty tokens dropped.
 std::vector<Vexa::mstring> SplitTag(const Vexa::mstring& tag);
+// The first token of a tag (its command name) and the position after it, where SplitTag would go on.
+mstring_view FirstToken(const Vexa::mstring& tag, std::size_t& after);
+// The tokens from a position up to the closing bracket.
+void SplitTokens(const Vexa::mstring& tag, std::size_t from, std::vector<Vexa::mstring>& tokens);
 
-// The lower-cased name of a raw tag as the skipping commands see it: from its second unit up to the
-// first TAB, LF, CR, blank, comma or '>'; empty for a tag of one unit or less.
-Vexa::mstring RawTagName(const Vexa::mstring& tag);
+// The name of a raw tag as the skipping commands see it: from its second unit up to the first TAB,
+// LF, CR, blank, comma or '>'; empty for a tag of one unit or less.
+mstring_view RawTagName(const Vexa::mstring& tag);
 
 } // namespace ScriptText

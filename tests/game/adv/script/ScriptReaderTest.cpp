@@ -184,8 +184,11 @@ TEST(ScriptReaderTest, CommandTableHoldsEveryCodeOnceInFillOrder)
     CAdventureEngine engine;
     EXPECT_EQ(engine.m_CommandMap.size(), 98u);
     EXPECT_EQ(engine.GetCommandCode(Vexa::String::FromASCII("elseif")), 70);
-    EXPECT_EQ(engine.GetCommandCode(Vexa::String::FromASCII("ElseIf")), 0)
+    EXPECT_EQ(engine.GetCommandCode(Vexa::String::FromASCII("ElseIf")), 70);
+    EXPECT_EQ(engine.m_CommandMap.count(Vexa::String::FromASCII("elseif")), 1u);
+    EXPECT_EQ(engine.m_CommandMap.count(Vexa::String::FromASCII("ElseIf")), 0u)
         << "the map holds lower-case names";
+    EXPECT_EQ(engine.GetCommandCode(Vexa::mstring(40, 'a')), 0);
 }
 
 TEST(ScriptReaderTest, ExecuteAppliesTheSharedRules)
