@@ -22,13 +22,9 @@ enum
     CODE_TASKNAME = 96,
 };
 
-const Vexa::mstring& Text(const char* ascii)
+Vexa::mstring Text(const char* ascii)
 {
-    thread_local std::map<const char*, Vexa::mstring> cache;
-    auto it = cache.find(ascii);
-    if (it == cache.end())
-        it = cache.emplace(ascii, Vexa::String::FromASCII(ascii)).first;
-    return it->second;
+    return Vexa::String::FromASCII(ascii);
 }
 } // namespace
 
