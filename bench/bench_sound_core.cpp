@@ -133,7 +133,7 @@ boost::shared_ptr<ISoundDecoder> OpenOgg()
 double RunPasses(int staticRecords, int streamRecords, int passes, bool fading)
 {
     boost::shared_ptr<CSoundCardDriverDS8> driver(
-        new CSoundCardDriverDS8(0, platform::dsound::OutputKind::Test));
+        new CSoundCardDriverDS8(platform::dsound::OutputKind::Test));
     PassTimer* timer = new PassTimer(*driver, passes);
     double perPass = 0;
     {

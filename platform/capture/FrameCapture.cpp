@@ -1,6 +1,6 @@
 #include "platform/capture/FrameCapture.h"
 
-#include <png.h>
+#include "platform/image/PngEncoder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +36,14 @@ CaptureOptions FromEnvironment()
 }
 
 // One row of the surface as R, G, B bytes.
-bool RowToRgb(const d3d::Surface& surface, unsigned y, std::vector<png_byte>& rgb)
+bool RowToRgb(const d3d::Surface& surface, unsigned y, std::uint8_t* rgb)
 {
     const std::uint8_t* row = surface.Row(y);
     const unsigned w = surface.Width();
-    auto widen5 = [](unsigned v) { return static_cast<png_byte>((v << 3) | (v >> 2)); };
+    auto widen5 = [](unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); };
     for (unsigned x = 0; x < w; ++x)
     {
-        png_byte* out = &rgb[x * 3];
+        std::uint8_t* out = &rgb[x * 3];
         switch (surface.Format())
         {
         case d3d::D3DFMT_X8R8G8B8:
@@ -57,7 +57,7 @@ bool RowToRgb(const d3d::Surface& surface, unsigned y, std::vector<png_byte>& rg
         {
             const unsigned v = row[x * 2] | (row[x * 2 + 1] << 8);
             const unsigned g = (v >> 5) & 63;
-            out[0] = widen5(v >> 11), out[1] = static_cast<png_byte>((g << 2) | (g >> 4)),
+            out[0] = widen5(v >> 11), out[1] = static_cast<std::uint8_t>((g << 2) | (g >> 4)),
             out[2] = widen5(v & 31);
             break;
         }
@@ -71,24 +71,6 @@ bool RowToRgb(const d3d::Surface& surface, unsigned y, std::vector<png_byte>& rg
             return false;
         }
     }
-    return true;
-}
-// libpng reports errors by long jump, so nothing here lives across the jump but the arguments.
-bool Encode(png_structp png, png_infop info, FILE* file, const d3d::Surface& surface,
-            std::vector<png_byte>& row)
-{
-    if (setjmp(png_jmpbuf(png)) != 0)
-        return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, surface.Width(), surface.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (unsigned y = 0; y < surface.Height(); ++y)
-    {
-        RowToRgb(surface, y, row);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
     return true;
 }
 } // namespace
@@ -117,18 +99,23 @@ bool WriteSurfacePng(d3d::Surface& surface, const std::string& path)
     const unsigned h = surface.Height();
     if (w == 0 || h == 0 || surface.IsDepth())
         return false;
-    std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-    if (!RowToRgb(surface, 0, row))
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    std::vector<std::uint8_t> rgb(rowBytes * h);
+    for (unsigned y = 0; y < h; ++y)
+        if (!RowToRgb(surface, y, rgb.data() + rowBytes * y))
+            return false;
+    platform::image::PngLayout layout;
+    layout.width = static_cast<int>(w);
+    layout.height = static_cast<int>(h);
+    std::string png;
+    if (!platform::image::EncodePng(layout, rgb.data(), rgb.size(), png))
         return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool encoded = png && info && Encode(png, info, file, surface, row);
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     const bool closed = std::fclose(file) == 0;
-    return encoded && closed;
+    return written && closed;
 }
 
 void FrameCapture::OnPresent(d3d::Surface& frontBuffer)

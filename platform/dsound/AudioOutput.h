@@ -1,6 +1,6 @@
 #pragma once
-// Where the mixed sound goes: an SDL2 audio device, a null sink that consumes it in real time, or a
-// test sink that mixes only when asked.
+// Where the mixed sound goes: an SDL2 audio device, a null sink that consumes it in real time or as
+// a stepped clock says, or a test sink that mixes only when asked.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,8 @@ enum class OutputKind
 {
     Sdl,
     Null,
+    // The null sink without its thread: it mixes the time it is told has passed (the test mode).
+    SteppedNull,
     Test,
 };
 

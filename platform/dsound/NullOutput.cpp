@@ -3,7 +3,6 @@
 #include "platform/dsound/Mixer.h"
 
 #include <chrono>
-#include <vector>
 
 namespace platform::dsound
 {
@@ -13,9 +12,11 @@ namespace
 constexpr int PERIOD_MS = 5;
 }
 
-NullOutput::NullOutput(std::shared_ptr<Mixer> mixer) : m_Mixer(std::move(mixer))
+NullOutput::NullOutput(std::shared_ptr<Mixer> mixer, Pacing pacing)
+    : m_Mixer(std::move(mixer)), m_Pacing(pacing)
 {
-    m_Thread = std::thread([this] { Run(); });
+    if (m_Pacing == Pacing::RealTime)
+        m_Thread = std::thread([this] { Run(); });
 }
 
 NullOutput::~NullOutput()
@@ -28,6 +29,21 @@ NullOutput::~NullOutput()
 int NullOutput::GetPeriodFrames() const
 {
     return m_Mixer->GetOutputRate() * PERIOD_MS / 1000;
+}
+
+void NullOutput::Advance(std::uint32_t milliseconds)
+{
+    if (m_Pacing != Pacing::Stepped)
+        return;
+    m_SteppedMilliseconds += milliseconds;
+    const std::uint64_t due =
+        m_SteppedMilliseconds * static_cast<std::uint64_t>(m_Mixer->GetOutputRate()) / 1000u;
+    if (due <= m_SteppedFrames)
+        return;
+    const std::size_t frames = static_cast<std::size_t>(due - m_SteppedFrames);
+    m_Scratch.resize(frames * static_cast<std::size_t>(m_Mixer->GetOutputChannels()));
+    m_Mixer->Mix(m_Scratch.data(), frames);
+    m_SteppedFrames = due;
 }
 
 void NullOutput::Run()

@@ -3,6 +3,7 @@
 #include "platform/dsound/Mixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace platform::dsound
 {
@@ -10,10 +11,45 @@ namespace platform::dsound
 namespace
 {
 constexpr int PERIOD_FRAMES = 512;
-}
+
+// ALSA writes its own error lines to stderr while SDL probes for a device (eight of them on a machine
+// without a sound card). The failure reaches the caller as the error text anyway, so while the device
+// opens ALSA's lines are dropped. libasound is loaded the way SDL loads it, so both see one handler;
+// without libasound there is nothing to quieten.
+class QuietAlsa
+{
+public:
+    QuietAlsa()
+    {
+        m_Library = dlopen("libasound.so.2", RTLD_LAZY);
+        if (m_Library != nullptr)
+            m_SetHandler = reinterpret_cast<SetHandler>(dlsym(m_Library, "snd_lib_error_set_handler"));
+        if (m_SetHandler != nullptr)
+            m_SetHandler(&Drop);
+    }
+    ~QuietAlsa()
+    {
+        if (m_SetHandler != nullptr)
+            m_SetHandler(nullptr); // ALSA's own handler again
+        if (m_Library != nullptr)
+            dlclose(m_Library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_Library = nullptr;
+    SetHandler m_SetHandler = nullptr;
+};
+} // namespace
 
 std::unique_ptr<SdlOutput> SdlOutput::Open(std::shared_ptr<Mixer> mixer, std::string& error)
 {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         error = std::string("SDL_InitSubSystem(SDL_INIT_AUDIO): ") + SDL_GetError();

@@ -33,7 +33,9 @@ bool SoundDevice::Open(const WaveFormat& primary, OutputKind kind, std::string& 
     if (kind == OutputKind::Test)
         m_Output = std::make_unique<TestOutput>(m_Mixer);
     else if (kind == OutputKind::Null)
-        m_Output = std::make_unique<NullOutput>(m_Mixer);
+        m_Output = std::make_unique<NullOutput>(m_Mixer, NullOutput::Pacing::RealTime);
+    else if (kind == OutputKind::SteppedNull)
+        m_Output = std::make_unique<NullOutput>(m_Mixer, NullOutput::Pacing::Stepped);
     return ok;
 }
 
@@ -91,6 +93,12 @@ std::vector<std::int16_t> SoundDevice::Render(std::size_t frames)
     if (auto* test = dynamic_cast<TestOutput*>(m_Output.get()))
         return test->Render(frames);
     return {};
+}
+
+void SoundDevice::Advance(std::uint32_t milliseconds)
+{
+    if (auto* null = dynamic_cast<NullOutput*>(m_Output.get()))
+        null->Advance(milliseconds);
 }
 
 std::uint64_t SoundDevice::GetRenderedFrames() const

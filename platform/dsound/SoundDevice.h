@@ -60,6 +60,8 @@ public:
 
     // Test sink only: mixes frames now (empty for other outputs).
     std::vector<std::int16_t> Render(std::size_t frames);
+    // Stepped null sink only: mixes the given further milliseconds now (nothing for other outputs).
+    void Advance(std::uint32_t milliseconds);
     // Output frames mixed so far.
     std::uint64_t GetRenderedFrames() const;
 

@@ -4,8 +4,12 @@
 #include "platform/window/InputTranslation.h"
 #include "platform/window/WindowThread.h"
 
+#include "platform/system/TestMode.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform::window
@@ -29,6 +33,20 @@ std::uint32_t g_QuitEvent = 0;
 bool g_VideoStarted = false;
 // Handles are never reused, so a message for an old window is never taken for the new one.
 WindowHandle g_LastHandle = 0;
+std::string g_CreateError;
+
+// SDL falls back to an invisible driver by itself when there is no display; outside the test mode a
+// window nobody can see is a program that seems to hang, so that choice counts as no display.
+bool IsUnaskedInvisibleDriver()
+{
+    if (platform::system::GetTestOptions().enabled)
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0')
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 std::uint32_t QuitEventType()
 {
@@ -212,11 +230,21 @@ WindowHandle CreateMainWindow(const std::string& caption, int x, int y, int clie
                               WindowStyle style)
 {
     QuitEventType();
+    g_CreateError.clear();
     if (!g_VideoStarted)
     {
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            g_CreateError = std::string("SDL_InitSubSystem(SDL_INIT_VIDEO): ") + SDL_GetError();
             return 0;
+        }
+        if (IsUnaskedInvisibleDriver())
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            g_CreateError = NO_DISPLAY_MESSAGE;
+            return 0;
+        }
         g_VideoStarted = true;
     }
     if (g_Main.window != nullptr)
@@ -224,7 +252,10 @@ WindowHandle CreateMainWindow(const std::string& caption, int x, int y, int clie
     SDL_Window* window = SDL_CreateWindow(caption.c_str(), Position(x), Position(y), clientWidth,
                                           clientHeight, SDL_WINDOW_HIDDEN | WindowFlags(style));
     if (window == nullptr)
+    {
+        g_CreateError = std::string("SDL_CreateWindow: ") + SDL_GetError();
         return 0;
+    }
     g_Main = MainWindow();
     g_Main.window = window;
     g_Main.handle = ++g_LastHandle;
@@ -367,6 +398,11 @@ void PostCloseRequest()
     SDL_zero(event);
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+std::string GetCreateError()
+{
+    return g_CreateError;
 }
 
 std::string GetVideoDriverName()

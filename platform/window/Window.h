@@ -34,9 +34,18 @@ inline constexpr int DEFAULT_POSITION = static_cast<int>(0x80000000u);
 void SetWindowProc(WindowProc proc);
 std::intptr_t DefWindowProc(WindowMessage& message);
 
-// Creates the window, hidden; 0 when it cannot be created. The caption is UTF-8.
+// What CreateMainWindow says when SDL found no display and chose an invisible driver by itself.
+inline constexpr const char* NO_DISPLAY_MESSAGE =
+    "no display found: run the program under X or Wayland, or through xvfb-run, or set VEXA_TEST_MODE=1 "
+    "(with SDL_VIDEODRIVER=dummy) for a headless run";
+
+// Creates the window, hidden; 0 when it cannot be created, with the reason in GetCreateError. Outside
+// the test mode an invisible video driver that the user did not ask for (SDL_VIDEODRIVER) counts as no
+// display. The caption is UTF-8.
 WindowHandle CreateMainWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight,
                               WindowStyle style);
+// Why the last CreateMainWindow returned 0 (empty after a success).
+std::string GetCreateError();
 void DestroyMainWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
 void SetClientSize(WindowHandle window, int clientWidth, int clientHeight);

@@ -203,7 +203,7 @@ protected:
         m_Tone = std::make_unique<CSoundObject>();
 
         m_Graphic = std::make_unique<CGraphicEx>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Title = m_Graphic->CreateDefaultFont(SIZE2DI{14, 28}, true);
         m_Body = m_Graphic->CreateDefaultFont(SIZE2DI{10, 20}, true);
 
@@ -308,15 +308,17 @@ private:
         DrawCursor();
 
         g.DrawString(POINT2DF{24, 14}, m_Title, Argb(255, 255, 255, 255),
-                     Mstr("Vexa エンジン デモ / Engine demo"), -1, 0);
+                     Mstr("Vexa エンジン デモ / Engine demo"), -1, CGraphic::STRINGLAYOUT_LEFT);
         g.DrawString(POINT2DF{24, 54}, m_Body, Argb(255, 255, 230, 160),
-                     Mstr("クリックで音が鳴ります。Esc で終了。 Click: tone, Esc: quit"), -1, 0);
+                     Mstr("クリックで音が鳴ります。Esc で終了。 Click: tone, Esc: quit"), -1,
+                     CGraphic::STRINGLAYOUT_LEFT);
         const mstring counter = Mstr("フレーム ") + String::FromInt(m_Frame);
-        g.DrawString(POINT2DF{24, 568}, m_Body, Argb(255, 200, 200, 200), counter, -1, 0);
+        g.DrawString(POINT2DF{24, 568}, m_Body, Argb(255, 200, 200, 200), counter, -1,
+                     CGraphic::STRINGLAYOUT_LEFT);
         if (m_Flash > 0)
             g.DrawString(POINT2DF{560, 568}, m_Body,
                          Argb(static_cast<std::uint8_t>(m_Flash * 12), 255, 255, 120), Mstr("♪ ポーン"), -1,
-                         0);
+                         CGraphic::STRINGLAYOUT_LEFT);
     }
 
     // The SSA animation's parts, each a scaled and turned rectangle of the picture.

@@ -31,7 +31,7 @@ TEST(DiskOutputTest, AResampledWaveFilePlaysForItsLengthAtItsLevel)
     const auto raw = dir / "out.raw";
     {
         soundtest::DiskAudio disk(raw);
-        CSoundCardDriverDS8 driver(0);
+        CSoundCardDriverDS8 driver;
         driver.Initialize(PCMFORMAT{2, 44100, 16});
         ASSERT_EQ(driver.GetDevice().GetOutputKind(), platform::dsound::OutputKind::Sdl);
         auto buffer = driver.CreatePCMStaticBuffer(

@@ -58,7 +58,7 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
         CStorage storage;
         storage.Initialize();
         CSoundCore core;
-        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8(0)),
+        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8()),
                         boost::shared_ptr<ITimer>(new CTimer_timeGetTime), PCMFORMAT{2, 44100, 16});
         CSound sound;
         sound.SetMasterVolume(10000);

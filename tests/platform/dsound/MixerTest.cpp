@@ -286,6 +286,38 @@ TEST(NullOutputTest, ConsumesInRealTimeSoBuffersEnd)
     EXPECT_GE(device.GetRenderedFrames(), 2205u);
 }
 
+TEST(NullOutputTest, SteppedMixesOnlyTheTimeItIsToldHasPassed)
+{
+    SoundDevice device;
+    std::string error;
+    ASSERT_TRUE(device.Open(WaveFormat{2, 44100, 16}, OutputKind::SteppedNull, error));
+    EXPECT_EQ(device.GetOutputKind(), OutputKind::SteppedNull);
+    // 50 ms of sound: no thread of the sink consumes it while no time is said to pass.
+    auto buffer = device.CreateBuffer(WaveFormat{2, 44100, 16}, 2205 * 4);
+    buffer->Play(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(device.GetRenderedFrames(), 0u);
+    EXPECT_TRUE(buffer->IsPlaying());
+
+    // Steps of a 60 Hz virtual clock (16, 17, 17 ms): the frames are counted from the summed time, so
+    // 50 ms is exactly 2205 frames and the sound ends with the third step, not before.
+    const std::uint32_t steps[] = {16, 17, 17};
+    const std::uint64_t framesAfter[] = {705, 1455, 2205};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(buffer->IsPlaying()) << i;
+        device.Advance(steps[i]);
+        EXPECT_EQ(device.GetRenderedFrames(), framesAfter[i]) << i;
+    }
+    EXPECT_FALSE(buffer->IsPlaying());
+    EXPECT_EQ(buffer->GetConsumedBytes(), 2205u * 4);
+
+    // A second of 1 ms steps loses nothing to rounding (44.1 frames a millisecond).
+    for (int i = 0; i < 1000; ++i)
+        device.Advance(1);
+    EXPECT_EQ(device.GetRenderedFrames(), 2205u + 44100u);
+}
+
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv
 {

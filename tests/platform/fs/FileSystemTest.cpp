@@ -103,6 +103,20 @@ TEST(FileSystemTest, FileCreatedAfterTheListingWasReadIsFound)
     EXPECT_EQ(platform::fs::GetKind(base + "SECOND.txt"), platform::fs::Kind::None);
 }
 
+TEST(FileSystemTest, OpenFileSizeIsTheWholeFileWhateverTheReadPosition)
+{
+    vexatest::TempDir dir;
+    vexatest::WriteFile(dir / "Size.bin", std::string(70000, 'x'));
+    std::FILE* f = platform::fs::OpenRead(dir.Path().string() + "/size.BIN");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 123, SEEK_SET);
+    std::int64_t size = -1;
+    EXPECT_TRUE(platform::fs::GetOpenFileSize(f, size));
+    EXPECT_EQ(size, 70000);
+    std::fclose(f);
+    EXPECT_FALSE(platform::fs::GetOpenFileSize(nullptr, size));
+}
+
 TEST(FileSystemTest, WritingReusesAnExistingNameThatDiffersInCase)
 {
     vexatest::TempDir dir;

@@ -42,13 +42,14 @@ std::vector<std::string> ParseText(const std::string& sjis)
     return Records(parser);
 }
 
+// level 0 stores the text in the stream as it is, so a cut stream still holds a known part of it.
 std::string DfpFile(const std::string& text, std::uint32_t claimedSize,
-                    std::size_t streamCut = std::string::npos)
+                    std::size_t streamCut = std::string::npos, int level = 6)
 {
     std::string packed(compressBound(text.size()), '\0');
     uLongf size = packed.size();
     compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-              text.size(), 6);
+              text.size(), level);
     packed.resize(std::min<std::size_t>(size, streamCut));
     std::string file = std::string("DFPFile", 8) + std::string(120, '\0');
     for (int i = 0; i < 4; ++i)
@@ -197,6 +198,11 @@ TEST(CDataFileParserTest, MalformedFilesFailCleanly)
         {"size too small", DfpFile(longText, 8), {"a: n1 n2 n3"}},
         // A cut stream yields the part that unpacked and nothing uninitialised.
         {"cut stream", DfpFile(longText, static_cast<std::uint32_t>(longText.size()), 12), {}},
+        // Cut 100 spaces after the second record (2 bytes of zlib header, 5 of block header): exactly
+        // the records in the part that unpacked.
+        {"cut stored stream",
+         DfpFile(longText, static_cast<std::uint32_t>(longText.size()), 2 + 5 + text.size() + 100, 0),
+         {"a: n1 n2 n3", "b: stext"}},
         {"garbage stream", std::string("DFPFile", 8) + std::string(120, '\0') + std::string(50, 'x'), {}},
         {"header only is plain text", std::string("DFPFile", 8) + std::string(120, '\0'), {}},
         {"zero byte ends the text", std::string("#a 1\0#b 2", 9), {"a: n1"}},

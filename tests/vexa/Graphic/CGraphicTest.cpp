@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "MessageText.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -28,6 +29,17 @@ mstring N(const char* s)
 }
 
 const SCREENMODE WINDOW{2, 800, 600, 60, false, true, true};
+
+// The names stand for the numbers scripts, saves and tables use.
+static_assert(CGraphic::STRINGLAYOUT_LEFT == 0 && CGraphic::STRINGLAYOUT_RIGHT == 1 &&
+              CGraphic::STRINGLAYOUT_VERTICAL == 2 && CGraphic::STRINGLAYOUT_VERTICAL_UP == 3);
+static_assert(CGraphic::NUMBERALIGN_LEFT == 0 && CGraphic::NUMBERALIGN_RIGHT == 1);
+static_assert(TEXTUREFILTER_POINT == 0 && TEXTUREFILTER_LINEAR == 1 && TEXTUREFILTER_ANISOTROPIC == 2);
+static_assert(TEXTUREADDRESS_WRAP == 0 && TEXTUREADDRESS_MIRROR == 1 && TEXTUREADDRESS_CLAMP == 2);
+static_assert(RM::RENDERTARGETSOURCE_SURFACE == 0 && RM::RENDERTARGETSOURCE_TEXTURE == 1);
+static_assert(RM::RENDERTARGET_COLOR == 0 && RM::RENDERTARGET_DEPTHSTENCIL == 1);
+static_assert(CModelFile::STATE_NONE == 0 && CModelFile::STATE_MODEL_LOADING == 1 &&
+              CModelFile::STATE_TEXTURES_LOADING == 2 && CModelFile::STATE_READY == 3);
 
 struct NamedTexture : CTexture
 {
@@ -322,9 +334,80 @@ TEST(GraphicLifeTest, HandlesOutlivingTheGraphicsObjectPostNothing)
 
 TEST(GraphicLifeTest, NothingIsPostedBeforeInitialize)
 {
+    // The first frame of an object that was asked for work before Initialize holds only what
+    // Initialize posts, as the first frame of a fresh object does.
+    std::vector<std::string> fresh;
+    {
+        RENDERFRAME plain;
+        CGraphic graphic;
+        graphic.Initialize(WINDOW, &plain, {});
+        fresh = MessageTexts(plain);
+    }
+    RENDERFRAME frame;
     CGraphic graphic;
     graphic.RequestVideoInfo();
-    SUCCEED();
+    graphic.CopySurface(N("surf"));
+    graphic.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16);
+    graphic.ClearColor(COLOR_R8G8B8{1, 2, 3});
+    graphic.FillRect(RECT2DF{0, 0, 10, 10}, COLOR_A8R8G8B8{255, 255, 255, 255});
+    NamedTexture texture;
+    graphic.DrawTexture(texture, POINT2DF{1, 2}, RECT2DI{0, 0, 10, 10}, POINT2DF{0, 0}, 255);
+    graphic.DrawTexturePolygon(texture, POINT2DF{0, 0}, {{0, 0}, {4, 0}, {0, 4}});
+    graphic.DrawTexture3D(texture, VECTOR3DF{0, 0, 0}, RECT2DI{0, 0, 10, 10}, VECTOR3DF{0, 0, 0}, 255);
+    graphic.FillRect3D(IdentityMatrix(), SIZE2DF{1, 1}, VECTOR3DF{0, 0, 0}, {}, {}, {}, {});
+    CModelFile::PRIMINFO part;
+    graphic.DrawModelPart(part, IdentityMatrix(), 3);
+    graphic.Initialize(WINDOW, &frame, {});
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(MessageTexts(frame), fresh);
+}
+
+// Keeps what the frame held when it was sent, and answers with the given list.
+struct RecordingSink : IFrameSink
+{
+    explicit RecordingSink(RENDERFRAME& f) : frame(f) {}
+    void PostFrame(ReturnMessageList& returnMessages) override
+    {
+        sent.push_back(MessageTexts(frame));
+        frame.messages.clear();
+        returnMessages = answers;
+    }
+    RENDERFRAME& frame;
+    std::vector<std::vector<std::string>> sent;
+    ReturnMessageList answers;
+};
+
+TEST(GraphicLifeTest, EndFrameSendsTheFrameToTheSinkGivenAtInitializeAndAppliesItsAnswers)
+{
+    RENDERFRAME frame;
+    RecordingSink sink(frame);
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {}, &sink);
+    frame.messages.clear();
+    graphic.RequestVideoInfo();
+    auto caps = boost::make_shared<ReturnMessage::DriverCaps>();
+    caps->text = N("caps");
+    sink.answers = {caps};
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 1u);
+    EXPECT_THAT(sink.sent[0], ElementsAre("GetVideoInfo"));
+    EXPECT_EQ(graphic.GetVideoInfoText(), N("caps"));
+    sink.answers.clear();
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_THAT(sink.sent[1], IsEmpty());
+}
+
+TEST(GraphicLifeTest, WithoutASinkEndFrameDropsTheFrame)
+{
+    RENDERFRAME frame;
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {});
+    graphic.RequestVideoInfo();
+    ASSERT_FALSE(frame.messages.empty());
+    graphic.EndFrame();
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_FALSE(frame.mustRun);
 }
 
 class ReturnTest : public GraphicTest

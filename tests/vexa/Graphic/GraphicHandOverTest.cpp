@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,7 +38,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Graphic->RequestVideoInfo();
     }
     void LocalUpdateFrame() override
@@ -71,6 +72,8 @@ private:
 
 TEST(GraphicHandOverTest, AnswersOfAnExecutedFrameReachTheFrontEndAtALaterEndFrame)
 {
+    // An invisible window, asked for: outside the test mode SDL's own fallback to it counts as no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::system::SetMessageBoxSink([](const std::string&, const std::string&) {});
     auto game = boost::make_shared<ReadBackGame>();
     auto core = boost::make_shared<CGraphicCore>();

@@ -4,6 +4,7 @@
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
@@ -157,18 +158,18 @@ void CSingleWindowAppWindows::InitializeDevices()
     const boost::shared_ptr<ITimer> timer = boost::make_shared<CTimer_timeGetTime>();
     m_Executor->InitializeDevice(m_Window.GetHandle(), config.screen);
 
-    // The device opens on the sound thread; headless test runs use the null sink, which still plays
-    // every sound out in real time.
-    const platform::dsound::OutputKind output = platform::system::GetTestOptions().enabled
-                                                    ? platform::dsound::OutputKind::Null
-                                                    : platform::dsound::OutputKind::Sdl;
-    const boost::shared_ptr<ISoundCardDriver> soundDriver(
-        new CSoundCardDriverDS8(m_Window.GetHandle(), output));
+    // The device opens on the sound thread. Headless test runs use the null sink stepped by the game
+    // thread once a frame, so sounds play out on the virtual clock like the frames.
+    const bool stepped = platform::system::GetTestOptions().enabled;
+    const platform::dsound::OutputKind output =
+        stepped ? platform::dsound::OutputKind::SteppedNull : platform::dsound::OutputKind::Sdl;
+    const boost::shared_ptr<ISoundCardDriver> soundDriver(new CSoundCardDriverDS8(output));
     PCMFORMAT format;
     format.channels = config.channels;
     format.samplesPerSecond = config.samplesPerSecond;
     format.bitsPerSample = config.bitsPerSample;
-    m_SoundCore.Initialize(soundDriver, timer, format);
+    m_SoundCore.Initialize(soundDriver, timer, format,
+                           stepped ? CSoundCore::PACING_STEPPED : CSoundCore::PACING_REALTIME);
 
     CInputDriverWindowsMSG input(m_Window.GetHandle());
     m_KeybordDriver = input.CreateKeybordDriver();
@@ -195,6 +196,7 @@ void CSingleWindowAppWindows::InitializeDevices()
 
 unsigned int CSingleWindowAppWindows::GameThread(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Game);
     if (platform::system::GetTestOptions().enabled)
         platform::system::SetClockThread();
     boost::shared_ptr<IGameThread> game = GetGame();
@@ -231,6 +233,7 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
     {
         IGameThread::DEFAULTDRIVER drivers;
         drivers.frame = &m_Frame;
+        drivers.frameSink = this;
         drivers.font = boost::make_shared<CFontDriverWindows>();
         drivers.keybord = m_KeybordDriver;
         drivers.mouse = m_MouseDriver;
@@ -247,6 +250,8 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
             platform::window::RunOnWindowThread([frame] { platform::window::ApplyScriptedInput(frame); });
         DispatchWindowMessages();
         game->UpdateFrame();
+        // Stepped sound: what the frame played, stopped or let end takes effect before the next frame.
+        m_SoundCore.Step();
     }
     game->Finalize();
 }
@@ -291,6 +296,7 @@ void CSingleWindowAppWindows::DispatchWindowMessages()
 
 void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_Lock);
     bool deliver = true;
     // Repeatable test runs hand over every frame, so a frame that only draws waits like a must-run one.
@@ -385,6 +391,7 @@ void CSingleWindowAppWindows::Finalize()
 
 void CSingleWindowAppWindows::PostWindowMessage(const boost::shared_ptr<SingleWindowMessage::Base>& message)
 {
+    VEXA_EXPECT_THREAD(Window);
     CCriticalSectionLocker lock(m_Lock);
     m_MessageQueue.push_back(message);
 }

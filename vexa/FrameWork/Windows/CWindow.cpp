@@ -85,7 +85,13 @@ void CWindow::Create()
                                                            StyleOf(m_Style));
     UnregisterHook();
     if (handle == 0)
-        throw CException(".\\FrameWork\\Windows\\CWindow", Mstr("ウィンドウの作成に失敗"), 253);
+    {
+        const std::string reason = platform::window::GetCreateError();
+        mstring message = Mstr("ウィンドウの作成に失敗");
+        if (!reason.empty())
+            message += String::FromASCII((" " + reason).c_str());
+        throw CException(".\\FrameWork\\Windows\\CWindow", message, 253);
+    }
     RegisterHook(handle);
     m_Handle = handle;
 }

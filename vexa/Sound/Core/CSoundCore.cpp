@@ -3,8 +3,11 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 
 #include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <chrono>
 
 namespace Vexa
 {
@@ -52,8 +55,9 @@ CSoundCore::~CSoundCore()
 }
 
 void CSoundCore::Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::shared_ptr<ITimer> timer,
-                            const PCMFORMAT& format)
+                            const PCMFORMAT& format, PACING pacing)
 {
+    VEXA_EXPECT_THREAD(Window);
     Close();
     {
         CCriticalSectionLocker lock(m_TableLock);
@@ -66,6 +70,12 @@ void CSoundCore::Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::s
     m_Driver = std::move(driver);
     m_Timer = std::move(timer);
     m_Format = format;
+    m_Pacing = pacing;
+    m_StartTime = m_Timer ? Now() : 0;
+    {
+        std::lock_guard<std::mutex> guard(m_StepLock);
+        m_StepsRequested = m_StepsDone = 0;
+    }
     m_Thread.Start(boost::bind(&CSoundCore::SoundThread, this, boost::placeholders::_1));
 }
 
@@ -76,6 +86,7 @@ void CSoundCore::Close()
 
 CSoundCore::BUFFERINFO* CSoundCore::AllocBuffer()
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_TableLock);
     for (std::size_t i = 0; i < m_Buffers.size(); ++i)
     {
@@ -101,9 +112,41 @@ void CSoundCore::Post(const boost::shared_ptr<SoundMessage::Base>& message)
     m_Queue.push_back(message);
 }
 
+void CSoundCore::Step()
+{
+    VEXA_EXPECT_THREAD(Game);
+    if (m_Pacing != PACING_STEPPED)
+        return;
+    std::unique_lock<std::mutex> guard(m_StepLock);
+    const std::uint64_t step = ++m_StepsRequested;
+    m_StepChanged.notify_all();
+    // The poll notices a sound thread that stopped (closed, or failed) without finishing the step.
+    while (m_StepsDone < step && m_Thread.IsRunning())
+        m_StepChanged.wait_for(guard, std::chrono::milliseconds(2));
+}
+
+bool CSoundCore::WaitForStep(CThreadController::BRIGEDATA& bridge)
+{
+    std::unique_lock<std::mutex> guard(m_StepLock);
+    while (m_StepsDone == m_StepsRequested)
+    {
+        if (bridge.exitRequest.load(std::memory_order_acquire))
+            return false;
+        m_StepChanged.wait_for(guard, std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void CSoundCore::FinishStep()
+{
+    std::lock_guard<std::mutex> guard(m_StepLock);
+    m_StepsDone = m_StepsRequested;
+    m_StepChanged.notify_all();
+}
+
 void CSoundCore::RequestDriverInfo()
 {
-    Post(boost::shared_ptr<SoundMessage::Base>(new SoundMessage::Base(SoundMessage::KIND_DRIVERINFO, 0)));
+    Post(boost::make_shared<SoundMessage::DriverInfo>());
 }
 
 mstring CSoundCore::GetDriverInfo()
@@ -128,11 +171,15 @@ int CSoundCore::Now()
 
 unsigned int CSoundCore::SoundThread(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Sound);
     m_Driver->Initialize(m_Format);
-    int last = Now();
+    const bool stepped = m_Pacing == PACING_STEPPED;
+    int last = stepped ? m_StartTime : Now();
     std::vector<boost::shared_ptr<SoundMessage::Base>> messages;
     while (!bridge.exitRequest.load(std::memory_order_acquire))
     {
+        if (stepped && !WaitForStep(bridge))
+            break;
         {
             CCriticalSectionLocker lock(m_QueueLock);
             messages.swap(m_Queue);
@@ -142,21 +189,16 @@ unsigned int CSoundCore::SoundThread(CThreadController::BRIGEDATA& bridge)
         const int now = Now();
         const int elapsed = Since(now, last);
         last = now;
-        if (elapsed != 0)
+        if (stepped)
         {
-            for (BUFFERINFO& info : m_Buffers)
-            {
-                try
-                {
-                    UpdateBuffer(info, now, elapsed);
-                }
-                catch (const CException& e)
-                {
-                    CWarning(SOURCE, __LINE__) << e.GetMessage();
-                    DropRecord(info);
-                }
-            }
+            // The game thread waits in Step, so the clock stands still while the time is mixed.
+            if (elapsed > 0)
+                m_Driver->Advance(elapsed);
+            UpdateAll(now, elapsed);
+            FinishStep();
+            continue;
         }
+        UpdateAll(now, elapsed);
         m_Timer->Sleep(10);
     }
     // Deletions posted during shutdown still take effect.
@@ -167,6 +209,24 @@ unsigned int CSoundCore::SoundThread(CThreadController::BRIGEDATA& bridge)
     ExecuteAll(messages);
     m_Driver->Finalize();
     return 0;
+}
+
+void CSoundCore::UpdateAll(int now, int elapsed)
+{
+    if (elapsed == 0)
+        return;
+    for (BUFFERINFO& info : m_Buffers)
+    {
+        try
+        {
+            UpdateBuffer(info, now, elapsed);
+        }
+        catch (const CException& e)
+        {
+            CWarning(SOURCE, __LINE__) << e.GetMessage();
+            DropRecord(info);
+        }
+    }
 }
 
 void CSoundCore::ExecuteAll(std::vector<boost::shared_ptr<SoundMessage::Base>>& messages)

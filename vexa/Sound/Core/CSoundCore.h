@@ -3,6 +3,11 @@
 // sound thread executes the posted messages in order on the sound card driver and then steps every
 // record: volume fades, repetitions, stream refills and the position the game thread reads back.
 // A failure in one record drops that record with a warning line, so the queue always drains.
+//
+// Stepped (the test mode), the sound thread makes no pass of its own: the game thread calls Step once
+// a frame and waits while the sound thread executes the posted messages, has the driver mix the time
+// passed on the clock since the previous step and then steps every record. A sound's end thereby
+// falls on the same frame on every run.
 
 #include "vexa/Auxiliary/CCriticalSection.h"
 #include "vexa/Auxiliary/CThreadController.h"
@@ -15,6 +20,9 @@
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Vexa
@@ -50,6 +58,14 @@ public:
 
     static constexpr int BUFFER_COUNT = 100;
 
+    enum PACING
+    {
+        // The sound thread makes a pass every 10 ms.
+        PACING_REALTIME = 0,
+        // A pass is made for each Step.
+        PACING_STEPPED = 1,
+    };
+
     CSoundCore();
     virtual ~CSoundCore();
     CSoundCore(const CSoundCore&) = delete;
@@ -57,13 +73,17 @@ public:
 
     // Window thread: keeps driver, timer and format and starts the sound thread (closing any earlier).
     void Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::shared_ptr<ITimer> timer,
-                    const PCMFORMAT& format);
+                    const PCMFORMAT& format, PACING pacing = PACING_REALTIME);
     // Stops the sound thread and throws a failure it stored.
     void Close();
 
     // Game thread: the lowest free record, now allocated; null when all 100 are in use.
     BUFFERINFO* AllocBuffer();
     void Post(const boost::shared_ptr<SoundMessage::Base>& message);
+    // Game thread, stepped only: one pass of the sound thread, waited for; it also ends when the sound
+    // thread has stopped. Does nothing when the core paces itself.
+    void Step();
+    PACING GetPacing() const { return m_Pacing; }
     void RequestDriverInfo();
     mstring GetDriverInfo();
 
@@ -81,6 +101,10 @@ private:
     void UpdateBuffer(BUFFERINFO& info, int now, int elapsed);
     void DropRecord(BUFFERINFO& info);
     void ExecuteAll(std::vector<boost::shared_ptr<SoundMessage::Base>>& messages);
+    void UpdateAll(int now, int elapsed);
+    // Stepped: waits for a step request; false when the thread is told to stop first.
+    bool WaitForStep(CThreadController::BRIGEDATA& bridge);
+    void FinishStep();
     int Now();
 
     const unsigned int m_Generation;
@@ -93,6 +117,13 @@ private:
     mstring m_DriverInfo;
     CCriticalSection m_TableLock;
     std::vector<BUFFERINFO> m_Buffers;
+    PACING m_Pacing = PACING_REALTIME;
+    // The clock when the core was initialised: the stepped thread's first pass counts from there.
+    int m_StartTime = 0;
+    std::mutex m_StepLock;
+    std::condition_variable m_StepChanged;
+    std::uint64_t m_StepsRequested = 0;
+    std::uint64_t m_StepsDone = 0;
 };
 
 } // namespace Vexa

@@ -23,39 +23,46 @@ bool CSoundObjectCore::Allocate()
     return m_Info != nullptr;
 }
 
-void CSoundObjectCore::Post(SoundMessage::Base* message)
+void CSoundObjectCore::Post(const boost::shared_ptr<SoundMessage::Base>& message)
 {
-    boost::shared_ptr<SoundMessage::Base> owned(message);
     if (CSoundCore* core = GetGlobalPointer())
-        core->Post(owned);
+        core->Post(message);
 }
 
 void CSoundObjectCore::LoadPCMStatic(const boost::shared_ptr<std::vector<unsigned char>>& data,
                                      const PCMFORMAT& format)
 {
-    if (Allocate())
-        Post(new SoundMessage::LoadPCMStatic(m_Info->id, data, format));
+    if (!Allocate())
+        return;
+    auto message = Message<SoundMessage::LoadPCMStatic>();
+    message->data = data;
+    message->format = format;
+    Post(message);
 }
 
 void CSoundObjectCore::LoadPCMStream(const boost::shared_ptr<ISoundDecoder>& decoder)
 {
-    if (Allocate())
-        Post(new SoundMessage::LoadPCMStream(m_Info->id, decoder));
+    if (!Allocate())
+        return;
+    auto message = Message<SoundMessage::LoadPCMStream>();
+    message->decoder = decoder;
+    Post(message);
 }
 
 void CSoundObjectCore::LoadPCMStaticClone(const CSoundObjectCore& source)
 {
     if (!Allocate())
         return;
-    const int sourceId = source.Record() ? source.m_Info->id : -1;
-    Post(new SoundMessage::LoadPCMStaticClone(m_Info->id, sourceId));
+    auto message = Message<SoundMessage::LoadPCMStaticClone>();
+    message->sourceId = source.Record() ? source.m_Info->id : -1;
+    Post(message);
 }
 
 void CSoundObjectCore::DeleteBuffer()
 {
     // Without the core its table is gone too: only forget the record.
     if (Record())
-        Post(new SoundMessage::DeleteBuffer(m_Info->id));
+        Post(Message<SoundMessage::DeleteBuffer>());
     m_Info = nullptr;
 }
 
@@ -64,7 +71,7 @@ void CSoundObjectCore::Play()
     if (!Record())
         return;
     m_Info->playing.store(true, std::memory_order_release);
-    Post(new SoundMessage::Play(m_Info->id));
+    Post(Message<SoundMessage::Play>());
 }
 
 void CSoundObjectCore::Stop()
@@ -72,31 +79,44 @@ void CSoundObjectCore::Stop()
     if (!Record())
         return;
     m_Info->playing.store(false, std::memory_order_release);
-    Post(new SoundMessage::Stop(m_Info->id));
+    Post(Message<SoundMessage::Stop>());
 }
 
 void CSoundObjectCore::SetPosition(int milliseconds)
 {
-    if (Record())
-        Post(new SoundMessage::SetPosition(m_Info->id, milliseconds));
+    if (!Record())
+        return;
+    auto message = Message<SoundMessage::SetPosition>();
+    message->position = milliseconds;
+    Post(message);
 }
 
 void CSoundObjectCore::SetLoopPosition(int milliseconds)
 {
-    if (Record())
-        Post(new SoundMessage::SetLoopPosition(m_Info->id, milliseconds));
+    if (!Record())
+        return;
+    auto message = Message<SoundMessage::SetLoopPosition>();
+    message->position = milliseconds;
+    Post(message);
 }
 
 void CSoundObjectCore::SetVolume(int volume, int milliseconds)
 {
-    if (Record())
-        Post(new SoundMessage::SetVolume(m_Info->id, volume, milliseconds));
+    if (!Record())
+        return;
+    auto message = Message<SoundMessage::SetVolume>();
+    message->volume = volume;
+    message->duration = milliseconds;
+    Post(message);
 }
 
 void CSoundObjectCore::SetPlayCount(int count)
 {
-    if (Record())
-        Post(new SoundMessage::SetPlayCount(m_Info->id, count));
+    if (!Record())
+        return;
+    auto message = Message<SoundMessage::SetPlayCount>();
+    message->count = count;
+    Post(message);
 }
 
 bool CSoundObjectCore::IsPlaying() const

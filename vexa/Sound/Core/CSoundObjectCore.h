@@ -6,6 +6,7 @@
 #include "vexa/Sound/Core/CSoundCore.h"
 #include "vexa/Template/GlobalPointer.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
@@ -42,7 +43,14 @@ private:
     bool Record() const;
     // Deletes any buffer held, then allocates a record; false when none is free.
     bool Allocate();
-    void Post(SoundMessage::Base* message);
+    // A record of the message type for this handle's buffer, to fill in and post.
+    template <class T> boost::shared_ptr<T> Message() const
+    {
+        auto message = boost::make_shared<T>();
+        message->id = m_Info->id;
+        return message;
+    }
+    void Post(const boost::shared_ptr<SoundMessage::Base>& message);
 
     CSoundCore::BUFFERINFO* m_Info = nullptr;
     // The core the record belongs to.

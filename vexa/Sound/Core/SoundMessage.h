@@ -1,5 +1,8 @@
 #pragma once
-// The messages the game thread posts to the sound thread, one record per operation on a buffer.
+// The messages the game thread posts to the sound thread, one record per operation on a buffer. Each is
+// a plain record whose first fields are its kind and its buffer id; the queue holds them through shared
+// pointers to the common head, made from the concrete type so that the record with its data and decoder
+// is destroyed whole wherever the last reference goes.
 
 #include "vexa/Sound/Core/ISoundDecoder.h"
 #include "vexa/Sound/Core/PCMFORMAT.h"
@@ -10,7 +13,7 @@
 namespace Vexa::SoundMessage
 {
 
-enum KIND
+enum KIND : int
 {
     KIND_LOADPCMSTATIC = 1,
     KIND_LOADPCMSTREAM = 2,
@@ -27,77 +30,60 @@ enum KIND
 
 struct Base
 {
-    Base(int kind, int id) : kind(kind), id(id) {}
-    virtual ~Base() = default;
-    int kind;
-    int id;
+    explicit Base(KIND k) : kind(k) {}
+    KIND kind;
+    int id = 0;
 };
 
-struct LoadPCMStatic : Base
+// Every concrete record knows its kind.
+template <KIND K> struct Kind : Base
 {
-    LoadPCMStatic(int id, boost::shared_ptr<std::vector<unsigned char>> data, const PCMFORMAT& format)
-        : Base(KIND_LOADPCMSTATIC, id), data(std::move(data)), format(format)
-    {
-    }
+    static constexpr KIND TYPE = K;
+    Kind() : Base(K) {}
+};
+
+struct LoadPCMStatic : Kind<KIND_LOADPCMSTATIC>
+{
     boost::shared_ptr<std::vector<unsigned char>> data;
-    PCMFORMAT format;
+    PCMFORMAT format{};
 };
 
-struct LoadPCMStream : Base
+struct LoadPCMStream : Kind<KIND_LOADPCMSTREAM>
 {
-    LoadPCMStream(int id, boost::shared_ptr<ISoundDecoder> decoder)
-        : Base(KIND_LOADPCMSTREAM, id), decoder(std::move(decoder))
-    {
-    }
     boost::shared_ptr<ISoundDecoder> decoder;
 };
 
-struct LoadPCMStaticClone : Base
+// sourceId -1: the source had no buffer.
+struct LoadPCMStaticClone : Kind<KIND_LOADPCMSTATICCLONE>
 {
-    LoadPCMStaticClone(int id, int sourceId) : Base(KIND_LOADPCMSTATICCLONE, id), sourceId(sourceId) {}
-    int sourceId;
+    int sourceId = -1;
 };
 
-struct DeleteBuffer : Base
+using DeleteBuffer = Kind<KIND_DELETEBUFFER>;
+using Play = Kind<KIND_PLAY>;
+using Stop = Kind<KIND_STOP>;
+// The driver's report; the id is not read.
+using DriverInfo = Kind<KIND_DRIVERINFO>;
+
+// Milliseconds from the start of the sound.
+template <KIND K> struct Position : Kind<K>
 {
-    explicit DeleteBuffer(int id) : Base(KIND_DELETEBUFFER, id) {}
+    int position = 0;
+};
+using SetPosition = Position<KIND_SETPOSITION>;
+using SetLoopPosition = Position<KIND_SETLOOPPOSITION>;
+
+// A fade to the volume over duration milliseconds (0: at once).
+struct SetVolume : Kind<KIND_SETVOLUME>
+{
+    int volume = 0;
+    int duration = 0;
 };
 
-struct Play : Base
+// -1: endless.
+struct SetPlayCount : Kind<KIND_SETPLAYCOUNT>
 {
-    explicit Play(int id) : Base(KIND_PLAY, id) {}
-};
-
-struct Stop : Base
-{
-    explicit Stop(int id) : Base(KIND_STOP, id) {}
-};
-
-struct SetPosition : Base
-{
-    SetPosition(int id, int position) : Base(KIND_SETPOSITION, id), position(position) {}
-    int position;
-};
-
-struct SetLoopPosition : Base
-{
-    SetLoopPosition(int id, int position) : Base(KIND_SETLOOPPOSITION, id), position(position) {}
-    int position;
-};
-
-struct SetVolume : Base
-{
-    SetVolume(int id, int volume, int duration) : Base(KIND_SETVOLUME, id), volume(volume), duration(duration)
-    {
-    }
-    int volume;
-    int duration;
-};
-
-struct SetPlayCount : Base
-{
-    SetPlayCount(int id, int count) : Base(KIND_SETPLAYCOUNT, id), count(count) {}
-    int count;
+    int count = 0;
 };
 
 } // namespace Vexa::SoundMessage

@@ -133,6 +133,78 @@ TEST(PackFileTest, EntriesReadBackByteExactInEveryLayout)
     }
 }
 
+// Archives stated byte by byte, not made by the project's writer, so that a misreading of the format
+// that the writer shares cannot pass. Key area bytes 5, 13, 2 and 10 give the key from its highest byte
+// to its lowest; every other key-area byte is filler.
+TEST(PackFileTest, HandWrittenArchivesReadAsTheFormatStates)
+{
+    vexatest::ScopedWorkingDir dir;
+    // Key 11223344, plain index of three entries, data base 150 (five filler bytes after the index).
+    const std::string advArchive =
+        Hex("44 41 46 32 04 03 02 01"                          // "DAF2", a word that is not read
+            " 47 33 22 11"                                     // 3 entries
+            " AB 8D 8F CF"                                     // not read
+            " 25 33 22 11 25 33 22 11"                         // index: 97 bytes stored, 97 unpacked
+            " 00 00 00 00"                                     // the index is plain
+            " D2 33 22 11"                                     // data base 150
+            " A0 A1 33 A3 A4 11 A6 A7 A8 A9 44 AB AC 22 AE AF" // key area
+            // bg\a.txt: length 32, offset 31, stored 7, window 5, type 0
+            " 64 33 22 11 5B 33 22 11 43 33 22 11 41 33 22 11 00 00 00 00"
+            " 62 67 5C 61 2E 74 78 74 00 00 00 00"
+            // bg\b.txt: length 36, offset 0, stored 28, unpacked 17, type 1 (zlib)
+            " 60 33 22 11 44 33 22 11 58 33 22 11 55 33 22 11 01 00 00 00"
+            " 62 67 5C 62 2E 74 78 74 00 00 00 00 00 00 00 00"
+            // "ソ.txt" (its trail byte is '\'): length 29, offset 38, 2 bytes, type 0
+            " 59 33 22 11 62 33 22 11 46 33 22 11 46 33 22 11 00 00 00 00"
+            " 83 5C 2E 74 78 74 00 00 00"
+            " 78 78 78 78 78" // filler up to the data base
+            // base + 0: a zlib stream holding one stored block of "packed entry text"
+            " 78 01 01 11 00 EE FF 70 61 63 6B 65 64 20 65 6E 74 72 79 20 74 65 78 74"
+            " 3A D0 06 A0"                // its Adler-32
+            " 2D 2D 2D"                   // filler
+            " 68 65 6C 6C 6F 21 21 73 6F" // base + 31: "hello!!", base + 38: "so"
+        );
+    ASSERT_EQ(advArchive.size(), 190u);
+    vexatest::WriteFile(dir / "adv.dat", advArchive);
+    // Key A5C3E1F7, an index of one entry packed as a zlib stream, the data right after it.
+    const std::string stdArchive =
+        Hex("44 41 46 32 00 00 00 00"
+            " F6 E1 C3 A5"                                     // 1 entry
+            " F7 E1 C3 A5"                                     // not read
+            " D0 E1 C3 A5 EB E1 C3 A5"                         // index: 39 bytes stored, 28 unpacked
+            " 01 00 00 00"                                     // the index is a zlib stream
+            " A0 E1 C3 A5"                                     // data base 87
+            " A0 A1 E1 A3 A4 A5 A6 A7 A8 A9 F7 AB AC C3 AE AF" // key area
+            // x.txt: length 28, offset 0, stored 4, window 4, type 0; in a stored block
+            " 78 01 01 1C 00 E3 FF"
+            " EB E1 C3 A5 F7 E1 C3 A5 F3 E1 C3 A5 F3 E1 C3 A5 00 00 00 00"
+            " 78 2E 74 78 74 00 00 00"
+            " 16 D5 0E F3" // the index stream's Adler-32
+            " 64 61 74 61" // "data"
+        );
+    vexatest::WriteFile(dir / "std.dat", stdArchive);
+
+    Mounted mounted;
+    mounted.Mount("adv.dat");
+    mounted.Mount("std.dat");
+    const struct
+    {
+        std::string path;
+        std::string data;
+    } reads[] = {
+        {"adv\\bg\\a.txt", "hello"},
+        {"adv\\bg\\b.txt", "packed entry text"},
+        {"adv\\" + Hex("83 5C") + ".txt", "so"},
+        {"std\\x.txt", "data"},
+    };
+    for (const auto& read : reads)
+    {
+        EXPECT_TRUE(CFileRead::IsExist(A(read.path))) << ToHex(read.path);
+        EXPECT_EQ(ReadAll(read.path), read.data) << ToHex(read.path);
+    }
+    EXPECT_FALSE(CFileRead::IsExist(A("adv\\bg\\c.txt")));
+}
+
 TEST(PackFileTest, UnknownStorageTypeOpensAsAClosedReader)
 {
     vexatest::ScopedWorkingDir dir;

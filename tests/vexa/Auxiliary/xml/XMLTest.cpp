@@ -231,10 +231,24 @@ TEST(XMLTest, MalformedTextsFailCleanly)
         const std::string result = FailureOf(c.text);
         EXPECT_EQ(result.substr(0, c.result.size()), c.result) << c.text;
     }
-    std::string deep;
-    for (int i = 0; i < 200000; ++i)
-        deep += "<a>";
-    EXPECT_NE(FailureOf(deep), "parsed");
+    // Nesting stops at 1024 elements, the root counted, before a hostile document can exhaust the stack;
+    // the closed documents show that it is the depth, not a missing closing tag, that fails.
+    const std::string tooDeep = Sjis("要素の階層が深すぎます");
+    auto nested = [](int depth, bool closed)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; closed && i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    EXPECT_EQ(FailureOf(nested(1024, true)), "parsed");
+    for (const int depth : {1025, 200000})
+    {
+        for (const bool closed : {true, false})
+            EXPECT_EQ(FailureOf(nested(depth, closed)).substr(0, tooDeep.size()), tooDeep) << depth;
+    }
 
     // The root of a failed parse is the partly built new tree.
     CXMLReader reader;

@@ -2,6 +2,7 @@
 #include "vexa/FrameWork/Windows/CWindow.h"
 #include "vexa/FrameWork/Windows/IMessageHook.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ TEST(CMessageHookMap, DestroyedHooksLeaveTheRegistry)
 
 TEST(CWindow, HandlersAnswerByTheirCodeAndRecreatingMovesTheRegistration)
 {
+    // An invisible window, asked for: outside the test mode SDL's own fallback to it counts as no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Vexa::CMessageHookMap map;
     Vexa::CWindow window;
     int closes = 0;

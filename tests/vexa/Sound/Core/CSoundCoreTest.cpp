@@ -8,6 +8,9 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundObjectCore.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -323,4 +326,84 @@ TEST(SoundHandleTest, AHandleThatOutlivesItsCoreDoesNothing)
     EXPECT_EQ(handle->GetPosition(), 0);
     handle.reset();
     EXPECT_EQ(later.AllocBuffer()->id, 0);
+}
+
+namespace
+{
+// A clock the test sets; a stepped core must never sleep on it.
+struct SetClock : ITimer
+{
+    std::atomic<unsigned int> now{5000};
+    std::atomic<int> sleeps{0};
+    unsigned int GetTime() override { return now.load(); }
+    void Sleep(unsigned int) override { ++sleeps; }
+};
+} // namespace
+
+TEST(SteppedSoundCoreTest, EachStepRunsOnePassThatMixesTheTimeSinceThePreviousStep)
+{
+    auto* driver = new FakeDriver;
+    auto* clock = new SetClock;
+    CSoundCore core;
+    core.Initialize(boost::shared_ptr<ISoundCardDriver>(driver), boost::shared_ptr<ITimer>(clock),
+                    PCMFORMAT{2, 44100, 16}, CSoundCore::PACING_STEPPED);
+    EXPECT_EQ(core.GetPacing(), CSoundCore::PACING_STEPPED);
+    boost::shared_ptr<CSoundObjectCore> handle(new CSoundObjectCore);
+    handle->LoadPCMStatic(boost::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(100)),
+                          PCMFORMAT{2, 44100, 16});
+    handle->SetPlayCount(1);
+    handle->Play();
+    clock->now = 5016;
+    // Without a step the sound thread does nothing with the posted messages, however long it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(driver->log.Take(), std::vector<std::string>{"initialize 2 44100 16"});
+
+    // The messages first (the play counts from this step), then the mix of the 16 ms since the core
+    // started, then the records: the buffer is updated by that time.
+    core.Step();
+    EXPECT_EQ(driver->log.Take(), (std::vector<std::string>{"create static100", "static100 loop off",
+                                                            "static100 play", "advance 16"}));
+    FakeBuffer* buffer = driver->Last();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->updates, 16);
+    EXPECT_TRUE(handle->IsPlaying());
+
+    // The buffer runs out during the next mix: the step that mixed it reports the end at once.
+    buffer->playing = false;
+    clock->now = 5033;
+    core.Step();
+    EXPECT_EQ(driver->log.Take(), std::vector<std::string>{"advance 17"});
+    EXPECT_FALSE(handle->IsPlaying());
+
+    // A step without time passed mixes nothing.
+    core.Step();
+    EXPECT_TRUE(driver->log.Take().empty());
+    EXPECT_EQ(clock->sleeps.load(), 0);
+
+    handle.reset();
+    core.Close();
+    // The thread has stopped: a step comes back instead of waiting for it.
+    core.Step();
+    EXPECT_EQ(driver->log.Take().back(), "finalize");
+}
+
+TEST(SteppedSoundCoreTest, ARealTimeCoreIgnoresSteps)
+{
+    auto* driver = new FakeDriver;
+    auto* timer = new vexatest::SteppedTimer;
+    CSoundCore core;
+    core.Initialize(boost::shared_ptr<ISoundCardDriver>(driver), boost::shared_ptr<ITimer>(timer),
+                    PCMFORMAT{2, 44100, 16});
+    timer->WaitSleeping();
+    driver->log.Take();
+    boost::shared_ptr<CSoundObjectCore> handle(new CSoundObjectCore);
+    handle->LoadPCMStatic(boost::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(100)),
+                          PCMFORMAT{2, 44100, 16});
+    core.Step();
+    EXPECT_TRUE(driver->log.Take().empty());
+    timer->Step(10);
+    EXPECT_EQ(driver->log.Take(), std::vector<std::string>{"create static100"});
+    handle.reset();
+    timer->Free();
+    core.Close();
 }

@@ -92,6 +92,7 @@ public:
     }
     void Finalize() override { log.Add("finalize"); }
     Vexa::mstring GetDriverInfo() override { return info; }
+    void Advance(int milliseconds) override { log.Add("advance " + std::to_string(milliseconds)); }
     boost::shared_ptr<Vexa::ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                                 const Vexa::PCMFORMAT&) override
     {

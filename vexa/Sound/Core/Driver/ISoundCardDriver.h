@@ -20,6 +20,9 @@ public:
     virtual void Initialize(const PCMFORMAT& format) = 0;
     virtual void Finalize() = 0;
     virtual mstring GetDriverInfo() = 0;
+    // A stepped output mixes the given further milliseconds now; an output that plays in real time
+    // has nothing to do.
+    virtual void Advance(int /*milliseconds*/) {}
     virtual boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                                   const PCMFORMAT& format) = 0;
     // A new buffer over the same data, playing independently.

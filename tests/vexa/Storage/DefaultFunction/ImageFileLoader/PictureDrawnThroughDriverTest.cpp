@@ -130,7 +130,7 @@ private:
         m_Storage = std::make_unique<CStorage>();
         m_Storage->Initialize();
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Rgb.LoadFile(m_RgbName);
         m_Rgba.LoadFile(m_RgbaName);
         // Waits for both loads here, so that the same frame number shows the pictures on every run.

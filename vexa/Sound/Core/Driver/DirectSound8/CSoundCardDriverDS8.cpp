@@ -4,6 +4,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundBufferStaticDS8.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundBufferStreamDS8.h"
 
@@ -23,8 +24,8 @@ platform::dsound::WaveFormat ToWaveFormat(const PCMFORMAT& format)
 }
 } // namespace
 
-CSoundCardDriverDS8::CSoundCardDriverDS8(HWND window, platform::dsound::OutputKind output)
-    : m_Window(window), m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
+CSoundCardDriverDS8::CSoundCardDriverDS8(platform::dsound::OutputKind output)
+    : m_Output(output), m_Device(std::make_unique<platform::dsound::SoundDevice>())
 {
 }
 
@@ -36,9 +37,10 @@ CSoundCardDriverDS8::~CSoundCardDriverDS8()
 
 void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
 {
+    VEXA_EXPECT_THREAD(Sound);
     std::string error;
     if (!m_Device->Open(ToWaveFormat(format), m_Output, error))
-        CWarning(SOURCE, __LINE__) << "sound device: " << error << " (no sound)";
+        CWarning(SOURCE, __LINE__) << "sound device: " << error << " (running without sound)";
 
     // One second of 44100 Hz 16-bit stereo silence, looping for the driver's whole life.
     m_Silence = m_Device->CreateBuffer(platform::dsound::WaveFormat{2, 44100, 16}, 176400);
@@ -48,7 +50,14 @@ void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
 
 void CSoundCardDriverDS8::Finalize()
 {
+    VEXA_EXPECT_THREAD(Sound);
     platform::dsound::SoundDevice::ReleaseThreadState();
+}
+
+void CSoundCardDriverDS8::Advance(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_Device->Advance(static_cast<std::uint32_t>(milliseconds));
 }
 
 mstring CSoundCardDriverDS8::GetDriverInfo()

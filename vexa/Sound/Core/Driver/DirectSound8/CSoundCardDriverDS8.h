@@ -6,7 +6,6 @@
 
 #include "platform/dsound/AudioOutput.h"
 #include "platform/dsound/SoundDevice.h"
-#include "vexa/FrameWork/Windows/WindowsTypes.h"
 #include "vexa/Sound/Core/Driver/ISoundCardDriver.h"
 
 #include <memory>
@@ -17,15 +16,15 @@ namespace Vexa
 class CSoundCardDriverDS8 : public ISoundCardDriver
 {
 public:
-    // window is kept for the cooperative level; the device opens in Initialize, on the sound thread.
-    explicit CSoundCardDriverDS8(HWND window,
-                                 platform::dsound::OutputKind output = platform::dsound::OutputKind::Sdl);
+    // The device opens in Initialize, on the sound thread.
+    explicit CSoundCardDriverDS8(platform::dsound::OutputKind output = platform::dsound::OutputKind::Sdl);
     ~CSoundCardDriverDS8() override;
 
     void Initialize(const PCMFORMAT& format) override;
     // The sound thread's last step: frees what the audio back end kept for that thread.
     void Finalize() override;
     mstring GetDriverInfo() override;
+    void Advance(int milliseconds) override;
     boost::shared_ptr<ISoundBuffer> CreatePCMStaticBuffer(const std::vector<unsigned char>& data,
                                                           const PCMFORMAT& format) override;
     boost::shared_ptr<ISoundBuffer>
@@ -37,7 +36,6 @@ public:
     platform::dsound::SoundDevice& GetDevice() { return *m_Device; }
 
 private:
-    HWND m_Window;
     platform::dsound::OutputKind m_Output;
     std::unique_ptr<platform::dsound::SoundDevice> m_Device;
     std::shared_ptr<platform::dsound::SoundBuffer> m_Silence;

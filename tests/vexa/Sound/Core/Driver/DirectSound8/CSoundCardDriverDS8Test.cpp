@@ -77,7 +77,7 @@ protected:
 
     std::vector<std::int16_t> Render(std::size_t frames) { return driver.GetDevice().Render(frames); }
 
-    CSoundCardDriverDS8 driver{0, platform::dsound::OutputKind::Test};
+    CSoundCardDriverDS8 driver{platform::dsound::OutputKind::Test};
 };
 } // namespace
 
@@ -327,7 +327,7 @@ TEST(DriverFallbackTest, ADeviceThatFailsToOpenLeavesAWarningAndTheNullSink)
     const std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
-        CSoundCardDriverDS8 driver(0);
+        CSoundCardDriverDS8 driver;
         driver.Initialize(PCMFORMAT{2, 44100, 16});
         EXPECT_EQ(driver.GetDevice().GetOutputKind(), platform::dsound::OutputKind::Null);
         auto buffer = driver.CreatePCMStaticBuffer(std::vector<unsigned char>(400), PCMFORMAT{2, 44100, 16});

@@ -341,8 +341,8 @@ int CVideoCardDriverD3D9::GetDeviceState()
 {
     const d3d::HRESULT hr = m_Device->TestCooperativeLevel();
     if (hr == d3d::D3D_OK)
-        return 0;
-    return hr == d3d::D3DERR_DEVICENOTRESET ? 1 : 2;
+        return DEVICESTATE_OK;
+    return hr == d3d::D3DERR_DEVICENOTRESET ? DEVICESTATE_NOTRESET : DEVICESTATE_LOST;
 }
 
 IVideoCardDriver::HRESULT CVideoCardDriverD3D9::BeginScene()

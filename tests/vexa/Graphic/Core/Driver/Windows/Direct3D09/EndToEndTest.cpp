@@ -78,7 +78,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Graphic->RegistTexture(m_Texture.GetName(), MakePattern());
         m_Fill.Create(1);
         m_Sprite.Create(2);

@@ -1,0 +1,186 @@
+// The field's route search on a 264 x 264 hit map with the turn cost, each case against a plain
+// breadth-first search over the same grid (a std::vector queue and a parent array) in the same run.
+
+#include "bench/TimedReporter.h"
+#include "game/field/map/CQuarterMap.h"
+#include "game/field/map/HitMapFiles.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CSurfaceBufferMemory.h"
+#include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
+
+#include "platform/text/ShiftJis.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+constexpr int SIZE = 264;
+
+struct Grid
+{
+    std::vector<std::uint8_t> wall = std::vector<std::uint8_t>(SIZE * SIZE, 0);
+};
+
+// The open map, a free goal walled in at (200, 200), and a serpentine of walls on every odd row with the
+// gap at alternating ends.
+Grid OpenGrid()
+{
+    Grid g;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            if (i != 0 || j != 0)
+                g.wall[static_cast<std::size_t>((200 + j) * SIZE + 200 + i)] = 1;
+    return g;
+}
+
+Grid Serpentine()
+{
+    Grid g;
+    for (int y = 1; y < SIZE; y += 2)
+        for (int x = 0; x < SIZE; ++x)
+            g.wall[static_cast<std::size_t>(y * SIZE + x)] = (y / 2) % 2 == 0 ? (x != SIZE - 1) : (x != 0);
+    return g;
+}
+
+// A CQuarterMap loaded from a hit map of the grid, written into a folder of its own.
+struct LoadedMap
+{
+    CQuarterMap map;
+
+    explicit LoadedMap(const Grid& grid)
+    {
+        const auto dir = std::filesystem::temp_directory_path() / "vexa-bench-route";
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        Vexa::CSurfaceBufferMemory surface;
+        surface.Create(Vexa::SIZE2DI{SIZE, SIZE}, Vexa::PIXELFORMAT_P8X8R8G8B8);
+        {
+            Vexa::ScopedSurfaceLock lock(surface);
+            for (int y = 0; y < SIZE; ++y)
+                for (int x = 0; x < SIZE; ++x)
+                    lock.View()->GetLinePointer(y)[x] =
+                        grid.wall[static_cast<std::size_t>(y * SIZE + x)] ? 0x80 : 0;
+        }
+        const Vexa::mstring name = Field::GetHitMapFileName(1);
+        std::string path = platform::text::SjisToUtf8(Vexa::String::ToSJIS(name));
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        Vexa::SaveBitmapImage(surface, name);
+        map.Load(1);
+    }
+};
+
+// The reference: breadth-first search from the start until the goal is taken out.
+int BreadthFirst(const Grid& grid, int start, int goal, std::vector<int>& queue, std::vector<int>& parent)
+{
+    std::fill(parent.begin(), parent.end(), -1);
+    queue.clear();
+    queue.push_back(start);
+    parent[static_cast<std::size_t>(start)] = start;
+    for (std::size_t head = 0; head < queue.size(); ++head)
+    {
+        const int i = queue[head];
+        if (i == goal)
+            break;
+        const int x = i % SIZE, y = i / SIZE;
+        const int next[4] = {x > 0 ? i - 1 : -1, x < SIZE - 1 ? i + 1 : -1, y > 0 ? i - SIZE : -1,
+                             y < SIZE - 1 ? i + SIZE : -1};
+        for (int n : next)
+            if (n >= 0 && parent[static_cast<std::size_t>(n)] < 0 && !grid.wall[static_cast<std::size_t>(n)])
+            {
+                parent[static_cast<std::size_t>(n)] = i;
+                queue.push_back(n);
+            }
+    }
+    return static_cast<int>(queue.size());
+}
+
+Vexa::POINT2DI Point(int cx, int cy)
+{
+    return Vexa::POINT2DI{cx * 8 + 4, cy * 8 + 4};
+}
+
+struct Case
+{
+    const char* name;
+    std::function<Grid()> grid;
+    Vexa::POINT2DI start, goal; // cells
+};
+
+const Case CASES[] = {
+    {"HeroClick", OpenGrid, {100, 100}, {116, 116}},
+    {"FullExpansion", OpenGrid, {10, 10}, {200, 200}},
+    {"Serpentine", Serpentine, {0, 0}, {0, SIZE - 1}},
+    {"BlockedGoal", OpenGrid, {10, 10}, {201, 200}},
+};
+
+void BM_Route(benchmark::State& state)
+{
+    const Case& c = CASES[state.range(0)];
+    LoadedMap loaded(c.grid());
+    std::vector<Vexa::POINT2DI> path;
+    for (auto _ : state)
+    {
+        bool found = loaded.map.FindRoute(Point(c.goal.x, c.goal.y), Point(c.start.x, c.start.y), path);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(c.name);
+    state.counters["path"] = static_cast<double>(path.size());
+}
+
+void BM_BreadthFirst(benchmark::State& state)
+{
+    const Case& c = CASES[state.range(0)];
+    const Grid grid = c.grid();
+    std::vector<int> queue, parent(SIZE * SIZE);
+    for (auto _ : state)
+    {
+        int expanded =
+            BreadthFirst(grid, c.start.y * SIZE + c.start.x, c.goal.y * SIZE + c.goal.x, queue, parent);
+        benchmark::DoNotOptimize(expanded);
+    }
+    state.SetLabel(c.name);
+}
+
+BENCHMARK(BM_Route)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BreadthFirst)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vexabench::TimedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Goal
+    {
+        const char* name;
+        double limitUs;
+        double ratio; // 0: none
+    };
+    const Goal goals[] = {
+        {"HeroClick", 100, 5}, {"FullExpansion", 8000, 10}, {"Serpentine", 0, 2}, {"BlockedGoal", 1, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string index = std::to_string(i);
+        const double route = reporter.realTime["BM_Route/" + index];
+        const double bfs = reporter.realTime["BM_BreadthFirst/" + index];
+        std::printf("%s: %.2f us vs BFS %.2f us, ratio %.2f (goal", goals[i].name, route, bfs,
+                    bfs > 0 ? route / bfs : 0.0);
+        if (goals[i].ratio > 0)
+            std::printf(" %.0f", goals[i].ratio);
+        if (goals[i].limitUs > 0)
+            std::printf("%s%.0f us or less", goals[i].ratio > 0 ? ", " : " ", goals[i].limitUs);
+        std::printf(")\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
