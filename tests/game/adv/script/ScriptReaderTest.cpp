@@ -5,6 +5,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using vexatest::Hex;
@@ -174,6 +175,15 @@ TEST(ScriptReaderTest, CommandTableHoldsEveryCodeOnceInFillOrder)
     }
     for (int code = 1; code <= 98; ++code)
         EXPECT_EQ(seen[static_cast<std::size_t>(code)], 1) << code;
+    // The script core carries out the flow, task and Calc commands; the others wait for their handlers.
+    std::vector<int> carried;
+    for (const CommandEntry& entry : table)
+    {
+        if (entry.function)
+            carried.push_back(entry.code);
+    }
+    std::sort(carried.begin(), carried.end());
+    EXPECT_EQ(carried, (std::vector<int>{67, 68, 69, 70, 71, 79, 81, 86, 92, 93, 94, 95, 97, 98}));
     EXPECT_STREQ(table[0].name, "DrawPriority");
     EXPECT_STREQ(table[16].name, "SetBGMask");
     EXPECT_STREQ(table[27].name, "EraseDivision");
