@@ -148,14 +148,15 @@ void CAdventureEngine::StartMainTask(const Vexa::mstring& fileName)
 void CAdventureEngine::RunTask(CScriptTask& task)
 {
     int executed = 0;
+    const long long scanned = m_TagsScanned;
     while (!task.reader.IsAtEnd())
     {
-        if (executed == MAX_COMMANDS_PER_FRAME)
+        if (executed == MAX_COMMANDS_PER_FRAME || m_TagsScanned - scanned >= MAX_TAGS_SCANNED_PER_FRAME)
         {
             if (!task.loopWarned)
             {
                 task.loopWarned = true;
-                Vexa::CWarning(SOURCE, __LINE__) << "task " << task.name << " ran " << MAX_COMMANDS_PER_FRAME
+                Vexa::CWarning(SOURCE, __LINE__) << "task " << task.name << " ran " << executed
                                                  << " commands in one frame without a wait; it yields";
             }
             return;
@@ -254,6 +255,7 @@ bool CAdventureEngine::SkipBranch(CScriptTask& task)
         const Vexa::mstring tag = ScriptText::ReadTag(task.reader, &start);
         if (tag.empty())
             return false;
+        ++m_TagsScanned;
         const int code = GetCommandCodeOfTag(tag);
         if (code == CODE_TEXT && countText)
             ++m_TextNo;
@@ -279,6 +281,7 @@ bool CAdventureEngine::SkipComment(CScriptTask& task)
         const Vexa::mstring tag = ReadTag(task.reader);
         if (tag.empty())
             return false;
+        ++m_TagsScanned;
         if (GetCommandCodeOfTag(tag) == CODE_ENDCOMMENT)
             return true;
     }
@@ -292,6 +295,7 @@ bool CAdventureEngine::SearchLabel(CScriptTask& task, const Vexa::mstring& label
         const Vexa::mstring tag = ReadTag(task.reader);
         if (tag.empty())
             return false;
+        ++m_TagsScanned;
         const int code = GetCommandCodeOfTag(tag);
         if (code == CODE_TEXT && countText)
             ++m_TextNo;

@@ -41,6 +41,9 @@ public:
     // A task runs at most this many commands a frame; then it yields, as a script caught in a loop
     // without a wait would otherwise hang the game.
     static constexpr int MAX_COMMANDS_PER_FRAME = 100000;
+    // Nor does it read more than this many tags a frame while skipping and searching, as a loop over
+    // a Jump that searches a long script in vain would otherwise stall the frame.
+    static constexpr long long MAX_TAGS_SCANNED_PER_FRAME = 2000000;
     // TaskStart makes no task past this many live sub-tasks.
     static constexpr std::size_t MAX_SUBTASKS = 1000;
 
@@ -142,6 +145,8 @@ public:
     std::function<void(CScriptTask& task)> m_OnLookAheadPage;
     // Called after every command a task has executed, with its result (the trace tool's hook).
     std::function<void(const CScriptTask& task, const CScriptCommand& command, int result)> m_OnCommand;
+    // Tags read by the skipping and searching commands, for the frame limit.
+    long long m_TagsScanned = 0;
     // The sub-task limit has been reported (once in the engine's life).
     bool m_SubTaskLimitWarned = false;
 

@@ -347,6 +347,27 @@ TEST(TaskTest, EndlessLoopsYieldEachFrameWithOneWarning)
     }
 }
 
+TEST(TaskTest, VainSearchesOfALongScriptYieldTheFrame)
+{
+    std::string script;
+    for (int i = 0; i < 10000; ++i)
+        script += "<x>";
+    script += "<Label a><Jump nowhere><Jump a>";
+    ScriptRun run(script);
+    run.record = false;
+    vexatest::CapturedWarnings warnings;
+    run.Start();
+    // Each round reads the script twice in vain: the frame ends after some hundred commands.
+    EXPECT_GT(run.commands, 10000);
+    EXPECT_LT(run.commands, 10000 + 1000);
+    const long first = run.commands;
+    run.Frames(1);
+    EXPECT_LT(run.commands - first, 1000);
+    EXPECT_GT(run.commands - first, 3);
+    EXPECT_EQ(warnings.Lines().size(), 1u);
+    EXPECT_FALSE(run.engine.IsMainTaskEnded());
+}
+
 TEST(TaskTest, SubTasksStartingThemselvesStopAtTheLimit)
 {
     ScriptRun run("<TaskStart self,self><Label a><Wait 17><Jump a>",
