@@ -6,8 +6,8 @@
 
 #include "game/adv/script/CAdventureEngine.h"
 
-#include "bench/BenchFolder.h"
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/String.h"
 
 #include <benchmark/benchmark.h>
@@ -130,7 +130,8 @@ void BM_DecodeSubTaskFile(benchmark::State& state)
 
 void BM_TaskStartLastLabel(benchmark::State& state)
 {
-    vexabench::BenchFolder folder("adv-script");
+    vexatest::ScopedWorkingDir folder;
+    vexatest::CapturedWarnings warnings;
     std::filesystem::create_directories("adv");
     std::ofstream("adv/subtask.txt", std::ios::binary) << SubTaskFile();
     CAdventureEngine engine;

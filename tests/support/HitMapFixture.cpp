@@ -1,7 +1,7 @@
 #include "support/HitMapFixture.h"
 
+#include "fixtures/TestSupport.h"
 #include "game/field/map/HitMapFiles.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 
 #include "platform/text/ShiftJis.h"

@@ -1,6 +1,6 @@
 #include "platform/fs/FileSystem.h"
+#include "fixtures/TestSupport.h"
 #include "platform/text/FileName.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 
 #include <gtest/gtest.h>

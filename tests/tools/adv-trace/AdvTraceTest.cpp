@@ -1,7 +1,7 @@
 #include "tools/adv-trace/AdvTrace.h"
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

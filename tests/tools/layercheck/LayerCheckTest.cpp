@@ -1,5 +1,5 @@
 #include "tools/layercheck/LayerCheck.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "MessageText.h"
+#include "fixtures/GraphicsFixtures.h"
 #include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
@@ -41,18 +42,6 @@ static_assert(RM::RENDERTARGET_COLOR == 0 && RM::RENDERTARGET_DEPTHSTENCIL == 1)
 static_assert(CModelFile::STATE_NONE == 0 && CModelFile::STATE_MODEL_LOADING == 1 &&
               CModelFile::STATE_TEXTURES_LOADING == 2 && CModelFile::STATE_READY == 3);
 
-struct NamedTexture : CTexture
-{
-    SIZE2DI GetSize() override { return {100, 50}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return N("tex"); }
-};
-struct NamedSurface : CSurface
-{
-    mstring GetName() override { return N("surf"); }
-    SIZE2DI GetSize() override { return {96, 72}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_X8R8G8B8; }
-};
 struct NamedVertex : CVertex
 {
     mstring GetName() override { return N("vb"); }
@@ -86,8 +75,8 @@ struct PostCase
 
 TEST_F(GraphicTest, EveryPostingOperationAppendsItsMessagesAndMarksOnlyMustRunKinds)
 {
-    static NamedTexture texture;
-    static NamedSurface surface;
+    static vexatest::NamedTexture texture{"tex", 100, 50};
+    static vexatest::NamedSurface surface{"surf", 96, 72, PIXELFORMAT_X8R8G8B8};
     static NamedVertex vertex;
     static NamedIndex index;
     const std::vector<PostCase> cases = {
@@ -212,7 +201,7 @@ TEST_F(GraphicTest, MustRunIsSetExactlyForTheKindsThatMustNotBeLost)
 
 TEST_F(GraphicTest, UnsetTexturePostsOnlyForABoundStage)
 {
-    NamedTexture texture;
+    vexatest::NamedTexture texture{"tex", 100, 50};
     graphic.SetTexture(texture, 1);
     EXPECT_EQ(graphic.GetBoundTexture(1), &texture);
     graphic.UnsetTexture(1);
@@ -350,7 +339,7 @@ TEST(GraphicLifeTest, NothingIsPostedBeforeInitialize)
     graphic.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16);
     graphic.ClearColor(COLOR_R8G8B8{1, 2, 3});
     graphic.FillRect(RECT2DF{0, 0, 10, 10}, COLOR_A8R8G8B8{255, 255, 255, 255});
-    NamedTexture texture;
+    vexatest::NamedTexture texture{"tex", 100, 50};
     graphic.DrawTexture(texture, POINT2DF{1, 2}, RECT2DI{0, 0, 10, 10}, POINT2DF{0, 0}, 255);
     graphic.DrawTexturePolygon(texture, POINT2DF{0, 0}, {{0, 0}, {4, 0}, {0, 4}});
     graphic.DrawTexture3D(texture, VECTOR3DF{0, 0, 0}, RECT2DI{0, 0, 10, 10}, VECTOR3DF{0, 0, 0}, 255);

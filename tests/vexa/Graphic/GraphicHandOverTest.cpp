@@ -2,7 +2,7 @@
 // read-back and a video-information request, the window thread executes them on a recording driver,
 // and the answers come back at a later EndFrame.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CSurfaceRenderTarget.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"

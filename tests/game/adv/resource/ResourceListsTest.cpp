@@ -2,8 +2,8 @@
 #include "game/adv/resource/FolderTables.h"
 #include "game/adv/script/CAdventureEngine.h"
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"

@@ -1,6 +1,6 @@
 #include "game/adv/script/CAdventureEngine.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
 #include "vexa/Auxiliary/xml/CXMLWriter.h"

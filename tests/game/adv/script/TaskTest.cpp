@@ -1,7 +1,7 @@
 #include "game/adv/script/CAdventureEngine.h"
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 

@@ -2,7 +2,7 @@
 // keys, and his save record.
 
 #include "FakeField.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ using charatest::FakeField;
 
 std::string Show(Vexa::POINT2DI p)
 {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    std::string text = "(";
+    return text.append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
 }
 
 TEST(CCharaHeroTest, PlaceLaysTheTrailBehindHimAndMembersStandOnTheirSlots)

@@ -2,10 +2,10 @@
 // occupancy blocks at the edges, routes in map units, and a failed load that keeps the place before.
 
 #include "game/field/map/CQuarterMap.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "game/field/map/HitMapFiles.h"
 #include "support/HitMapFixture.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -38,7 +38,7 @@ std::string Show(const Path& path)
 {
     std::string text;
     for (const auto& p : path)
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        text.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
     return text;
 }
 

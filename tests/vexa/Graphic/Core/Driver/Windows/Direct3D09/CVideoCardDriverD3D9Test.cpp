@@ -1,6 +1,6 @@
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
