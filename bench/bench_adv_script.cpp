@@ -164,15 +164,16 @@ int main(int argc, char** argv)
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const double tags = t["BM_ReadAllTags"];
     const double plain = t["BM_PlainTagSplit"];
-    std::printf("ReadTag+MakeCommand 1 MiB: %.2f ms vs memchr split %.2f ms, ratio %.2f (goal 3; 30 ms)\n",
+    std::printf("tag scan of 1 MiB (30 ms at most): %.2f ms vs memchr split %.2f ms, ratio %.2f (goal 3)\n",
                 tags, plain, ratio(tags, plain));
     const double eval = t["BM_EvalInt"];
-    std::printf("EvalInt x1000: %.3f ms vs frame 16.7 ms, ratio %.3f (goal 0.06; %.2f million a second)\n",
-                eval, ratio(eval, 16.7), eval > 0 ? 1.0 / eval : 0.0);
+    std::printf("EvalInt x1000 (%.2f million a second): %.3f ms vs frame 16.7 ms, ratio %.3f (goal 0.06)\n",
+                eval > 0 ? 1.0 / eval : 0.0, eval, ratio(eval, 16.7));
     const double start = t["BM_TaskStartLastLabel"];
     const double decode = t["BM_DecodeSubTaskFile"];
-    std::printf("TaskStart last label of 200 KiB: %.4f ms vs decode %.4f ms, ratio %.3f (goal 0.1; 0.2 ms)\n",
-                start, decode, ratio(start, decode));
+    std::printf(
+        "TaskStart of the last label (0.2 ms at most): %.4f ms vs decode %.4f ms, ratio %.3f (goal 0.1)\n",
+        start, decode, ratio(start, decode));
     benchmark::Shutdown();
     return 0;
 }
