@@ -1,6 +1,7 @@
 #include "tools/vexa-content/Content.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/Codec.h"
@@ -162,6 +163,8 @@ const char* KindName(Kind kind)
         return "spritefile";
     case Kind::MoviePicture:
         return "movie";
+    case Kind::Script:
+        return "script";
     }
     return "?";
 }
@@ -262,6 +265,14 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "system\\mouse.xml", Kind::SpriteFile, CursorSpriteFile());
     Add(files, "system\\BGMDATA.txt", Kind::DataFile, BgmList());
     Add(files, "system\\cg\\thumb.txt", Kind::DataFile, GalleryList());
+
+    // The adventure engine's lists, its sub-task file and the command demo scripts.
+    Add(files, "system\\imagelist.txt", Kind::DataFile, AdvImageList());
+    Add(files, "system\\soundlist.txt", Kind::DataFile, AdvSoundList());
+    Add(files, "system\\adv\\OffsetList.txt", Kind::DataFile, AdvOffsetList());
+    Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
+    for (const ScriptDemo& demo : ScriptDemos())
+        Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
 
     // Sounds: effects, voices and music.
     struct SoundJob
