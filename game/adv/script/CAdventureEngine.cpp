@@ -245,21 +245,26 @@ const CAdventureEngine::SCRIPTFILE& CAdventureEngine::GetScriptFile(const Vexa::
     return m_ScriptFiles.emplace(fileName, std::move(file)).first->second;
 }
 
+int CAdventureEngine::PassTag(CScriptTask& task, bool countText, Vexa::mstring& tag, int* start)
+{
+    tag = ScriptText::ReadTag(task.reader, start);
+    if (tag.empty())
+        return -1;
+    ++m_TagsScanned;
+    const int code = GetCommandCodeOfTag(tag);
+    if (code == CODE_TEXT && countText)
+        ++m_TextNo;
+    return code;
+}
+
 bool CAdventureEngine::SkipBranch(CScriptTask& task)
 {
     const bool countText = IsMainTask(task);
     int depth = 0;
-    while (true)
+    Vexa::mstring tag;
+    for (int start = 0, code; (code = PassTag(task, countText, tag, &start)) >= 0;)
     {
-        int start = 0;
-        const Vexa::mstring tag = ScriptText::ReadTag(task.reader, &start);
-        if (tag.empty())
-            return false;
-        ++m_TagsScanned;
-        const int code = GetCommandCodeOfTag(tag);
-        if (code == CODE_TEXT && countText)
-            ++m_TextNo;
-        else if (code == CODE_IF)
+        if (code == CODE_IF)
             ++depth;
         else if (code == CODE_ENDIF || code == CODE_ELSE || code == CODE_ELSEIF)
         {
@@ -272,40 +277,34 @@ bool CAdventureEngine::SkipBranch(CScriptTask& task)
                 --depth;
         }
     }
+    return false;
 }
 
 bool CAdventureEngine::SkipComment(CScriptTask& task)
 {
-    while (true)
+    Vexa::mstring tag;
+    for (int code; (code = PassTag(task, false, tag, nullptr)) >= 0;)
     {
-        const Vexa::mstring tag = ReadTag(task.reader);
-        if (tag.empty())
-            return false;
-        ++m_TagsScanned;
-        if (GetCommandCodeOfTag(tag) == CODE_ENDCOMMENT)
+        if (code == CODE_ENDCOMMENT)
             return true;
     }
+    return false;
 }
 
 bool CAdventureEngine::SearchLabel(CScriptTask& task, const Vexa::mstring& label)
 {
     const bool countText = IsMainTask(task);
-    while (true)
+    Vexa::mstring tag;
+    for (int code; (code = PassTag(task, countText, tag, nullptr)) >= 0;)
     {
-        const Vexa::mstring tag = ReadTag(task.reader);
-        if (tag.empty())
-            return false;
-        ++m_TagsScanned;
-        const int code = GetCommandCodeOfTag(tag);
-        if (code == CODE_TEXT && countText)
-            ++m_TextNo;
-        else if (code == CODE_LABEL)
+        if (code == CODE_LABEL)
         {
             const CScriptCommand command = MakeCommand(tag);
             if (!command.args.empty() && command.args.front() == label)
                 return true;
         }
     }
+    return false;
 }
 
 void CAdventureEngine::PushIfResult(CScriptTask& task, bool value)

@@ -103,6 +103,9 @@ public:
     // text ended first.
     bool SkipBranch(CScriptTask& task);
     bool SkipComment(CScriptTask& task);
+    // Reads the next tag without running it and gives its code (-1 at the end of the text); a Text tag
+    // counts into m_TextNo when countText is set.
+    int PassTag(CScriptTask& task, bool countText, Vexa::mstring& tag, int* start);
     void PushIfResult(CScriptTask& task, bool value);
     // Reads on from the position to the Label whose first argument is the label (Text tags counting
     // into m_TextNo in the main task); the position stays after it. False at the end of the text.
