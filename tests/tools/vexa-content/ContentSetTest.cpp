@@ -78,7 +78,8 @@ std::vector<content::ManifestEntry> ReadManifest()
         {"picture", content::Kind::Picture},    {"animation", content::Kind::Animation},
         {"wave", content::Kind::Wave},          {"music", content::Kind::Music},
         {"datafile", content::Kind::DataFile},  {"spritefile", content::Kind::SpriteFile},
-        {"movie", content::Kind::MoviePicture}, {"script", content::Kind::Script}};
+        {"movie", content::Kind::MoviePicture}, {"hitmap", content::Kind::HitMap},
+        {"script", content::Kind::Script}};
     std::vector<content::ManifestEntry> out;
     std::istringstream lines(vexatest::ReadFile(DEMO_DIR / "manifest.txt"));
     for (std::string kind, path; lines >> kind >> path;)
