@@ -3,6 +3,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/InputTranslation.h"
 #include "platform/window/ScriptSteps.h"
+#include "platform/window/Window.h"
 
 #include "platform/text/ShiftJis.h"
 
@@ -123,6 +124,15 @@ void Apply(const ScriptStep& step)
         break;
     case ScriptCommand::Close:
         event.type = SDL_QUIT;
+        HandleEvent(event);
+        break;
+    case ScriptCommand::Deactivate:
+    case ScriptCommand::Activate:
+        // What the video driver reports when the focus moves to another window and back.
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = GetMainWindowId();
+        event.window.event = step.command == ScriptCommand::Activate ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                                                     : SDL_WINDOWEVENT_FOCUS_LOST;
         HandleEvent(event);
         break;
     }

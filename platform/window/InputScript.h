@@ -8,6 +8,7 @@
 //   keydown <key>, keyup <key>    press or release a key, named as SDL names keys ("A", "Return", "F1")
 //   text <text>                   type UTF-8 text (the rest of the line)
 //   close                         the window's close box
+//   deactivate, activate          the window loses or gains the focus (another window is clicked)
 // Blank lines and lines starting with '#' are ignored.
 
 #include <string>

@@ -63,6 +63,11 @@ bool ParseLine(const std::string& line, int& frame, ScriptStep& step)
         step.command = ScriptCommand::Close;
         return true;
     }
+    if (command == "deactivate" || command == "activate")
+    {
+        step.command = command == "deactivate" ? ScriptCommand::Deactivate : ScriptCommand::Activate;
+        return true;
+    }
     return false;
 }
 } // namespace

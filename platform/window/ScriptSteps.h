@@ -19,7 +19,9 @@ enum class ScriptCommand
     KeyDown,
     KeyUp,
     Text,
-    Close
+    Close,
+    Deactivate,
+    Activate
 };
 
 struct ScriptStep

@@ -405,6 +405,11 @@ std::string GetCreateError()
     return g_CreateError;
 }
 
+std::uint32_t GetMainWindowId()
+{
+    return g_Main.handle != 0 ? g_Main.sdlId : 0;
+}
+
 std::string GetVideoDriverName()
 {
     const char* name = SDL_GetCurrentVideoDriver();

@@ -73,6 +73,9 @@ bool PumpMessages(int& exitCode);
 // Asks for the program to close as the window's close box does (tests and input scripts).
 void PostCloseRequest();
 
+// SDL's number of the main window, which its window events carry (0 while there is none).
+std::uint32_t GetMainWindowId();
+
 // The name of SDL's video driver in use ("x11", "dummy" ...), empty before a window was created.
 std::string GetVideoDriverName();
 // Whether the window is a window of a real display server (X11 or Wayland), shown on it.

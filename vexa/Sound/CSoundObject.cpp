@@ -160,17 +160,23 @@ void CSoundObject::Pause()
     if (!handle)
         return;
     if (m_PauseCount == 0)
+    {
+        // Only a sound that is heard now plays on at the matching Resume; one that ended stays quiet.
+        m_PlayingAtPause = m_Playing && handle->IsPlaying();
         handle->Stop();
+    }
     ++m_PauseCount;
 }
 
 void CSoundObject::Resume()
 {
     CSoundObjectCore* handle = Handle();
-    // Resume without a pause does nothing: a count below 0 would let the next Pause post no Stop.
-    if (!handle || !m_Playing || m_PauseCount == 0)
+    // Resume without a pause does nothing: a count below 0 would let the next Pause post no Stop. A
+    // sound that was not playing counts down too, or the next Pause would find the count above 0 and
+    // leave the sound playing that was started meanwhile.
+    if (!handle || m_PauseCount == 0)
         return;
-    if (--m_PauseCount == 0)
+    if (--m_PauseCount == 0 && m_PlayingAtPause)
         handle->Play();
 }
 

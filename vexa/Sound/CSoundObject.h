@@ -31,7 +31,7 @@ public:
     void Play(int count);
     // Stops, keeping the position.
     void Stop();
-    // Counted: the first Pause stops, the matching Resume plays on.
+    // Counted: the first Pause stops, the matching Resume plays on what was playing then.
     void Pause();
     void Resume();
     void SetVolume(int volume, int milliseconds);
@@ -69,6 +69,7 @@ private:
     bool m_HasFile = false;
     bool m_VolumeApplied = false;
     bool m_Playing = false;
+    bool m_PlayingAtPause = false;
     int m_Volume = 10000;
     SOUNDTYPE m_Type = SOUNDTYPE_SE;
     int m_PauseCount = 0;

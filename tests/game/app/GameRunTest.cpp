@@ -2,6 +2,7 @@
 // support report, quick save and load over the game placeholder, the exit through the close box.
 
 #include "game/app/CApp.h"
+#include "game/app/CAppImpl.h"
 #include "game/app/save/CSystemData.h"
 #include "game/app/save/SaveIndex.h"
 #include "game/app/scene/SceneId.h"
@@ -19,6 +20,7 @@
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 
+#include "platform/system/Clock.h"
 #include "platform/system/TestMode.h"
 
 #include <boost/make_shared.hpp>
@@ -94,6 +96,12 @@ public:
 
     int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0)
     {
+        return Run(boost::make_shared<CApp>(), frameLimit, frames, script, startScene);
+    }
+    // The host gets the only reference to the game.
+    int Run(boost::shared_ptr<CApp> game, int frameLimit, const std::set<int>& frames,
+            const std::string& script, int startScene)
+    {
         WriteFile(m_Capture / "input.txt", script);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("VEXA_FRAME_LIMIT", std::to_string(frameLimit).c_str(), 1);
@@ -109,7 +117,8 @@ public:
             platform::system::TestOptions options = platform::system::GetTestOptions();
             options.inputScript = (m_Capture / "input.txt").string();
             platform::system::SetTestOptions(options);
-            Vexa::CSingleWindowAppWindows app(boost::make_shared<CApp>());
+            Vexa::CSingleWindowAppWindows app(game);
+            game.reset();
             char name[] = "larkspin2";
             char* argv[] = {name, nullptr};
             code = app.Run(1, argv);
@@ -337,6 +346,87 @@ TEST(GameRun, TheDemoNoticeFadesInOverItsFrames)
         EXPECT_EQ(run.Pixel(242, x, y), full);
     }
     vexatest::ExpectFrame(run.CaptureOf(97), 0x63340b7e4df61fcc, "demo_notice_pass97");
+}
+
+// What one pass of the game left: the focus, the system sounds and the pacing.
+struct OBSERVEDPASS
+{
+    bool active = false;
+    bool sound3Playing = false;
+    int pausedSounds = 0; // system sounds with a file that are paused
+    int loadedSounds = 0;
+    unsigned int late = 0;
+    std::uint32_t time = 0;
+};
+
+// The game with a record of its passes. The host holds the only reference to the game (it is released
+// on the game thread while the engine still exists), so the record lives with the test.
+class ObservedApp : public CApp
+{
+public:
+    explicit ObservedApp(std::vector<OBSERVEDPASS>& passes) : m_Passes(passes) {}
+
+protected:
+    void LocalUpdateFrame() override
+    {
+        CApp::LocalUpdateFrame();
+        CAppImpl& impl = GetImpl();
+        OBSERVEDPASS pass;
+        pass.active = impl.m_IsActive;
+        pass.sound3Playing = impl.m_SystemSound[3].IsPlaying();
+        for (Vexa::CSoundObject& sound : impl.m_SystemSound)
+        {
+            if (!sound.HasFile())
+                continue;
+            ++pass.loadedSounds;
+            pass.pausedSounds += sound.GetPauseCount() > 0 ? 1 : 0;
+        }
+        pass.late = impl.m_FrameRate.GetLateCount();
+        pass.time = platform::system::GetTickCount();
+        m_Passes.push_back(pass);
+    }
+
+private:
+    std::vector<OBSERVEDPASS>& m_Passes;
+};
+
+TEST(GameRun, LosingTheFocusPausesEverySoundAndRegainingItResumesWithoutCatchingUp)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    std::vector<OBSERVEDPASS> passes;
+    // Twice away: first with nothing playing, then just after Esc played the menu-open sound.
+    const std::string script = "66 deactivate\n80 activate\n"
+                               "90 keydown Escape\n91 keyup Escape\n92 deactivate\n110 activate\n";
+    // Passes away from the front draw nothing; each of the 98 passes in front presents its picture.
+    ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 130, {97}, script, SCENE_ADV), 0);
+    EXPECT_TRUE(run.HasCapture(97));
+    ASSERT_EQ(passes.size(), 130u);
+    ASSERT_EQ(passes[65].loadedSounds, CAppImpl::SYSTEM_SOUND_COUNT);
+    for (int i = 62; i < 130; ++i)
+    {
+        SCOPED_TRACE(i);
+        const bool away = (i >= 66 && i < 80) || (i >= 92 && i < 110);
+        EXPECT_EQ(passes[i].active, !away);
+        EXPECT_EQ(passes[i].pausedSounds, away ? CAppImpl::SYSTEM_SOUND_COUNT : 0);
+        if (away)
+        {
+            EXPECT_FALSE(passes[i].sound3Playing);
+        }
+    }
+    EXPECT_TRUE(passes[91].sound3Playing);
+    EXPECT_TRUE(passes[110].sound3Playing) << "the menu-open sound plays on";
+    // Back in front, every pass is paced one frame after the one before: no late passes run back to back
+    // (undrawn) to make up for the time away.
+    for (int i = 110; i < 130; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(passes[i].late, 0u);
+        if (i > 110)
+        {
+            EXPECT_NEAR(static_cast<double>(passes[i].time - passes[i - 1].time), 1000.0 / 60, 1.0);
+        }
+    }
 }
 #endif
 

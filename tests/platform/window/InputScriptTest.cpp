@@ -1,6 +1,10 @@
 #include "platform/window/InputScript.h"
+#include "platform/window/Window.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -16,15 +20,17 @@ TEST(InputScript, LinesAreReadByFrameAndBadLinesRefuseTheScript)
                                "5 keydown Return\n"
                                "6 text あいう\n"
                                "7 wheel -2\n"
-                               "9 close\n"));
+                               "9 close\n"
+                               "10 deactivate\n"
+                               "11 activate\n"));
     EXPECT_TRUE(HasInputScript());
-    for (int frame : {0, 3, 5, 6, 7, 9})
+    for (int frame : {0, 3, 5, 6, 7, 9, 10, 11})
         EXPECT_TRUE(HasScriptedInput(frame)) << frame;
-    for (int frame : {1, 2, 4, 8, 10})
+    for (int frame : {1, 2, 4, 8, 12})
         EXPECT_FALSE(HasScriptedInput(frame)) << frame;
 
     const char* bad[] = {"x move 1 2",          "-1 close", "1 move 1", "1 down thumb",
-                         "1 keydown NoSuchKey", "1 text",   "1 jump"};
+                         "1 keydown NoSuchKey", "1 text",   "1 jump",   "1 deactivated"};
     for (const char* line : bad)
         EXPECT_FALSE(SetInputScript(line)) << line;
     // A refused script leaves the one before in place.
@@ -32,6 +38,45 @@ TEST(InputScript, LinesAreReadByFrameAndBadLinesRefuseTheScript)
     ClearInputScript();
     EXPECT_FALSE(HasInputScript());
     EXPECT_FALSE(LoadInputScript("/nonexistent/script.txt"));
+}
+
+TEST(InputScript, FocusLossAndGainSendTheActivationMessagesOfARealOne)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const WindowHandle window =
+        CreateMainWindow("focus", DEFAULT_POSITION, DEFAULT_POSITION, 64, 48, WindowStyle::Fixed);
+    ASSERT_NE(window, 0u) << GetCreateError();
+    ASSERT_NE(GetMainWindowId(), 0u);
+    std::vector<std::pair<std::uint32_t, std::uintptr_t>> sent;
+    SetWindowProc(
+        [&](WindowMessage& message)
+        {
+            if (message.message == msg::WM_ACTIVATE || message.message == msg::WM_ACTIVATEAPP)
+                sent.emplace_back(message.message, message.wParam);
+            return DefWindowProc(message);
+        });
+    SetForegroundWindow(window);
+    ASSERT_TRUE(SetInputScript("1 deactivate\n2 deactivate\n3 activate\n"));
+    const struct
+    {
+        int frame;
+        std::vector<std::pair<std::uint32_t, std::uintptr_t>> messages;
+    } cases[] = {
+        {1, {{msg::WM_ACTIVATE, msg::WA_INACTIVE}, {msg::WM_ACTIVATEAPP, 0}}},
+        // Already inactive: the window system sends nothing more.
+        {2, {}},
+        {3, {{msg::WM_ACTIVATEAPP, 1}, {msg::WM_ACTIVATE, msg::WA_ACTIVE}}},
+    };
+    for (const auto& c : cases)
+    {
+        sent.clear();
+        ApplyScriptedInput(c.frame);
+        EXPECT_EQ(sent, c.messages) << c.frame;
+    }
+    ClearInputScript();
+    SetWindowProc(nullptr);
+    DestroyMainWindow(window);
+    EXPECT_EQ(GetMainWindowId(), 0u);
 }
 
 } // namespace

@@ -132,12 +132,21 @@ TEST_F(SoundObjectTest, CountedPauseAndResume)
     effect.Pause();
     EXPECT_EQ(world.Pass(), std::vector<std::string>{"static17640 stop"});
 
-    // Stop sets the count back; a stopped object keeps its count through Resume.
+    // Stop sets the count back; a stopped object counts down through Resume without playing, so a
+    // sound started after that is stopped by the next Pause.
     effect.Stop();
     EXPECT_EQ(effect.GetPauseCount(), 0);
+    world.Pass();
     effect.Pause();
     effect.Resume();
-    EXPECT_EQ(effect.GetPauseCount(), 1);
+    EXPECT_EQ(effect.GetPauseCount(), 0);
+    world.Pass();
+    EXPECT_FALSE(effect.IsPlaying());
+    effect.Play(-1);
+    world.Pass();
+    effect.Pause();
+    EXPECT_EQ(world.Pass(), std::vector<std::string>{"static17640 stop"});
+    EXPECT_FALSE(effect.IsPlaying());
 }
 
 TEST_F(SoundObjectTest, ReactivatingAOneShotThatEndedDoesNotLeaveItPlaying)
