@@ -1,0 +1,105 @@
+#pragma once
+// What the adventure window tests share: a graphics object recording into a frame of its own (glyphs
+// of no shape), a mouse and keyboard on fake drivers, and text helpers.
+
+#include "support/FakeInputDrivers.h"
+#include "support/TestSupport.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/xml/CXMLReader.h"
+#include "vexa/Auxiliary/xml/CXMLWriter.h"
+#include "vexa/GUI/CGUIManager.h"
+#include "vexa/Graphic/DrawingTestSupport.h"
+#include "vexa/Input/CKeybord.h"
+#include "vexa/Input/CMouse.h"
+
+#include <boost/make_shared.hpp>
+#include <string>
+#include <vector>
+
+namespace uitest
+{
+
+// A mouse driver with both buttons.
+class MouseDriver : public vexatest::FakeMouseDriver
+{
+public:
+    bool right = false;
+    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
+    {
+        FakeMouseDriver::GetState(positions, buttons);
+        buttons.set(1, right);
+    }
+};
+
+struct Bench
+{
+    drawingtest::Graphics g;
+    boost::shared_ptr<MouseDriver> mouseDriver = boost::make_shared<MouseDriver>();
+    boost::shared_ptr<vexatest::FakeKeybordDriver> keyDriver =
+        boost::make_shared<vexatest::FakeKeybordDriver>();
+    Vexa::CMouse mouse;
+    Vexa::CKeybord keybord;
+
+    Bench()
+    {
+        Vexa::CGUIManager::InputText().clear();
+        mouse.Initialize(mouseDriver);
+        keybord.Initialize(keyDriver, boost::shared_ptr<Vexa::ICharCodeDriver>());
+    }
+
+    // The input of one frame; the window under test is updated by the caller.
+    void Input()
+    {
+        mouse.UpdateFrame();
+        keybord.UpdateFrame();
+    }
+    void Move(int x, int y)
+    {
+        mouseDriver->x = x;
+        mouseDriver->y = y;
+    }
+    void Key(int vk, bool down) { keyDriver->keys.set(static_cast<std::size_t>(vk), down); }
+};
+
+inline Vexa::mstring A(const char* text)
+{
+    return Vexa::String::FromASCII(text);
+}
+
+// An engine string from Shift-JIS bytes given in hex.
+inline Vexa::mstring SJIS(const std::string& hex)
+{
+    return Vexa::String::FromSJIS(vexatest::Hex(hex));
+}
+
+inline std::string Bytes(const Vexa::mstring& text)
+{
+    return Vexa::String::ToSJIS(text);
+}
+
+// The element saved by a Save(writer) call inside an element of the given name, as bytes.
+template <class F> std::string SaveElement(const char* element, F&& save)
+{
+    Vexa::CXMLWriter writer;
+    writer.BeginChild(A(element));
+    {
+        Vexa::CXMLWriter::ChildScope scope(&writer);
+        save(writer);
+    }
+    std::vector<unsigned char> bytes;
+    writer.SaveToMemory(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Parses the bytes and calls load(reader) on the first child of the root element.
+template <class F> void LoadElement(const std::string& bytes, F&& load)
+{
+    Vexa::CXMLReader reader;
+    reader.LoadFromMemory(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    reader.EnterChild();
+    Vexa::CXMLReader::ChildScope scope(&reader);
+    load(reader);
+}
+
+} // namespace uitest
