@@ -8,6 +8,15 @@
 namespace advui
 {
 
+// The Windows virtual-key codes the windows read.
+inline constexpr unsigned char VK_ESCAPE = 0x1B;
+inline constexpr unsigned char VK_PRIOR = 0x21;
+inline constexpr unsigned char VK_NEXT = 0x22;
+inline constexpr unsigned char VK_LEFT = 0x25;
+inline constexpr unsigned char VK_UP = 0x26;
+inline constexpr unsigned char VK_RIGHT = 0x27;
+inline constexpr unsigned char VK_DOWN = 0x28;
+
 // "ＭＳ ゴシック", the face of every adventure window until the settings choose another.
 const Vexa::mstring& DefaultFace();
 
