@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth sox
+  clang-format-14
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -7,8 +7,8 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/WarningLog.h"
 
-#include "bench/BenchFolder.h"
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/WorkingDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -47,7 +47,8 @@ std::string BigContent()
 
 struct Fixture
 {
-    vexabench::BenchFolder folder{"archive"};
+    vexatest::ScopedWorkingDir folder;
+    vexatest::CapturedWarnings warnings;
     std::string bigStream;
 
     Fixture()

@@ -3,13 +3,12 @@
 // pictures, a solid blended fill, 200 glyph quads, a 2,000-triangle depth-tested model, and a typical
 // and a heavy adventure frame (the heavy one adds four full-screen filter passes).
 
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3dx9/Math.h"
 #include "platform/d3dx9/ShaderAssembler.h"
 
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/SoftwareDevice.h"
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
@@ -59,50 +58,17 @@ const std::vector<std::uint32_t>& Picture()
 }
 
 // The device with the engine's usual 2D state.
-struct Scene
+struct Scene : vexatest::SoftwareDevice
 {
-    Direct3D9* d3d = nullptr;
-    Device* dev = nullptr;
-    std::vector<Texture*> textures;
-
-    Scene()
+    Scene() : SoftwareDevice({kW, kH, D3DFMT_X8R8G8B8, D3DCREATE_SOFTWARE_VERTEXPROCESSING, false})
     {
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = kW;
-        pp.BackBufferHeight = kH;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_COPY;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &dev);
-        dev->SetRenderState(D3DRS_LIGHTING, FALSE);
-        dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
         Sprite();
         dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
     }
-    ~Scene()
-    {
-        for (Texture* t : textures)
-            t->Release();
-        dev->Release();
-        d3d->Release();
-    }
     Texture* MakeTexture(UINT tw, UINT th, UINT w, UINT h, const std::vector<std::uint32_t>& argb, UINT pitch)
     {
-        Texture* t = nullptr;
-        dev->CreateTexture(tw, th, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t);
-        D3DLOCKED_RECT lr;
-        t->LockRect(0, &lr, nullptr, 0);
-        for (UINT y = 0; y < h; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch, argb.data() + y * pitch, w * 4);
-        t->UnlockRect(0);
-        textures.push_back(t);
-        return t;
+        return SoftwareDevice::MakeTexture(tw, th, D3DFMT_A8R8G8B8, w, h, argb, pitch);
     }
     Texture* RenderTexture()
     {

@@ -4,6 +4,7 @@
 // in milliseconds. Each figure is the median of five runs, as other work on the machine moves them.
 
 #include "bench/TimedReporter.h"
+#include "tests/fixtures/TestSupport.h"
 #include "tests/vexa/Storage/DefaultFunction/ImageFileLoader/ImageFixtures.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <png.h> // the plain reader the engine's is measured against
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,17 +31,15 @@ using namespace Vexa;
 
 struct Files
 {
-    std::filesystem::path dir;
+    vexatest::TempDir dir;
     std::string jpeg, png;
     mstring jpegName, pngName, bmpName, thumbName;
 
     Files()
     {
-        dir = std::filesystem::temp_directory_path() / ("vexa-bench-images-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         jpeg = imagefixture::WriteJpeg(800, 600, imagefixture::Pattern(800, 600, 3), {});
-        imagefixture::PngOptions rgba;
-        rgba.colourType = PNG_COLOR_TYPE_RGBA;
+        imagewriter::PngLayout rgba;
+        rgba.colour = imagewriter::PngColour::Rgba;
         png = imagefixture::WritePng(1024, 1024, imagefixture::Pattern(1024, 1024, 4), rgba);
         jpegName = Write("picture.jpg", jpeg);
         pngName = Write("picture.png", png);
@@ -48,11 +48,6 @@ struct Files
         bmpName = String::FromSJIS((dir / "picture.bmp").string());
         SaveBitmapImage(bmp, bmpName);
         thumbName = String::FromSJIS((dir / "thumb000.dat").string());
-    }
-    ~Files()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     mstring Write(const std::string& name, const std::string& bytes)
     {

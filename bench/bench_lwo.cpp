@@ -19,9 +19,10 @@
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
-#include "bench/BenchFolder.h"
 #include "bench/TimedReporter.h"
 #include "platform/d3dx9/Math.h"
+#include "tests/fixtures/GraphicsFixtures.h"
+#include "tests/fixtures/WorkingDir.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -112,9 +113,7 @@ void LoadModel(benchmark::State& state, int triangles)
 
 boost::shared_ptr<Vexa::CTextureBufferMemory> Grey(int w, int h)
 {
-    auto picture = boost::make_shared<Vexa::CTextureBufferMemory>();
-    picture->Create(Vexa::SIZE2DI{w, h}, Vexa::PIXELFORMAT_A8R8G8B8);
-    return picture;
+    return vexatest::MemoryPicture(w, h, [](int, int) { return 0u; });
 }
 
 boost::shared_ptr<Vexa::StorageFunction::IReturnParam>
@@ -125,44 +124,23 @@ MadeTexture(const Vexa::mstring&, const boost::shared_ptr<Vexa::StorageFunction:
     return r;
 }
 
-struct Ramp : Vexa::CTexture
-{
-    Vexa::SIZE2DI GetSize() override { return {256, 16}; }
-    Vexa::PIXELFORMAT GetFormat() override { return Vexa::PIXELFORMAT_A8R8G8B8; }
-    Vexa::mstring GetName() override { return Vexa::Mstr("ramp"); }
-};
-
 // The game thread's front end and the window thread's core and driver in one thread, with a 2,000-triangle
 // textured ball loaded through the storage core.
 class ModelScene
 {
 public:
-    ModelScene() : m_Folder("lwo")
+    ModelScene()
     {
         std::ofstream(m_Folder.Path() / "ball.lwo", std::ios::binary)
             << lwowriter::Write(lwowriter::MakeSphere(1.5f, 40, 26, "ball.png"));
         m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADLWO, &Vexa::LoadLWO);
         m_Storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
         m_Storage.Initialize();
-        const Vexa::SCREENMODE mode{2, 800, 600, 60, false, true, true};
-        m_Driver = boost::make_shared<Vexa::CVideoCardDriverD3D9>(Vexa::HWND{});
-        m_Driver->SetDesktopSize(1920, 1080);
-        m_Driver->Initialize(mode);
-        m_Core.SetDriver(m_Driver);
-        m_Core.SetScreenMode(mode);
-        m_Graphic.Initialize(mode, &m_Frame, {});
+        m_Stack.Attach(m_Graphic);
         m_Graphic.RegistTexture(m_Ramp.GetName(), Grey(256, 16));
         m_Model.LoadFile(Vexa::Mstr("ball.lwo"));
         while (m_Model.IsLoading())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        m_Camera.m_Eye = {0, 0, -5};
-        m_Camera.m_Target = {0, 0, 0};
-        m_Camera.m_Up = {0, 1, 0};
-        platform::d3dx9::D3DXMATRIX projection;
-        platform::d3dx9::D3DXMatrixPerspectiveFovLH(&projection, 1.0471976f, 800.0f / 600.0f, 1, 1000);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m_Camera.m_Projection.m[r][c] = projection.m[r][c];
         m_Light.direction = {0.6f, -0.12f, 0.79f};
         Execute(); // the registrations
     }
@@ -178,24 +156,16 @@ public:
     }
 
 private:
-    void Execute()
-    {
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        m_Frame.mustRun = false;
-        Vexa::CGraphicCore::ReturnList returns;
-        m_Core.ExecuteFrame(returns);
-    }
+    void Execute() { m_Stack.Execute(); }
 
-    vexabench::BenchFolder m_Folder;
+    vexatest::ScopedWorkingDir m_Folder;
+    vexatest::CapturedWarnings m_Warnings;
     Vexa::CStorageCore m_Storage;
-    boost::shared_ptr<Vexa::CVideoCardDriverD3D9> m_Driver;
-    Vexa::CGraphicCore m_Core;
-    Vexa::RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{Vexa::SCREENMODE{2, 800, 600, 60, false, true, true}, 1920, 1080};
     Vexa::CGraphic m_Graphic;
-    Vexa::CCamera m_Camera;
+    Vexa::CCamera m_Camera = vexatest::ModelCamera(-5);
     Vexa::LIGHTINFO m_Light;
-    Ramp m_Ramp;
+    vexatest::NamedTexture m_Ramp{"ramp", 256, 16};
     Vexa::CModelFile m_Model;
 };
 

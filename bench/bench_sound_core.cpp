@@ -6,7 +6,8 @@
 // The clock is virtual: each Sleep of the sound thread ends a pass, advances the clock 10 ms and mixes
 // those 10 ms on the test sink, whose time is not counted.
 
-#include "tests/support/OggEncoder.h"
+#include "tests/fixtures/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/ITimer.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundCore.h"
@@ -112,7 +113,9 @@ const std::string& OggFile()
                 32767 * (0.3 * std::sin(2 * 3.14159 * 220 * t) + 0.1 * std::sin(2 * 3.14159 * 1234 * t))));
             samples.push_back(static_cast<std::int16_t>(32767 * 0.3 * std::sin(2 * 3.14159 * 330 * t)));
         }
-        const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
+        soundwriter::OggOptions options;
+        options.quality = 0.5f;
+        const std::string out = soundwriter::EncodeOgg({2, 44100, samples}, options);
         std::ofstream("bench_sound_core.ogg", std::ios::binary)
             .write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;
@@ -236,10 +239,7 @@ BENCHMARK(BM_TenMinutesPlainOvRead)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("bench_sound_core_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    vexatest::ScopedWorkingDir folder;
     benchmark::Initialize(&argc, argv);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -252,7 +252,5 @@ int main(int argc, char** argv)
     std::printf("ten minutes streamed: sound thread %.0f ms CPU, plain ov_read %.0f ms, ratio %.2f\n",
                 streamed * 1e3, plain * 1e3, plain > 0 ? streamed / plain : 0.0);
     benchmark::Shutdown();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -4,7 +4,8 @@
 // file from memory (goal: ratio at most 1.05).
 
 #include "platform/dsound/SoundDevice.h"
-#include "tests/support/OggEncoder.h"
+#include "tests/fixtures/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
 
@@ -124,7 +125,9 @@ const std::string& OggFile()
             samples.push_back(static_cast<std::int16_t>(v * 32767));
             samples.push_back(static_cast<std::int16_t>(-v * 32767));
         }
-        const std::string out = vexatest::EncodeOgg(2, 44100, samples, 0.5f);
+        soundwriter::OggOptions options;
+        options.quality = 0.5f;
+        const std::string out = soundwriter::EncodeOgg({2, 44100, samples}, options);
         std::ofstream("bench_sound_mixer.ogg", std::ios::binary)
             .write(out.data(), static_cast<std::streamsize>(out.size()));
         return out;
@@ -228,10 +231,7 @@ BENCHMARK(BM_EngineOggDecoder)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The engine decoder reads the file from the working folder.
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("bench_sound_mixer_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    vexatest::ScopedWorkingDir folder;
     benchmark::Initialize(&argc, argv);
     CpuReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -244,7 +244,5 @@ int main(int argc, char** argv)
                 "BM_EngineOggDecoder", reporter.cpuMs["BM_EngineOggDecoder"],
                 ov > 0 ? reporter.cpuMs["BM_EngineOggDecoder"] / ov : 0.0);
     benchmark::Shutdown();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,9 +2,9 @@
 // against reading the same bytes with ReadFileAll and a plain tokenising loop (the reference of the
 // ratio, so it shows the parsers' own cost); and the round trip of a null storage request.
 
-#include "bench/BenchFolder.h"
 #include "bench/BenchReporter.h"
 #include "platform/system/Clock.h"
+#include "tests/fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/FileIO/FileAll.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -29,7 +29,8 @@ const std::size_t TARGET_SIZE = 1u << 20;
 
 struct Fixture
 {
-    vexabench::BenchFolder folder{"storage"};
+    vexatest::ScopedWorkingDir folder;
+    vexatest::CapturedWarnings warnings;
     std::size_t dataSize = 0;
     std::size_t xmlSize = 0;
 

@@ -13,6 +13,7 @@
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
 #include "bench/BenchReporter.h"
+#include "tests/fixtures/GraphicsFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -51,29 +52,17 @@ void BM_PresentScaled800x600To1920x1080(benchmark::State& state)
     }
 }
 
-struct NamedTexture : CTexture
-{
-    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
-    SIZE2DI GetSize() override { return size; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return name; }
-    mstring name;
-    SIZE2DI size;
-};
+using vexatest::NamedTexture;
 
 boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h, bool alpha)
 {
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
-            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y), p[2] = 128;
-            p[3] = alpha ? static_cast<std::uint8_t>((x * 7 + y) & 0xFF) : 255;
-        }
-    return picture;
+    return vexatest::MemoryPicture(w, h,
+                                   [alpha](int x, int y)
+                                   {
+                                       const std::uint32_t a = alpha ? (x * 7 + y) & 0xFF : 255;
+                                       return a << 24 | 128u << 16 | std::uint32_t(y & 0xFF) << 8 |
+                                              std::uint32_t(x & 0xFF);
+                                   });
 }
 
 class AdventureFrame
@@ -81,11 +70,7 @@ class AdventureFrame
 public:
     AdventureFrame()
     {
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
-        auto driver = boost::make_shared<CVideoCardDriverD3D9>(0);
-        driver->SetDesktopSize(800, 600);
-        core.SetDriver(driver);
-        core.InitializeDevice(0, SCREENMODE{2, 800, 600, 60, false, true, true});
+        stack.Attach(graphic);
         graphic.RegistTexture(background.name, Picture(800, 600, false));
         graphic.RegistTexture(standing.name, Picture(400, 600, true));
         graphic.RegistTexture(window.name, Picture(760, 160, true));
@@ -108,12 +93,7 @@ public:
                  (i / 10 % 10) * 0.09f, (i % 10) * 0.09f + 0.09f, (i / 10 % 10) * 0.09f + 0.09f);
     }
 
-    void Execute()
-    {
-        core.GetMessageList().swap(frame.messages);
-        frame.messages.clear();
-        core.ExecuteFrame(returns);
-    }
+    void Execute() { returns = stack.Execute(); }
 
 private:
     void Quad(CTexture& texture, CPixelShader& ps, float x, float y, float w, float h, float u0, float v0,
@@ -146,9 +126,8 @@ private:
         graphic.Post(draw);
     }
 
-    RENDERFRAME frame;
+    vexatest::DriverStack stack{SCREENMODE{2, 800, 600, 60, false, true, true}};
     CGraphic graphic;
-    CGraphicCore core;
     CGraphicCore::ReturnList returns;
     NamedTexture background{"bg", 800, 600}, standing{"chara", 400, 600}, window{"window", 760, 160},
         glyphs{"glyphs", 256, 256};

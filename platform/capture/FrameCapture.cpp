@@ -120,12 +120,13 @@ bool WriteSurfacePng(d3d::Surface& surface, const std::string& path)
 
 void FrameCapture::OnPresent(d3d::Surface& frontBuffer)
 {
-    ++m_Frame;
+    // Presents count from 0, as game passes and input scripts do: the test mode presents every pass.
+    const int frame = m_Frame++;
     const CaptureOptions& options = GetCaptureOptions();
-    if (options.frames.count(m_Frame) == 0)
+    if (options.frames.count(frame) == 0)
         return;
     char name[32];
-    std::snprintf(name, sizeof(name), "frame%05d.png", m_Frame);
+    std::snprintf(name, sizeof(name), "frame%05d.png", frame);
     const std::string path = options.directory + "/" + name;
     if (!WriteSurfacePng(frontBuffer, path))
         std::fprintf(stderr, "frame capture: cannot write %s\n", path.c_str());

@@ -264,6 +264,15 @@ Kind GetKind(const std::string& path)
     return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::File;
 }
 
+bool GetOpenFileSize(std::FILE* file, std::int64_t& size)
+{
+    struct stat st;
+    if (!file || ::fstat(::fileno(file), &st) != 0)
+        return false;
+    size = static_cast<std::int64_t>(st.st_size);
+    return true;
+}
+
 std::FILE* OpenRead(const std::string& path)
 {
     std::string actual;

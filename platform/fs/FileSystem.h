@@ -35,6 +35,9 @@ Kind GetKind(const std::string& path);
 // Opens an existing file for reading ("rb"); nullptr when it is missing or is a folder.
 std::FILE* OpenRead(const std::string& path);
 
+// The size in bytes of an open file; false when the system cannot tell it.
+bool GetOpenFileSize(std::FILE* file, std::int64_t& size);
+
 // Creates or truncates a file for writing ("wb"). The folders must exist (matched as above); an
 // existing file whose name differs only in case is the one written.
 std::FILE* OpenWrite(const std::string& path);

@@ -72,8 +72,10 @@ bool EncodePng(const PngLayout& layout, const std::uint8_t* rows, std::size_t si
     std::vector<png_color> palette;
     for (const auto& c : layout.palette)
         palette.push_back(png_color{c[0], c[1], c[2]});
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+    // Errors end in the long jump back to Encode, quietly: the caller reports the failure.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool encoded = png && info && Encode(png, info, layout, palette.data(), rows, rowBytes, &out);
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);

@@ -1,5 +1,7 @@
 #include "platform/window/WindowThread.h"
 
+#include "platform/system/ThreadRole.h"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -40,6 +42,7 @@ void Finish(const std::shared_ptr<Work>& work, bool ran, std::exception_ptr fail
 
 void BindWindowThread()
 {
+    platform::system::BindThreadRole(platform::system::ThreadRole::Window);
     std::lock_guard<std::mutex> guard(g_Lock);
     g_WindowThread = std::this_thread::get_id();
     g_Bound = true;
@@ -47,6 +50,7 @@ void BindWindowThread()
 
 void UnbindWindowThread()
 {
+    platform::system::ReleaseThreadRole(platform::system::ThreadRole::Window);
     std::deque<std::shared_ptr<Work>> left;
     {
         std::lock_guard<std::mutex> guard(g_Lock);

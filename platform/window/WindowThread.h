@@ -8,7 +8,8 @@
 namespace platform::window
 {
 
-// The calling thread becomes the window thread and the service accepts work.
+// The calling thread becomes the window thread (and takes the Window thread role) and the service
+// accepts work.
 void BindWindowThread();
 // Work is refused from now on; work still waiting is not run and its callers are released.
 void UnbindWindowThread();

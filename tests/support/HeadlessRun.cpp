@@ -1,5 +1,7 @@
 #include "support/HeadlessRun.h"
 
+#include "support/GoldenFrame.h"
+
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 
 #include "platform/capture/FrameCapture.h"
@@ -7,7 +9,6 @@
 #include "platform/system/TestMode.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 namespace vexatest
 {
@@ -44,19 +45,15 @@ int RunGameCapturing(const boost::shared_ptr<Vexa::IGameThread>& game, const std
 
 std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, int& height)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
+    const std::optional<Image> image = ReadPng(path);
     std::vector<std::uint32_t> pixels;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    if (!image)
         return pixels;
-    image.format = PNG_FORMAT_BGRA;
-    pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    for (auto& p : pixels)
-        p &= 0xFFFFFFu;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
+    for (std::size_t i = 0; i < image->rgba.size(); i += 4)
+        pixels.push_back(std::uint32_t(image->rgba[i]) << 16 | std::uint32_t(image->rgba[i + 1]) << 8 |
+                         image->rgba[i + 2]);
+    width = image->width;
+    height = image->height;
     return pixels;
 }
 

@@ -27,6 +27,17 @@ std::size_t PixelCount(const Image& image)
     return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
 }
 
+// R, G, B of every pixel, alpha dropped.
+std::vector<std::uint8_t> Rgb(const Image& image)
+{
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(PixelCount(image) * 3);
+    for (std::size_t i = 0; i < PixelCount(image); ++i)
+        rgb.insert(rgb.end(), image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4),
+                   image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4 + 3));
+    return rgb;
+}
+
 // The distinct colours in first-seen order and every pixel's index; throws past 256 colours.
 struct Palette
 {
@@ -124,12 +135,7 @@ std::string EncodePNG(const Image& image, bool withAlpha)
         layout.colour = PngColour::Rgba;
         return EncodePNGRows(layout, image.rgba);
     }
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(PixelCount(image) * 3);
-    for (std::size_t i = 0; i < PixelCount(image); ++i)
-        rgb.insert(rgb.end(), image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4),
-                   image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4 + 3));
-    return EncodePNGRows(layout, rgb);
+    return EncodePNGRows(layout, Rgb(image));
 }
 
 std::string EncodePalettePNG(const Image& image)
@@ -184,12 +190,7 @@ std::string EncodeJPEG(const Image& image, int quality)
     layout.width = image.width;
     layout.height = image.height;
     layout.quality = quality;
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(PixelCount(image) * 3);
-    for (std::size_t i = 0; i < PixelCount(image); ++i)
-        rgb.insert(rgb.end(), image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4),
-                   image.rgba.begin() + static_cast<std::ptrdiff_t>(i * 4 + 3));
-    return EncodeJPEGPixels(layout, rgb);
+    return EncodeJPEGPixels(layout, Rgb(image));
 }
 
 std::string EncodeBMP(const Image& image, int bitCount, bool topDown)

@@ -1,5 +1,7 @@
 #include "tools/vexa-demo/Demo.h"
 
+#include "tools/imagewriter/ImageWriter.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CFrameRateController.h"
@@ -26,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <png.h>
 #include <thread>
 #include <vector>
 
@@ -78,27 +79,12 @@ std::vector<std::uint8_t> MakeWheel()
 
 void WritePng(const std::filesystem::path& path)
 {
-    const std::vector<std::uint8_t> rgba = MakeWheel();
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = PICTURE_SIZE;
-    image.height = PICTURE_SIZE;
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+    imagewriter::Image wheel;
+    wheel.width = wheel.height = PICTURE_SIZE;
+    wheel.rgba = MakeWheel();
+    if (!imagewriter::WriteBytes(path, imagewriter::EncodePNG(wheel, true)))
         throw CException(".\\tools\\vexa-demo\\Demo", String::FromASCII("the demo picture cannot be written"),
                          __LINE__);
-}
-
-void Put16(std::string& out, int v)
-{
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, std::uint32_t v)
-{
-    Put16(out, static_cast<int>(v & 0xFFFF));
-    Put16(out, static_cast<int>(v >> 16));
 }
 
 // A quarter second of 16-bit mono: two notes a fifth apart, fading out.
@@ -106,27 +92,16 @@ std::string MakeTone()
 {
     constexpr int RATE = 22050;
     constexpr int SAMPLES = RATE / 4;
-    std::string pcm;
+    soundwriter::Sound tone;
+    tone.rate = RATE;
     for (int i = 0; i < SAMPLES; ++i)
     {
         const float t = static_cast<float>(i) / RATE;
         const float envelope = std::exp(-t * 12) * std::fmin(1.0f, i / 200.0f);
         const float wave = std::sin(2 * PI * 880 * t) + 0.5f * std::sin(2 * PI * 1320 * t);
-        Put16(pcm, static_cast<int>(std::lround(wave * envelope * 12000)));
+        tone.samples.push_back(static_cast<std::int16_t>(std::lround(wave * envelope * 12000)));
     }
-    std::string wave = "RIFF";
-    Put32(wave, static_cast<std::uint32_t>(36 + pcm.size()));
-    wave += "WAVEfmt ";
-    Put32(wave, 16);
-    Put16(wave, 1); // PCM
-    Put16(wave, 1); // mono
-    Put32(wave, RATE);
-    Put32(wave, RATE * 2);
-    Put16(wave, 2);
-    Put16(wave, 16);
-    wave += "data";
-    Put32(wave, static_cast<std::uint32_t>(pcm.size()));
-    return wave + pcm;
+    return soundwriter::EncodeWAVE(tone);
 }
 
 // Two seconds at 60 frames: the wheel travels right and back, bobbing and turning once, and a small
@@ -203,7 +178,7 @@ protected:
         m_Tone = std::make_unique<CSoundObject>();
 
         m_Graphic = std::make_unique<CGraphicEx>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Title = m_Graphic->CreateDefaultFont(SIZE2DI{14, 28}, true);
         m_Body = m_Graphic->CreateDefaultFont(SIZE2DI{10, 20}, true);
 
@@ -308,15 +283,17 @@ private:
         DrawCursor();
 
         g.DrawString(POINT2DF{24, 14}, m_Title, Argb(255, 255, 255, 255),
-                     Mstr("Vexa エンジン デモ / Engine demo"), -1, 0);
+                     Mstr("Vexa エンジン デモ / Engine demo"), -1, CGraphic::STRINGLAYOUT_LEFT);
         g.DrawString(POINT2DF{24, 54}, m_Body, Argb(255, 255, 230, 160),
-                     Mstr("クリックで音が鳴ります。Esc で終了。 Click: tone, Esc: quit"), -1, 0);
+                     Mstr("クリックで音が鳴ります。Esc で終了。 Click: tone, Esc: quit"), -1,
+                     CGraphic::STRINGLAYOUT_LEFT);
         const mstring counter = Mstr("フレーム ") + String::FromInt(m_Frame);
-        g.DrawString(POINT2DF{24, 568}, m_Body, Argb(255, 200, 200, 200), counter, -1, 0);
+        g.DrawString(POINT2DF{24, 568}, m_Body, Argb(255, 200, 200, 200), counter, -1,
+                     CGraphic::STRINGLAYOUT_LEFT);
         if (m_Flash > 0)
             g.DrawString(POINT2DF{560, 568}, m_Body,
                          Argb(static_cast<std::uint8_t>(m_Flash * 12), 255, 255, 120), Mstr("♪ ポーン"), -1,
-                         0);
+                         CGraphic::STRINGLAYOUT_LEFT);
     }
 
     // The SSA animation's parts, each a scaled and turned rectangle of the picture.

@@ -62,18 +62,18 @@ void CGUIButton::OnMouseOut(const POINT2DI&)
 
 void CGUIButton::OnMouseDown(const POINT2DI&)
 {
-    if (m_State != 0)
+    if (m_State != STATE_UP)
         return;
     if (m_Listener)
         m_Listener->OnButtonDown();
     Send(GUIMESSAGE_BUTTONDOWN);
-    m_State = 1;
+    m_State = STATE_DOWN;
 }
 
 void CGUIButton::OnMouseUp(const POINT2DI& point)
 {
     const bool hit = IsCollision(point);
-    if (m_State == 0)
+    if (m_State == STATE_UP)
         return;
     if (m_Listener)
         m_Listener->OnButtonUp();
@@ -84,7 +84,7 @@ void CGUIButton::OnMouseUp(const POINT2DI& point)
             m_Listener->OnButtonClick();
         Send(GUIMESSAGE_BUTTONCLICK);
     }
-    m_State = 0;
+    m_State = STATE_UP;
 }
 
 void CGUIButton::OnKeyUp(int vk)
@@ -97,7 +97,7 @@ void CGUIButton::OnKeyUp(int vk)
     if (m_Listener)
         m_Listener->OnButtonClick();
     Send(GUIMESSAGE_BUTTONCLICK);
-    m_State = 0;
+    m_State = STATE_UP;
 }
 
 void CGUIButton::OnKeyDown(int vk)
@@ -107,7 +107,7 @@ void CGUIButton::OnKeyDown(int vk)
     if (m_Listener)
         m_Listener->OnButtonDown();
     Send(GUIMESSAGE_BUTTONDOWN);
-    m_State = 1;
+    m_State = STATE_DOWN;
 }
 
 void CGUIButton::OnChangeState(bool enable, bool visible)
@@ -118,12 +118,12 @@ void CGUIButton::OnChangeState(bool enable, bool visible)
 
 void CGUIButton::ReleaseIfDown()
 {
-    if (m_State == 0)
+    if (m_State == STATE_UP)
         return;
     if (m_Listener)
         m_Listener->OnButtonUp();
     Send(GUIMESSAGE_BUTTONUP);
-    m_State = 0;
+    m_State = STATE_UP;
 }
 
 void CGUIButton::OnFocusIn()

@@ -37,6 +37,13 @@ public:
 
     static constexpr int VK_RETURN = 13;
 
+    // Whether the button is held down (m_State).
+    enum STATE
+    {
+        STATE_UP = 0,
+        STATE_DOWN = 1,
+    };
+
     CGUIButton() = default;
     ~CGUIButton() override;
     // A copy shares the listener and takes the pressed state; it is not registered.
@@ -45,7 +52,7 @@ public:
 
     void SetListener(const boost::shared_ptr<Listener>& listener);
     const boost::shared_ptr<Listener>& GetListener() const { return m_Listener; }
-    bool IsPushed() const { return m_State != 0; }
+    bool IsPushed() const { return m_State != STATE_UP; }
 
     void UpdateFrame() override;
     void Draw(const POINT2DI& screenPosition, CGraphic& graphic) override;
@@ -66,7 +73,7 @@ private:
     void ReleaseIfDown();
 
     boost::shared_ptr<Listener> m_Listener;
-    int m_State = 0;
+    int m_State = STATE_UP;
 };
 
 } // namespace Vexa

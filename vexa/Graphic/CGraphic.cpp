@@ -1,7 +1,7 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "vexa/Auxiliary/String.h"
-#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CTexture.h"
@@ -68,10 +68,12 @@ CGraphic::~CGraphic()
 }
 
 void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
-                          const boost::shared_ptr<IFontDriver>& fontDriver)
+                          const boost::shared_ptr<IFontDriver>& fontDriver, IFrameSink* sink)
 {
+    VEXA_EXPECT_THREAD(Game);
     m_ScreenMode = mode;
     m_Frame = frame;
+    m_Sink = sink;
     m_FontDriver = fontDriver;
     m_FontCache.SetFontDriver(fontDriver);
 
@@ -95,7 +97,7 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
 
     m_ZBuffer3D = false;
     m_BlendState = BLENDSTATE_NORMAL;
-    m_TextureFilter = 1;
+    m_TextureFilter = TEXTUREFILTER_LINEAR;
 
     // Textures clamp on stage 0 for the whole run; address modes are never posted again.
     for (const SAMPLERSTATE state : {SAMPLERSTATE_ADDRESSU, SAMPLERSTATE_ADDRESSV})
@@ -103,7 +105,7 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
         auto message = Make<RenderMessage::SetSamplerState>();
         message->stage = 0;
         message->state = state;
-        message->value = 2;
+        message->value = TEXTUREADDRESS_CLAMP;
         Post(message);
     }
 
@@ -112,14 +114,15 @@ void CGraphic::Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
 
 void CGraphic::EndFrame()
 {
+    VEXA_EXPECT_THREAD(Game);
     // Drop glyphs after the frame's draws were posted, so their Delete messages follow the draws.
     m_FontCache.Trim();
     ReturnList returns;
-    if (CSingleWindowAppWindows* app = CSingleWindowAppWindows::GetSingleWindowApp())
-        app->PostFrame(returns);
+    if (m_Sink)
+        m_Sink->PostFrame(returns);
     else if (m_Frame)
     {
-        // Without an application nothing executes the frame.
+        // Without a sink nothing executes the frame.
         m_Frame->messages.clear();
         m_Frame->mustRun = false;
     }
@@ -340,8 +343,8 @@ void CGraphic::SetPixelShader(CPixelShader& shader)
 void CGraphic::SetRenderTargetSurface(CSurface& surface)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(surface.GetName());
-    message->source = 0;
-    message->target = 0;
+    message->source = RenderMessage::RENDERTARGETSOURCE_SURFACE;
+    message->target = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
     const SIZE2DI size = surface.GetSize();
     SetViewPort(RECT2DI{0, 0, size.w, size.h}, 0.0f, 1.0f);
@@ -350,8 +353,8 @@ void CGraphic::SetRenderTargetSurface(CSurface& surface)
 void CGraphic::SetRenderTargetTexture(CTextureRenderTarget& texture)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(texture.GetName());
-    message->source = 1;
-    message->target = 0;
+    message->source = RenderMessage::RENDERTARGETSOURCE_TEXTURE;
+    message->target = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
     const SIZE2DI size = texture.GetSize();
     SetViewPort(RECT2DI{0, 0, size.w, size.h}, 0.0f, 1.0f);
@@ -360,22 +363,22 @@ void CGraphic::SetRenderTargetTexture(CTextureRenderTarget& texture)
 void CGraphic::SetDepthStencil(CSurface& surface)
 {
     auto message = MakeNamed<RenderMessage::SetRenderTarget>(surface.GetName());
-    message->source = 0;
-    message->target = 1;
+    message->source = RenderMessage::RENDERTARGETSOURCE_SURFACE;
+    message->target = RenderMessage::RENDERTARGET_DEPTHSTENCIL;
     Post(message);
 }
 
 void CGraphic::ResetRenderTarget()
 {
     auto message = Make<RenderMessage::ResetRenderTarget>();
-    message->which = 0;
+    message->which = RenderMessage::RENDERTARGET_COLOR;
     Post(message);
 }
 
 void CGraphic::ResetDepthStencil()
 {
     auto message = Make<RenderMessage::ResetRenderTarget>();
-    message->which = 1;
+    message->which = RenderMessage::RENDERTARGET_DEPTHSTENCIL;
     Post(message);
 }
 

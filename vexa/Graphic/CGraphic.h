@@ -5,6 +5,7 @@
 // read-back pixels of render-target surfaces and the driver's capability text.
 
 #include "vexa/Auxiliary/CCriticalSection.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/FrameWork/Windows/RENDERFRAME.h"
 #include "vexa/Graphic/CFontCache.h"
@@ -39,6 +40,7 @@ class CTexture;
 class CTextureRenderTarget;
 class CVertex;
 class IFontDriver;
+class IFrameSink;
 class ITextureBuffer;
 
 class CGraphic : public GlobalPointer<CGraphic>
@@ -64,11 +66,12 @@ public:
 
     // Called once when the window thread has made the devices. The first frame then holds the
     // registrations of the default shader and declaration sets and the stage-0 clamp address modes.
+    // EndFrame sends each frame to the sink (the application); without one the frame is dropped.
     void Initialize(const SCREENMODE& mode, RENDERFRAME* frame,
-                    const boost::shared_ptr<IFontDriver>& fontDriver);
+                    const boost::shared_ptr<IFontDriver>& fontDriver, IFrameSink* sink = nullptr);
 
-    // Ends the game thread's frame: hands the record over and applies the answers of the frame the
-    // window thread executed last.
+    // Ends the game thread's frame: hands the record over to the sink and applies the answers of the
+    // frame the window thread executed last.
     void EndFrame();
     void ProcessReturnMessages(const ReturnList& list);
 
@@ -81,6 +84,7 @@ public:
     // (before Initialize) the message is dropped.
     template <class T> void Post(const boost::shared_ptr<T>& message)
     {
+        VEXA_EXPECT_THREAD(Game);
         if (!m_Frame)
             return;
         m_Frame->messages.push_back(message);
@@ -196,16 +200,30 @@ public:
     // A triangle strip cut from the texture along texel points, the first point placed at position;
     // fewer than three points draw nothing.
     void DrawTexturePolygon(CTexture& texture, const POINT2DF& position, const std::vector<POINT2DI>& points);
+    // Where DrawNumber puts position.x; values other than NUMBERALIGN_RIGHT act as NUMBERALIGN_LEFT.
+    enum NUMBERALIGN : int
+    {
+        NUMBERALIGN_LEFT = 0,  // the left edge
+        NUMBERALIGN_RIGHT = 1, // the right edge
+    };
+
     // An integer glyph by glyph from a digit picture: glyphs holds 11 rectangles (0-9, then the minus
-    // sign). digits -1: as many as needed; above 0: exactly that many, the lowest ones. Alignment 1 puts
-    // the right edge at position.x; any other value the left edge.
+    // sign). digits -1: as many as needed; above 0: exactly that many, the lowest ones. alignment: a
+    // NUMBERALIGN.
     void DrawNumber(CTexture& texture, const POINT2DF& position, const RECT2DI* glyphs, int value, int digits,
                     int alignment);
 
-    // Text in cells of the font: layout 0 left-aligned lines, 1 lines ending left of position by the
-    // longest line, 2 vertical columns from the top right to left, 3 the same raised by the longest
-    // column; other layouts act as 0. count: how many characters other than line feeds to draw,
-    // negative for all.
+    // How DrawString lays out its lines; other values act as STRINGLAYOUT_LEFT.
+    enum STRINGLAYOUT : int
+    {
+        STRINGLAYOUT_LEFT = 0,        // lines left-aligned at position
+        STRINGLAYOUT_RIGHT = 1,       // lines moved left of position by the longest line
+        STRINGLAYOUT_VERTICAL = 2,    // vertical columns from the top right to left
+        STRINGLAYOUT_VERTICAL_UP = 3, // the same, raised by the longest column
+    };
+
+    // Text in cells of the font, laid out as a STRINGLAYOUT. count: how many characters other than
+    // line feeds to draw, negative for all.
     void DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font,
                     const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout);
     // The texture drawn for one character: the gaiji picture registered under the code, else the glyph.
@@ -228,8 +246,8 @@ public:
     std::map<std::uint32_t, CTextureFile> m_Gaiji;
     bool m_ZBuffer3D = false;
     BLENDSTATE m_BlendState = BLENDSTATE_NORMAL;
-    // Magnification and minification filter of textured draws: 0 point, 1 linear, 2 anisotropic.
-    std::int32_t m_TextureFilter = 1;
+    // Magnification and minification filter of textured draws, a TEXTUREFILTER.
+    std::int32_t m_TextureFilter = TEXTUREFILTER_LINEAR;
 
 protected:
     virtual void OnInitialize() {}
@@ -240,6 +258,7 @@ protected:
 
     SCREENMODE m_ScreenMode{};
     RENDERFRAME* m_Frame = nullptr;
+    IFrameSink* m_Sink = nullptr;
     CFontCache m_FontCache;
     MATRIX4DF m_View = IdentityMatrix();
     MATRIX4DF m_Projection = IdentityMatrix();

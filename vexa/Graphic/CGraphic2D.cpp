@@ -80,6 +80,9 @@ void CGraphic::FillTransformed(const RECT2DF& rect, const POINT2DF& centre, cons
                                const COLOR_A8R8G8B8& topRight, const COLOR_A8R8G8B8& bottomLeft,
                                const COLOR_A8R8G8B8& bottomRight)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     POINT2DF corners[4];
     QuadCorners(rect.w, rect.h, centre, scale, angle, axis, POINT2DF{rect.x, rect.y}, corners);
     const COLOR_A8R8G8B8 colours[4] = {topLeft, topRight, bottomLeft, bottomRight};
@@ -116,6 +119,9 @@ void CGraphic::DrawTextureScaledRotated(CTexture& texture, const POINT2DF& posit
                                         const POINT2DF& centre, std::uint8_t alpha, const SIZE2DF& scale,
                                         float angle, const VECTOR3DF& axis)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     const SIZE2DI device = texture.GetTextureSize();
     if (device.w == 0 || device.h == 0)
         return; // no device texture can hold the picture
@@ -145,6 +151,9 @@ void CGraphic::DrawTextureScaledRotated(CTexture& texture, const POINT2DF& posit
 void CGraphic::DrawTexturePolygon(CTexture& texture, const POINT2DF& position,
                                   const std::vector<POINT2DI>& points)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     const SIZE2DI device = texture.GetTextureSize();
     // A strip needs three points for its first triangle.
     if (points.size() < 3 || device.w == 0 || device.h == 0)
@@ -194,7 +203,7 @@ void CGraphic::DrawNumber(CTexture& texture, const POINT2DF& position, const REC
         list.push_back(10);
 
     POINT2DF point = position;
-    if (alignment == 1)
+    if (alignment == NUMBERALIGN_RIGHT)
     {
         int width = 0;
         for (const int g : list)

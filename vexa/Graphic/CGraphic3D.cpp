@@ -62,6 +62,9 @@ void CGraphic::SetCamera(CCamera& camera)
 void CGraphic::FillRect3D(const MATRIX4DF& world, const SIZE2DF& size, const VECTOR3DF& centre,
                           COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1, COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     const Quad q = QuadAround(size.w, size.h, centre);
     const VERTEX_XYZCOLOR v[4] = {{q.left, q.top, q.z, c0},
                                   {q.right, q.top, q.z, c1},
@@ -83,6 +86,9 @@ void CGraphic::DrawTexture3DMatrix(CTexture& texture, const MATRIX4DF& world, co
                                    const VECTOR3DF& centre, COLOR_A8R8G8B8 c0, COLOR_A8R8G8B8 c1,
                                    COLOR_A8R8G8B8 c2, COLOR_A8R8G8B8 c3)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     const SIZE2DI device = texture.GetTextureSize();
     const float tw = static_cast<float>(device.w), th = static_cast<float>(device.h);
     const float left = static_cast<float>(source.x) / tw,

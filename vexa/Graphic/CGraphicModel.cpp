@@ -82,7 +82,7 @@ void CGraphic::DrawModelToneRotated(const VECTOR3DF& position, const VECTOR3DF& 
 void CGraphic::DrawModelToneMatrix(CModelFile& model, CTexture& ramp, const LIGHTINFO& light, int width,
                                    const MATRIX4DF& world, int alpha)
 {
-    if (model.GetState() != 3)
+    if (model.GetState() != CModelFile::STATE_READY)
         return;
     SetZWrite(true);
     SetZTest(true);
@@ -110,6 +110,9 @@ void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, con
                                  int width, const MATRIX4DF& m, const MATRIX4DF& world, int vertexCount,
                                  int alpha)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     // The light in the model's own space: through the inverse of world x view without its translation.
     // A part whose matrix cannot be inverted (a zero scale while growing in) is not drawn.
     MATRIX4DF v = MultiplyMatrix(world, m_View);
@@ -163,7 +166,7 @@ void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, con
 
 void CGraphic::DrawModel(CModelFile& model, const MATRIX4DF& world)
 {
-    if (model.GetState() != 3)
+    if (model.GetState() != CModelFile::STATE_READY)
         return;
     SetZWrite(true);
     SetZTest(true);
@@ -183,6 +186,9 @@ void CGraphic::DrawModel(CModelFile& model, const MATRIX4DF& world)
 
 void CGraphic::DrawModelPart(CModelFile::PRIMINFO& part, const MATRIX4DF& m, int vertexCount)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     SetIndex(part.index);
     const std::size_t kind = IsTextured(part) ? 1 : 0;
     if (kind == 1)

@@ -21,6 +21,9 @@ CTexture* CGraphic::GetCharTexture(const boost::shared_ptr<IFont>& font, unsigne
 void CGraphic::DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font,
                           const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout)
 {
+    // Before Initialize there is no frame to draw into, nor the shaders a draw sets.
+    if (!m_Frame)
+        return;
     if (text.empty())
         return;
     const SIZE2DI cell = font->GetSize();
@@ -30,19 +33,19 @@ void CGraphic::DrawString(const POINT2DF& position, const boost::shared_ptr<IFon
     const float y0 = position.y - 0.5f;
     const float longest = static_cast<float>(MeasureText(text).longestLine);
 
-    // The first line's origin and the advance direction; layouts other than 1 to 3 act as 0.
+    // The first line's origin and the advance direction; unknown layouts act as STRINGLAYOUT_LEFT.
     POINT2DF line{x0, y0};
     bool vertical = false;
     switch (layout)
     {
-    case 1:
+    case STRINGLAYOUT_RIGHT:
         line.x = x0 - cw * longest;
         break;
-    case 2:
+    case STRINGLAYOUT_VERTICAL:
         line.x = x0 - 2 * cw;
         vertical = true;
         break;
-    case 3:
+    case STRINGLAYOUT_VERTICAL_UP:
         line = POINT2DF{x0 - 2 * cw, y0 - (longest - 1) * ch};
         vertical = true;
         break;

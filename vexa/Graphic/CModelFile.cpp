@@ -92,22 +92,22 @@ CModelFile::~CModelFile()
     {
         LogException(e);
     }
-    m_State = 0;
+    m_State = STATE_NONE;
 }
 
 bool CModelFile::LoadFile(const mstring& fileName)
 {
     m_Model.Release();
     m_Textures.clear();
-    m_State = 0;
+    m_State = STATE_NONE;
     m_Model.LoadFile(fileName);
-    m_State = 1;
+    m_State = STATE_MODEL_LOADING;
     return IsLoading();
 }
 
 bool CModelFile::IsLoading()
 {
-    if (m_State == 1)
+    if (m_State == STATE_MODEL_LOADING)
     {
         if (m_Model.IsLoading())
             return true;
@@ -118,14 +118,14 @@ bool CModelFile::IsLoading()
             const mstring base = String::GetFileName(clip.fileName);
             m_Textures[clip.index].LoadFile(folder.empty() ? base : folder + String::FromASCII("/") + base);
         }
-        m_State = 2;
+        m_State = STATE_TEXTURES_LOADING;
     }
-    if (m_State == 2)
+    if (m_State == STATE_TEXTURES_LOADING)
     {
         for (auto& [index, texture] : m_Textures)
             if (texture.IsLoading())
                 return true;
-        m_State = 3;
+        m_State = STATE_READY;
     }
     return false;
 }

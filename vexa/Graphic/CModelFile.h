@@ -19,6 +19,15 @@ namespace Vexa
 class CModelFile
 {
 public:
+    // Where the model is on its way to being drawn (GetState).
+    enum STATE
+    {
+        STATE_NONE = 0,             // names no file
+        STATE_MODEL_LOADING = 1,    // the model file loads
+        STATE_TEXTURES_LOADING = 2, // the textures its clips name load
+        STATE_READY = 3,            // everything loaded: the layers can be drawn
+    };
+
     struct PRIMINFO
     {
         CIndexModel index;
@@ -56,13 +65,13 @@ public:
     bool IsLoading();
     mstring GetFileName() const { return m_Model.GetFileName(); }
     MODELDATA& GetInfo() { return m_Model.GetInfo(); }
-    // The drawing description of layer i (state 3); a layer the model lacks gives an empty one.
+    // The drawing description of layer i (STATE_READY); a layer the model lacks gives an empty one.
     void GetLayerInfo(int layer, LAYERINFO& out);
 
     int GetState() const { return m_State; }
 
 private:
-    int m_State = 0; // 0 nothing, 1 model loading, 2 textures loading, 3 ready
+    int m_State = STATE_NONE;
     _CModelFile m_Model;
     std::map<int, CTextureFile> m_Textures; // by clip index
 };

@@ -40,7 +40,7 @@ CTextureFile::~CTextureFile()
 
 SIZE2DI CTextureFile::GetSize()
 {
-    if (m_State != 2)
+    if (m_State != STATE_LOADED)
         return SIZE2DI{};
     const TEXTUREINFO& info = GetInfo();
     return SIZE2DI{info.width, info.height};
@@ -48,7 +48,7 @@ SIZE2DI CTextureFile::GetSize()
 
 PIXELFORMAT CTextureFile::GetFormat()
 {
-    return m_State == 2 ? GetInfo().format : PIXELFORMAT_NONE;
+    return m_State == STATE_LOADED ? GetInfo().format : PIXELFORMAT_NONE;
 }
 
 mstring CTextureFile::GetName()

@@ -109,8 +109,8 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
         g.SetZWrite(false);
         g.SetZTest(false);
         PostRenderState(g, RENDERSTATE_CULLMODE, 0);
-        g.SetMagFilter(0, 1);
-        g.SetMinFilter(0, 1);
+        g.SetMagFilter(0, TEXTUREFILTER_LINEAR);
+        g.SetMinFilter(0, TEXTUREFILTER_LINEAR);
         for (int stage = 0; stage < 8; ++stage)
             g.UnsetTexture(stage);
         g.SetTexture(texture, 0);
@@ -240,8 +240,8 @@ void DrawMaskedSprite3D(const RECT2DI& source, CGraphicEx& graphics, const MATRI
     PostRenderState(graphics, RENDERSTATE_CULLMODE, 0);
     for (int stage = 0; stage < 2; ++stage)
     {
-        graphics.SetMagFilter(stage, 1);
-        graphics.SetMinFilter(stage, 1);
+        graphics.SetMagFilter(stage, TEXTUREFILTER_LINEAR);
+        graphics.SetMinFilter(stage, TEXTUREFILTER_LINEAR);
     }
     CVertexShader& vs = graphics.m_VertexShaderMask.at(0);
     vs.SetConstMatrix(0, TransposeMatrix(MultiplyMatrix(world, graphics.GetViewProjection())));
@@ -260,8 +260,8 @@ void DrawPolygon3D(const MATRIX4DF& world, CGraphicEx& graphics, CTexture& textu
     CVertexShader& vs = graphics.Get3DVertexShader();
     vs.SetConstMatrix(0, TransposeMatrix(MultiplyMatrix(world, graphics.GetViewProjection())));
     PostRenderState(graphics, RENDERSTATE_CULLMODE, 0);
-    graphics.SetMagFilter(0, 1);
-    graphics.SetMinFilter(0, 1);
+    graphics.SetMagFilter(0, TEXTUREFILTER_LINEAR);
+    graphics.SetMinFilter(0, TEXTUREFILTER_LINEAR);
     graphics.SetTexture(texture, 0);
     graphics.SetVertexShader(vs);
     graphics.SetPixelShader(graphics.GetSpritePixelShader(graphics.m_BlendState));

@@ -21,7 +21,8 @@ MATRIX4DF MakeRotationAxisMatrix(const VECTOR3DF& axis, float angle);
 MATRIX4DF MakeOrthoFrustumMatrix(float left, float right, float bottom, float top, float zNear, float zFar);
 // The left-handed view from eye towards at with the given up direction.
 MATRIX4DF MakeLookAtMatrix(const VECTOR3DF& eye, const VECTOR3DF& at, const VECTOR3DF& up);
-// The inverse of m into out; false (out untouched) when m is singular or not finite.
+// The inverse of m into out (D3DXMatrixInverse); false (out untouched) when m is singular or not
+// finite.
 bool InvertMatrix(const MATRIX4DF& m, MATRIX4DF& out);
 // (x, y, z, w) x m.
 void TransformVector(const float in[4], const MATRIX4DF& m, float out[4]);

@@ -169,18 +169,32 @@ struct UnsetTexture : Kind<MESSAGETYPE_UNSETTEXTURE>
     int stage = 0;
 };
 
-// which: 0 colour target, 1 depth-stencil surface.
-struct ResetRenderTarget : Kind<MESSAGETYPE_RESETRENDERTARGET>
+// What a render-target message sets or resets.
+enum RENDERTARGET : int
 {
-    int which = 0;
+    RENDERTARGET_COLOR = 0,
+    RENDERTARGET_DEPTHSTENCIL = 1,
 };
 
-// source: 0 a surface, 1 level 0 of a texture; target: 0 colour target, 1 depth-stencil surface.
+// Where SetRenderTarget finds its surface by name.
+enum RENDERTARGETSOURCE : int
+{
+    RENDERTARGETSOURCE_SURFACE = 0, // a surface
+    RENDERTARGETSOURCE_TEXTURE = 1, // level 0 of a render-target texture
+};
+
+// which: a RENDERTARGET.
+struct ResetRenderTarget : Kind<MESSAGETYPE_RESETRENDERTARGET>
+{
+    int which = RENDERTARGET_COLOR;
+};
+
+// source: a RENDERTARGETSOURCE; target: a RENDERTARGET.
 struct SetRenderTarget : Kind<MESSAGETYPE_SETRENDERTARGET>
 {
     mstring name;
-    int source = 0;
-    int target = 0;
+    int source = RENDERTARGETSOURCE_SURFACE;
+    int target = RENDERTARGET_COLOR;
 };
 
 struct SetTexture : Kind<MESSAGETYPE_SETTEXTURE>

@@ -53,13 +53,29 @@ enum RENDERSTATE : int
     RENDERSTATE_ZENABLE = 3,
 };
 
-// Values: filters 0 point, 1 linear, 2 anisotropic; address modes 0 wrap, 1 mirror, 2 clamp.
+// Values: filters as TEXTUREFILTER, address modes as TEXTUREADDRESS.
 enum SAMPLERSTATE : int
 {
     SAMPLERSTATE_MAGFILTER = 0,
     SAMPLERSTATE_MINFILTER = 1,
     SAMPLERSTATE_ADDRESSU = 2,
     SAMPLERSTATE_ADDRESSV = 3,
+};
+
+// Magnification and minification filters (CGraphic::m_TextureFilter and SetMagFilter, SetMinFilter).
+enum TEXTUREFILTER : int
+{
+    TEXTUREFILTER_POINT = 0,
+    TEXTUREFILTER_LINEAR = 1,
+    TEXTUREFILTER_ANISOTROPIC = 2,
+};
+
+// Texture address modes.
+enum TEXTUREADDRESS : int
+{
+    TEXTUREADDRESS_WRAP = 0,
+    TEXTUREADDRESS_MIRROR = 1,
+    TEXTUREADDRESS_CLAMP = 2,
 };
 
 } // namespace Vexa

@@ -3,6 +3,7 @@
 // handles hold it: the first holder posts its Regist, the last one to let go posts its Delete. Each
 // family keeps its own process-wide table of how many handles hold each name (game thread only).
 
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/Graphic/DeviceObjectName.h"
 
@@ -34,6 +35,7 @@ public:
     // Gives up the current name, then holds the family's name of the number.
     void Create(int number)
     {
+        VEXA_EXPECT_THREAD(Game);
         GiveUp();
         const mstring name = MakeDeviceObjectName(Family::Prefix(), static_cast<std::uint32_t>(number));
         if (Table()[name]++ == 0)
@@ -43,6 +45,7 @@ public:
 
     void GiveUp()
     {
+        VEXA_EXPECT_THREAD(Game);
         if (m_Name.empty())
             return;
         auto it = Table().find(m_Name);

@@ -1,5 +1,6 @@
 #include "vexa/Input/CKeybord.h"
 
+#include "vexa/Auxiliary/ThreadCheck.h"
 namespace Vexa
 {
 
@@ -23,6 +24,7 @@ void CKeybord::Initialize(const boost::shared_ptr<IKeybordDriver>& keybord,
 
 void CKeybord::UpdateFrame()
 {
+    VEXA_EXPECT_THREAD(Game);
     if (!m_Keybord)
         return;
     KeyBits bits;

@@ -1,5 +1,6 @@
 #include "vexa/Input/CMouse.h"
 
+#include "vexa/Auxiliary/ThreadCheck.h"
 namespace Vexa
 {
 
@@ -45,6 +46,7 @@ bool CMouse::IsRawPositionInSourceRect() const
 
 void CMouse::UpdateFrame()
 {
+    VEXA_EXPECT_THREAD(Game);
     if (!m_Driver)
         return;
     m_PreviousPositions = m_Positions;

@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 
 #include <algorithm>
 
@@ -198,6 +199,7 @@ bool CBGMPlayer::Execute(const IMessage& message)
 
 void CBGMPlayer::Update()
 {
+    VEXA_EXPECT_THREAD(Game);
     while (!m_Queue.empty())
     {
         if (!Execute(*m_Queue.front()))

@@ -1,5 +1,6 @@
 #include "vexa/Sound/CSound.h"
 
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Sound/CSoundObject.h"
 
 #include <algorithm>
@@ -75,6 +76,7 @@ bool CSound::IsMute(SOUNDTYPE type) const
 
 void CSound::UpdateVolume()
 {
+    VEXA_EXPECT_THREAD(Game);
     for (CSoundObject* object : m_Objects)
     {
         if (object->IsFileLoading())
@@ -90,12 +92,14 @@ void CSound::UpdateVolume()
 
 void CSound::PauseAll()
 {
+    VEXA_EXPECT_THREAD(Game);
     for (CSoundObject* object : m_Objects)
         object->Pause();
 }
 
 void CSound::ResumeAll()
 {
+    VEXA_EXPECT_THREAD(Game);
     for (CSoundObject* object : m_Objects)
     {
         object->UpdateVolume(0);

@@ -8,7 +8,7 @@ namespace Vexa
 CSoundFileStatic::CSoundFileStatic(const CSoundFileStatic& other) : StorageObjectTemplate(other)
 {
     // Sharing the other part's handle would delete its buffer when either of them lets go.
-    if (m_State == 2)
+    if (m_State == STATE_LOADED)
         OnAttach(GetInfo());
 }
 

@@ -1,5 +1,6 @@
 #include "vexa/Storage/CStorage.h"
 
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
@@ -10,6 +11,7 @@ namespace Vexa
 
 void CStorage::Initialize()
 {
+    VEXA_EXPECT_THREAD(Game);
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save. Each subsystem registers its own here.
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);

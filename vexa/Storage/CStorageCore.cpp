@@ -4,6 +4,7 @@
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 
 #include <boost/bind/bind.hpp>
 #include <exception>
@@ -72,6 +73,7 @@ int CStorageCore::AllocSlot()
 int CStorageCore::PostRequest(const boost::shared_ptr<StorageFunction::IFunctionParam>& param, int function,
                               const mstring& fileName)
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_QueueLock);
     const int slot = AllocSlot();
     if (slot < 0)
@@ -90,6 +92,7 @@ int CStorageCore::PostRequest(const boost::shared_ptr<StorageFunction::IFunction
 
 void CStorageCore::PostRelease(int slot)
 {
+    VEXA_EXPECT_THREAD(Game);
     if (!IsValidSlot(slot))
         return;
     CCriticalSectionLocker lock(m_QueueLock);
@@ -110,6 +113,7 @@ CStorageCore::SLOTSTATE CStorageCore::GetState(int slot) const
 
 boost::shared_ptr<StorageFunction::IReturnParam> CStorageCore::TakeResult(int slot)
 {
+    VEXA_EXPECT_THREAD(Game);
     boost::shared_ptr<StorageFunction::IReturnParam> result;
     const SLOTSTATE state = GetState(slot);
     if (state == SLOTSTATE_DONE)
@@ -132,6 +136,7 @@ boost::shared_ptr<StorageFunction::IReturnParam> CStorageCore::TakeResult(int sl
 
 void CStorageCore::Execute(const REQUESTDATA& request)
 {
+    VEXA_EXPECT_THREAD(Storage);
     SLOTDATA& slot = m_Slots[request.slot];
     try
     {
@@ -169,6 +174,7 @@ void CStorageCore::Execute(const REQUESTDATA& request)
 
 unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Storage);
     std::vector<REQUESTDATA> batch;
     while (!bridge.exitRequest.load(std::memory_order_acquire))
     {

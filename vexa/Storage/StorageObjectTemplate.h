@@ -11,6 +11,7 @@
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/MakeStorageKey.h"
 #include "vexa/Storage/StorageFunction.h"
@@ -27,6 +28,14 @@ template <int N, class INFO, class CORE = CStorageCore>
 class StorageObjectTemplate : public GlobalPointer<CORE>
 {
 public:
+    // What the object holds (m_State).
+    enum STATE
+    {
+        STATE_EMPTY = 0,     // names no file
+        STATE_REQUESTED = 1, // names a file whose load has been asked for
+        STATE_LOADED = 2,    // the file is loaded and INFO is valid
+    };
+
     struct CACHEENTRY
     {
         int referenceCount = 0;
@@ -40,7 +49,7 @@ public:
     StorageObjectTemplate(const StorageObjectTemplate& other)
         : GlobalPointer<CORE>(other), m_State(other.m_State)
     {
-        if (other.m_State != 0)
+        if (other.m_State != STATE_EMPTY)
         {
             ++Cache()[MakeStorageKey(other.m_FileName)].referenceCount;
             m_FileName = other.m_FileName;
@@ -50,6 +59,7 @@ public:
     // Starts using the file (dropping the one held before); returns what IsLoading returns.
     bool LoadFile(const mstring& name)
     {
+        VEXA_EXPECT_THREAD(Game);
         Release();
         const mstring key = MakeStorageKey(name);
         auto it = Cache().find(key);
@@ -65,7 +75,7 @@ public:
             ++it->second.referenceCount;
         }
         m_FileName = name;
-        m_State = 1;
+        m_State = STATE_REQUESTED;
         return IsLoading();
     }
 
@@ -77,7 +87,8 @@ public:
     // destructors may call it, also after the storage core has gone.
     void Release()
     {
-        if (m_State == 0)
+        VEXA_EXPECT_THREAD(Game);
+        if (m_State == STATE_EMPTY)
             return;
         if (GlobalPointer<CORE>::GetGlobalPointer())
             Poll(false);
@@ -104,7 +115,7 @@ public:
             Cache().erase(key);
         }
         m_FileName.clear();
-        m_State = 0;
+        m_State = STATE_EMPTY;
     }
 
     // The shared INFO of this object's file; valid once IsLoading has returned false.
@@ -134,7 +145,7 @@ public:
     virtual ~StorageObjectTemplate() = default;
 
 protected:
-    int m_State = 0; // 0 empty, 1 load requested, 2 loaded
+    int m_State = STATE_EMPTY;
     mstring m_FileName;
 
 private:
@@ -165,7 +176,8 @@ private:
 
     bool Poll(bool mayThrow)
     {
-        if (m_State != 1)
+        VEXA_EXPECT_THREAD(Game);
+        if (m_State != STATE_REQUESTED)
             return false;
         const mstring key = MakeStorageKey(m_FileName);
         auto it = Cache().find(key);
@@ -174,7 +186,7 @@ private:
         CACHEENTRY& entry = it->second;
         if (entry.loaded)
         {
-            m_State = 2;
+            m_State = STATE_LOADED;
             OnAttach(Infos()[key]);
             return false;
         }
@@ -202,7 +214,7 @@ private:
         const boost::shared_ptr<StorageFunction::IReturnParam> result = core.TakeResult(entry.slot);
         entry.slot = -1;
         entry.loaded = 1;
-        m_State = 2;
+        m_State = STATE_LOADED;
         OnLoad(result, Infos()[key]);
         return false;
     }

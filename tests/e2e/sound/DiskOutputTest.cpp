@@ -2,9 +2,10 @@
 // the length and the level of what was heard.
 
 #include "SoxCheck.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderWave.h"
@@ -20,9 +21,9 @@ TEST(DiskOutputTest, AResampledWaveFilePlaysForItsLengthAtItsLevel)
 {
     vexatest::ScopedWorkingDir dir;
     // 1.5 s of a 441 Hz sine at half scale, mono 22050 Hz.
-    vexatest::WriteFile(
-        dir / "tone.wav",
-        vexatest::MakePcmWave(1, 22050, 16, vexatest::Pcm16(vexatest::Sine(1, 22050, 33075, 441.0, 0.5))));
+    vexatest::WriteFile(dir / "tone.wav",
+                        soundwriter::EncodePCMWAVE(
+                            1, 22050, 16, vexatest::Pcm16(vexatest::Sine(1, 22050, 33075, 441.0, 0.5))));
     CSoundDecoderWave decoder;
     decoder.Open(String::FromASCII("tone.wav"));
     std::vector<unsigned char> pcm(static_cast<std::size_t>(decoder.GetLength()));

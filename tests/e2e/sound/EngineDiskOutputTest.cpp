@@ -3,9 +3,10 @@
 // level and the loop from the listed loop point.
 
 #include "SoxCheck.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/CBGMPlayer.h"
@@ -44,10 +45,12 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
     vexatest::ScopedWorkingDir dir;
     std::filesystem::create_directories(dir / "bgm");
     std::filesystem::create_directories(dir / "system");
-    vexatest::WriteFile(
-        dir / "se.wav",
-        vexatest::MakePcmWave(2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 13230, 1000.0, 0.25))));
-    vexatest::WriteFile(dir / "bgm" / "loop.ogg", vexatest::EncodeOgg(2, 44100, TwoTones(), 0.6f));
+    vexatest::WriteFile(dir / "se.wav",
+                        soundwriter::EncodePCMWAVE(
+                            2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 13230, 1000.0, 0.25))));
+    soundwriter::OggOptions options;
+    options.quality = 0.6f;
+    vexatest::WriteFile(dir / "bgm" / "loop.ogg", soundwriter::EncodeOgg({2, 44100, TwoTones()}, options));
     // Loops from 1 s: after the first two seconds only the 660 Hz half is heard.
     vexatest::WriteFile(dir / "system" / "BGMDATA.txt", "#bgm 1, 0, 1000, \"bgm\\loop.ogg\"\r\n");
     const auto raw = dir / "mix.raw";

@@ -8,17 +8,8 @@ namespace d3d9test
 Texture* DeviceTest::MakeTexture(UINT tw, UINT th, D3DFORMAT format, UINT w, UINT h,
                                  const std::vector<std::uint32_t>& argb)
 {
-    Texture* t = nullptr;
-    EXPECT_EQ(D3D_OK, m_Dev->CreateTexture(tw, th, 1, 0, format, D3DPOOL_MANAGED, &t));
-    if (!t)
-        return nullptr;
-    D3DLOCKED_RECT lr{};
-    EXPECT_EQ(D3D_OK, t->LockRect(0, &lr, nullptr, 0));
-    for (UINT y = 0; y < h; ++y)
-        WriteRow(format, argb.data() + std::size_t(y) * w,
-                 static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch, w);
-    EXPECT_EQ(D3D_OK, t->UnlockRect(0));
-    m_Textures.push_back(t);
+    Texture* t = m_Device.MakeTexture(tw, th, format, w, h, argb);
+    EXPECT_NE(t, nullptr);
     return t;
 }
 

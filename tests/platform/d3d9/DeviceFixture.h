@@ -1,8 +1,8 @@
 #pragma once
-// A small software device and helpers to upload textures, draw quads and read pixels back.
+// A small software device (see fixtures/SoftwareDevice.h) and helpers to upload textures, draw quads and
+// read pixels back.
 
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D9.h"
+#include "fixtures/SoftwareDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -35,31 +35,9 @@ class DeviceTest : public ::testing::Test
 {
 protected:
     explicit DeviceTest(UINT width = 256, UINT height = 128, D3DFORMAT format = D3DFMT_X8R8G8B8)
+        : m_Device({width, height, format}), m_D3D(m_Device.d3d), m_Dev(m_Device.dev)
     {
-        m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = width;
-        pp.BackBufferHeight = height;
-        pp.BackBufferFormat = format;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_COPY;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-        EXPECT_EQ(D3D_OK, m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                              D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp,
-                                              &m_Dev));
-        m_Dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        m_Dev->SetRenderState(D3DRS_LIGHTING, FALSE);
-    }
-    ~DeviceTest() override
-    {
-        for (Texture* t : m_Textures)
-            t->Release();
-        m_Dev->Release();
-        m_D3D->Release();
+        EXPECT_EQ(D3D_OK, m_Device.created);
     }
 
     // A texture whose top-left w x h texels are the given ARGB pixels (the rest stays zero).
@@ -83,9 +61,9 @@ protected:
         ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0));
     }
 
+    vexatest::SoftwareDevice m_Device;
     Direct3D9* m_D3D = nullptr;
     Device* m_Dev = nullptr;
-    std::vector<Texture*> m_Textures;
 };
 
 } // namespace d3d9test

@@ -351,7 +351,7 @@ TEST_F(DrawTest, RenderTargetTexturesAreSampledWithWhatWasDrawnIntoThem)
         Texture* rt = nullptr;
         ASSERT_EQ(D3D_OK,
                   m_Dev->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &rt));
-        m_Textures.push_back(rt);
+        m_Device.textures.push_back(rt);
         Surface* level = nullptr;
         rt->GetSurfaceLevel(0, &level);
         Surface* back = BackBuffer();

@@ -1,12 +1,11 @@
 // A reference "test card": fills, gradients, the blends, glyph-like quads, a scaled sprite and a
-// rotated 3D sprite, drawn once and compared by hash with the picture that was checked by eye. The
-// picture is written as a PNG next to the tests for a look when the hash changes.
+// rotated 3D sprite, drawn once and compared by hash with the picture that was checked by eye (see
+// support/GoldenFrame.h: a mismatch leaves the picture to look at).
 
 #include "DeviceFixture.h"
 
 #include "platform/d3dx9/Math.h"
-
-#include <png.h>
+#include "support/GoldenFrame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,51 +43,6 @@ protected:
     }
     void DrawCard();
 };
-
-std::uint64_t Fnv1a(const std::vector<std::uint32_t>& pixels)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (const std::uint32_t p : pixels)
-    {
-        for (int i = 0; i < 3; ++i) // colour bytes only: X8R8G8B8 carries no alpha
-        {
-            h ^= (p >> (8 * i)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
-
-void WritePng(const char* path, const std::vector<std::uint32_t>& pixels, int w, int h)
-{
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(std::size_t(w) * 3);
-        for (int y = 0; y < h; ++y)
-        {
-            for (int x = 0; x < w; ++x)
-            {
-                const std::uint32_t p = pixels[std::size_t(y) * w + x];
-                row[std::size_t(x) * 3 + 0] = png_byte(p >> 16);
-                row[std::size_t(x) * 3 + 1] = png_byte(p >> 8);
-                row[std::size_t(x) * 3 + 2] = png_byte(p);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
 
 void TestCardTest::DrawCard()
 {
@@ -201,8 +155,7 @@ TEST_F(TestCardTest, MatchesTheReferencePicture)
 {
     DrawCard();
     const std::vector<std::uint32_t> pixels = Pixels();
-    WritePng("d3d9_testcard.png", pixels, 320, 240);
-    EXPECT_EQ(0xae672ca6ab38c49bull, Fnv1a(pixels)) << std::hex << Fnv1a(pixels);
+    vexatest::ExpectFrame(vexatest::ImageFromXrgb(pixels, 320, 240), 0xa3f7e91f116799d0ull, "d3d9_testcard");
 }
 
 } // namespace

@@ -141,4 +141,24 @@ TEST(MathTest, TransformCoordDividesByW)
     EXPECT_EQ(2.0f, n.x); // directions ignore the translation
 }
 
+TEST(MathTest, Vec4TransformWeighsTheLastRowByW)
+{
+    D3DXMATRIX m;
+    D3DXMatrixScaling(&m, 2, 3, 4);
+    m.m[3][0] = 10, m.m[3][1] = 20, m.m[3][2] = 30;
+    m.m[0][3] = 0.5f; // w takes half of x
+    const D3DXVECTOR4 v{1, 2, 3, 0.25f};
+    D3DXVECTOR4 r;
+    D3DXVec4Transform(&r, &v, &m);
+    ExpectVec(r, 2 + 2.5f, 6 + 5, 12 + 7.5f, 0.25f + 0.5f);
+    // With w = 1 it is the point transform.
+    const D3DXVECTOR4 p{1, 2, 3, 1};
+    D3DXVec4Transform(&r, &p, &m);
+    const D3DXVECTOR4 q = Apply(m, 1, 2, 3);
+    EXPECT_EQ(r.x, q.x);
+    EXPECT_EQ(r.y, q.y);
+    EXPECT_EQ(r.z, q.z);
+    EXPECT_EQ(r.w, q.w);
+}
+
 } // namespace

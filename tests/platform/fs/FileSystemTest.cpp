@@ -1,6 +1,6 @@
 #include "platform/fs/FileSystem.h"
+#include "fixtures/TestSupport.h"
 #include "platform/text/FileName.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +101,20 @@ TEST(FileSystemTest, FileCreatedAfterTheListingWasReadIsFound)
     EXPECT_EQ(platform::fs::GetKind(base + "SECOND.txt"), platform::fs::Kind::File);
     std::filesystem::remove(dir / "Second.txt");
     EXPECT_EQ(platform::fs::GetKind(base + "SECOND.txt"), platform::fs::Kind::None);
+}
+
+TEST(FileSystemTest, OpenFileSizeIsTheWholeFileWhateverTheReadPosition)
+{
+    vexatest::TempDir dir;
+    vexatest::WriteFile(dir / "Size.bin", std::string(70000, 'x'));
+    std::FILE* f = platform::fs::OpenRead(dir.Path().string() + "/size.BIN");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 123, SEEK_SET);
+    std::int64_t size = -1;
+    EXPECT_TRUE(platform::fs::GetOpenFileSize(f, size));
+    EXPECT_EQ(size, 70000);
+    std::fclose(f);
+    EXPECT_FALSE(platform::fs::GetOpenFileSize(nullptr, size));
 }
 
 TEST(FileSystemTest, WritingReusesAnExistingNameThatDiffersInCase)

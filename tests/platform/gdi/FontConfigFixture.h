@@ -2,7 +2,7 @@
 // A fontconfig file of the test's own, so that the fonts the tests see do not depend on the machine's
 // font setup beyond the installed files it names.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/text/FileName.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <gtest/gtest.h>
 

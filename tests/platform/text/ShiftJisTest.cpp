@@ -1,5 +1,5 @@
 #include "platform/text/ShiftJis.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <thread>

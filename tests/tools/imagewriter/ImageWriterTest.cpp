@@ -1,7 +1,7 @@
 #include "tools/imagewriter/ImageWriter.h"
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageFile.h"

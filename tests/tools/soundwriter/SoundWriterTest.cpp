@@ -1,6 +1,6 @@
 #include "tools/soundwriter/SoundWriter.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // clicks and Esc through the window thread, one frame captured as a PNG file.
 
 #include "tools/vexa-demo/Demo.h"
+#include "fixtures/TestSupport.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
 
 #include "platform/window/InputScript.h"
 
@@ -33,8 +33,8 @@ TEST(DemoTest, RunsHeadlessPlaysTheToneOnAClickAndEndsOnEsc)
     options.stats = &stats;
     int code = -1;
     {
-        // The test mode hands every frame over, so the eighth frame is the one drawn as frame 7.
-        vexatest::HeadlessRun headless(dir.Path(), {8});
+        // The test mode hands every frame over, so capture 7 is the picture of game pass 7.
+        vexatest::HeadlessRun headless(dir.Path(), {7});
         code = vexademo::RunDemo(options);
     }
     platform::window::ClearInputScript();
@@ -48,12 +48,12 @@ TEST(DemoTest, RunsHeadlessPlaysTheToneOnAClickAndEndsOnEsc)
     EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
 
     int width = 0, height = 0;
-    const std::string path = (dir / "frame00008.png").string();
+    const std::string path = (dir / "frame00007.png").string();
     const std::vector<std::uint32_t> pixels = vexatest::ReadPngPixels(path, width, height);
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 600);
     if (const char* keep = std::getenv("VEXA_KEEP_CAPTURE"))
-        vexatest::WriteFile(keep, vexatest::ReadFile(path));
+        vexatest::WriteFile(std::filesystem::path(keep) / "demo_frame7.png", vexatest::ReadFile(path));
     // Gradients, the picture and antialiased text give many colours; a failed frame has one or two.
     const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 1000u);

@@ -1,7 +1,7 @@
 // The demo program started as a new user starts it, as a separate process in a copy of its own folder
 // (it works there and writes "warning.txt" there).
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "tools/vexa-pack/PackFolder.h"
 #include "vexa/Auxiliary/FileIO/CFileRead.h"

@@ -1,6 +1,6 @@
 #include "vexa/Auxiliary/CDataFileParser.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/FileIO/CCompressZlib.h"
 #include "vexa/Auxiliary/Literal.h"

@@ -1,5 +1,5 @@
 #include "vexa/Auxiliary/String.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 
 #include <gtest/gtest.h>

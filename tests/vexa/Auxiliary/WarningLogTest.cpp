@@ -1,5 +1,5 @@
 #include "vexa/Auxiliary/WarningLog.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/Literal.h"

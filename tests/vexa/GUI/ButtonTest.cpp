@@ -13,6 +13,8 @@ namespace
 using vexatest::GUIBench;
 using Strings = std::vector<std::string>;
 
+static_assert(Vexa::CGUIButton::STATE_UP == 0 && Vexa::CGUIButton::STATE_DOWN == 1);
+
 // Every button here is a 100 x 50 rectangle at its position.
 struct RectListener : Vexa::CGUIButton::Listener
 {

@@ -1,6 +1,8 @@
 #include "vexa/Graphic/CGraphic.h"
 
 #include "MessageText.h"
+#include "fixtures/GraphicsFixtures.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/Graphic/CIndex.h"
 #include "vexa/Graphic/CSurface.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -29,18 +31,17 @@ mstring N(const char* s)
 
 const SCREENMODE WINDOW{2, 800, 600, 60, false, true, true};
 
-struct NamedTexture : CTexture
-{
-    SIZE2DI GetSize() override { return {100, 50}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return N("tex"); }
-};
-struct NamedSurface : CSurface
-{
-    mstring GetName() override { return N("surf"); }
-    SIZE2DI GetSize() override { return {96, 72}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_X8R8G8B8; }
-};
+// The names stand for the numbers scripts, saves and tables use.
+static_assert(CGraphic::STRINGLAYOUT_LEFT == 0 && CGraphic::STRINGLAYOUT_RIGHT == 1 &&
+              CGraphic::STRINGLAYOUT_VERTICAL == 2 && CGraphic::STRINGLAYOUT_VERTICAL_UP == 3);
+static_assert(CGraphic::NUMBERALIGN_LEFT == 0 && CGraphic::NUMBERALIGN_RIGHT == 1);
+static_assert(TEXTUREFILTER_POINT == 0 && TEXTUREFILTER_LINEAR == 1 && TEXTUREFILTER_ANISOTROPIC == 2);
+static_assert(TEXTUREADDRESS_WRAP == 0 && TEXTUREADDRESS_MIRROR == 1 && TEXTUREADDRESS_CLAMP == 2);
+static_assert(RM::RENDERTARGETSOURCE_SURFACE == 0 && RM::RENDERTARGETSOURCE_TEXTURE == 1);
+static_assert(RM::RENDERTARGET_COLOR == 0 && RM::RENDERTARGET_DEPTHSTENCIL == 1);
+static_assert(CModelFile::STATE_NONE == 0 && CModelFile::STATE_MODEL_LOADING == 1 &&
+              CModelFile::STATE_TEXTURES_LOADING == 2 && CModelFile::STATE_READY == 3);
+
 struct NamedVertex : CVertex
 {
     mstring GetName() override { return N("vb"); }
@@ -74,8 +75,8 @@ struct PostCase
 
 TEST_F(GraphicTest, EveryPostingOperationAppendsItsMessagesAndMarksOnlyMustRunKinds)
 {
-    static NamedTexture texture;
-    static NamedSurface surface;
+    static vexatest::NamedTexture texture{"tex", 100, 50};
+    static vexatest::NamedSurface surface{"surf", 96, 72, PIXELFORMAT_X8R8G8B8};
     static NamedVertex vertex;
     static NamedIndex index;
     const std::vector<PostCase> cases = {
@@ -200,7 +201,7 @@ TEST_F(GraphicTest, MustRunIsSetExactlyForTheKindsThatMustNotBeLost)
 
 TEST_F(GraphicTest, UnsetTexturePostsOnlyForABoundStage)
 {
-    NamedTexture texture;
+    vexatest::NamedTexture texture{"tex", 100, 50};
     graphic.SetTexture(texture, 1);
     EXPECT_EQ(graphic.GetBoundTexture(1), &texture);
     graphic.UnsetTexture(1);
@@ -322,9 +323,80 @@ TEST(GraphicLifeTest, HandlesOutlivingTheGraphicsObjectPostNothing)
 
 TEST(GraphicLifeTest, NothingIsPostedBeforeInitialize)
 {
+    // The first frame of an object that was asked for work before Initialize holds only what
+    // Initialize posts, as the first frame of a fresh object does.
+    std::vector<std::string> fresh;
+    {
+        RENDERFRAME plain;
+        CGraphic graphic;
+        graphic.Initialize(WINDOW, &plain, {});
+        fresh = MessageTexts(plain);
+    }
+    RENDERFRAME frame;
     CGraphic graphic;
     graphic.RequestVideoInfo();
-    SUCCEED();
+    graphic.CopySurface(N("surf"));
+    graphic.RegistSurface(N("s"), {96, 72}, PIXELFORMAT_D16);
+    graphic.ClearColor(COLOR_R8G8B8{1, 2, 3});
+    graphic.FillRect(RECT2DF{0, 0, 10, 10}, COLOR_A8R8G8B8{255, 255, 255, 255});
+    vexatest::NamedTexture texture{"tex", 100, 50};
+    graphic.DrawTexture(texture, POINT2DF{1, 2}, RECT2DI{0, 0, 10, 10}, POINT2DF{0, 0}, 255);
+    graphic.DrawTexturePolygon(texture, POINT2DF{0, 0}, {{0, 0}, {4, 0}, {0, 4}});
+    graphic.DrawTexture3D(texture, VECTOR3DF{0, 0, 0}, RECT2DI{0, 0, 10, 10}, VECTOR3DF{0, 0, 0}, 255);
+    graphic.FillRect3D(IdentityMatrix(), SIZE2DF{1, 1}, VECTOR3DF{0, 0, 0}, {}, {}, {}, {});
+    CModelFile::PRIMINFO part;
+    graphic.DrawModelPart(part, IdentityMatrix(), 3);
+    graphic.Initialize(WINDOW, &frame, {});
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(MessageTexts(frame), fresh);
+}
+
+// Keeps what the frame held when it was sent, and answers with the given list.
+struct RecordingSink : IFrameSink
+{
+    explicit RecordingSink(RENDERFRAME& f) : frame(f) {}
+    void PostFrame(ReturnMessageList& returnMessages) override
+    {
+        sent.push_back(MessageTexts(frame));
+        frame.messages.clear();
+        returnMessages = answers;
+    }
+    RENDERFRAME& frame;
+    std::vector<std::vector<std::string>> sent;
+    ReturnMessageList answers;
+};
+
+TEST(GraphicLifeTest, EndFrameSendsTheFrameToTheSinkGivenAtInitializeAndAppliesItsAnswers)
+{
+    RENDERFRAME frame;
+    RecordingSink sink(frame);
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {}, &sink);
+    frame.messages.clear();
+    graphic.RequestVideoInfo();
+    auto caps = boost::make_shared<ReturnMessage::DriverCaps>();
+    caps->text = N("caps");
+    sink.answers = {caps};
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 1u);
+    EXPECT_THAT(sink.sent[0], ElementsAre("GetVideoInfo"));
+    EXPECT_EQ(graphic.GetVideoInfoText(), N("caps"));
+    sink.answers.clear();
+    graphic.EndFrame();
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_THAT(sink.sent[1], IsEmpty());
+}
+
+TEST(GraphicLifeTest, WithoutASinkEndFrameDropsTheFrame)
+{
+    RENDERFRAME frame;
+    CGraphic graphic;
+    graphic.Initialize(WINDOW, &frame, {});
+    graphic.RequestVideoInfo();
+    ASSERT_FALSE(frame.messages.empty());
+    graphic.EndFrame();
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_FALSE(frame.mustRun);
 }
 
 class ReturnTest : public GraphicTest

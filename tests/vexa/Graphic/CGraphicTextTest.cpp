@@ -1,6 +1,6 @@
 #include "DrawingTestSupport.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/CFontCache.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"

@@ -1,8 +1,8 @@
 #include "vexa/Graphic/CModelFile.h"
 
 #include "MessageText.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"

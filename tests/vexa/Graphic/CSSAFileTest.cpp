@@ -2,7 +2,7 @@
 #include "vexa/Graphic/SSAEvaluation.h"
 
 #include "SsaTestFiles.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"

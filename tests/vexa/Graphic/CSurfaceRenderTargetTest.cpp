@@ -1,7 +1,7 @@
 #include "vexa/Graphic/CSurfaceRenderTarget.h"
 
 #include "MessageText.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/SaveImageFunction.h"
 #include "vexa/Storage/CStorageCore.h"

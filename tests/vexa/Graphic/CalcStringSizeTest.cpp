@@ -1,6 +1,6 @@
 #include "vexa/Graphic/CalcStringSize.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontWindows.h"

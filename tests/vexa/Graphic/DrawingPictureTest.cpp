@@ -1,11 +1,13 @@
 // Frames of text and 2D drawing executed on the Direct3D 9 driver and read back, compared with
-// reference pictures by checksum. A picture that differs is written as "<name>.ppm" into the working
-// folder to be looked at.
+// reference pictures by the hash of their pixels (see support/GoldenFrame.h: a picture that differs is
+// kept to be looked at).
 
 #include "DrawingTestSupport.h"
 
 #include "../../platform/gdi/FontConfigFixture.h"
+#include "fixtures/GraphicsFixtures.h"
 #include "platform/gdi/FreeTypeGlyphSource.h"
+#include "support/GoldenFrame.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/CSurfaceRenderTarget.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
@@ -19,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -70,14 +71,6 @@ COLOR_A8R8G8B8 Digits(int x, int y)
     return on ? COLOR_A8R8G8B8{0, 255, 0, 255} : COLOR_A8R8G8B8{0, 0, 0, 0};
 }
 
-std::uint64_t Checksum(const std::vector<std::uint8_t>& rgb)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (const std::uint8_t b : rgb)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
 // Drives one frame from the game side through the graphics core and the driver, drawing into an
 // 800 x 600 render target whose pixels come back by the read-back path.
 class PictureRun
@@ -85,26 +78,15 @@ class PictureRun
 public:
     PictureRun()
     {
-        m_Core.SetDriver(m_Driver);
-        m_Driver->SetDesktopSize(800, 600);
-        m_Core.InitializeDevice(0, kMode);
-        m_Graphic.Initialize(kMode, &m_Frame, m_Fonts);
+        m_Stack.Attach(m_Graphic, m_Fonts);
         m_Target.Create(SIZE2DI{800, 600}, PIXELFORMAT_X8R8G8B8);
         Execute();
     }
-    ~PictureRun() { m_Core.Finalize(); }
+    ~PictureRun() { m_Stack.core.Finalize(); }
 
     CGraphic& Graphic() { return m_Graphic; }
     const boost::shared_ptr<CFontDriverWindows>& Fonts() { return m_Fonts; }
-    void Execute()
-    {
-        CGraphicCore::ReturnList returns;
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        m_Frame.mustRun = false;
-        m_Core.ExecuteFrame(returns);
-        m_Graphic.ProcessReturnMessages(returns);
-    }
+    void Execute() { m_Graphic.ProcessReturnMessages(m_Stack.Execute()); }
 
     // Draws a frame into the target over a dark blue background and returns its pixels as RGB bytes.
     template <class Draw> std::vector<std::uint8_t> Picture(Draw draw)
@@ -133,9 +115,7 @@ public:
     }
 
 private:
-    CGraphicCore m_Core;
-    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver = boost::make_shared<CVideoCardDriverD3D9>(0);
-    RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{kMode};
     boost::shared_ptr<CFontDriverWindows> m_Fonts = MakeFonts();
     CGraphic m_Graphic;
     CSurfaceRenderTarget m_Target;
@@ -154,14 +134,7 @@ public:
 void ExpectPicture(const std::vector<std::uint8_t>& rgb, std::uint64_t expected, const char* name)
 {
     ASSERT_EQ(rgb.size(), 800u * 600u * 3u);
-    const std::uint64_t sum = Checksum(rgb);
-    EXPECT_EQ(sum, expected) << "picture written to " << name << ".ppm";
-    if (sum != expected)
-    {
-        std::ofstream out(std::string(name) + ".ppm", std::ios::binary);
-        out << "P6\n800 600\n255\n";
-        out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    }
+    vexatest::ExpectFrame(vexatest::ImageFromRgb(rgb, 800, 600), expected, name);
 }
 } // namespace
 
@@ -207,7 +180,7 @@ TEST(DrawingPictureTest, ATextPageOfTwoSizesWithAGaiji)
             graphic.DrawString(POINT2DF{40, 230}, body, COLOR_A8R8G8B8{255, 255, 255, 255},
                                Mstr("途中まで表示される文章です"), 5, 0);
         });
-    ExpectPicture(rgb, 2935639777657022730ull, "text_page");
+    ExpectPicture(rgb, 0xb4d96b32f967132full, "text_page");
     gaiji.Release();
     run.Execute();
 }
@@ -256,5 +229,5 @@ TEST(DrawingPictureTest, FillsGradientsTexturesAndNumbers)
             graphic.DrawNumber(digits, POINT2DF{760, 420}, glyphs, 42, 5, 1);
             graphic.DrawNumber(digits, POINT2DF{300, 460}, glyphs, 1234567, 3, 0);
         });
-    ExpectPicture(rgb, 2362383995790113927ull, "drawing_2d");
+    ExpectPicture(rgb, 0x1c7f42857bbd856ull, "drawing_2d");
 }

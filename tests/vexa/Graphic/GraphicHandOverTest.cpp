@@ -2,7 +2,7 @@
 // read-back and a video-information request, the window thread executes them on a recording driver,
 // and the answers come back at a later EndFrame.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CSurfaceRenderTarget.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
@@ -38,7 +38,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Graphic->RequestVideoInfo();
     }
     void LocalUpdateFrame() override

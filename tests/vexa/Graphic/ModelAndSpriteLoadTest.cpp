@@ -1,7 +1,7 @@
 // The storage functions of sprite animations and models, reading files from disk by game path.
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"

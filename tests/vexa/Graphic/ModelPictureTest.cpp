@@ -1,12 +1,14 @@
 // Models drawn through the whole path: model files loaded through the storage core, render messages of the
 // front end under a perspective camera, the graphics core and the Direct3D 9 driver on the software device.
 // Each picture is checked at the pixels that show what the drawing promises (tones, outline, texture, depth)
-// and as a whole against its reference, a hash of the frame that was looked at once (VEXA_KEEP_CAPTURE=dir
-// writes the frames as PNG files to look at).
+// and as a whole against its reference, a hash of the frame that was looked at once (see
+// support/GoldenFrame.h; VEXA_KEEP_CAPTURE=dir writes the frames as PNG files to look at).
 
+#include "fixtures/GraphicsFixtures.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "platform/d3dx9/Math.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "support/GoldenFrame.h"
 #include "tools/lwowriter/LwoSphere.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -26,7 +28,6 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cmath>
@@ -42,20 +43,7 @@ using namespace Vexa;
 constexpr int W = 800;
 constexpr int H = 600;
 
-boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h,
-                                                const std::function<std::uint32_t(int, int)>& argb)
-{
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const std::uint32_t value = argb(x, y);
-            std::memcpy(lock.View()->GetLinePointer(y) + x * 4, &value, 4);
-        }
-    return picture;
-}
+using vexatest::MemoryPicture;
 
 // The model images, made by name instead of read from files.
 boost::shared_ptr<StorageFunction::IReturnParam>
@@ -63,9 +51,10 @@ MadeTexture(const mstring& name, const boost::shared_ptr<StorageFunction::IFunct
 {
     boost::shared_ptr<LoadTextureReturn> r(new LoadTextureReturn());
     if (name == Mstr("ball.png")) // vertical stripes, orange and pale blue
-        r->m_Texture = Picture(64, 64, [](int x, int) { return (x / 8) % 2 ? 0xFFFF9020u : 0xFFC0E0FFu; });
+        r->m_Texture =
+            MemoryPicture(64, 64, [](int x, int) { return (x / 8) % 2 ? 0xFFFF9020u : 0xFFC0E0FFu; });
     else // quarters: red, green above blue, yellow
-        r->m_Texture = Picture(
+        r->m_Texture = MemoryPicture(
             64, 64,
             [](int x, int y)
             {
@@ -74,14 +63,6 @@ MadeTexture(const mstring& name, const boost::shared_ptr<StorageFunction::IFunct
             });
     return r;
 }
-
-// Three tones: dark, middle and light grey, light on the right.
-struct Ramp : CTexture
-{
-    SIZE2DI GetSize() override { return {256, 16}; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return Mstr("ramp"); }
-};
 
 struct RGB
 {
@@ -102,18 +83,13 @@ protected:
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
         m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &MadeTexture);
         m_Storage.Initialize();
-        const SCREENMODE mode{2, W, H, 60, false, true, true};
-        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(HWND{});
-        m_Driver->SetDesktopSize(1920, 1080);
-        m_Driver->Initialize(mode);
-        m_Core.SetDriver(m_Driver);
-        m_Core.SetScreenMode(mode);
-        m_Graphic.Initialize(mode, &m_Frame, {});
-        m_Graphic.RegistTexture(m_Ramp.GetName(),
-                                Picture(256, 16,
-                                        [](int x, int) {
-                                            return x < 96 ? 0xFF505050u : x < 176 ? 0xFFA0A0A0u : 0xFFFFFFFFu;
-                                        }));
+        m_Stack.Attach(m_Graphic);
+        m_Graphic.RegistTexture(m_Ramp.GetName(), MemoryPicture(256, 16,
+                                                                [](int x, int) {
+                                                                    return x < 96    ? 0xFF505050u
+                                                                           : x < 176 ? 0xFFA0A0A0u
+                                                                                     : 0xFFFFFFFFu;
+                                                                }));
 
         vexatest::WriteFile(m_Dir / "ball.lwo",
                             lwowriter::Write(lwowriter::MakeSphere(1.2f, 16, 10, "ball.png")));
@@ -123,15 +99,6 @@ protected:
         panel.layers[0].points = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
         panel.layers[0].uvMaps[0].values = {{0, {0, 0}}, {1, {0, 1}}, {2, {1, 1}}, {3, {1, 0}}};
         vexatest::WriteFile(m_Dir / "panel.lwo", lwowriter::Write(panel));
-
-        m_Camera.m_Eye = {0, 0, -6};
-        m_Camera.m_Target = {0, 0, 0};
-        m_Camera.m_Up = {0, 1, 0};
-        platform::d3dx9::D3DXMATRIX projection;
-        platform::d3dx9::D3DXMatrixPerspectiveFovLH(&projection, 1.0471976f, 800.0f / 600.0f, 1, 1000);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m_Camera.m_Projection.m[r][c] = projection.m[r][c];
     }
 
     void Load(CModelFile& model, const char* name)
@@ -145,12 +112,8 @@ protected:
     // Runs the recorded frame on the window thread's side and keeps the presented pixels.
     void Execute()
     {
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        m_Frame.mustRun = false;
-        CGraphicCore::ReturnList returns;
-        m_Core.ExecuteFrame(returns);
-        platform::d3d9::Surface& front = m_Driver->GetDevice()->FrontBuffer();
+        m_Stack.Execute();
+        platform::d3d9::Surface& front = m_Stack.driver->GetDevice()->FrontBuffer();
         ASSERT_EQ(front.Width(), static_cast<unsigned>(W));
         ASSERT_EQ(front.Height(), static_cast<unsigned>(H));
         m_Pixels.assign(static_cast<std::size_t>(W) * H, 0);
@@ -184,30 +147,14 @@ protected:
                         static_cast<int>(std::lround((1 - out[1] / out[3]) * 0.5f * H))};
     }
 
-    std::uint64_t Hash() const
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const std::uint32_t p : m_Pixels)
-            for (int shift = 0; shift < 24; shift += 8)
-                h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;
-        return h;
-    }
+    vexatest::Image Frame() const { return vexatest::ImageFromXrgb(m_Pixels, W, H); }
 
+    // With VEXA_KEEP_CAPTURE=<folder>, a frame no hash covers is written there to look at.
     void Keep(const char* name) const
     {
-        const char* dir = std::getenv("VEXA_KEEP_CAPTURE");
-        if (!dir)
-            return;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = W;
-        image.height = H;
-        image.format = PNG_FORMAT_BGRA;
-        std::vector<std::uint32_t> opaque(m_Pixels);
-        for (std::uint32_t& p : opaque)
-            p |= 0xFF000000u;
-        png_image_write_to_file(&image, (std::string(dir) + "/" + name).c_str(), 0, opaque.data(), 0,
-                                nullptr);
+        if (const char* dir = std::getenv("VEXA_KEEP_CAPTURE"))
+            imagewriter::WriteBytes(std::filesystem::path(dir) / name,
+                                    imagewriter::EncodePNG(Frame(), false));
     }
 
     int Count(const RGB& c, int x0, int y0, int x1, int y1) const
@@ -224,12 +171,11 @@ protected:
 
     vexatest::ScopedWorkingDir m_Dir;
     CStorageCore m_Storage;
-    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
-    CGraphicCore m_Core;
-    RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{SCREENMODE{2, W, H, 60, false, true, true}, 1920, 1080};
     CGraphic m_Graphic;
-    CCamera m_Camera;
-    Ramp m_Ramp;
+    CCamera m_Camera = vexatest::ModelCamera(-6);
+    // Three tones: dark, middle and light grey, light on the right.
+    vexatest::NamedTexture m_Ramp{"ramp", 256, 16};
     std::vector<std::uint32_t> m_Pixels;
 };
 
@@ -252,7 +198,6 @@ TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
     m_Graphic.DrawModelToneRotated({-1.5f, 0, 0}, {1, 1, 1}, ball, m_Ramp, light, 5, 0.4f, {0, 1, 0}, 255);
     m_Graphic.DrawModelToneRotated({1.6f, 0, 0}, {1, 1, 1}, cube, m_Ramp, light, 5, 0.7f, {1, 1, 0}, 255);
     Execute();
-    Keep("tone.png");
 
     // The ball: its image times the three tones of the ramp, the light tone on the viewer's left (where the
     // light comes from) and the dark one on the right.
@@ -308,7 +253,7 @@ TEST_F(ModelPictureTest, ToneShadedModelsWithTheirOutlines)
         Count(RGB{204, 153, 102}, cubeCentre.x - 30, cubeCentre.y - 30, cubeCentre.x + 30, cubeCentre.y + 30),
         3000);
     EXPECT_EQ(At(5, 5), BACKGROUND);
-    EXPECT_EQ(Hash(), 0xf2cf1c8260243c38ull) << std::hex << Hash();
+    vexatest::ExpectFrame(Frame(), 0x6e20a5ed3c7eef33ull, "model_tone");
 }
 
 TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
@@ -324,7 +269,6 @@ TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
     m_Graphic.DrawModel(
         cube, MultiplyMatrix(MakeRotationAxisMatrix({1, 1, 0}, 0.7f), MakeTranslateMatrix(1.2f, 0, 1.5f)));
     Execute();
-    Keep("plain.png");
 
     // The four quarters of the image, the right way up; no light and no outline.
     const MATRIX4DF world =
@@ -348,7 +292,7 @@ TEST_F(ModelPictureTest, PlainTexturedModelInFrontOfAnUntexturedOne)
         400);
     EXPECT_EQ(onPanel(0.9f, 0.1f), (RGB{0, 255, 0}));
     EXPECT_EQ(At(5, 5), BACKGROUND);
-    EXPECT_EQ(Hash(), 0x626a7e7bf222b5full) << std::hex << Hash();
+    vexatest::ExpectFrame(Frame(), 0x9569e461f4b39000ull, "model_plain");
 }
 
 TEST_F(ModelPictureTest, OutlineOfAFaceSeenEdgeOnInScreenDirectionStaysOnTheFace)

@@ -5,11 +5,11 @@
 // 10 texels to its right. Animation 0 shows sprite 0 for 3 frames and sprite 1 for 2, then jumps back;
 // animation 1 shows sprite 1 for 4 frames and stops.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
+#include "tools/imagewriter/ImageWriter.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -59,14 +59,11 @@ inline void WriteFiles(const std::filesystem::path& dir)
 {
     std::filesystem::create_directories(dir / "system");
     vexatest::WriteFile(dir / "system" / "mouse.xml", XML);
-    const std::vector<std::uint8_t> rgba = Picture();
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 64;
-    image.height = 32;
-    image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, (dir / "system" / "cursor.png").string().c_str(), 0, rgba.data(), 0,
-                            nullptr);
+    imagewriter::Image cursor;
+    cursor.width = 64;
+    cursor.height = 32;
+    cursor.rgba = Picture();
+    vexatest::WriteFile(dir / "system" / "cursor.png", imagewriter::EncodePNG(cursor, true));
 }
 
 } // namespace cursortest

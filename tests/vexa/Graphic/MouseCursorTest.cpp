@@ -2,8 +2,8 @@
 
 #include "DrawingTestSupport.h"
 #include "MouseCursorFiles.h"
+#include "fixtures/WorkingDir.h"
 #include "support/FakeInputDrivers.h"
-#include "support/WorkingDir.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"

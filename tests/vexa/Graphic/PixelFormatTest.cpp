@@ -1,6 +1,6 @@
 #include "vexa/Graphic/PixelFormat.h"
 #include "SurfaceTestUtil.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"

@@ -15,7 +15,8 @@ protected:
     {
         world.sound.SetMasterVolume(10000);
         world.sound.SetVolume(SOUNDTYPE_BGM, 10000);
-        const std::string ogg = vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3));
+        const std::string ogg =
+            soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)});
         std::filesystem::create_directories(world.dir / "bgm");
         vexatest::WriteFile(world.dir / "bgm" / "t3.ogg", ogg);
         vexatest::WriteFile(world.dir / "bgm" / "t5.ogg", ogg);

@@ -285,7 +285,7 @@ TEST_F(SoundObjectTest, CopyOfALoadedStaticPartAttachesItsOwnClone)
 TEST_F(SoundObjectTest, StreamsOpenOnTheStorageThreadAndAFailedOneStaysSilent)
 {
     vexatest::WriteFile(world.dir / "m.ogg",
-                        vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)));
+                        soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)}));
     CSoundObject music;
     music.Load(SOUNDTYPE_BGM, A("m.ogg"), true);
     soundtest::SoundWorld::WaitLoaded(music);

@@ -3,10 +3,11 @@
 // sound core on the recording driver with a stepped clock, and the front end. Sound objects of a
 // test must go before the world does.
 
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
 #include "support/SteppedTimer.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/CSound.h"
 #include "vexa/Sound/CSoundObject.h"
@@ -26,8 +27,8 @@ struct SoundWorld
     SoundWorld()
     {
         const std::string pcm = vexatest::Pcm16(vexatest::Sine(2, 44100, 4410, 441.0, 0.5));
-        vexatest::WriteFile(dir / "a.wav", vexatest::MakePcmWave(2, 44100, 16, pcm));
-        vexatest::WriteFile(dir / "b.wav", vexatest::MakePcmWave(1, 22050, 8, std::string(100, '\x90')));
+        vexatest::WriteFile(dir / "a.wav", soundwriter::EncodePCMWAVE(2, 44100, 16, pcm));
+        vexatest::WriteFile(dir / "b.wav", soundwriter::EncodePCMWAVE(1, 22050, 8, std::string(100, '\x90')));
         storage.Initialize();
         driver = new FakeDriver;
         timer = new vexatest::SteppedTimer;

@@ -1,6 +1,6 @@
+#include "fixtures/TestSupport.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Event.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/CStorage.h"

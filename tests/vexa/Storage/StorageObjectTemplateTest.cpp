@@ -127,6 +127,8 @@ private:
     std::string m_Name;
 };
 
+static_assert(Object::STATE_EMPTY == 0 && Object::STATE_REQUESTED == 1 && Object::STATE_LOADED == 2);
+
 class StorageObjectTemplateTest : public ::testing::Test
 {
 protected:

@@ -1,8 +1,8 @@
 // The template over the real storage core with the engine's texture load: a picture file loads on the
 // storage thread and reaches the objects naming it; a missing file reaches the game thread once.
 
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/CStorage.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"

@@ -5,7 +5,7 @@
 #include "vexa/Auxiliary/Literal.h"
 
 #include <climits>
-#include <sys/stat.h>
+#include <cstdint>
 
 namespace Vexa
 {
@@ -25,15 +25,15 @@ void CFileReadNormal::Open(const mstring& name)
 {
     Close();
     std::FILE* file = platform::fs::OpenRead(ToDiskPath(name));
-    struct stat st;
-    if (!file || ::fstat(::fileno(file), &st) != 0)
+    std::int64_t size = 0;
+    if (!file || !platform::fs::GetOpenFileSize(file, size))
     {
         if (file)
             std::fclose(file);
         throw CException(SOURCE, Mstr("ファイルのオープンに失敗"), LINE_OPEN);
     }
     m_File = file;
-    m_Size = st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size);
+    m_Size = size > INT_MAX ? INT_MAX : static_cast<int>(size);
     m_Position = 0;
 }
 

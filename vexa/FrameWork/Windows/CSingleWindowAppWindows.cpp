@@ -4,6 +4,7 @@
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/Graphic/Core/CGraphicCore.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
@@ -195,6 +196,7 @@ void CSingleWindowAppWindows::InitializeDevices()
 
 unsigned int CSingleWindowAppWindows::GameThread(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Game);
     if (platform::system::GetTestOptions().enabled)
         platform::system::SetClockThread();
     boost::shared_ptr<IGameThread> game = GetGame();
@@ -231,6 +233,7 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
     {
         IGameThread::DEFAULTDRIVER drivers;
         drivers.frame = &m_Frame;
+        drivers.frameSink = this;
         drivers.font = boost::make_shared<CFontDriverWindows>();
         drivers.keybord = m_KeybordDriver;
         drivers.mouse = m_MouseDriver;
@@ -293,6 +296,7 @@ void CSingleWindowAppWindows::DispatchWindowMessages()
 
 void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_Lock);
     bool deliver = true;
     // Repeatable test runs hand over every frame, so a frame that only draws waits like a must-run one.
@@ -387,6 +391,7 @@ void CSingleWindowAppWindows::Finalize()
 
 void CSingleWindowAppWindows::PostWindowMessage(const boost::shared_ptr<SingleWindowMessage::Base>& message)
 {
+    VEXA_EXPECT_THREAD(Window);
     CCriticalSectionLocker lock(m_Lock);
     m_MessageQueue.push_back(message);
 }

@@ -9,6 +9,7 @@
 #include "vexa/FrameWork/Windows/CWindow.h"
 #include "vexa/FrameWork/Windows/IApplicationWindows.h"
 #include "vexa/FrameWork/Windows/IFrameExecutor.h"
+#include "vexa/FrameWork/Windows/IFrameSink.h"
 #include "vexa/FrameWork/Windows/IGameThread.h"
 #include "vexa/FrameWork/Windows/SingleWindowMessage.h"
 #include "vexa/Input/ICharCodeDriver.h"
@@ -27,7 +28,7 @@
 namespace Vexa
 {
 
-class CSingleWindowAppWindows : public IApplicationWindows
+class CSingleWindowAppWindows : public IApplicationWindows, public IFrameSink
 {
 public:
     explicit CSingleWindowAppWindows(const boost::shared_ptr<IGameThread>& game);
@@ -42,8 +43,9 @@ public:
     // Window thread: queues a message for the game thread.
     void PostWindowMessage(const boost::shared_ptr<SingleWindowMessage::Base>& message);
     // Game thread: hands the recorded frame over (or drops it) and gives back in returnMessages the
-    // answers of the frame executed last.
-    void PostFrame(ReturnMessageList& returnMessages);
+    // answers of the frame executed last. The game's CGraphic gets the application as its sink
+    // (DEFAULTDRIVER::frameSink).
+    void PostFrame(ReturnMessageList& returnMessages) override;
 
     // An icon handle for the window, 0 for none.
     virtual void* GetIcon() { return nullptr; }

@@ -13,6 +13,7 @@ namespace Vexa
 {
 
 class IFontDriver;
+class IFrameSink;
 class IKeybordDriver;
 class IMouseDriver;
 class ICharCodeDriver;
@@ -34,6 +35,8 @@ public:
     struct DEFAULTDRIVER
     {
         RENDERFRAME* frame = nullptr;
+        // Where CGraphic sends the finished frame (given to CGraphic::Initialize).
+        IFrameSink* frameSink = nullptr;
         boost::shared_ptr<IFontDriver> font;
         boost::shared_ptr<IKeybordDriver> keybord;
         boost::shared_ptr<IMouseDriver> mouse;

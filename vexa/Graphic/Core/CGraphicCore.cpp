@@ -1,6 +1,7 @@
 #include "vexa/Graphic/Core/CGraphicCore.h"
 
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Graphic/CalcTextureSize.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
@@ -64,6 +65,7 @@ CGraphicCore::~CGraphicCore()
 
 void CGraphicCore::InitializeDevice(HWND window, const SCREENMODE& mode)
 {
+    VEXA_EXPECT_THREAD(Window);
     m_ScreenMode = mode;
     if (!m_Driver)
         m_Driver = boost::make_shared<CVideoCardDriverD3D9>(window);
@@ -72,6 +74,7 @@ void CGraphicCore::InitializeDevice(HWND window, const SCREENMODE& mode)
 
 void CGraphicCore::Finalize()
 {
+    VEXA_EXPECT_THREAD(Window);
     if (!m_Driver)
         return;
     m_Driver->Finalize();
@@ -80,12 +83,13 @@ void CGraphicCore::Finalize()
 
 void CGraphicCore::ExecuteFrame(ReturnList& returns)
 {
+    VEXA_EXPECT_THREAD(Window);
     if (!m_Driver)
     {
         m_Messages.clear();
         return;
     }
-    if (m_Driver->GetDeviceState() == 1)
+    if (m_Driver->GetDeviceState() == IVideoCardDriver::DEVICESTATE_NOTRESET)
         m_Driver->Restore();
     m_Driver->BeginScene();
     m_Driver->ClearColor(COLOR_R8G8B8{0, 0, 0});
@@ -200,9 +204,9 @@ void CGraphicCore::ExecuteMessage(const RenderMessage::Base& message, ReturnList
     case RM::MESSAGETYPE_RESETRENDERTARGET:
     {
         const int which = static_cast<const RM::ResetRenderTarget&>(message).which;
-        if (which == 0)
+        if (which == RM::RENDERTARGET_COLOR)
             driver.ResetRenderTarget();
-        else if (which == 1)
+        else if (which == RM::RENDERTARGET_DEPTHSTENCIL)
             driver.ResetDepthStencil();
         break;
     }
@@ -359,13 +363,13 @@ void CGraphicCore::SetTexture(const RenderMessage::SetTexture& message)
 void CGraphicCore::SetRenderTarget(const RenderMessage::SetRenderTarget& message)
 {
     ISurfaceBuffer* surface = nullptr;
-    if (message.source == 0)
+    if (message.source == RenderMessage::RENDERTARGETSOURCE_SURFACE)
     {
         auto it = m_Surfaces.find(message.name);
         if (it != m_Surfaces.end())
             surface = it->second.get();
     }
-    else if (message.source == 1)
+    else if (message.source == RenderMessage::RENDERTARGETSOURCE_TEXTURE)
     {
         auto it = m_Textures.find(message.name);
         if (it != m_Textures.end() && it->second.texture && it->second.texture->GetSurfaceCount() > 0)
@@ -373,9 +377,9 @@ void CGraphicCore::SetRenderTarget(const RenderMessage::SetRenderTarget& message
     }
     if (!surface)
         return;
-    if (message.target == 0)
+    if (message.target == RenderMessage::RENDERTARGET_COLOR)
         m_Driver->SetRenderTarget(*surface);
-    else if (message.target == 1)
+    else if (message.target == RenderMessage::RENDERTARGET_DEPTHSTENCIL)
         m_Driver->SetDepthStencil(*surface);
 }
 

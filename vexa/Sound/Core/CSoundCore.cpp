@@ -3,6 +3,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
@@ -56,6 +57,7 @@ CSoundCore::~CSoundCore()
 void CSoundCore::Initialize(boost::shared_ptr<ISoundCardDriver> driver, boost::shared_ptr<ITimer> timer,
                             const PCMFORMAT& format, PACING pacing)
 {
+    VEXA_EXPECT_THREAD(Window);
     Close();
     {
         CCriticalSectionLocker lock(m_TableLock);
@@ -84,6 +86,7 @@ void CSoundCore::Close()
 
 CSoundCore::BUFFERINFO* CSoundCore::AllocBuffer()
 {
+    VEXA_EXPECT_THREAD(Game);
     CCriticalSectionLocker lock(m_TableLock);
     for (std::size_t i = 0; i < m_Buffers.size(); ++i)
     {
@@ -111,6 +114,7 @@ void CSoundCore::Post(const boost::shared_ptr<SoundMessage::Base>& message)
 
 void CSoundCore::Step()
 {
+    VEXA_EXPECT_THREAD(Game);
     if (m_Pacing != PACING_STEPPED)
         return;
     std::unique_lock<std::mutex> guard(m_StepLock);
@@ -167,6 +171,7 @@ int CSoundCore::Now()
 
 unsigned int CSoundCore::SoundThread(CThreadController::BRIGEDATA& bridge)
 {
+    const platform::system::ThreadRoleScope role(platform::system::ThreadRole::Sound);
     m_Driver->Initialize(m_Format);
     const bool stepped = m_Pacing == PACING_STEPPED;
     int last = stepped ? m_StartTime : Now();

@@ -2,17 +2,16 @@
 // occupancy blocks at the edges, routes in map units, and a failed load that keeps the place before.
 
 #include "game/field/map/CQuarterMap.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "game/field/map/HitMapFiles.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "support/HitMapFixture.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
-
-#include "platform/text/ShiftJis.h"
 
 #include <gtest/gtest.h>
 
@@ -27,96 +26,19 @@ namespace
 
 using Path = std::vector<Vexa::POINT2DI>;
 
-void Put16(std::string& s, std::size_t at, unsigned v)
-{
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-
-void Put32(std::string& s, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
-// An 8-bit BMP written by hand, with the knobs the loader must honour or refuse.
-struct Bmp
-{
-    int width = 1, height = 1;
-    std::function<std::uint8_t(int x, int y)> byte = [](int, int) { return std::uint8_t{0}; };
-    bool topDown = false;
-    unsigned paletteEntries = 0; // biClrUsed; 0 means 256
-    std::uint32_t gap = 0;       // extra bytes between the palette and the pixels, named by bfOffBits
-    unsigned bitCount = 8;
-    std::uint32_t compression = 0;
-    std::size_t cut = 0; // bytes taken off the end
-
-    std::string Bytes() const
-    {
-        const std::size_t entries = paletteEntries == 0 ? 256 : paletteEntries;
-        const std::size_t bytesPerPixel = bitCount / 8;
-        const std::size_t row = (static_cast<std::size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-        const std::size_t palette = bitCount == 8 ? entries * 4 : 0;
-        const std::size_t offBits = 54 + palette + gap;
-        std::string s(offBits + row * static_cast<std::size_t>(height), '\0');
-        s[0] = 'B';
-        s[1] = 'M';
-        Put32(s, 2, static_cast<std::uint32_t>(s.size()));
-        Put32(s, 10, static_cast<std::uint32_t>(offBits));
-        Put32(s, 14, 40);
-        Put32(s, 18, static_cast<std::uint32_t>(width));
-        Put32(s, 22, static_cast<std::uint32_t>(topDown ? -height : height));
-        Put16(s, 26, 1);
-        Put16(s, 28, bitCount);
-        Put32(s, 30, compression);
-        Put32(s, 46, bitCount == 8 ? paletteEntries : 0);
-        // A grey ramp: the colours play no part.
-        for (std::size_t i = 0; i < palette / 4; ++i)
-            for (int c = 0; c < 3; ++c)
-                s[54 + i * 4 + static_cast<std::size_t>(c)] = static_cast<char>(255 - i);
-        for (int y = 0; y < height; ++y)
-        {
-            const int fileRow = topDown ? y : height - 1 - y;
-            for (int x = 0; x < width; ++x)
-                for (std::size_t b = 0; b < bytesPerPixel; ++b)
-                    s[offBits + static_cast<std::size_t>(fileRow) * row +
-                      static_cast<std::size_t>(x) * bytesPerPixel + b] = static_cast<char>(byte(x, y));
-        }
-        s.resize(s.size() - cut);
-        return s;
-    }
-};
-
-// The disk path of a game file name (Shift-JIS, "\" separated) below the working folder.
-std::filesystem::path DiskPath(const Vexa::mstring& name)
-{
-    std::string utf8 = platform::text::SjisToUtf8(Vexa::String::ToSJIS(name));
-    for (char& c : utf8)
-        if (c == '\\')
-            c = '/';
-    return std::filesystem::path(utf8);
-}
-
-void WriteHitMap(int mapIndex, const std::string& bytes)
-{
-    const auto path = DiskPath(Field::GetHitMapFileName(mapIndex));
-    std::filesystem::create_directories(path.parent_path());
-    vexatest::WriteFile(path, bytes);
-}
+using Bmp = vexatest::HitMapBmp;
+using vexatest::WriteHitMap;
 
 Bmp Open(int width, int height)
 {
-    Bmp bmp;
-    bmp.width = width;
-    bmp.height = height;
-    return bmp;
+    return vexatest::OpenHitMap(width, height);
 }
 
 std::string Show(const Path& path)
 {
     std::string text;
     for (const auto& p : path)
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        text.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
     return text;
 }
 
@@ -330,7 +252,7 @@ TEST_F(QuarterMapTest, AHitMapSavedByTheEngineLoads)
                 lock.View()->GetLinePointer(y)[x] = static_cast<std::uint8_t>(x == 3 || y == 0 ? 0x80 : 0);
     }
     const Vexa::mstring name = Field::GetHitMapFileName(5);
-    std::filesystem::create_directories(DiskPath(name).parent_path());
+    std::filesystem::create_directories(vexatest::GamePathOnDisk(name).parent_path());
     Vexa::SaveBitmapImage(surface, name);
     CQuarterMap map;
     map.Load(5);

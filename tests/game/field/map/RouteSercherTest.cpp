@@ -80,7 +80,7 @@ std::string Show(const Path& path)
 {
     std::string text;
     for (const auto& p : path)
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        text.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
     return text;
 }
 

@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/FileIO/CCompressZlib.h"
 #include "vexa/Auxiliary/FileIO/CFileWrite.h"
 #include "vexa/Auxiliary/FileIO/FileAll.h"

@@ -2,7 +2,7 @@
 #include "vexa/Auxiliary/Windows/CDLLWrapper.h"
 #include "vexa/Auxiliary/Windows/CRegistry.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"

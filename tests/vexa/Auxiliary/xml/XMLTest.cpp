@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"

@@ -3,7 +3,7 @@
 
 #include "TestGame.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"

@@ -3,7 +3,7 @@
 
 #include "TestGame.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 
 #include "platform/system/Paths.h"
 #include "platform/system/TestMode.h"

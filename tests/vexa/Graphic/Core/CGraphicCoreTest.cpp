@@ -1,7 +1,7 @@
 #include "vexa/Graphic/Core/CGraphicCore.h"
 
 #include "RecordingVideoDriver.h"
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"

@@ -3,8 +3,8 @@
 #include "vexa/Sound/Core/CSoundCore.h"
 
 #include "FakeSoundDriver.h"
+#include "fixtures/TestSupport.h"
 #include "support/SteppedTimer.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/CSoundObjectCore.h"
 

@@ -35,7 +35,14 @@ public:
     virtual HRESULT ChangeScreenMode(const SCREENMODE& mode) = 0;
     virtual HRESULT Restore() = 0;
     virtual void Finalize() = 0;
-    // 0 usable, 1 lost and ready to reset, 2 lost.
+    // What GetDeviceState returns.
+    enum DEVICESTATE
+    {
+        DEVICESTATE_OK = 0,       // usable
+        DEVICESTATE_NOTRESET = 1, // lost and ready to reset
+        DEVICESTATE_LOST = 2,     // lost
+    };
+    // A DEVICESTATE.
     virtual int GetDeviceState() = 0;
     virtual HRESULT Present() = 0;
 

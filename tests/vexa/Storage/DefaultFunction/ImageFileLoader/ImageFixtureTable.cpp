@@ -1,8 +1,8 @@
 #include "ImageFixtureTable.h"
 
 #include "ImageFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -115,40 +115,40 @@ std::vector<Fixture> Fixtures()
     const auto rgb = Pattern(w, h, 3, 1);
     t.push_back(Loads("rgb.bmp", WritePng(w, h, rgb, {}), Vexa::PIXELFORMAT_R8G8B8, w, h, ToBgr(rgb, 3)));
     const auto rgba = Pattern(w, h, 4, 2);
-    PngOptions alpha;
-    alpha.colourType = PNG_COLOR_TYPE_RGBA;
+    imagewriter::PngLayout alpha;
+    alpha.colour = imagewriter::PngColour::Rgba;
     t.push_back(
         Loads("rgba.png", WritePng(w, h, rgba, alpha), Vexa::PIXELFORMAT_A8R8G8B8, w, h, ToBgr(rgba, 4)));
     {
-        PngOptions pal;
-        pal.colourType = PNG_COLOR_TYPE_PALETTE;
+        imagewriter::PngLayout pal;
+        pal.colour = imagewriter::PngColour::Palette;
         for (int i = 0; i < 20; ++i)
-            pal.palette.push_back(png_color{static_cast<png_byte>(i * 12), static_cast<png_byte>(255 - i),
-                                            static_cast<png_byte>(i * 5 + 3)});
+            pal.palette.push_back({static_cast<std::uint8_t>(i * 12), static_cast<std::uint8_t>(255 - i),
+                                   static_cast<std::uint8_t>(i * 5 + 3)});
         std::vector<std::uint8_t> index = Pattern(w, h, 1, 3), bgr, bgra;
         for (std::uint8_t& i : index)
             i %= 20;
         const std::vector<std::uint8_t> trns = {0, 50, 100, 150, 200};
         for (std::uint8_t i : index)
         {
-            const png_color c = pal.palette[i];
-            bgr.insert(bgr.end(), {c.blue, c.green, c.red});
-            bgra.insert(bgra.end(), {c.blue, c.green, c.red, i < trns.size() ? trns[i] : std::uint8_t{255}});
+            const auto& c = pal.palette[i];
+            bgr.insert(bgr.end(), {c[2], c[1], c[0]});
+            bgra.insert(bgra.end(), {c[2], c[1], c[0], i < trns.size() ? trns[i] : std::uint8_t{255}});
         }
         t.push_back(Loads("palette.png", WritePng(w, h, index, pal), Vexa::PIXELFORMAT_R8G8B8, w, h, bgr));
-        pal.trns = trns;
+        pal.paletteAlpha = trns;
         t.push_back(
             Loads("palette_trns.png", WritePng(w, h, index, pal), Vexa::PIXELFORMAT_A8R8G8B8, w, h, bgra));
     }
-    PngOptions deep;
+    imagewriter::PngLayout deep;
     deep.bitDepth = 16;
     t.push_back(Fails("deep.png", WritePng(w, h, Pattern(w, h, 6), deep), "BitDepth!=8", 60, PNG_SOURCE));
-    PngOptions interlaced;
+    imagewriter::PngLayout interlaced;
     interlaced.interlace = true;
     t.push_back(
         Fails("interlaced.png", WritePng(w, h, rgb, interlaced), "!PNG_INTERLACE_NONE", 61, PNG_SOURCE));
-    PngOptions grey;
-    grey.colourType = PNG_COLOR_TYPE_GRAY;
+    imagewriter::PngLayout grey;
+    grey.colour = imagewriter::PngColour::Grey;
     t.push_back(Fails("grey.png", WritePng(w, h, Pattern(w, h, 1), grey), "!UseColor", 67, PNG_SOURCE));
     {
         const std::string whole = WritePng(w, h, rgb, {});
@@ -166,20 +166,20 @@ std::vector<Fixture> Fixtures()
         const std::string baseline = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 4), {});
         t.push_back(Loads("baseline.jpg", baseline, Vexa::PIXELFORMAT_R8G8B8, jw, jh,
                           DecodeJpegPlain(baseline, dw, dh)));
-        JpegOptions progressive;
+        imagewriter::JpegLayout progressive;
         progressive.progressive = true;
         const std::string prog = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), progressive);
         t.push_back(
             Loads("progressive.jpg", prog, Vexa::PIXELFORMAT_R8G8B8, jw, jh, DecodeJpegPlain(prog, dw, dh)));
-        JpegOptions gray;
-        gray.space = JCS_GRAYSCALE;
+        imagewriter::JpegLayout gray;
+        gray.components = 1;
         const std::string g = WriteJpeg(jw, jh, Pattern(jw, jh, 1, 6), gray);
         std::vector<std::uint8_t> gbgr = DecodeJpegPlain(g, dw, dh);
         for (std::size_t i = 0; i < gbgr.size(); i += 3)
             EXPECT_TRUE(gbgr[i] == gbgr[i + 1] && gbgr[i] == gbgr[i + 2]); // the grey reaches all three bytes
         t.push_back(Loads("grey.jpg", g, Vexa::PIXELFORMAT_R8G8B8, jw, jh, gbgr));
-        JpegOptions cmyk;
-        cmyk.space = JCS_CMYK;
+        imagewriter::JpegLayout cmyk;
+        cmyk.components = 4;
         t.push_back(Fails("cmyk.jpg", WriteJpeg(jw, jh, Pattern(jw, jh, 4, 7), cmyk), "output_components!=3",
                           0, JPEG_SOURCE));
         const std::string big = WriteJpeg(64, 48, Pattern(64, 48, 3, 8), {});
@@ -192,7 +192,7 @@ std::vector<Fixture> Fixtures()
         t.push_back(
             Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
         // Inside the pixel cap, but its coefficients would need 486 MB.
-        JpegOptions full = progressive;
+        imagewriter::JpegLayout full = progressive;
         full.fullChroma = true;
         std::string bigProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), full);
         const std::size_t psof = FindSof(bigProgressive);

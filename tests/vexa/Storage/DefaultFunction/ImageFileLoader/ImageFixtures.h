@@ -1,18 +1,17 @@
 #pragma once
-// Picture files written in memory with libpng and libjpeg-turbo, for the reader tests and benchmarks.
-// Pixels are given as R, G, B (and A) bytes per pixel, rows top-down.
+// Picture files for the reader tests and benchmarks, written with the image writer, and the plain
+// library's JPEG decoding to compare with. Pixels are given as R, G, B (and A) bytes per pixel, rows
+// top-down.
 
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/imagewriter/ImageWriter.h"
+
 #include <jpeglib.h>
-#include <png.h>
 
 namespace imagefixture
 {
@@ -34,88 +33,22 @@ inline std::vector<std::uint8_t> Pattern(int w, int h, int channels, std::uint32
     return p;
 }
 
-struct PngOptions
+// A PNG file of packed rows in the layout's colour type and bit depth (its size set here).
+inline std::string WritePng(int w, int h, const std::vector<std::uint8_t>& rows,
+                            imagewriter::PngLayout layout)
 {
-    int colourType = PNG_COLOR_TYPE_RGB;
-    int bitDepth = 8;
-    bool interlace = false;
-    std::vector<png_color> palette; // colour type 3
-    std::vector<std::uint8_t> trns; // palette alpha values
-};
-
-// rows: packed rows as libpng expects them for the colour type and bit depth.
-inline std::string WritePng(int w, int h, const std::vector<std::uint8_t>& rows, const PngOptions& o)
-{
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("png write failed");
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, std::size_t n)
-        { static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n); },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), o.bitDepth,
-                 o.colourType, o.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!o.palette.empty())
-        png_set_PLTE(png, info, o.palette.data(), static_cast<int>(o.palette.size()));
-    if (!o.trns.empty())
-        png_set_tRNS(png, info, o.trns.data(), static_cast<int>(o.trns.size()), nullptr);
-    png_write_info(png, info);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> pointers(static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        pointers[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rows.data() + rowBytes * y);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    layout.width = w;
+    layout.height = h;
+    return imagewriter::EncodePNGRows(layout, rows);
 }
 
-struct JpegOptions
+// A JPEG file of grey, R, G, B or CMYK pixels as the layout's components say (its size set here).
+inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixels,
+                             imagewriter::JpegLayout layout)
 {
-    J_COLOR_SPACE space = JCS_RGB; // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK input
-    int quality = 85;
-    bool progressive = false;
-    bool fullChroma = false; // no chroma subsampling (4:4:4)
-};
-
-inline std::string WriteJpeg(int w, int h, const std::vector<std::uint8_t>& pixels, const JpegOptions& o)
-{
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = o.space == JCS_GRAYSCALE ? 1 : o.space == JCS_CMYK ? 4 : 3;
-    c.in_color_space = o.space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, o.quality, TRUE);
-    if (o.fullChroma)
-        c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
-    if (o.progressive)
-        jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(w) * c.input_components;
-    while (c.next_scanline < c.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + stride * c.next_scanline);
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&c);
-    std::free(buffer);
-    return out;
+    layout.width = w;
+    layout.height = h;
+    return imagewriter::EncodeJPEGPixels(layout, pixels);
 }
 
 // The plain library's decoding of a colour or grey JPEG from memory, as blue-green-red rows.

@@ -1,11 +1,12 @@
-// PNG files written with libpng, loaded by the engine's texture load on the storage thread and drawn 1:1
-// by a test game through the real frame hand-over (game thread, window thread, graphics core,
+// PNG files written with the image writer, loaded by the engine's texture load on the storage thread and
+// drawn 1:1 by a test game through the real frame hand-over (game thread, window thread, graphics core,
 // Direct3D 9 driver, software device). The frame captured by the test mode must hold every pixel of
 // the files unchanged, the translucent one blended over the clear colour, and the clear colour
 // everywhere else.
 
+#include "fixtures/TestSupport.h"
+#include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTextureFile.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <png.h>
 #include <thread>
 #include <unistd.h>
 
@@ -130,7 +130,7 @@ private:
         m_Storage = std::make_unique<CStorage>();
         m_Storage->Initialize();
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Rgb.LoadFile(m_RgbName);
         m_Rgba.LoadFile(m_RgbaName);
         // Waits for both loads here, so that the same frame number shows the pictures on every run.
@@ -153,45 +153,22 @@ private:
     CTextureFile m_Rgb, m_Rgba;
 };
 
-// The RGB bytes of a PNG file; empty when it cannot be read.
-std::vector<std::uint8_t> ReadRgb(const std::string& path, int& width, int& height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint8_t> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return rgb;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-        rgb.clear();
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return rgb;
-}
-
 TEST(PictureDrawnThroughDriverTest, LoadedPngsAppearUnchangedInTheCapturedFrame)
 {
     FolderBesideProgram pictures;
     vexatest::TempDir dir;
     const std::vector<std::uint8_t> rgb = GradientRgb();
     const std::vector<std::uint8_t> rgba = TranslucentRgba();
-    imagefixture::PngOptions rgbaOptions;
-    rgbaOptions.colourType = PNG_COLOR_TYPE_RGBA;
+    imagewriter::PngLayout rgbaOptions;
+    rgbaOptions.colour = imagewriter::PngColour::Rgba;
     vexatest::WriteFile(pictures / "gradient.png", imagefixture::WritePng(RGB_W, RGB_H, rgb, {}));
     vexatest::WriteFile(pictures / "translucent.png",
                         imagefixture::WritePng(RGBA_W, RGBA_H, rgba, rgbaOptions));
 
     auto game =
         boost::make_shared<PictureGame>(pictures.Name("gradient.png"), pictures.Name("translucent.png"));
-    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {2}, dir.Path()), 0);
     EXPECT_EQ(game->frames, 5);
-
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> frame = ReadRgb((dir / "frame00003.png").string(), w, h);
-    ASSERT_EQ(w, 800);
-    ASSERT_EQ(h, 600);
-    ASSERT_EQ(frame.size(), 800u * 600u * 3u);
 
     // The expected frame: the clear colour, the gradient copied, the RGBA picture blended by its alpha
     // (a * source + (255 - a) * clear, rounded to the nearest of 255ths).
@@ -211,18 +188,14 @@ TEST(PictureDrawnThroughDriverTest, LoadedPngsAppearUnchangedInTheCapturedFrame)
                     static_cast<std::uint8_t>((s[c] * s[3] + CLEAR[c] * (255 - s[3]) + 127) / 255);
         }
 
-    int wrong = 0;
-    for (int i = 0; i < 800 * 600; ++i)
-    {
-        if (std::memcmp(&frame[i * 3], &expected[i * 3], 3) == 0)
-            continue;
-        if (++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << i % 800 << ", " << i / 800 << ") is " << int(frame[i * 3]) << ","
-                          << int(frame[i * 3 + 1]) << "," << int(frame[i * 3 + 2]) << ", expected "
-                          << int(expected[i * 3]) << "," << int(expected[i * 3 + 1]) << ","
-                          << int(expected[i * 3 + 2]);
-    }
-    EXPECT_EQ(wrong, 0);
+    vexatest::Image picture;
+    picture.width = 800;
+    picture.height = 600;
+    for (std::size_t i = 0; i < expected.size(); i += 3)
+        picture.rgba.insert(picture.rgba.end(), {expected[i], expected[i + 1], expected[i + 2], 255});
+    const std::optional<vexatest::Image> frame = vexatest::ReadPng(dir / "frame00002.png");
+    ASSERT_TRUE(frame);
+    vexatest::ExpectFrameEquals(*frame, picture, "pictures_drawn_through_driver");
 }
 
 } // namespace

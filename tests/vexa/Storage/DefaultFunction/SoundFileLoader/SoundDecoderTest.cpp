@@ -3,9 +3,10 @@
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderWave.h"
 
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -14,9 +15,8 @@
 #include <gtest/gtest.h>
 
 using namespace Vexa;
-using vexatest::MakeWave;
-using vexatest::WaveChunk;
-using vexatest::WaveFormatBody;
+using soundwriter::WaveChunk;
+using soundwriter::WaveFormatBody;
 
 namespace
 {
@@ -54,7 +54,7 @@ protected:
 TEST_F(WaveTest, PlainPcmGivesItsFormatAndBytesAsStored)
 {
     const std::string pcm = Counting(4000);
-    Write(vexatest::MakePcmWave(2, 44100, 16, pcm));
+    Write(soundwriter::EncodePCMWAVE(2, 44100, 16, pcm));
     decoder.Open(A("s.wav"));
     EXPECT_EQ(decoder.GetChannels(), 2);
     EXPECT_EQ(decoder.GetSamplesPerSecond(), 44100);
@@ -90,14 +90,20 @@ TEST_F(WaveTest, ChunkLayoutsThatReadCorrectly)
         24);
     const std::vector<Case> cases = {
         {"LIST between fmt and data",
-         MakeWave({{"fmt ", fmt}, {"LIST", "INFOISFT\x04\0\0\0test"}, {"data", pcm}}), 300},
-        {"odd chunk with its pad byte", MakeWave({{"fmt ", fmt}, {"junk", "abc"}, {"data", pcm}}), 300},
-        {"data before fmt", MakeWave({{"data", pcm}, {"fmt ", fmt}}), 300},
-        {"18-byte fmt", MakeWave({{"fmt ", fmt + std::string(2, '\0')}, {"data", pcm}}), 300},
-        {"extensible PCM", MakeWave({{"fmt ", extensible}, {"data", pcm}}), 300},
-        {"data size beyond the file", MakeWave({{"fmt ", fmt}, {"data", pcm, true, 100000}}), 300},
-        {"huge data size", MakeWave({{"fmt ", fmt}, {"data", pcm, true, 0xFFFFFFF0ll}}), 300},
-        {"truncated data", MakeWave({{"fmt ", fmt}, {"data", pcm}}).substr(0, 44 + 120), 120},
+         soundwriter::EncodeWAVEChunks({{"fmt ", fmt}, {"LIST", "INFOISFT\x04\0\0\0test"}, {"data", pcm}}),
+         300},
+        {"odd chunk with its pad byte",
+         soundwriter::EncodeWAVEChunks({{"fmt ", fmt}, {"junk", "abc"}, {"data", pcm}}), 300},
+        {"data before fmt", soundwriter::EncodeWAVEChunks({{"data", pcm}, {"fmt ", fmt}}), 300},
+        {"18-byte fmt", soundwriter::EncodeWAVEChunks({{"fmt ", fmt + std::string(2, '\0')}, {"data", pcm}}),
+         300},
+        {"extensible PCM", soundwriter::EncodeWAVEChunks({{"fmt ", extensible}, {"data", pcm}}), 300},
+        {"data size beyond the file",
+         soundwriter::EncodeWAVEChunks({{"fmt ", fmt}, {"data", pcm, true, 100000}}), 300},
+        {"huge data size", soundwriter::EncodeWAVEChunks({{"fmt ", fmt}, {"data", pcm, true, 0xFFFFFFF0ll}}),
+         300},
+        {"truncated data", soundwriter::EncodeWAVEChunks({{"fmt ", fmt}, {"data", pcm}}).substr(0, 44 + 120),
+         120},
     };
     for (const Case& c : cases)
     {
@@ -116,30 +122,37 @@ TEST_F(WaveTest, FilesThatAreNotUsablePcmThrowNotAWaveFile)
     extensibleFloat += std::string(
         "\x16\x00\x10\x00\x03\x00\x00\x00\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71",
         24);
-    std::string unpadded =
-        MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"junk", "abc", false}, {"data", pcm}});
+    std::string unpadded = soundwriter::EncodeWAVEChunks(
+        {{"fmt ", WaveFormatBody(2, 44100, 16)}, {"junk", "abc", false}, {"data", pcm}});
     struct Case
     {
         const char* name;
         std::string file;
     };
     const std::vector<Case> cases = {
-        {"no RIFF", "RIFX" + MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}}).substr(4)},
-        {"not WAVE", MakeWave({}).replace(8, 4, "AVI ")},
+        {"no RIFF",
+         "RIFX" + soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 44100, 16)}}).substr(4)},
+        {"not WAVE", soundwriter::EncodeWAVEChunks({}).replace(8, 4, "AVI ")},
         {"empty file", ""},
-        {"no data chunk", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}})},
-        {"no fmt chunk", MakeWave({{"data", pcm}})},
-        {"float samples", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 32, 3)}, {"data", pcm}})},
-        {"MP3 tag", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16, 0x55)}, {"data", pcm}})},
-        {"extensible float", MakeWave({{"fmt ", extensibleFloat}, {"data", pcm}})},
-        {"three channels", MakeWave({{"fmt ", WaveFormatBody(3, 44100, 16)}, {"data", pcm}})},
-        {"24 bits", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 24)}, {"data", pcm}})},
-        {"rate 0", MakeWave({{"fmt ", WaveFormatBody(2, 0, 16)}, {"data", pcm}})},
-        {"short fmt", MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16).substr(0, 10)}, {"data", pcm}})},
+        {"no data chunk", soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 44100, 16)}})},
+        {"no fmt chunk", soundwriter::EncodeWAVEChunks({{"data", pcm}})},
+        {"float samples",
+         soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 44100, 32, 3)}, {"data", pcm}})},
+        {"MP3 tag",
+         soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 44100, 16, 0x55)}, {"data", pcm}})},
+        {"extensible float", soundwriter::EncodeWAVEChunks({{"fmt ", extensibleFloat}, {"data", pcm}})},
+        {"three channels",
+         soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(3, 44100, 16)}, {"data", pcm}})},
+        {"24 bits", soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 44100, 24)}, {"data", pcm}})},
+        {"rate 0", soundwriter::EncodeWAVEChunks({{"fmt ", WaveFormatBody(2, 0, 16)}, {"data", pcm}})},
+        {"short fmt", soundwriter::EncodeWAVEChunks(
+                          {{"fmt ", WaveFormatBody(2, 44100, 16).substr(0, 10)}, {"data", pcm}})},
         {"chunks beyond 2048 bytes",
-         MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", std::string(3000, 'x')}, {"data", pcm}})},
+         soundwriter::EncodeWAVEChunks(
+             {{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", std::string(3000, 'x')}, {"data", pcm}})},
         {"huge chunk size",
-         MakeWave({{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", "", true, 0xFFFFFFFFll}, {"data", pcm}})},
+         soundwriter::EncodeWAVEChunks(
+             {{"fmt ", WaveFormatBody(2, 44100, 16)}, {"big ", "", true, 0xFFFFFFFFll}, {"data", pcm}})},
         {"odd chunk without its pad byte", unpadded},
     };
     for (const Case& c : cases)
@@ -179,7 +192,7 @@ protected:
 TEST_F(OggTest, TwoSecondsOfStereoDecodeToSixteenBitsWithTheirLength)
 {
     const auto samples = vexatest::Sine(2, 44100, 88200, 441.0, 0.5);
-    vexatest::WriteFile(dir / "m.ogg", vexatest::EncodeOgg(2, 44100, samples));
+    vexatest::WriteFile(dir / "m.ogg", soundwriter::EncodeOgg({2, 44100, samples}));
     decoder.Open(A("m.ogg"));
     EXPECT_EQ(decoder.GetChannels(), 2);
     EXPECT_EQ(decoder.GetSamplesPerSecond(), 44100);
@@ -203,7 +216,7 @@ TEST_F(OggTest, TwoSecondsOfStereoDecodeToSixteenBitsWithTheirLength)
 TEST_F(OggTest, SeekGoesToTheSampleOfTheByteOffset)
 {
     const auto samples = vexatest::Sine(2, 44100, 88200, 300.0, 0.3);
-    vexatest::WriteFile(dir / "m.ogg", vexatest::EncodeOgg(2, 44100, samples));
+    vexatest::WriteFile(dir / "m.ogg", soundwriter::EncodeOgg({2, 44100, samples}));
     decoder.Open(A("m.ogg"));
     decoder.Seek(176400, 0);
     EXPECT_EQ(decoder.GetPosition(), 176400);
@@ -218,7 +231,7 @@ TEST_F(OggTest, SeekGoesToTheSampleOfTheByteOffset)
 TEST_F(OggTest, MonoFileKeepsItsRateAndChannels)
 {
     vexatest::WriteFile(dir / "v.ogg",
-                        vexatest::EncodeOgg(1, 22050, vexatest::Sine(1, 22050, 11025, 200.0, 0.4)));
+                        soundwriter::EncodeOgg({1, 22050, vexatest::Sine(1, 22050, 11025, 200.0, 0.4)}));
     decoder.Open(A("v.ogg"));
     EXPECT_EQ(decoder.GetChannels(), 1);
     EXPECT_EQ(decoder.GetSamplesPerSecond(), 22050);
@@ -227,7 +240,7 @@ TEST_F(OggTest, MonoFileKeepsItsRateAndChannels)
 
 TEST_F(OggTest, EmptyAndDamagedFilesThrowAClearError)
 {
-    const std::string good = vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3));
+    const std::string good = soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 4410, 300.0, 0.3)});
     std::string damaged = good;
     for (std::size_t i = 30; i < 200 && i < damaged.size(); ++i)
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
@@ -248,7 +261,7 @@ TEST_F(OggTest, EmptyAndDamagedFilesThrowAClearError)
 
 TEST_F(OggTest, DamageInTheAudioEndsTheReadWithoutANegativeCount)
 {
-    const std::string good = vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 44100, 300.0, 0.3));
+    const std::string good = soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 44100, 300.0, 0.3)});
     std::string damaged = good;
     // The headers take the first few kilobytes; damage the audio pages behind them.
     for (std::size_t i = good.size() * 3 / 4; i < good.size() * 3 / 4 + 400; ++i)

@@ -3,9 +3,10 @@
 
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/SoundFixtures.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "tools/soundwriter/SoundWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -36,11 +37,11 @@ protected:
         std::filesystem::create_directories(dir / "bgm.v2");
         pcm = vexatest::Pcm16(vexatest::Sine(2, 44100, 4410, 441.0, 0.5));
         vexatest::WriteFile(dir / "se" / "system" / "se0102000.wav",
-                            vexatest::MakePcmWave(2, 44100, 16, pcm));
+                            soundwriter::EncodePCMWAVE(2, 44100, 16, pcm));
         vexatest::WriteFile(dir / "bgm.v2" / "track.wav",
-                            vexatest::MakePcmWave(1, 22050, 8, "\x80\x81\x82\x83"));
+                            soundwriter::EncodePCMWAVE(1, 22050, 8, "\x80\x81\x82\x83"));
         vexatest::WriteFile(dir / "BGM01.OGG",
-                            vexatest::EncodeOgg(2, 44100, vexatest::Sine(2, 44100, 22050, 300.0, 0.4)));
+                            soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 22050, 300.0, 0.4)}));
         vexatest::WriteFile(dir / "readme.txt", "text");
     }
 

@@ -4,6 +4,7 @@
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/ThreadCheck.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundBufferStaticDS8.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundBufferStreamDS8.h"
 
@@ -36,6 +37,7 @@ CSoundCardDriverDS8::~CSoundCardDriverDS8()
 
 void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
 {
+    VEXA_EXPECT_THREAD(Sound);
     std::string error;
     if (!m_Device->Open(ToWaveFormat(format), m_Output, error))
         CWarning(SOURCE, __LINE__) << "sound device: " << error << " (running without sound)";
@@ -48,6 +50,7 @@ void CSoundCardDriverDS8::Initialize(const PCMFORMAT& format)
 
 void CSoundCardDriverDS8::Finalize()
 {
+    VEXA_EXPECT_THREAD(Sound);
     platform::dsound::SoundDevice::ReleaseThreadState();
 }
 

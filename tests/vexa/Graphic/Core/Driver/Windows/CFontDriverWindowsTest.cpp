@@ -1,6 +1,6 @@
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"

@@ -2,7 +2,7 @@
 
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundBufferStaticDS8.h"

@@ -1,7 +1,7 @@
 // Without a sound card the driver opens SDL's ALSA output, which fails: the game goes on silent, stderr
 // stays empty (ALSA's own error lines are kept off it) and the warning log has one line that says so.
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // and end, presenting (with the scaled full-screen path) and the capability report.
 
 #include "platform/d3d9/Diagnostics.h"
-#include "platform/d3d9/WindowPresenter.h"
+#include "platform/geometry/Letterbox.h"
 #include "platform/window/FramePresenter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CWarning.h"
@@ -61,7 +61,8 @@ void CVideoCardDriverD3D9::SetDesktopSize(int width, int height)
 
 RECT2DI CVideoCardDriverD3D9::CalcLetterboxRect(int width, int height, int desktopWidth, int desktopHeight)
 {
-    const d3d::LetterboxRect r = d3d::Letterbox(width, height, desktopWidth, desktopHeight);
+    const platform::geometry::LetterboxRect r =
+        platform::geometry::Letterbox(width, height, desktopWidth, desktopHeight);
     return RECT2DI{r.x, r.y, r.width, r.height};
 }
 
@@ -341,8 +342,8 @@ int CVideoCardDriverD3D9::GetDeviceState()
 {
     const d3d::HRESULT hr = m_Device->TestCooperativeLevel();
     if (hr == d3d::D3D_OK)
-        return 0;
-    return hr == d3d::D3DERR_DEVICENOTRESET ? 1 : 2;
+        return DEVICESTATE_OK;
+    return hr == d3d::D3DERR_DEVICENOTRESET ? DEVICESTATE_NOTRESET : DEVICESTATE_LOST;
 }
 
 IVideoCardDriver::HRESULT CVideoCardDriverD3D9::BeginScene()

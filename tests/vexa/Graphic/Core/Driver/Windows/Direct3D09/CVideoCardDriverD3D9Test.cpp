@@ -1,6 +1,6 @@
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 
-#include "support/TestSupport.h"
+#include "fixtures/TestSupport.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -16,6 +16,9 @@
 namespace
 {
 using namespace Vexa;
+
+static_assert(IVideoCardDriver::DEVICESTATE_OK == 0 && IVideoCardDriver::DEVICESTATE_NOTRESET == 1 &&
+              IVideoCardDriver::DEVICESTATE_LOST == 2);
 namespace d3d = platform::d3d9;
 
 mstring N(const char* s)
@@ -96,7 +99,7 @@ TEST_F(DriverTest, WindowModePresentsInTheDesktopFormatWithTheDefaultInterval)
     EXPECT_EQ(params.BackBufferFormat, d3d::D3DFMT_X8R8G8B8);
     EXPECT_EQ(params.PresentationInterval, d3d::D3DPRESENT_INTERVAL_DEFAULT);
     EXPECT_EQ(params.SwapEffect, d3d::D3DSWAPEFFECT_COPY);
-    EXPECT_EQ(driver.GetDeviceState(), 0);
+    EXPECT_EQ(driver.GetDeviceState(), IVideoCardDriver::DEVICESTATE_OK);
 }
 
 TEST_F(DriverTest, PicturesLandTopLeftInTexturesOfTheRoundedSize)

@@ -3,8 +3,9 @@
 // graphics core, Direct3D 9 driver, software device). The captured frame must equal the reference
 // picture; the same run under Xvfb with SDL's X11 driver must show the same pixels in its window.
 
+#include "fixtures/TestSupport.h"
+#include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
-#include "support/TestSupport.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTexture.h"
@@ -78,7 +79,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         m_Graphic = std::make_unique<CGraphic>();
-        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font);
+        m_Graphic->Initialize(GetConfig().screen, drivers.frame, drivers.font, drivers.frameSink);
         m_Graphic->RegistTexture(m_Texture.GetName(), MakePattern());
         m_Fill.Create(1);
         m_Sprite.Create(2);
@@ -215,30 +216,18 @@ private:
     CPixelShaderDefault m_FillBlend[6], m_SpriteBlend[6];
 };
 
-std::uint64_t Fnv(const std::string& bytes)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (const unsigned char c : bytes)
-        h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
-// The reference frame, looked at once: its PNG file's FNV-1a hash.
-constexpr std::uint64_t REFERENCE_FRAME = 0x4b8cf7f9af39ae29ull;
+// The reference frame, looked at once: the hash of its pixels.
+constexpr std::uint64_t REFERENCE_FRAME = 0xe24ca108f8cb527aull;
 
 void RunDrawingGame(bool readWindow)
 {
     vexatest::TempDir dir;
     auto game = boost::make_shared<DrawingGame>();
     game->readWindow = readWindow;
-    EXPECT_EQ(vexatest::RunGameCapturing(game, {3}, dir.Path()), 0);
+    EXPECT_EQ(vexatest::RunGameCapturing(game, {2}, dir.Path()), 0);
 
-    const std::string path = (dir / "frame00003.png").string();
-    const std::string png = vexatest::ReadFile(path);
-    ASSERT_FALSE(png.empty());
-    if (const char* keep = std::getenv("VEXA_KEEP_CAPTURE"))
-        vexatest::WriteFile(keep, png);
-    EXPECT_EQ(Fnv(png), REFERENCE_FRAME) << std::hex << Fnv(png);
+    const std::string path = (dir / "frame00002.png").string();
+    vexatest::ExpectFrame(path, REFERENCE_FRAME, "end_to_end_frame2");
     if (readWindow)
     {
         int w = 0, h = 0;

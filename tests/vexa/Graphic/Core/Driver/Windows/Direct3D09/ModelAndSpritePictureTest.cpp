@@ -3,9 +3,11 @@
 // and an SSA animation frame in 2D, alone and with the mouse cursor above it. Each captured picture must
 // equal its reference (looked at once; compared by hash).
 
+#include "fixtures/GraphicsFixtures.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/FakeInputDrivers.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDir.h"
+#include "support/GoldenFrame.h"
 #include "tools/lwowriter/LwoWriter.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -36,7 +38,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <thread>
 
 namespace
@@ -45,43 +46,21 @@ using namespace Vexa;
 
 const SCREENMODE MODE{2, 800, 600, 60, false, true, true};
 
-struct NamedSurface : CSurface
-{
-    NamedSurface(const char* n, PIXELFORMAT f) : name(String::FromASCII(n)), format(f) {}
-    mstring GetName() override { return name; }
-    SIZE2DI GetSize() override { return {MODE.width, MODE.height}; }
-    PIXELFORMAT GetFormat() override { return format; }
-    mstring name;
-    PIXELFORMAT format;
-};
-
-struct NamedTexture : CTexture
-{
-    NamedTexture(const char* n, int w, int h) : name(String::FromASCII(n)), size{w, h} {}
-    SIZE2DI GetSize() override { return size; }
-    PIXELFORMAT GetFormat() override { return PIXELFORMAT_A8R8G8B8; }
-    mstring GetName() override { return name; }
-    mstring name;
-    SIZE2DI size;
-};
+using vexatest::NamedSurface;
+using vexatest::NamedTexture;
 
 // A 64 x 64 checkerboard of 8-texel squares (the clip image of the quad) or a dark-to-light ramp.
 boost::shared_ptr<CTextureBufferMemory> Picture(int w, int h)
 {
-    auto picture = boost::make_shared<CTextureBufferMemory>();
-    picture->Create(SIZE2DI{w, h}, PIXELFORMAT_A8R8G8B8);
-    ScopedSurfaceLock lock(*picture->GetSurface(0));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::uint8_t* p = lock.View()->GetLinePointer(y) + x * 4;
-            const bool light = h == 1 ? x >= 128 : ((x / 8) + (y / 8)) % 2 == 0;
-            p[0] = light ? 230 : 40;
-            p[1] = h == 1 ? static_cast<std::uint8_t>(x) : 120;
-            p[2] = light ? 60 : 200;
-            p[3] = 255;
-        }
-    return picture;
+    return vexatest::MemoryPicture(w, h,
+                                   [h](int x, int y)
+                                   {
+                                       const bool light = h == 1 ? x >= 128 : ((x / 8) + (y / 8)) % 2 == 0;
+                                       const std::uint32_t b = light ? 230 : 40;
+                                       const std::uint32_t g = h == 1 ? static_cast<std::uint8_t>(x) : 120;
+                                       const std::uint32_t r = light ? 60 : 200;
+                                       return 0xFF000000u | r << 16 | g << 8 | b;
+                                   });
 }
 
 // The models' clip pictures, named without a folder, are the checkerboard; pictures in a folder (the
@@ -96,12 +75,10 @@ Checkerboard(const mstring& name, const boost::shared_ptr<StorageFunction::IFunc
     return r;
 }
 
-std::uint64_t Fnv(const std::uint8_t* bytes, std::size_t size)
+// A captured 800 x 600 frame of B, G, R bytes as a picture.
+vexatest::Image Frame(const std::string& bgr)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < size; ++i)
-        h = (h ^ bytes[i]) * 1099511628211ull;
-    return h;
+    return vexatest::ImageFromBgr(reinterpret_cast<const std::uint8_t*>(bgr.data()), 800, 600, 3);
 }
 
 class PictureTest : public ::testing::Test
@@ -109,11 +86,7 @@ class PictureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Driver = boost::make_shared<CVideoCardDriverD3D9>(0);
-        m_Driver->SetDesktopSize(MODE.width, MODE.height);
-        m_Core.SetDriver(m_Driver);
-        m_Core.InitializeDevice(0, MODE);
-        m_Graphic.Initialize(MODE, &m_Frame, {});
+        m_Stack.Attach(m_Graphic);
         m_Graphic.RegistSurface(m_Target.name, m_Target.GetSize(), m_Target.format);
         m_Graphic.RegistSurface(m_Depth.name, m_Depth.GetSize(), m_Depth.format);
         m_Graphic.RegistTexture(m_Ramp.GetName(), Picture(256, 1));
@@ -124,13 +97,6 @@ protected:
         vexatest::WriteFile(m_Dir / "cube.lwo", lwowriter::Write(lwowriter::MakeCube(2)));
         vexatest::WriteFile(m_Dir / "quad.lwo",
                             lwowriter::Write(lwowriter::MakeTexturedQuad(3, 3, "board.png")));
-
-        m_Camera.m_Eye = {0, 0, -6};
-        m_Camera.m_Target = {0, 0, 0};
-        m_Camera.m_Up = {0, 1, 0};
-        const float h = 1.0f / std::tan(1.0471976f / 2), w = h / (4.0f / 3), zn = 1, zf = 1000;
-        m_Camera.m_Projection =
-            MakeMatrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
     }
 
     void Load(CModelFile& model, const char* name)
@@ -142,7 +108,7 @@ protected:
     }
 
     // Runs one frame that draws into the target, and gives the target's pixels (24-bit).
-    std::string Capture(const std::function<void()>& draw, const char* file)
+    std::string Capture(const std::function<void()>& draw)
     {
         m_Graphic.SetRenderTargetSurface(m_Target);
         m_Graphic.SetDepthStencil(m_Depth);
@@ -151,11 +117,7 @@ protected:
         m_Graphic.SetCamera(m_Camera);
         draw();
         m_Graphic.CopySurface(m_Target.name);
-        m_Core.GetMessageList().swap(m_Frame.messages);
-        m_Frame.messages.clear();
-        CGraphicCore::ReturnList returns;
-        m_Core.ExecuteFrame(returns);
-        m_Graphic.ProcessReturnMessages(returns);
+        m_Graphic.ProcessReturnMessages(m_Stack.Execute());
         const auto pixels = m_Graphic.TakeCopiedSurface(m_Target.name);
         if (!pixels)
             return std::string();
@@ -163,30 +125,18 @@ protected:
         ScopedSurfaceLock lock(*pixels);
         for (int y = 0; y < MODE.height; ++y)
             rgb.append(reinterpret_cast<const char*>(lock.View()->GetLinePointer(y)), MODE.width * 3);
-        if (const char* folder = std::getenv("VEXA_WRITE_PICTURES"))
-        {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            image.width = MODE.width;
-            image.height = MODE.height;
-            image.format = PNG_FORMAT_BGR;
-            png_image_write_to_file(&image, (std::string(folder) + "/" + file).c_str(), 0, rgb.data(), 0,
-                                    nullptr);
-        }
         return rgb;
     }
 
     vexatest::ScopedWorkingDir m_Dir;
-    boost::shared_ptr<CVideoCardDriverD3D9> m_Driver;
-    CGraphicCore m_Core;
-    RENDERFRAME m_Frame;
+    vexatest::DriverStack m_Stack{MODE};
     CGraphicEx m_Graphic;
     CStorageCore m_Storage;
-    NamedSurface m_Target{"picture", PIXELFORMAT_A8R8G8B8};
-    NamedSurface m_Depth{"depth", PIXELFORMAT_D16};
+    NamedSurface m_Target{"picture", MODE.width, MODE.height, PIXELFORMAT_A8R8G8B8};
+    NamedSurface m_Depth{"depth", MODE.width, MODE.height, PIXELFORMAT_D16};
     NamedTexture m_Ramp{"ramp", 256, 1};
     NamedTexture m_Board{"board", 64, 64};
-    CCamera m_Camera;
+    CCamera m_Camera = vexatest::ModelCamera(-6);
 };
 
 TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
@@ -205,10 +155,9 @@ TEST_F(PictureTest, ToneShadedModelsWithTheirOutlines)
                                            255);
             m_Graphic.DrawModelToneRotated({1.2f, -1.5f, 0}, {0.8f, 0.8f, 0.8f}, quad, m_Ramp, light, 3,
                                            -0.5f, {0, 1, 0}, 255);
-        },
-        "tone.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 880730792987442013ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xdbe29180218648b0ull, "driver_tone");
 }
 
 TEST_F(PictureTest, PlainTexturedQuad)
@@ -220,10 +169,9 @@ TEST_F(PictureTest, PlainTexturedQuad)
         {
             m_Graphic.DrawModel(quad, MultiplyMatrix(MakeRotationAxisMatrix({0, 1, 0}, 0.4f),
                                                      MakeTranslateMatrix(-1.5f, -1.5f, 0)));
-        },
-        "plain.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1085540207791728449ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xccadc94f34a4f31cull, "driver_plain");
 }
 
 } // namespace
@@ -244,8 +192,7 @@ TEST_F(PictureTest, OutlineOfNormalsAlongTheViewIsHarmless)
         {
             m_Graphic.DrawModelToneRotated({1.5f, -1.5f, 0}, {1, 1, 1}, quad, m_Ramp, light, 5, 3.14159265f,
                                            {0, 1, 0}, 255);
-        },
-        "edge.png");
+        });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
     // Every pixel is the background or the opaque black outline, which covers the quad in place.
     int black = 0;
@@ -320,9 +267,9 @@ TEST_F(PictureTest, SpriteAnimationFrame)
 {
     const SSAPARTSTATELIST list = SpriteAnimationStates();
     ASSERT_EQ(list.size(), 2u);
-    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); }, "ssa.png");
+    const std::string rgb = Capture([&] { DrawSSA({400, 300}, m_Graphic, m_Board, list, 255); });
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 1068837570604955685ull);
+    vexatest::ExpectFrame(Frame(rgb), 0x42942545c4a4e3faull, "driver_ssa");
 }
 
 } // namespace
@@ -358,11 +305,10 @@ TEST_F(PictureTest, SpriteAnimationFrameWithTheMouseCursor)
         {
             DrawSSA({400, 300}, m_Graphic, m_Board, list, 255);
             cursor.Draw(mouse, m_Graphic);
-        },
-        "cursor.png");
+        });
     cursor.m_File.Release();
     ASSERT_EQ(rgb.size(), 800u * 600 * 3);
-    EXPECT_EQ(Fnv(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 9409954960305622016ull);
+    vexatest::ExpectFrame(Frame(rgb), 0xda4af14ca45d26d7ull, "driver_cursor");
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+# Checks that every C++ source of the repository is formatted as .clang-format says, with the pinned
+# clang-format (Debian's clang-format-14, installed by setup.sh). Run by ctest as the "format" test:
+#   cmake -DROOT=<repository> -DCLANG_FORMAT=<clang-format-14> -P CheckFormat.cmake
+# The files are those git tracks plus new ones it does not ignore; without git, every source below the
+# source folders.
+if(NOT CLANG_FORMAT OR NOT EXISTS "${CLANG_FORMAT}")
+  message(FATAL_ERROR "clang-format-14 was not found: run setup.sh, then configure again")
+endif()
+execute_process(COMMAND "${CLANG_FORMAT}" --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "version 14\\.")
+  message(FATAL_ERROR "${CLANG_FORMAT} is not clang-format 14: ${version}")
+endif()
+
+set(patterns *.h *.hpp *.inl *.c *.cc *.cpp)
+execute_process(COMMAND git ls-files --cached --others --exclude-standard -- ${patterns}
+  WORKING_DIRECTORY "${ROOT}" OUTPUT_VARIABLE listed RESULT_VARIABLE rc ERROR_QUIET)
+set(files "")
+if(rc EQUAL 0)
+  string(REPLACE "\n" ";" listed "${listed}")
+  foreach(name ${listed})
+    # A tracked file deleted in the working tree is no longer a source.
+    if(EXISTS "${ROOT}/${name}")
+      list(APPEND files "${ROOT}/${name}")
+    endif()
+  endforeach()
+else()
+  foreach(dir vexa platform game tools tests bench)
+    foreach(pattern ${patterns})
+      file(GLOB_RECURSE found "${ROOT}/${dir}/${pattern}")
+      list(APPEND files ${found})
+    endforeach()
+  endforeach()
+endif()
+list(LENGTH files count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no C++ sources found below ${ROOT}")
+endif()
+
+# In groups, to keep each command line short.
+set(bad 0)
+set(group "")
+set(index 0)
+foreach(file ${files})
+  list(APPEND group "${file}")
+  math(EXPR index "${index} + 1")
+  list(LENGTH group size)
+  if(size EQUAL 100 OR index EQUAL count)
+    execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror --style=file ${group}
+      RESULT_VARIABLE rc ERROR_VARIABLE errors)
+    if(NOT rc EQUAL 0)
+      set(bad 1)
+      message("${errors}")
+    endif()
+    set(group "")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Some files are not formatted: run clang-format-14 -i on the files named above")
+endif()
+message(STATUS "format: ${count} files match .clang-format")

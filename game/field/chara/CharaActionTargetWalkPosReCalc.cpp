@@ -1,0 +1,47 @@
+#include "game/field/chara/CharaActionTargetWalkPosReCalc.h"
+
+#include "game/field/chara/ICharaObject.h"
+#include "game/field/map/CQuarterMap.h"
+
+CharaActionTargetWalkPosReCalc::CharaActionTargetWalkPosReCalc(CQuarterMap* map, ICharaObject* character,
+                                                               Vexa::POINT2DI target, int walkPattern)
+    : CharaActionTargetWalkPos(map, character, target, walkPattern)
+{
+}
+
+void CharaActionTargetWalkPosReCalc::Start()
+{
+    const Vexa::POINT2DI point = m_Character->m_Info.GetPoint();
+    if (!Plan())
+    {
+        m_State = STATE_FINISHED;
+        return;
+    }
+    m_Character->m_Info.m_Pattern = m_WalkPattern;
+    m_Character->m_Info.m_Direction = GetStepDirection(m_Target, point);
+}
+
+void CharaActionTargetWalkPosReCalc::Update()
+{
+    CHARAINFO& info = m_Character->m_Info;
+    info.AdvanceMotions();
+    if (info.IsMoving())
+        return;
+    if (m_Path.empty())
+    {
+        m_State = STATE_FINISHED;
+        return;
+    }
+    const Vexa::POINT2DI end = info.GetEndPoint();
+    std::vector<Vexa::POINT2DI> route;
+    m_Map->RemoveOccupant(end);
+    const bool found = m_Map->FindRoute(m_Path.front(), end, route);
+    m_Map->AddOccupant(end);
+    if (!found)
+    {
+        m_State = STATE_FINISHED;
+        return;
+    }
+    m_Path.swap(route);
+    StepOrWait(true);
+}
