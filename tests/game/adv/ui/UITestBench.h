@@ -2,8 +2,8 @@
 // What the adventure window tests share: a graphics object recording into a frame of its own (glyphs
 // of no shape), a mouse and keyboard on fake drivers, and text helpers.
 
+#include "fixtures/TestSupport.h"
 #include "support/FakeInputDrivers.h"
-#include "support/TestSupport.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
