@@ -87,6 +87,7 @@ void BM_TextWindowPage(benchmark::State& state)
     window.m_CenterX = 400;
     window.m_CenterY = 534;
     window.m_Name = Mstr("名前");
+    window.SetWindowType(static_cast<int>(state.range(0)));
     const PAGE page = MakePage();
     std::vector<CTextWindow::TEXTDATA> runs(1);
     runs[0].textFont = window.GetTextFont();
@@ -103,7 +104,7 @@ void BM_TextWindowPage(benchmark::State& state)
         scene.frame.messages.clear();
     }
 }
-BENCHMARK(BM_TextWindowPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextWindowPage)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawStringLines(benchmark::State& state)
 {

@@ -374,11 +374,10 @@ int CTextWindow::LineHeight(std::size_t line) const
     return line < m_LineHeights.size() ? m_LineHeights[line] : m_LineHeights.back();
 }
 
-std::vector<CTextWindow::TEXTDRAW> CTextWindow::MakeTextDraws() const
+template <class F> void CTextWindow::VisitTextDraws(F&& draw) const
 {
-    std::vector<TEXTDRAW> draws;
     if (m_Pieces.empty())
-        return draws;
+        return;
     long long v = GetVisibleCount();
     float penX = static_cast<float>(m_TextX);
     float y = static_cast<float>(m_TextY);
@@ -387,12 +386,12 @@ std::vector<CTextWindow::TEXTDRAW> CTextWindow::MakeTextDraws() const
     {
         const float nameY =
             m_LineHeights.empty() ? y : y + static_cast<float>(LineHeight(0) - m_NameFont->GetSize().h);
-        draws.push_back(TEXTDRAW{POINT2DF{penX, nameY}, m_NameFont, m_Name, -1});
+        draw(POINT2DF{penX, nameY}, m_NameFont, m_Name, -1, false);
         nameWidth = CalcStringSize(*m_NameFont, m_Name).w;
         penX += static_cast<float>(nameWidth);
     }
     if (m_LineHeights.empty())
-        return draws;
+        return;
     std::size_t line = 0;
     for (const TEXTDATA& piece : m_Pieces)
     {
@@ -414,9 +413,9 @@ std::vector<CTextWindow::TEXTDRAW> CTextWindow::MakeTextDraws() const
         const long long length = static_cast<long long>(piece.text.size());
         if (length < v)
         {
-            draws.push_back(TEXTDRAW{textAt, piece.textFont, piece.text, -1});
+            draw(textAt, piece.textFont, piece.text, -1, false);
             if (!piece.ruby.empty())
-                draws.push_back(TEXTDRAW{rubyAt, piece.rubyFont, piece.ruby, -1});
+                draw(rubyAt, piece.rubyFont, piece.ruby, -1, true);
             v -= length;
             penX += static_cast<float>(piece.drawWidth);
             continue;
@@ -424,15 +423,25 @@ std::vector<CTextWindow::TEXTDRAW> CTextWindow::MakeTextDraws() const
         // The piece the reveal has reached: its first v characters and the same share of its ruby.
         // A negative count would mean "all" to DrawString.
         const long long shown = std::max(v, 0LL);
-        draws.push_back(TEXTDRAW{textAt, piece.textFont, piece.text, static_cast<int>(shown)});
+        draw(textAt, piece.textFont, piece.text, static_cast<int>(shown), false);
         if (!piece.ruby.empty())
         {
             const long long rubyLength = static_cast<long long>(piece.ruby.size());
             const long long rubyShown = length == 0 ? rubyLength : rubyLength * shown / length;
-            draws.push_back(TEXTDRAW{rubyAt, piece.rubyFont, piece.ruby, static_cast<int>(rubyShown)});
+            draw(rubyAt, piece.rubyFont, piece.ruby, static_cast<int>(rubyShown), true);
         }
         break;
     }
+}
+
+std::vector<CTextWindow::TEXTDRAW> CTextWindow::MakeTextDraws() const
+{
+    std::vector<TEXTDRAW> draws;
+    VisitTextDraws(
+        [&draws](const POINT2DF& at, const boost::shared_ptr<IFont>& font, const mstring& text, int count,
+                 bool) {
+            draws.push_back(TEXTDRAW{at, font, text, count});
+        });
     return draws;
 }
 
@@ -447,11 +456,52 @@ void CTextWindow::Draw(CGraphic& graphic)
         graphic.DrawTexture(m_WindowPicture, centre, RECT2DI{0, 0, 800, 149}, POINT2DF{400, 87}, 255);
         m_GUIManager.Draw(graphic);
     }
-    for (const TEXTDRAW& draw : MakeTextDraws())
+    // Pieces that continue one another on a line in one font are drawn as one text, the rubies after all
+    // texts: the same pixels with fewer drawing calls.
+    const boost::shared_ptr<IFont>* runFont = nullptr;
+    POINT2DF runAt;
+    float runEnd = 0;
+    int runCount = -1;
+    m_DrawBuffer.clear();
+    m_DeferredRubies.clear();
+    const auto flush = [&]
     {
-        if (draw.font)
-            graphic.DrawString(draw.position, draw.font, WHITE, draw.text, draw.count, 0);
-    }
+        if (runFont && !m_DrawBuffer.empty())
+            graphic.DrawString(runAt, *runFont, WHITE, m_DrawBuffer, runCount, 0);
+        runFont = nullptr;
+        m_DrawBuffer.clear();
+    };
+    VisitTextDraws(
+        [&](const POINT2DF& at, const boost::shared_ptr<IFont>& font, const mstring& text, int count,
+            bool ruby)
+        {
+            if (!font)
+                return;
+            if (ruby)
+            {
+                m_DeferredRubies.push_back(DEFERREDRUBY{at, &font, &text, count});
+                return;
+            }
+            const float cell = static_cast<float>(font->GetSize().w);
+            const bool continues =
+                runFont && *runFont == font && runCount < 0 && at.y == runAt.y && at.x == runEnd;
+            if (!continues)
+            {
+                flush();
+                runFont = &font;
+                runAt = at;
+                runEnd = at.x;
+                runCount = -1;
+            }
+            const int shown = static_cast<int>(m_DrawBuffer.size());
+            m_DrawBuffer += text;
+            runEnd += cell * static_cast<float>(MeasureText(text).longestLine);
+            if (count >= 0)
+                runCount = shown + count;
+        });
+    flush();
+    for (const DEFERREDRUBY& ruby : m_DeferredRubies)
+        graphic.DrawString(ruby.at, *ruby.font, WHITE, *ruby.text, ruby.count, 0);
 }
 
 mstring CTextWindow::GetText() const

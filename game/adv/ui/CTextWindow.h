@@ -115,6 +115,8 @@ private:
                          boost::shared_ptr<Vexa::IFont>& ruby) const;
     boost::shared_ptr<Vexa::IFont> CreateNameFont(int w, int h) const;
     int LineHeight(std::size_t line) const;
+    // Calls draw(position, font, text, count, is ruby) for each text drawing call, in order.
+    template <class F> void VisitTextDraws(F&& draw) const;
 
     Vexa::CGraphic* m_Graphic = nullptr;
     Vexa::CMouse* m_Mouse = nullptr;
@@ -132,4 +134,14 @@ private:
     std::vector<int> m_LineHeights;
     int m_WindowType = 1;
     bool m_IsMouseOver = false;
+    // Kept between draws so that drawing allocates nothing once they have grown.
+    struct DEFERREDRUBY
+    {
+        Vexa::POINT2DF at;
+        const boost::shared_ptr<Vexa::IFont>* font;
+        const Vexa::mstring* text;
+        int count;
+    };
+    Vexa::mstring m_DrawBuffer;
+    std::vector<DEFERREDRUBY> m_DeferredRubies;
 };
