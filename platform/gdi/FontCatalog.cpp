@@ -28,6 +28,8 @@ std::string InstalledFamily(const std::string& utf8Face)
     static const std::map<std::string, std::string> aliases = {
         {"ＭＳ ゴシック", "IPAGothic"},
         {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
     };
     auto it = aliases.find(utf8Face);
     return it == aliases.end() ? utf8Face : it->second;

@@ -2,6 +2,7 @@
 
 #include "platform/window/Input.h"
 #include "platform/window/InputTranslation.h"
+#include "platform/window/ScriptSteps.h"
 
 #include "platform/text/ShiftJis.h"
 
@@ -19,89 +20,12 @@ namespace platform::window
 
 namespace
 {
-enum class Command
-{
-    Move,
-    Down,
-    Up,
-    Wheel,
-    KeyDown,
-    KeyUp,
-    Text,
-    Close
-};
-
-struct Step
-{
-    Command command;
-    int a = 0;
-    int b = 0;
-    std::string text;
-};
-
 std::mutex g_Lock;
-std::map<int, std::vector<Step>> g_Steps;
+std::map<int, std::vector<ScriptStep>> g_Steps;
 std::atomic<bool> g_Loaded{false};
 int g_X = 0;
 int g_Y = 0;
 std::uint32_t g_Buttons = 0;
-
-bool ParseButton(const std::string& name, int& button)
-{
-    if (name == "left")
-        button = SDL_BUTTON_LEFT;
-    else if (name == "right")
-        button = SDL_BUTTON_RIGHT;
-    else if (name == "middle")
-        button = SDL_BUTTON_MIDDLE;
-    else
-        return false;
-    return true;
-}
-
-bool ParseLine(const std::string& line, int& frame, Step& step)
-{
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> frame >> command) || frame < 0)
-        return false;
-    if (command == "move")
-    {
-        step.command = Command::Move;
-        return static_cast<bool>(in >> step.a >> step.b);
-    }
-    if (command == "down" || command == "up")
-    {
-        step.command = command == "down" ? Command::Down : Command::Up;
-        std::string name;
-        return (in >> name) && ParseButton(name, step.a);
-    }
-    if (command == "wheel")
-    {
-        step.command = Command::Wheel;
-        return static_cast<bool>(in >> step.a);
-    }
-    if (command == "keydown" || command == "keyup")
-    {
-        step.command = command == "keydown" ? Command::KeyDown : Command::KeyUp;
-        std::string name;
-        std::getline(in >> std::ws, name);
-        step.a = static_cast<int>(SDL_GetKeyFromName(name.c_str()));
-        return step.a != SDLK_UNKNOWN;
-    }
-    if (command == "text")
-    {
-        step.command = Command::Text;
-        std::getline(in >> std::ws, step.text);
-        return !step.text.empty();
-    }
-    if (command == "close")
-    {
-        step.command = Command::Close;
-        return true;
-    }
-    return false;
-}
 
 std::uint32_t ButtonBit(int button)
 {
@@ -154,13 +78,13 @@ void SendText(const std::string& text)
     }
 }
 
-void Apply(const Step& step)
+void Apply(const ScriptStep& step)
 {
     SDL_Event event;
     SDL_zero(event);
     switch (step.command)
     {
-    case Command::Move:
+    case ScriptCommand::Move:
         g_X = step.a;
         g_Y = step.b;
         SetScriptedMouse(g_X, g_Y, g_Buttons);
@@ -169,10 +93,10 @@ void Apply(const Step& step)
         event.motion.y = g_Y;
         HandleEvent(event);
         break;
-    case Command::Down:
-    case Command::Up:
+    case ScriptCommand::Down:
+    case ScriptCommand::Up:
     {
-        const bool down = step.command == Command::Down;
+        const bool down = step.command == ScriptCommand::Down;
         g_Buttons = down ? (g_Buttons | ButtonBit(step.a)) : (g_Buttons & ~ButtonBit(step.a));
         SetScriptedMouse(g_X, g_Y, g_Buttons);
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -184,20 +108,20 @@ void Apply(const Step& step)
         HandleEvent(event);
         break;
     }
-    case Command::Wheel:
+    case ScriptCommand::Wheel:
         event.type = SDL_MOUSEWHEEL;
         event.wheel.y = step.a;
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         HandleEvent(event);
         break;
-    case Command::KeyDown:
-    case Command::KeyUp:
-        SendKey(step.a, step.command == Command::KeyDown);
+    case ScriptCommand::KeyDown:
+    case ScriptCommand::KeyUp:
+        SendKey(step.a, step.command == ScriptCommand::KeyDown);
         break;
-    case Command::Text:
+    case ScriptCommand::Text:
         SendText(step.text);
         break;
-    case Command::Close:
+    case ScriptCommand::Close:
         event.type = SDL_QUIT;
         HandleEvent(event);
         break;
@@ -207,22 +131,9 @@ void Apply(const Step& step)
 
 bool SetInputScript(const std::string& text)
 {
-    std::map<int, std::vector<Step>> steps;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
-        int frame = 0;
-        Step step;
-        if (!ParseLine(line, frame, step))
-            return false;
-        steps[frame].push_back(step);
-    }
+    std::map<int, std::vector<ScriptStep>> steps;
+    if (!ParseScriptSteps(text, steps))
+        return false;
     std::lock_guard<std::mutex> guard(g_Lock);
     g_Steps.swap(steps);
     g_X = 0;
@@ -234,12 +145,8 @@ bool SetInputScript(const std::string& text)
 
 bool LoadInputScript(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return SetInputScript(text.str());
+    std::string text;
+    return ReadScriptFile(path, text) && SetInputScript(text);
 }
 
 void ClearInputScript()
@@ -262,7 +169,7 @@ bool HasScriptedInput(int frame)
 
 void ApplyScriptedInput(int frame)
 {
-    std::vector<Step> steps;
+    std::vector<ScriptStep> steps;
     {
         std::lock_guard<std::mutex> guard(g_Lock);
         const auto found = g_Steps.find(frame);
@@ -270,7 +177,7 @@ void ApplyScriptedInput(int frame)
             return;
         steps = found->second;
     }
-    for (const Step& step : steps)
+    for (const ScriptStep& step : steps)
         Apply(step);
 }
 

@@ -289,8 +289,8 @@ const std::vector<Floor>& GameFloors()
           "game/field/map/**", "game/field/chara/**", "game/field/object/**", "game/minigame/*"}},
         {"story", {"game/story/**"}},
         {"scenes",
-         {"game/system/**", "game/adv/*", "game/adv/command/**", "game/field/location/**", "game/field/*",
-          "game/minigame/**"}},
+         {"game/system/**", "game/app/launch/**", "game/adv/*", "game/adv/command/**",
+          "game/field/location/**", "game/field/*", "game/minigame/**"}},
         {"composition root", {"game/app/scene/SceneFactory.cpp", "game/app/*"}},
     };
     return floors;
