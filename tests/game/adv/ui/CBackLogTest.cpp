@@ -34,39 +34,18 @@ protected:
     bool IsVoicePlaying() override { return playing; }
 };
 
-struct BackLogTest : ::testing::Test
+struct BackLogTest : uitest::WindowTest
 {
-    uitest::Bench bench;
     ListeningBackLog log;
 
     BackLogTest() { log.Initialize(&bench.mouse, &bench.keybord, &bench.g.graphic); }
+    void Step() override { log.Update(); }
+    int Focus() { return FocusOf(log.GetGUIManager()); }
 
     void Pages(int n)
     {
         for (int i = 0; i < n; ++i)
             log.AddEntry(CBackLog::LOGDATA{A("N"), A(("page " + std::to_string(i)).c_str()), {}});
-    }
-    void Frame()
-    {
-        bench.Input();
-        log.Update();
-    }
-    void MoveTo(int x, int y)
-    {
-        bench.Move(x, y);
-        Frame();
-    }
-    void Click()
-    {
-        bench.mouseDriver->left = true;
-        Frame();
-        bench.mouseDriver->left = false;
-        Frame();
-    }
-    int Focus()
-    {
-        const IGUIParts* focus = log.GetGUIManager().GetFocusParts();
-        return focus ? focus->GetID() : -1;
     }
     // The pages the visible rows show, top first.
     std::vector<std::string> Shown()
@@ -139,12 +118,7 @@ TEST_F(BackLogTest, WheelAndKeysScrollEachOnItsOwn)
     for (const Case& c : cases)
     {
         bench.mouseDriver->wheel += c.wheel;
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, true);
-        Frame();
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, false);
-        Frame();
+        Press(c.keys);
         EXPECT_EQ(log.GetSlider().GetValue(), c.value);
         EXPECT_FALSE(log.IsClosing());
     }

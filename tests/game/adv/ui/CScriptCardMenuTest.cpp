@@ -52,9 +52,8 @@ public:
     }
 };
 
-struct CardMenuTest : ::testing::Test
+struct CardMenuTest : uitest::WindowTest
 {
-    uitest::Bench bench;
     NumberedBook book;
     ListeningCardMenu menu;
     int frame = 0;
@@ -69,12 +68,11 @@ struct CardMenuTest : ::testing::Test
             menu.AddCard(20 + i);
         menu.Start();
     }
-    void Frame()
+    void Step() override
     {
         ++frame;
         const int phase = menu.GetPhase();
         menu.played.clear();
-        bench.Input();
         menu.Update();
         for (const std::string& s : menu.played)
             events[frame].push_back(s);
@@ -87,29 +85,13 @@ struct CardMenuTest : ::testing::Test
             Frame();
         ASSERT_EQ(menu.GetPhase(), phase);
     }
+    int Focus() { return FocusOf(menu.GetGUIManager()); }
     int Shown() const
     {
         int shown = 0;
         for (const auto& card : menu.GetDealtCards())
             shown += card->delay <= 0 ? 1 : 0;
         return shown;
-    }
-    int Focus()
-    {
-        const IGUIParts* focus = menu.GetGUIManager().GetFocusParts();
-        return focus ? focus->GetID() : -1;
-    }
-    void MoveTo(int x, int y)
-    {
-        bench.Move(x, y);
-        Frame();
-    }
-    void Click()
-    {
-        bench.mouseDriver->left = true;
-        Frame();
-        bench.mouseDriver->left = false;
-        Frame();
     }
 };
 
@@ -287,12 +269,7 @@ TEST_F(CardMenuTest, ArrowsMoveAFocusedCardAndRightWins)
     };
     for (const Case& c : cases)
     {
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, true);
-        Frame();
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, false);
-        Frame();
+        Press(c.keys);
         EXPECT_EQ(Focus(), c.focus);
     }
 }

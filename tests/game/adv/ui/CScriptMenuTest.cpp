@@ -11,42 +11,14 @@ using uitest::Bytes;
 
 namespace
 {
-struct ScriptMenuTest : ::testing::Test
+struct ScriptMenuTest : uitest::WindowTest
 {
-    uitest::Bench bench;
     CScriptMenu menu;
 
     ScriptMenuTest() { menu.Initialize(&bench.mouse, &bench.keybord, &bench.g.graphic); }
+    void Step() override { menu.Update(); }
+    int Focus() { return FocusOf(menu.GetGUIManager()); }
 
-    void Frame()
-    {
-        bench.Input();
-        menu.Update();
-    }
-    void MoveTo(int x, int y)
-    {
-        bench.Move(x, y);
-        Frame();
-    }
-    void Click()
-    {
-        bench.mouseDriver->left = true;
-        Frame();
-        bench.mouseDriver->left = false;
-        Frame();
-    }
-    void Tap(unsigned char vk)
-    {
-        bench.Key(vk, true);
-        Frame();
-        bench.Key(vk, false);
-        Frame();
-    }
-    int Focus() const
-    {
-        const IGUIParts* focus = const_cast<CScriptMenu&>(menu).GetGUIManager().GetFocusParts();
-        return focus ? focus->GetID() : -1;
-    }
     ButtonListner& Look(std::size_t i)
     {
         return static_cast<ButtonListner&>(*menu.GetButtons()[i].GetListener());
@@ -153,16 +125,11 @@ TEST_F(ScriptMenuTest, ArrowsMoveOnlyAFocusedButtonAndDownWins)
     };
     for (const Case& c : cases)
     {
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, true);
-        Frame();
-        for (unsigned char vk : c.keys)
-            bench.Key(vk, false);
-        Frame();
+        Press(c.keys);
         EXPECT_EQ(Focus(), c.focus);
     }
     // Enter clicks the focused button.
-    Tap(13);
+    Press({13});
     EXPECT_EQ(menu.GetSelected(), 2);
 }
 
@@ -172,7 +139,7 @@ TEST_F(ScriptMenuTest, FirstKeyPressWithoutFocusMovesNothingOfItsOwn)
     menu.Start();
     Frame();
     ASSERT_EQ(Focus(), -1);
-    Tap(advui::VK_DOWN);
+    Press({advui::VK_DOWN});
     // The GUI manager hands a key press without focus to the first button; the menu moved nothing.
     EXPECT_EQ(Focus(), 0);
 }

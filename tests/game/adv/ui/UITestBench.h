@@ -14,6 +14,7 @@
 #include "vexa/Input/CMouse.h"
 
 #include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,47 @@ struct Bench
         mouseDriver->y = y;
     }
     void Key(int vk, bool down) { keyDriver->keys.set(static_cast<std::size_t>(vk), down); }
+};
+
+// A test of one window: Frame() reads one frame's input, then Step() updates the window.
+struct WindowTest : ::testing::Test
+{
+    Bench bench;
+
+    virtual void Step() = 0;
+    void Frame()
+    {
+        bench.Input();
+        Step();
+    }
+    void MoveTo(int x, int y)
+    {
+        bench.Move(x, y);
+        Frame();
+    }
+    void Click()
+    {
+        bench.mouseDriver->left = true;
+        Frame();
+        bench.mouseDriver->left = false;
+        Frame();
+    }
+    // The keys pressed together for a frame, then released for one.
+    void Press(const std::vector<unsigned char>& keys)
+    {
+        for (unsigned char vk : keys)
+            bench.Key(vk, true);
+        Frame();
+        for (unsigned char vk : keys)
+            bench.Key(vk, false);
+        Frame();
+    }
+    // The id of the focused part; -1 for none.
+    static int FocusOf(const Vexa::CGUIManager& manager)
+    {
+        const Vexa::IGUIParts* focus = manager.GetFocusParts();
+        return focus ? focus->GetID() : -1;
+    }
 };
 
 inline Vexa::mstring A(const char* text)
