@@ -237,19 +237,14 @@ void CScriptCardMenu::Update()
     {
         if (m_Keybord)
         {
-            const bool left = m_Keybord->IsPushed(advui::VK_LEFT);
-            const bool right = m_Keybord->IsPushed(advui::VK_RIGHT);
-            const bool up = m_Keybord->IsPushed(advui::VK_UP);
-            const bool down = m_Keybord->IsPushed(advui::VK_DOWN);
-            const IGUIParts* focus = m_GUIManager.GetFocusParts();
-            if ((left || right || up || down) && focus && focus->GetID() >= 0 &&
-                focus->GetID() <= MAX_ARROW_ID)
+            const advui::ARROWKEYS keys = advui::PushedArrows(*m_Keybord);
+            const int id = advui::FocusedIdUpTo(m_GUIManager, MAX_ARROW_ID);
+            if (keys.Any() && id >= 0)
             {
-                const int id = focus->GetID();
                 int next = id;
-                if (left && id > 0)
+                if (keys.left && id > 0)
                     next = id - 1;
-                if (right && id < static_cast<int>(m_Buttons.size()) - 1)
+                if (keys.right && id < static_cast<int>(m_Buttons.size()) - 1)
                     next = id + 1;
                 if (next != id)
                     m_GUIManager.SetFocus(next);

@@ -119,19 +119,15 @@ void CScriptMenu::Update()
         return;
     if (m_Keybord)
     {
-        const bool left = m_Keybord->IsPushed(advui::VK_LEFT);
-        const bool right = m_Keybord->IsPushed(advui::VK_RIGHT);
-        const bool up = m_Keybord->IsPushed(advui::VK_UP);
-        const bool down = m_Keybord->IsPushed(advui::VK_DOWN);
-        const IGUIParts* focus = m_GUIManager.GetFocusParts();
-        if ((left || right || up || down) && focus && focus->GetID() >= 0 && focus->GetID() < MAX_CHOICES)
+        const advui::ARROWKEYS keys = advui::PushedArrows(*m_Keybord);
+        const int id = advui::FocusedIdUpTo(m_GUIManager, MAX_CHOICES - 1);
+        if (keys.Any() && id >= 0)
         {
-            const int id = focus->GetID();
             const int count = static_cast<int>(m_Buttons.size());
             int next = id;
-            if (up && id > 0)
+            if (keys.up && id > 0)
                 next = id - 1;
-            if (down && id < count - 1)
+            if (keys.down && id < count - 1)
                 next = id + 1;
             if (next != id)
                 m_GUIManager.SetFocus(next);

@@ -2,6 +2,8 @@
 
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/Literal.h"
+#include "vexa/GUI/CGUIManager.h"
+#include "vexa/Input/CKeybord.h"
 
 namespace advui
 {
@@ -11,6 +13,24 @@ namespace
 const char SOURCE[] = ".\\adv\\ui\\UIText.cpp";
 constexpr int MAX_CELL = 128;
 } // namespace
+
+ARROWKEYS PushedArrows(const Vexa::CKeybord& keybord)
+{
+    ARROWKEYS keys;
+    keys.left = keybord.IsPushed(VK_LEFT);
+    keys.right = keybord.IsPushed(VK_RIGHT);
+    keys.up = keybord.IsPushed(VK_UP);
+    keys.down = keybord.IsPushed(VK_DOWN);
+    return keys;
+}
+
+int FocusedIdUpTo(const Vexa::CGUIManager& manager, int last)
+{
+    const Vexa::IGUIParts* focus = manager.GetFocusParts();
+    if (!focus || focus->GetID() < 0 || focus->GetID() > last)
+        return -1;
+    return focus->GetID();
+}
 
 const Vexa::mstring& DefaultFace()
 {

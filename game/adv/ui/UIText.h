@@ -5,6 +5,12 @@
 #include "vexa/Auxiliary/Geometry.h"
 #include "vexa/Auxiliary/mstring.h"
 
+namespace Vexa
+{
+class CGUIManager;
+class CKeybord;
+} // namespace Vexa
+
 namespace advui
 {
 
@@ -16,6 +22,20 @@ inline constexpr unsigned char VK_LEFT = 0x25;
 inline constexpr unsigned char VK_UP = 0x26;
 inline constexpr unsigned char VK_RIGHT = 0x27;
 inline constexpr unsigned char VK_DOWN = 0x28;
+
+// The arrow keys pressed in this frame.
+struct ARROWKEYS
+{
+    bool left = false;
+    bool right = false;
+    bool up = false;
+    bool down = false;
+    bool Any() const { return left || right || up || down; }
+};
+ARROWKEYS PushedArrows(const Vexa::CKeybord& keybord);
+
+// The focused part's id when it lies from 0 to last; -1 otherwise (the arrow keys move only those).
+int FocusedIdUpTo(const Vexa::CGUIManager& manager, int last);
 
 // "ＭＳ ゴシック", the face of every adventure window until the settings choose another.
 const Vexa::mstring& DefaultFace();

@@ -54,17 +54,7 @@ struct TextWindowTest : ::testing::Test
         return counts;
     }
 
-    // The page laid out and set the way the engine does it.
-    void Page(const mstring& text)
-    {
-        window.Clear();
-        std::vector<CTextWindow::TEXTDATA> runs(1);
-        runs[0].textFont = window.GetTextFont();
-        runs[0].rubyFont = window.GetRubyFont();
-        runs[0].text = text;
-        window.CalcLayout(window.GetNameFont(), window.m_Name, runs);
-        window.SetText(text);
-    }
+    void Page(const mstring& text) { uitest::SetPage(window, text); }
 };
 
 using Lines = std::vector<std::string>;

@@ -249,15 +249,7 @@ private:
         {
         case 0:
             m_Window.m_Name = Mstr("名前");
-            {
-                const mstring page = Mstr("{漢字\\かんじ}を読む\n二行目の文");
-                std::vector<CTextWindow::TEXTDATA> runs(1);
-                runs[0].textFont = m_Window.GetTextFont();
-                runs[0].rubyFont = m_Window.GetRubyFont();
-                runs[0].text = page;
-                m_Window.CalcLayout(m_Window.GetNameFont(), m_Window.m_Name, runs);
-                m_Window.SetText(page);
-            }
+            uitest::SetPage(m_Window, Mstr("{漢字\\かんじ}を読む\n二行目の文"));
             m_MouseDriver->x = 10;
             m_MouseDriver->y = 10;
             break;

@@ -3,6 +3,7 @@
 // of no shape), a mouse and keyboard on fake drivers, and text helpers.
 
 #include "fixtures/TestSupport.h"
+#include "game/adv/ui/CTextWindow.h"
 #include "support/FakeInputDrivers.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -103,6 +104,18 @@ struct WindowTest : ::testing::Test
         return focus ? focus->GetID() : -1;
     }
 };
+
+// A page laid out and set the way the engine does it: cleared, measured in the current fonts, set.
+inline void SetPage(CTextWindow& window, const Vexa::mstring& text)
+{
+    window.Clear();
+    std::vector<CTextWindow::TEXTDATA> runs(1);
+    runs[0].textFont = window.GetTextFont();
+    runs[0].rubyFont = window.GetRubyFont();
+    runs[0].text = text;
+    window.CalcLayout(window.GetNameFont(), window.m_Name, runs);
+    window.SetText(text);
+}
 
 inline Vexa::mstring A(const char* text)
 {
