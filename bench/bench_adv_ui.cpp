@@ -151,13 +151,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double page = reporter.realTime["BM_TextWindowPage"];
     const double lines = reporter.realTime["BM_DrawStringLines"];
     const double log = reporter.realTime["BM_BackLogOpen"];
-    std::printf(
-        "text window page (CalcLayout, SetText, Draw): %.2f us vs one DrawString a line %.2f us, ratio %.2f "
-        "(goal 2), %.2f%% of the frame (goal 50 us)\n",
-        page, lines, lines > 0 ? page / lines : 0.0, 100.0 * page / FRAME_US);
+    for (const char* run : {"BM_TextWindowPage/1", "BM_TextWindowPage/0"})
+    {
+        const double page = reporter.realTime[run];
+        std::printf(
+            "text window page%s (CalcLayout, SetText, Draw): %.2f us vs one DrawString a line %.2f us, "
+            "ratio %.2f (goal 2), %.2f%% of the frame (goal 50 us)\n",
+            run[18] == '1' ? " with its picture and buttons" : " without picture", page, lines,
+            lines > 0 ? page / lines : 0.0, 100.0 * page / FRAME_US);
+    }
     std::printf("back-log Open and Refresh over 1000 pages: %.2f us, %.3f%% of the frame (goal 1000 us)\n",
                 log, 100.0 * log / FRAME_US);
     benchmark::Shutdown();
