@@ -131,7 +131,7 @@ void PlaceFixtures(const std::filesystem::path& root)
 }
 
 // Scenes of two game passes each; the second pass of each is captured.
-constexpr int SCENES = 9;
+constexpr int SCENES = 10;
 
 class WindowsGame : public IGameThread
 {
@@ -162,7 +162,7 @@ protected:
         CGraphic& g = *m_Graphic;
         g.ClearColor(COLOR_R8G8B8{60, 90, 50});
         g.SetCamera(m_Camera);
-        if (scene <= 3)
+        if (scene <= 3 || scene == 9)
         {
             m_Window.Update();
             if (scene < 2)
@@ -180,7 +180,7 @@ protected:
             m_CardMenu.Update();
             m_CardMenu.Draw(g);
         }
-        else
+        else if (scene == 8)
         {
             m_BackLog.Update();
             m_BackLog.Draw(g);
@@ -300,6 +300,12 @@ private:
             for (int i = 0; i < 4; ++i)
                 m_BackLog.ScrollUp();
             break;
+        case 9:
+            // The second window type loads its picture but draws neither it nor the buttons.
+            m_Window.SetWindowType(2);
+            m_MouseDriver->x = 659;
+            m_MouseDriver->y = 470;
+            break;
         default:
             break;
         }
@@ -337,12 +343,12 @@ TEST(AdventureWindowsCaptureTest, FramesMatchTheOnesLookedAtOnce)
         frames.insert(2 * scene + 1);
     auto game = boost::make_shared<WindowsGame>();
     ASSERT_EQ(vexatest::RunGameCapturing(game, frames, captures.Path()), 0);
-    const char* names[SCENES] = {"reveal_1",       "reveal_2",     "reveal_3",
-                                 "button_caption", "choices",      "cards_dealing",
-                                 "cards_choosing", "cards_chosen", "backlog"};
-    const std::uint64_t hashes[SCENES] = {0x58b079bade7fb780, 0xf448063a0f018586, 0x7fd45f792157caf0,
-                                          0xd5ce32a1188dc16c, 0xf97d7f6a2c8d39ca, 0x109fca19abfaf0d6,
-                                          0x3871801f39a3375,  0xcf5cfbde7134bb3f, 0x45ef640aa2db34e};
+    const char* names[SCENES] = {"reveal_1", "reveal_2",      "reveal_3",       "button_caption",
+                                 "choices",  "cards_dealing", "cards_choosing", "cards_chosen",
+                                 "backlog",  "window_type_2"};
+    const std::uint64_t hashes[SCENES] = {
+        0x58b079bade7fb780, 0xf448063a0f018586, 0x7fd45f792157caf0, 0xd5ce32a1188dc16c, 0xf97d7f6a2c8d39ca,
+        0x109fca19abfaf0d6, 0x3871801f39a3375,  0xcf5cfbde7134bb3f, 0x45ef640aa2db34e,  0xfdbb275b3e9494d5};
     for (int scene = 0; scene < SCENES; ++scene)
     {
         char file[32];
