@@ -2,8 +2,11 @@
 
 #include "game/adv/ui/CTextWindow.h"
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Graphic/Vertex2D.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Vexa;
@@ -498,5 +501,52 @@ TEST_F(TextWindowTest, SaveWithTooManyEntriesIsRefusedAndChangesNothing)
         doc += "</textwindow>";
         EXPECT_THROW(uitest::LoadElement(doc, [&](CXMLReader& r) { window.Load(r); }), CException) << key;
         EXPECT_EQ(Bytes(window.GetText()), "keep");
+    }
+}
+
+TEST_F(TextWindowTest, DrawPostsNothingForAnEmptyWindow)
+{
+    bench.g.Clear();
+    window.Draw(bench.g.graphic);
+    EXPECT_TRUE(bench.g.frame.messages.empty());
+    window.SetText(A("a"));
+    window.Draw(bench.g.graphic);
+    EXPECT_FALSE(bench.g.frame.messages.empty());
+}
+
+TEST_F(TextWindowTest, DrawPlacesEveryGlyphWhereItsPieceSaysAtEveryRevealStage)
+{
+    window.SetWindowType(0); // the text alone
+    window.m_Name = A("Nm");
+    Page(A("ab{c\\xy}de{\\zz}\nf{") + SJIS(KAN) + A("\\") + SJIS(KANA) + A("}g"));
+    // Every glyph quad's corners, as sorted text, for one way of drawing.
+    const auto glyphs = [&](const std::function<void()>& draw)
+    {
+        bench.g.Clear();
+        draw();
+        std::vector<std::string> corners;
+        for (const auto& quad : drawingtest::Draws<VERTEX_SPRITE>(bench.g.frame))
+        {
+            std::string text;
+            for (const auto& v : quad)
+                text += std::to_string(v.x) + "," + std::to_string(v.y) + " ";
+            corners.push_back(text);
+        }
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    };
+    for (int nowstep = 0; nowstep <= window.m_TextLength.step; nowstep += 10)
+    {
+        window.m_TextLength.nowstep = nowstep;
+        const auto together = glyphs([&] { window.Draw(bench.g.graphic); });
+        const auto apart = glyphs(
+            [&]
+            {
+                for (const auto& d : window.MakeTextDraws())
+                    bench.g.graphic.DrawString(d.position, d.font, COLOR_A8R8G8B8{255, 255, 255, 255}, d.text,
+                                               d.count, 0);
+            });
+        EXPECT_EQ(together, apart) << "nowstep " << nowstep;
+        EXPECT_FALSE(together.empty());
     }
 }
