@@ -301,3 +301,15 @@ TEST_F(BackLogTest, KeepsTheNewestThousandEntries)
     EXPECT_EQ(log.GetSlider().GetValue(), 999);
     EXPECT_EQ(Shown(), (Lines{"page 1000"}));
 }
+
+TEST_F(BackLogTest, DrawsOnlyTheVeilWhileItsPictureLoads)
+{
+    Pages(3);
+    log.Open();
+    bench.g.Clear();
+    log.Draw(bench.g.graphic);
+    int calls = 0;
+    for (const std::string& line : drawingtest::Describe(bench.g.frame))
+        calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(calls, 1);
+}

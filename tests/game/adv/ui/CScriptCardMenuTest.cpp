@@ -344,3 +344,25 @@ TEST_F(CardMenuTest, CardMenuSavesItsCardsAndALoadDealsAgain)
     EXPECT_EQ(loaded.GetDealtCards()[2]->delay, 20);
     EXPECT_EQ(loaded.GetButtons().size(), 3u);
 }
+
+TEST_F(CardMenuTest, DrawsNothingBeforeItOpensThenTheDarkening)
+{
+    Open(2);
+    const auto drawCalls = [&]
+    {
+        bench.g.Clear();
+        menu.Draw(bench.g.graphic);
+        int calls = 0;
+        for (const std::string& line : drawingtest::Describe(bench.g.frame))
+            calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
+        return calls;
+    };
+    EXPECT_EQ(drawCalls(), 0);
+    Frame();
+    ASSERT_EQ(menu.GetPhase(), 1);
+    // The black screen alone while it darkens.
+    EXPECT_EQ(drawCalls(), 1);
+    RunToPhase(2);
+    // The black screen and the first card, whose delay is 0 from the start.
+    EXPECT_EQ(drawCalls(), 2);
+}
