@@ -308,8 +308,5 @@ TEST_F(BackLogTest, DrawsOnlyTheVeilWhileItsPictureLoads)
     log.Open();
     bench.g.Clear();
     log.Draw(bench.g.graphic);
-    int calls = 0;
-    for (const std::string& line : drawingtest::Describe(bench.g.frame))
-        calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(uitest::DrawCalls(bench.g.frame), 1);
 }

@@ -352,10 +352,7 @@ TEST_F(CardMenuTest, DrawsNothingBeforeItOpensThenTheDarkening)
     {
         bench.g.Clear();
         menu.Draw(bench.g.graphic);
-        int calls = 0;
-        for (const std::string& line : drawingtest::Describe(bench.g.frame))
-            calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
-        return calls;
+        return uitest::DrawCalls(bench.g.frame);
     };
     EXPECT_EQ(drawCalls(), 0);
     Frame();

@@ -117,6 +117,15 @@ inline void SetPage(CTextWindow& window, const Vexa::mstring& text)
     window.SetText(text);
 }
 
+// The number of primitives drawn into the frame.
+inline int DrawCalls(const Vexa::RENDERFRAME& frame)
+{
+    int calls = 0;
+    for (const std::string& line : drawingtest::Describe(frame))
+        calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
+    return calls;
+}
+
 inline Vexa::mstring A(const char* text)
 {
     return Vexa::String::FromASCII(text);
