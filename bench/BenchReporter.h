@@ -32,3 +32,20 @@ public:
 };
 
 } // namespace vexabench
+
+#include <cstdio>
+
+namespace vexabench
+{
+
+// One line of a case against its peer, in milliseconds; the ratio is the peer's time over the
+// case's (above 1: the case is faster), and the goal that ratio should reach.
+inline void PrintVersus(SpeedReporter& reporter, const char* label, const std::string& name,
+                        const std::string& peer, double goal)
+{
+    const double t = reporter.realTime[name], p = reporter.realTime[peer];
+    std::printf("%s: %.3f ms vs %s %.3f ms, ratio %.2f (goal %.2f)\n", label, t, peer.c_str(), p,
+                t > 0 ? p / t : 0.0, goal);
+}
+
+} // namespace vexabench

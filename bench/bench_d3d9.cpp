@@ -540,6 +540,90 @@ void BM_SDL_QuadRotatedLinear(benchmark::State& state)
 }
 } // namespace
 
+// The heavy frame shaded on the calling thread alone.
+void BM_D3D9_HeavyFrameOneWorker(benchmark::State& state)
+{
+    Frame f;
+    f.s.dev->SetShadingWorkers(1);
+    for (auto _ : state)
+    {
+        f.s.dev->BeginScene();
+        f.Heavy();
+        f.s.dev->EndScene();
+        f.s.dev->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// An all-translucent 800 x 600 picture: alpha changes every few pixels, as a real picture's soft
+// edges do, so that no group of pixels is all opaque or all clear.
+std::vector<std::uint32_t> TranslucentPicture()
+{
+    std::vector<std::uint32_t> v = Picture();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const std::uint32_t a = 16 + std::uint32_t((x / 3 * 29 + y * 7) % 224);
+            std::uint32_t& p = v[std::size_t(y) * kW + x];
+            p = (p & 0xFFFFFFu) | a << 24;
+        }
+    return v;
+}
+
+void BM_D3D9_Quad1to1Translucent(benchmark::State& state)
+{
+    Scene s;
+    s.dev->SetTexture(0, s.MakeTexture(1024, 1024, kW, kH, TranslucentPicture(), kW));
+    s.Filter(D3DTEXF_LINEAR);
+    for (auto _ : state)
+        s.Quad(0, 0, kW, kH, 0, 0, 1024, 1024);
+}
+
+#if defined(VEXA_HAVE_PIXMAN)
+void BM_Pixman_Quad1to1Translucent(benchmark::State& state)
+{
+    PixmanScene p;
+    // The same picture, premultiplied as pixman blends it, in the buffer its image already wraps.
+    const std::vector<std::uint32_t> picture = TranslucentPicture();
+    for (std::size_t i = 0; i < picture.size(); ++i)
+    {
+        const std::uint32_t c = picture[i], a = c >> 24;
+        auto m = [&](int sh) { return (((c >> sh) & 255) * a + 127) / 255 << sh; };
+        p.src[i] = (a << 24) | m(16) | m(8) | m(0);
+    }
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.srcImage, nullptr, p.dstImage, 0, 0, 0, 0, 0, 0, kW, kH);
+}
+#endif
+
+// SDL's normal copy path, SDL_RenderCopy with blending, on the same soft-edged picture.
+void BM_SDL_Quad1to1Copy(benchmark::State& state)
+{
+    SdlScene s;
+    for (auto _ : state)
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+}
+
+// The lines of the speed goals: each case against its peer with the ratio and the goal.
+void PrintGoals(vexabench::SpeedReporter& reporter)
+{
+#if defined(VEXA_HAVE_PIXMAN)
+    vexabench::PrintVersus(reporter, "rotated and scaled bilinear quad", "BM_D3D9_QuadRotatedLinear",
+                           "BM_Pixman_QuadRotatedLinear", 2.5);
+    vexabench::PrintVersus(reporter, "1:1 blend of an all-translucent picture", "BM_D3D9_Quad1to1Translucent",
+                           "BM_Pixman_Quad1to1Translucent", 1.0);
+#endif
+    vexabench::PrintVersus(reporter, "1:1 blend against SDL's blended copy", "BM_D3D9_Quad1to1",
+                           "BM_SDL_Quad1to1Copy", 1.0);
+    const double heavy = reporter.realTime["BM_D3D9_HeavyFrame"];
+    const double one = reporter.realTime["BM_D3D9_HeavyFrameOneWorker"];
+    std::printf("heavy frame on one worker: %.3f ms vs a 16.7 ms frame, %.0f%% of it (goal 4 ms)\n", one,
+                one / 16.7 * 100.0);
+    std::printf(
+        "heavy frame on the default workers: %.3f ms vs one worker %.3f ms, ratio %.2f, %.0f%% of a 16.7 "
+        "ms frame (goal 2.5 ms)\n",
+        heavy, one, heavy > 0 ? one / heavy : 0.0, heavy / 16.7 * 100.0);
+}
+
 BENCHMARK(BM_D3D9_Quad1to1)->Unit(benchmark::kMillisecond);
 #if defined(VEXA_HAVE_PIXMAN)
 BENCHMARK(BM_Pixman_Quad1to1)->Unit(benchmark::kMillisecond);
@@ -558,6 +642,12 @@ BENCHMARK(BM_D3D9_Glyphs200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Model2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_TypicalFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3D9_HeavyFrameOneWorker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDL_Quad1to1Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3D9_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
+#if defined(VEXA_HAVE_PIXMAN)
+BENCHMARK(BM_Pixman_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
+#endif
 
 // After the table: each device case against its peers (a ratio above 1 means the device is faster),
 // and the frames in milliseconds.
@@ -582,6 +672,7 @@ int main(int argc, char** argv)
         std::printf("%-28s %8.3f ms\n", name, reporter.realTime[name]);
     std::printf("heavy frame uses %.0f%% of a 16.7 ms frame\n",
                 reporter.realTime["BM_D3D9_HeavyFrame"] / 16.7 * 100.0);
+    PrintGoals(reporter);
     benchmark::Shutdown();
     return 0;
 }

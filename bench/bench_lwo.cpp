@@ -192,6 +192,14 @@ BENCHMARK_CAPTURE(LoadModel, 200000, 200000)->Name("BM_LoadModel200000")->Unit(b
 BENCHMARK(BM_EmptyFrameReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawToneModel)->Unit(benchmark::kMillisecond);
 
+// The line of the speed goal: the tone model frame against the empty frame.
+void PrintModelGoal(double draw, double empty)
+{
+    std::printf(
+        "2,000-triangle tone model frame: %.3f ms vs the empty frame %.3f ms, ratio %.2f (goal 3 ms)\n", draw,
+        empty, draw > 0 ? empty / draw : 0.0);
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -209,6 +217,7 @@ int main(int argc, char** argv)
     std::printf("frame with a 2,000-triangle tone model and outline at 800x600: %.2f ms (the model %.2f ms), "
                 "ratio to the empty frame %.2f\n",
                 draw, draw - empty, empty > 0 ? draw / empty : 0.0);
+    PrintModelGoal(draw, empty);
     benchmark::Shutdown();
     return 0;
 }

@@ -150,6 +150,15 @@ BENCHMARK(BM_RasteriseAndUploadNewGlyph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw400CachedGlyphs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOf300DistinctGlyphs)->Unit(benchmark::kMicrosecond);
 
+// The line of the speed goal: the first frame of a page of 300 new glyphs against FreeType rendering
+// 300 glyphs itself.
+void PrintPageGoal(double pageUs, double freeTypeUs)
+{
+    const double page = pageUs / 1000.0, peer = freeTypeUs * 300 / 1000.0;
+    std::printf("page of 300 new glyphs: %.3f ms vs 300 FreeType renders %.3f ms, ratio %.2f (goal 6 ms)\n",
+                page, peer, page > 0 ? peer / page : 0.0);
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -177,6 +186,8 @@ int main(int argc, char** argv)
             const double us =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             std::printf("300 distinct glyphs, frame %d: %10.1f us\n", frame + 1, us);
+            if (frame == 0)
+                PrintPageGoal(us, reference);
         }
     }
     benchmark::Shutdown();

@@ -16,6 +16,9 @@
 #include "tests/fixtures/GraphicsFixtures.h"
 
 #include <benchmark/benchmark.h>
+#if defined(VEXA_HAVE_PIXMAN)
+#include <pixman.h>
+#endif
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +54,34 @@ void BM_PresentScaled800x600To1920x1080(benchmark::State& state)
         driver.Present();
     }
 }
+
+#if defined(VEXA_HAVE_PIXMAN)
+// The peer of the scaled present: pixman's bilinear scale of the same frame into the letterbox
+// rectangle of a 1920 x 1080 frame, with the bars cleared.
+void BM_PixmanPresentScaled800x600To1920x1080(benchmark::State& state)
+{
+    std::vector<std::uint32_t> frame(800 * 600), screen(1920 * 1080);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, 800, 600, frame.data(), 800 * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, 1920, 1080, screen.data(), 1920 * 4);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(800.0 / 1440.0),
+                                pixman_double_to_fixed(600.0 / 1080.0));
+    pixman_image_set_transform(src, &scale);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    for (auto _ : state)
+    {
+        pixman_fill(screen.data(), 1920, 32, 0, 0, 240, 1080, 0);
+        pixman_fill(screen.data(), 1920, 32, 1680, 0, 240, 1080, 0);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 240, 0, 1440, 1080);
+        benchmark::DoNotOptimize(screen.data());
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+#endif
 
 using vexatest::NamedTexture;
 
@@ -160,6 +191,9 @@ void BM_AdventureFrame(benchmark::State& state)
 BENCHMARK(BM_ReferenceFrameCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentScaled800x600To1920x1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdventureFrame)->Unit(benchmark::kMillisecond);
+#if defined(VEXA_HAVE_PIXMAN)
+BENCHMARK(BM_PixmanPresentScaled800x600To1920x1080)->Unit(benchmark::kMillisecond);
+#endif
 
 int main(int argc, char** argv)
 {
@@ -173,6 +207,11 @@ int main(int argc, char** argv)
                 reference > 0 ? present / reference : 0.0);
     std::printf("adventure frame: %.3f ms = %.1f frames a second, %.0f%% of it executing on the device\n",
                 frame, frame > 0 ? 1000.0 / frame : 0.0, g_DeviceShare * 100);
+#if defined(VEXA_HAVE_PIXMAN)
+    vexabench::PrintVersus(reporter, "present 800x600 scaled to 1920x1080 (goal: 2 ms or less)",
+                           "BM_PresentScaled800x600To1920x1080", "BM_PixmanPresentScaled800x600To1920x1080",
+                           1.0);
+#endif
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/d3d9/Blender.h"
 
 #include "platform/d3d9/ColorMath.h"
+#include "platform/d3d9/Cpu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -219,14 +220,67 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
     return i;
 }
 
-bool HasAvx2()
+#endif
+
+#if defined(__SSE2__)
+// A blend whose factors and operation are fixed at compile time, so that the factor and operation
+// choices of BlendHalf fold away: the same arithmetic as the general case, so the same pixels.
+template <DWORD Src, DWORD Dest, DWORD Op>
+void BlendSpanFixed(const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n, int& i)
 {
-    static const bool has = []
+    const BlendSetup b{true, Src, Dest, Op};
+    for (; i + 4 <= n; i += 4)
+        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
+                    mask ? mask + i : nullptr);
+}
+
+// MAX and MIN take each channel's larger or smaller byte whatever the factors.
+template <bool Max>
+void BlendSpanExtreme(const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n, int& i)
+{
+    for (; i + 4 <= n; i += 4)
     {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i old = _mm_loadu_si128(d);
+        __m128i v = Max ? _mm_max_epu8(s, old) : _mm_min_epu8(s, old);
+        if (mask)
+        {
+            const __m128i keep = Mask4(mask + i);
+            v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old));
+        }
+        _mm_storeu_si128(d, v);
+    }
+}
+
+// The blends the engine sets besides the normal one; false for any other.
+bool BlendSpanKnown(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst,
+                    const std::uint8_t* mask, int n, int& i)
+{
+    if (b.op == D3DBLENDOP_MAX || b.op == D3DBLENDOP_MIN)
+    {
+        if (b.op == D3DBLENDOP_MAX)
+            BlendSpanExtreme<true>(src, dst, mask, n, i);
+        else
+            BlendSpanExtreme<false>(src, dst, mask, n, i);
+        return true;
+    }
+    const auto is = [&](DWORD sf, DWORD df, DWORD op) { return b.src == sf && b.dest == df && b.op == op; };
+    if (is(D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD))
+        BlendSpanFixed<D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD>(src, dst, mask, n, i);
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT))
+        BlendSpanFixed<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT>(src, dst, mask, n, i);
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT))
+        BlendSpanFixed<D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT>(src, dst, mask, n, i);
+    else if (is(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD))
+        BlendSpanFixed<D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD>(src, dst, mask, n, i);
+    else if (is(D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD))
+        BlendSpanFixed<D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD>(src, dst, mask, n, i);
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD))
+        BlendSpanFixed<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD>(src, dst, mask, n, i);
+    else
+        return false;
+    return true;
 }
 #endif
 } // namespace
@@ -322,10 +376,13 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
             _mm_storeu_si128(d, BlendNormal4(s, _mm_loadu_si128(d)));
         }
     }
-    for (; i + 4 <= n; i += 4)
+    if (!BlendSpanKnown(b, src, dst, mask, n, i))
     {
-        BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
-                    mask ? mask + i : nullptr);
+        for (; i + 4 <= n; i += 4)
+        {
+            BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
+                        mask ? mask + i : nullptr);
+        }
     }
 #endif
     for (; i < n; ++i)

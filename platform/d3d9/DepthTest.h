@@ -43,6 +43,9 @@ inline bool DepthPasses(DWORD func, std::uint32_t z, std::uint32_t stored)
     }
 }
 
+// out[i] = QuantiseDepth(float(z0 + dz * i), maxValue) for n pixels.
+void QuantiseDepthSpan(double z0, double dz, std::uint32_t maxValue, std::uint32_t* out, int n);
+
 // Tests n pixels, clearing mask[i] where the test fails and storing z where it passes (when write).
 // Returns the number of pixels that passed.
 int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask,

@@ -2,8 +2,13 @@
 
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/ShadeWorkers.h"
 #include "platform/d3d9/VertexLayout.h"
 #include "platform/d3d9/VertexProcessor.h"
+#include "platform/system/TestMode.h"
+
+#include <algorithm>
+#include <thread>
 
 #include <cstring>
 
@@ -37,11 +42,19 @@ Device::Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation,
     m_Owner->AddRef();
     CreateSwapChain(params);
     ResetStates();
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_ShadingWorkers = system::GetTestOptions().enabled ? 1u : std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 4u);
 }
 
 Device::~Device()
 {
+    m_Workers.reset();
     m_Owner->Release();
+}
+
+void Device::SetShadingWorkers(unsigned count)
+{
+    m_ShadingWorkers = std::clamp(count, 1u, 8u);
 }
 
 void Device::CreateSwapChain(const D3DPRESENT_PARAMETERS& params)

@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/PipelineTypes.h"
+#include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Texture.h"
@@ -19,6 +20,7 @@ namespace platform::d3d9
 
 class Direct3D9;
 class VertexProcessor;
+class ShadeWorkers;
 struct PixelState;
 
 // Receives each presented frame (for example a window presenter).
@@ -120,6 +122,12 @@ public:
                         D3DTEXTUREFILTERTYPE filter);
     HRESULT GetFrontBufferData(UINT swapChain, Surface* destination);
 
+    // How many threads shade a large draw, each a set of bands of rows (1 to 8; the pixels are the
+    // same for any count). The default is up to 4 and never more than the processor's cores less
+    // two, and 1 in the test mode.
+    void SetShadingWorkers(unsigned count);
+    unsigned ShadingWorkers() const { return m_ShadingWorkers; }
+
     // The presented picture, always readable; and where presented frames go besides (may be null).
     Surface& FrontBuffer() { return *m_FrontBuffer.Get(); }
     void SetPresentTarget(IPresentTarget* target) { m_PresentTarget = target; }
@@ -154,6 +162,10 @@ private:
     void DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tri, const PixelState& ps);
     void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
                             const std::vector<std::int64_t>& verts, const PixelState& ps);
+    // Triangles of one draw wait in a list, covering about area pixels, so that a large draw is
+    // shaded by several threads at once.
+    void QueueTriangle(const Triangle& tri, bool perspective, double area);
+    void ShadeQueued(const PixelState& ps, Surface& target, Surface* depth);
 
     Direct3D9* m_Owner;
     D3DDEVICE_CREATION_PARAMETERS m_Creation;
@@ -186,6 +198,15 @@ private:
     std::unique_ptr<VertexProcessor> m_VertexProcessor;
     std::vector<std::int64_t> m_DrawVertices;
     std::vector<std::int64_t> m_DrawTriangles;
+    struct QueuedTriangle
+    {
+        Triangle tri;
+        bool perspective;
+    };
+    std::vector<QueuedTriangle> m_Queued;
+    double m_QueuedArea = 0;
+    unsigned m_ShadingWorkers = 1;
+    std::unique_ptr<ShadeWorkers> m_Workers;
 };
 
 using IDirect3DDevice9 = Device;

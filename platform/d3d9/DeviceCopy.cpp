@@ -3,6 +3,7 @@
 #include "platform/d3d9/DepthTest.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Resampler.h"
 #include "platform/d3d9/Sampler.h"
 
 #include <algorithm>
@@ -66,10 +67,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             PixelRect r = area;
             if (Intersect(r, PixelRect{0, 0, int(target.Width()), int(target.Height())}))
             {
+                target.WillOverwrite(r);
                 std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
                 for (int y = r.y0; y < r.y1; ++y)
-                    WriteRow(target.Format(), colours.data(), target.Row(UINT(y)) + std::size_t(r.x0) * bpp,
-                             colours.size());
+                    WriteRow(target.Format(), colours.data(),
+                             target.OverwrittenRow(UINT(y)) + std::size_t(r.x0) * bpp, colours.size());
                 target.Touch();
             }
         }
@@ -92,7 +94,12 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (m_Lost)
         return D3DERR_DEVICELOST;
-    CopyPixels(*m_BackBuffer.Get(), *m_FrontBuffer.Get());
+    // The presented pixels change hands instead of being copied; the back buffer keeps them too, as
+    // a copy would, but takes them back only where it is read or partly written again.
+    Surface& back = *m_BackBuffer.Get();
+    Surface& front = *m_FrontBuffer.Get();
+    front.SwapPixels(back);
+    back.OweCopyOf(front);
     if (m_PresentTarget)
         m_PresentTarget->Show(*m_FrontBuffer.Get());
     return D3D_OK;
@@ -136,23 +143,23 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     std::uint32_t alphaOr;
     const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);
     const TextureView view{texels, pitch, alphaOr, int(source->Width()), int(source->Height())};
-    const SamplerSetup sampler{filter == D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
-    const int sw = s.x1 - s.x0, sh = s.y1 - s.y0, dw = d.x1 - d.x0, dh = d.y1 - d.y0;
+    dest->WillOverwrite(d);
+    const int dw = d.x1 - d.x0, dh = d.y1 - d.y0;
     const unsigned bpp = BytesPerPixel(dest->Format());
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(dw));
+    RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
+    const bool argb = dest->Format() == D3DFMT_A8R8G8B8 || dest->Format() == D3DFMT_X8R8G8B8;
+    std::vector<std::uint32_t> row(argb ? 0 : static_cast<std::size_t>(dw));
     for (int y = 0; y < dh; ++y)
     {
-        const float v = float(s.y0) + (float(y) + 0.5f) * float(sh) / float(dh);
-        for (int x = 0; x < dw; ++x)
+        std::uint8_t* to = dest->OverwrittenRow(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
+        if (argb)
         {
-            const float u = float(s.x0) + (float(x) + 0.5f) * float(sw) / float(dw);
-            if (sw == dw && sh == dh)
-                row[std::size_t(x)] = texels[std::size_t(s.y0 + y) * pitch + std::size_t(s.x0 + x)] | alphaOr;
-            else
-                row[std::size_t(x)] =
-                    sampler.linear ? SampleLinear(view, sampler, u, v) : SamplePoint(view, sampler, u, v);
+            // Scaled straight into the target's row.
+            scaler.Row(y, reinterpret_cast<std::uint32_t*>(to));
+            continue;
         }
-        WriteRow(dest->Format(), row.data(), dest->Row(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp, row.size());
+        scaler.Row(y, row.data());
+        WriteRow(dest->Format(), row.data(), to, row.size());
     }
     dest->Touch();
     return D3D_OK;

@@ -6,6 +6,7 @@
 #include "platform/d3d9/Diagnostics.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
+#include "platform/d3d9/ShadeWorkers.h"
 #include "platform/d3d9/VertexProcessor.h"
 
 #include <algorithm>
@@ -282,8 +283,45 @@ bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>&
         return false;
     if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
         return false;
-    ShadeTriangle(tri, false, ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
+    QueueTriangle(tri, false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1));
+    ShadeQueued(ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
     return true;
+}
+
+void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
+{
+    m_Queued.push_back(QueuedTriangle{tri, perspective});
+    m_QueuedArea += area;
+}
+
+void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
+{
+    // Below this many pixels a draw is not worth waking the other threads for.
+    constexpr double kParallelArea = 20000.0;
+    constexpr int kBandRows = 8;
+    const int parts = int(m_ShadingWorkers);
+    if (parts > 1 && m_QueuedArea > kParallelArea)
+    {
+        if (!m_Workers)
+            m_Workers = std::make_unique<ShadeWorkers>();
+        // Pixels owed to the target are copied now, before the threads write its rows.
+        target.Row(0);
+        m_Workers->Run(parts,
+                       [&](int part)
+                       {
+                           const RowBands bands{kBandRows, parts, part};
+                           for (const QueuedTriangle& q : m_Queued)
+                               ShadeTriangle(q.tri, q.perspective, ps, target, depth, bands);
+                       });
+        target.Touch();
+    }
+    else
+    {
+        for (const QueuedTriangle& q : m_Queued)
+            ShadeTriangle(q.tri, q.perspective, ps, target, depth);
+    }
+    m_Queued.clear();
+    m_QueuedArea = 0;
 }
 
 void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tris, const PixelState& ps)
@@ -295,6 +333,10 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     // Keeps projected positions well inside the rasteriser's coordinate range.
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
+    // Only the attributes shading reads get planes: the diffuse colour, and the coordinates of the
+    // stages that read their textures.
+    auto reads = [&](int s) { return s < ps.activeStages && StageReadsTexture(ps.stages[s]); };
+    const int attrs = reads(1) ? kAttrTex1 + 2 : reads(0) ? kAttrTex0 + 2 : kAttrDiffuse + 4;
 
     // weighted: the attributes were already multiplied by 1/w; flat: the vertices' diffuse colour (or
     // null when they differ).
@@ -304,7 +346,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         for (int i = 0; i < 3; ++i)
         {
             // Interpolation is affine when every vertex has the same w.
-            for (int k = 0; k < kAttrCount; ++k)
+            for (int k = 0; k < attrs; ++k)
             {
                 if (weighted && !perspective)
                     v[i].a[k] /= v[i].invW;
@@ -313,14 +355,16 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             }
         }
         Triangle tri;
-        if (!SetupTriangle(v[0], v[1], v[2], cull, kAttrCount, clip, tri))
+        if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri))
             return;
         if (flat)
         {
             tri.flatDiffuse = true;
             std::memcpy(tri.diffuse, flat, sizeof(tri.diffuse));
         }
-        ShadeTriangle(tri, perspective, ps, target, depth);
+        const double area = 0.5 * std::fabs(double(v[1].x - v[0].x) * double(v[2].y - v[0].y) -
+                                            double(v[2].x - v[0].x) * double(v[1].y - v[0].y));
+        QueueTriangle(tri, perspective, area);
     };
     auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
     {
@@ -361,6 +405,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             shade(v, true, flatDiffuse(c));
         }
     }
+    ShadeQueued(ps, target, depth);
 }
 
 void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,

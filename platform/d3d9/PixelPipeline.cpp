@@ -166,7 +166,7 @@ bool StageReadsTexture(const StageSetup& stage)
 }
 
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
-                   Surface* depth)
+                   Surface* depth, const RowBands& bands)
 {
     const D3DFORMAT format = color.Format();
     const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
@@ -219,6 +219,18 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
+        if (!bands.Has(y))
+        {
+            // On to the next row of this thread's bands (the loop's own step makes the last move).
+            const int group = bands.height * bands.count;
+            int start = y / group * group + bands.index * bands.height;
+            if (start <= y)
+                start += group;
+            const int to = std::min(start, tri.maxY + 1);
+            walker.Skip(to - y - 1);
+            y = to - 1;
+            continue;
+        }
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
@@ -242,11 +254,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                 const int nd = std::min<int>(n, int(depth->Width()) - x);
                 const double z0 = tri.z.At(x, y);
                 const std::uint32_t maxZ = depth->DepthMax();
-                for (int i = 0; i < n; ++i)
-                {
-                    mask[i] = 1;
-                    zbuf[i] = QuantiseDepth(float(z0 + tri.z.dx * i), maxZ);
-                }
+                std::fill_n(mask, n, std::uint8_t(1));
+                QuantiseDepthSpan(z0, tri.z.dx, maxZ, zbuf, n);
                 // Pixels beyond a smaller depth surface are drawn untested.
                 if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 &&
                     nd == n)
@@ -311,7 +320,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                 WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
         }
     }
-    color.Touch();
+    if (bands.count == 1)
+        color.Touch();
 }
 
 } // namespace platform::d3d9

@@ -28,10 +28,21 @@ struct PixelState
     SamplerSetup minify[kCombinerStages];
 };
 
+// The rows one of several shading threads draws: bands of height rows dealt out in turn, band
+// index of count. The default draws every row.
+struct RowBands
+{
+    int height = 1;
+    int count = 1;
+    int index = 0;
+    bool Has(int y) const { return count == 1 || (y / height) % count == index; }
+};
+
 // Draws the triangle into the colour surface, testing against the depth surface when one is given
-// and depth testing is on. perspective: the attributes of the vertices were multiplied by 1/w.
+// and depth testing is on. perspective: the attributes of the vertices were multiplied by 1/w. With
+// bands of several threads only their rows are drawn, and the caller marks the surface changed.
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& state, Surface& color,
-                   Surface* depth);
+                   Surface* depth, const RowBands& bands = RowBands{});
 
 // Whether the triangle's result does not depend on how its attribute planes were rounded: one
 // colour, and every texture it reads mapped one texel per pixel onto texel centres.

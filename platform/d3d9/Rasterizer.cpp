@@ -102,6 +102,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     out.attrCount = attrCount;
     for (int k = 0; k < attrCount; ++k)
         out.a[k] = plane(v0.a[k], v1.a[k], v2.a[k]);
+    for (int k = attrCount; k < kAttrCount; ++k)
+        out.a[k] = Plane{0, 0, 0}; // not read; set so that copies of the triangle copy values
     return true;
 }
 
@@ -275,6 +277,22 @@ void SpanWalker::Next()
             ++b.q;
             b.r -= b.d;
         }
+    }
+}
+
+void SpanWalker::Skip(int rows)
+{
+    if (m_Rectangle || rows <= 0)
+        return;
+    for (Bound& b : m_Bounds)
+    {
+        b.q += b.qd * rows;
+        if (b.kind == 2)
+            continue;
+        // 0 <= r, rd < d: the remainders of the rows carry into the quotient.
+        const std::int64_t r = b.r + b.rd * rows;
+        b.q += r / b.d;
+        b.r = r % b.d;
     }
 }
 

@@ -72,6 +72,8 @@ public:
     explicit SpanWalker(const Triangle& tri);
     void Span(int& x0, int& x1) const;
     void Next();
+    // The same as rows calls of Next.
+    void Skip(int rows);
 
 private:
     struct Bound

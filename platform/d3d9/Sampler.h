@@ -32,6 +32,12 @@ struct SamplerSetup
 // Maps a texel index into the texture by the address mode.
 int AddressTexel(int i, int size, DWORD mode);
 
+// The texel index point sampling reads at a coordinate (before addressing).
+int PointTexel(float u);
+// The linear-filter position of a coordinate in 1/256 texel, rounded to nearest: the left (upper)
+// tap is the result >> 8, the weight of the right (lower) one the result & 255.
+int LinearPosition(float u);
+
 std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v);
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v);
 

@@ -3,6 +3,9 @@
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/Texture.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform::d3d9
 {
 
@@ -60,6 +63,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD)
             return D3DERR_INVALIDCALL;
         offset = std::size_t(rect->top) * m_Pitch + std::size_t(rect->left) * BytesPerPixel(m_Desc.Format);
     }
+    Settle();
     locked->Pitch = INT(m_Pitch);
     locked->pBits = m_Bits.data() + offset;
     m_Locked = true;
@@ -77,6 +81,7 @@ HRESULT Surface::UnlockRect()
 
 const std::uint32_t* Surface::ArgbPixels(std::size_t& pitchWords, std::uint32_t& alphaOr)
 {
+    Settle();
     const D3DFORMAT format = m_Desc.Format;
     if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8)
     {
@@ -94,6 +99,60 @@ const std::uint32_t* Surface::ArgbPixels(std::size_t& pitchWords, std::uint32_t&
         m_ShadowVersion = m_Version;
     }
     return m_Shadow.data();
+}
+
+void Surface::SwapPixels(Surface& other)
+{
+    Settle();
+    other.Settle();
+    m_Bits.swap(other.m_Bits);
+    Touch();
+    other.Touch();
+}
+
+void Surface::OweCopyOf(Surface& from)
+{
+    from.Settle();
+    m_OwedFrom = RefPtr<Surface>(&from);
+    m_Owed = PixelRect{0, 0, int(m_Desc.Width), int(m_Desc.Height)};
+}
+
+void Surface::WillOverwrite(const PixelRect& r)
+{
+    if (!m_OwedFrom)
+        return;
+    PixelRect& o = m_Owed;
+    if (r.x1 <= o.x0 || r.x0 >= o.x1 || r.y1 <= o.y0 || r.y0 >= o.y1)
+        return; // nothing owed is written
+    const bool fullHeight = r.y0 <= o.y0 && r.y1 >= o.y1;
+    const bool fullWidth = r.x0 <= o.x0 && r.x1 >= o.x1;
+    // Only a part that leaves the rest a rectangle is taken off; otherwise the rest is copied now.
+    if (fullHeight && r.x0 <= o.x0 && r.x1 > o.x0)
+        o.x0 = std::min(r.x1, o.x1);
+    else if (fullHeight && r.x1 >= o.x1 && r.x0 < o.x1)
+        o.x1 = std::max(r.x0, o.x0);
+    else if (fullWidth && r.y0 <= o.y0 && r.y1 > o.y0)
+        o.y0 = std::min(r.y1, o.y1);
+    else if (fullWidth && r.y1 >= o.y1 && r.y0 < o.y1)
+        o.y1 = std::max(r.y0, o.y0);
+    else
+    {
+        PayOwed();
+        return;
+    }
+    if (o.x0 >= o.x1 || o.y0 >= o.y1)
+        m_OwedFrom.Reset();
+}
+
+void Surface::PayOwed()
+{
+    const RefPtr<Surface> from = m_OwedFrom;
+    m_OwedFrom.Reset(); // first, so that the rows below read and write plainly
+    const std::size_t offset = std::size_t(m_Owed.x0) * BytesPerPixel(m_Desc.Format);
+    const std::size_t bytes = std::size_t(m_Owed.x1 - m_Owed.x0) * BytesPerPixel(m_Desc.Format);
+    for (int y = m_Owed.y0; y < m_Owed.y1; ++y)
+        std::memcpy(m_Bits.data() + std::size_t(y) * m_Pitch + offset,
+                    from->m_Bits.data() + std::size_t(y) * from->m_Pitch + offset, bytes);
 }
 
 } // namespace platform::d3d9

@@ -3,6 +3,7 @@
 // texture level. Colour pixels are stored in the surface's own format, as Lock shows them; depth
 // surfaces keep one unsigned value per pixel, quantised to the format's depth bits.
 
+#include "platform/d3d9/PipelineTypes.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Types.h"
 
@@ -34,8 +35,16 @@ public:
     D3DFORMAT Format() const { return m_Desc.Format; }
     const D3DSURFACE_DESC& Desc() const { return m_Desc; }
     std::size_t Pitch() const { return m_Pitch; }
-    std::uint8_t* Row(UINT y) { return m_Bits.data() + y * m_Pitch; }
-    const std::uint8_t* Row(UINT y) const { return m_Bits.data() + y * m_Pitch; }
+    std::uint8_t* Row(UINT y)
+    {
+        Settle();
+        return m_Bits.data() + y * m_Pitch;
+    }
+    const std::uint8_t* Row(UINT y) const
+    {
+        const_cast<Surface*>(this)->Settle();
+        return m_Bits.data() + y * m_Pitch;
+    }
     bool IsDepth() const { return !m_Depth.empty(); }
     std::uint32_t* DepthRow(UINT y) { return m_Depth.data() + std::size_t(y) * m_Desc.Width; }
     std::uint32_t DepthMax() const { return m_DepthMax; }
@@ -47,9 +56,26 @@ public:
     // which is sampled in place).
     const std::uint32_t* ArgbPixels(std::size_t& pitchWords, std::uint32_t& alphaOr);
 
+    // Presenting without copying. Two surfaces of one size and format exchange their pixels; then
+    // this one is taken to hold the same pixels as `from` again (as a copy would leave it), but they
+    // are copied only when and where they are needed: any access to this surface's pixels first
+    // copies the part still owed, except what callers announced they overwrite.
+    void SwapPixels(Surface& other);
+    void OweCopyOf(Surface& from);
+    // The caller writes every pixel of r before it reads any, so that part need not be copied. It
+    // then writes them through OverwrittenRow, which copies nothing.
+    void WillOverwrite(const PixelRect& r);
+    std::uint8_t* OverwrittenRow(UINT y) { return m_Bits.data() + y * m_Pitch; }
+
 private:
     friend class Texture;
     ~Surface() override = default;
+    void Settle()
+    {
+        if (m_OwedFrom)
+            PayOwed();
+    }
+    void PayOwed();
 
     D3DSURFACE_DESC m_Desc{};
     bool m_Lockable;
@@ -62,6 +88,9 @@ private:
     std::uint64_t m_Version = 1;
     std::uint64_t m_ShadowVersion = 0;
     std::vector<std::uint32_t> m_Shadow;
+    // The surface whose pixels in m_Owed this one still has to copy.
+    RefPtr<Surface> m_OwedFrom;
+    PixelRect m_Owed{0, 0, 0, 0};
 };
 
 } // namespace platform::d3d9

@@ -90,6 +90,9 @@ struct FreeTypeGlyphSource::Impl
         FT_Face face = nullptr;
         FaceMetrics metrics;
         ResolvedFace resolved;
+        // The character size last set on the face: setting it again redoes the face's scaling and
+        // hinting set-up, the same result at a cost, so a glyph of the same size skips it.
+        FT_F26Dot6 sizeX = 0, sizeY = 0;
     };
 
     const FontCatalog& catalog;
@@ -166,8 +169,15 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
     const double scaleX = font.width / m.halfAdvance;
     const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
     const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
-    if (emX <= 0 || emY <= 0 || FT_Set_Char_Size(face, emX, emY, 72, 72) != 0)
+    if (emX <= 0 || emY <= 0)
         return;
+    if (emX != loaded->sizeX || emY != loaded->sizeY)
+    {
+        loaded->sizeX = loaded->sizeY = 0;
+        if (FT_Set_Char_Size(face, emX, emY, 72, 72) != 0)
+            return;
+        loaded->sizeX = emX, loaded->sizeY = emY;
+    }
     const FT_UInt index = FT_Get_Char_Index(face, character);
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0)
         return;

@@ -3,7 +3,10 @@
 
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/Rasterizer.h"
+
 #include <cmath>
+#include <random>
 
 namespace d3d9test
 {
@@ -186,6 +189,48 @@ TEST_F(CoverageTest, NonFiniteAndDegenerateTrianglesAreDropped)
     for (UINT y = 0; y < 128; ++y)
         for (UINT x = 0; x < 256; ++x)
             ASSERT_EQ(0, Hits(x, y));
+}
+
+// Walking spans row by row, with runs of rows skipped at once, gives each row's own span.
+TEST(SpanWalkerTest, SkippingRowsLandsOnTheSpansOfThoseRows)
+{
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> coord(-40.0f, 300.0f);
+    const PixelRect clip{0, 0, 256, 200};
+    int rows = 0;
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        ScreenVertex v[3] = {};
+        for (ScreenVertex& p : v)
+        {
+            p.x = coord(rng), p.y = coord(rng), p.invW = 1.0f;
+            if (trial % 5 == 0)
+                p.y = v[0].y; // horizontal edges
+        }
+        Triangle tri;
+        if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, 4, clip, tri))
+            continue;
+        SpanWalker walker(tri);
+        for (int y = tri.minY; y <= tri.maxY;)
+        {
+            int x0, x1, e0, e1;
+            walker.Span(x0, x1);
+            RowSpan(tri, y, e0, e1);
+            ASSERT_EQ(e0 < e1, x0 < x1) << "trial " << trial << " row " << y;
+            if (e0 < e1)
+            {
+                ASSERT_EQ(e0, x0) << "trial " << trial << " row " << y;
+                ASSERT_EQ(e1, x1) << "trial " << trial << " row " << y;
+            }
+            ++rows;
+            const int skip = int(rng() % 12);
+            if (skip == 0)
+                walker.Next(), ++y;
+            else
+                walker.Skip(skip), y += skip;
+        }
+    }
+    EXPECT_GT(rows, 1000);
 }
 
 } // namespace

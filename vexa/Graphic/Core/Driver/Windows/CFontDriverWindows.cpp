@@ -8,8 +8,10 @@
 #include "vexa/Graphic/PixelAccess.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstring>
+#include <vector>
 
 namespace Vexa
 {
@@ -127,6 +129,35 @@ std::uint8_t CFontDriverWindows::SampleCoverage(ISurfaceBufferInfo& dib, int x, 
     return static_cast<std::uint8_t>(sum * 255 / 16);
 }
 
+void CFontDriverWindows::ReduceCoverage(ISurfaceBufferInfo& dib, ISurfaceBufferInfo& out, SIZE2DI size)
+{
+    // The rule of SampleCoverage for every cell pixel at once: the four DIB rows of an output row are
+    // fetched once and each output pixel sums its 4 x 4 values from them.
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(size.w));
+    for (int y = 0; y < size.h; ++y)
+    {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < 4; ++dy)
+        {
+            const std::uint8_t* row = dib.GetLinePointer(4 * y + dy);
+            for (int x = 0; x < size.w; ++x)
+            {
+                std::uint32_t v[4];
+                std::memcpy(v, row + static_cast<std::ptrdiff_t>(16) * x, 16);
+                sums[static_cast<std::size_t>(x)] += std::uint64_t(v[0]) + v[1] + v[2] + v[3];
+            }
+        }
+        std::uint8_t* target = out.GetLinePointer(y);
+        for (int x = 0; x < size.w; ++x)
+        {
+            const std::uint32_t pixel = static_cast<std::uint32_t>(static_cast<std::uint8_t>(
+                                            sums[static_cast<std::size_t>(x)] * 255 / 16))
+                                        << 24;
+            std::memcpy(target + static_cast<std::ptrdiff_t>(4) * x, &pixel, 4);
+        }
+    }
+}
+
 void CFontDriverWindows::DrawGlyph(const IFont& font, unsigned int code, CSurfaceBufferMemory& result)
 {
     const bool antialias = font.IsAntiAlias();
@@ -143,6 +174,11 @@ void CFontDriverWindows::DrawGlyph(const IFont& font, unsigned int code, CSurfac
     ScopedSurfaceLock resultLock(result);
     ISurfaceBufferInfo& in = *dibLock.View();
     ISurfaceBufferInfo& out = *resultLock.View();
+    if (antialias && in.GetFormat() == PIXELFORMAT_A8R8G8B8 && out.GetFormat() == PIXELFORMAT_A8R8G8B8)
+    {
+        ReduceCoverage(in, out, size);
+        return;
+    }
     for (int y = 0; y < size.h; ++y)
     {
         for (int x = 0; x < size.w; ++x)

@@ -32,6 +32,8 @@ public:
     // Alpha of result pixel (x, y) from the 4 x 4 block of DIB pixels at (4x, 4y): their summed values
     // times 255, divided by 16.
     static std::uint8_t SampleCoverage(ISurfaceBufferInfo& dib, int x, int y);
+    // SampleCoverage of every pixel of a size cell of 32-bit pixels, written as alpha into out.
+    static void ReduceCoverage(ISurfaceBufferInfo& dib, ISurfaceBufferInfo& out, SIZE2DI size);
 
     // The GDI font of a font drawn at the given scale.
     static platform::gdi::LogicalFont CreateGDIFont(const IFont& font, int scale);

@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 using namespace Vexa;
@@ -244,4 +245,38 @@ TEST(CFontDriverWindowsTest, TheInstalledJapaneseFontGivesCoverageInSixteenthsAn
         covered += px.a == 255;
     }
     EXPECT_GT(covered, 20);
+}
+
+// The whole-cell reduction gives every pixel SampleCoverage's value, whatever the DIB holds (values
+// other than 0 and 1 included, whose sums pass 32 bits).
+TEST(CFontDriverWindowsTest, TheCellReductionEqualsSamplingEachPixel)
+{
+    std::mt19937 rng(4);
+    for (const SIZE2DI cell : {SIZE2DI{12, 24}, SIZE2DI{24, 24}, SIZE2DI{5, 3}})
+    {
+        CSurfaceDIB dib;
+        dib.Create(cell.w * 4, cell.h * 4);
+        for (int y = 0; y < cell.h * 4; ++y)
+            for (int x = 0; x < cell.w * 4; ++x)
+            {
+                const std::uint32_t r = rng();
+                dib.GetDib().Row(y)[x] = r % 3 == 0 ? r : r % 2;
+            }
+        CSurfaceBufferMemory result;
+        result.Create(cell, PIXELFORMAT_A8R8G8B8);
+        boost::shared_ptr<ISurfaceBufferInfo> in, out;
+        dib.Lock(in);
+        result.Lock(out);
+        CFontDriverWindows::ReduceCoverage(*in, *out, cell);
+        for (int y = 0; y < cell.h; ++y)
+            for (int x = 0; x < cell.w; ++x)
+            {
+                COLOR_A8R8G8B8 c{};
+                ReadPixelARGB(*out, x, y, c);
+                ASSERT_EQ(c.a, CFontDriverWindows::SampleCoverage(*in, x, y)) << x << "," << y;
+                ASSERT_EQ(c.r | c.g | c.b, 0);
+            }
+        result.Unlock();
+        dib.Unlock();
+    }
 }

@@ -377,7 +377,20 @@ IVideoCardDriver::HRESULT CVideoCardDriverD3D9::Present()
         const d3d::RECT source{0, 0, m_Mode.width, m_Mode.height};
         const d3d::RECT dest{r.x, r.y, r.x + r.w, r.y + r.h};
         m_Device->SetRenderTarget(0, backBuffer.Get());
-        m_Device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0, 0.0f, 0);
+        // Only the bars around the picture are cleared; the picture covers the rest.
+        const int screenW = static_cast<int>(m_Params.BackBufferWidth);
+        const int screenH = static_cast<int>(m_Params.BackBufferHeight);
+        const d3d::D3DRECT bars[4] = {{0, 0, screenW, r.y},
+                                      {0, r.y + r.h, screenW, screenH},
+                                      {0, r.y, r.x, r.y + r.h},
+                                      {r.x + r.w, r.y, screenW, r.y + r.h}};
+        d3d::D3DRECT used[4];
+        d3d::DWORD count = 0;
+        for (const d3d::D3DRECT& bar : bars)
+            if (bar.x1 < bar.x2 && bar.y1 < bar.y2)
+                used[count++] = bar;
+        if (count > 0)
+            m_Device->Clear(count, used, d3d::D3DCLEAR_TARGET, 0, 0.0f, 0);
         if (d3d::FAILED(m_Device->StretchRect(m_ScalingSurface.Get(), &source, backBuffer.Get(), &dest,
                                               d3d::D3DTEXF_LINEAR)) &&
             d3d::FAILED(m_Device->StretchRect(m_ScalingSurface.Get(), &source, backBuffer.Get(), &dest,

@@ -1,0 +1,135 @@
+// The span samplers against sampling one pixel at a time: the wide paths (eight pixels a step where
+// the processor has them) must give the same texel bits for random spans, positions, sizes, address
+// modes and coordinates, including those whose footprints leave the texture.
+
+#include "platform/d3d9/Sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+using namespace platform::d3d9;
+
+struct Picture
+{
+    int width, height, pitch;
+    std::uint32_t alphaOr;
+    std::vector<std::uint32_t> texels;
+    TextureView View() const
+    {
+        return TextureView{texels.data(), std::size_t(pitch), alphaOr, width, height};
+    }
+};
+
+Picture RandomPicture(std::mt19937& rng, int w, int h, std::uint32_t alphaOr)
+{
+    Picture p{w, h, w + 5, alphaOr, {}};
+    p.texels.resize(std::size_t(p.pitch) * std::size_t(h) + 8); // room past the end is never read
+    for (std::uint32_t& t : p.texels)
+        t = std::uint32_t(rng());
+    return p;
+}
+
+const int kSizes[][2] = {{1, 1}, {2, 2}, {7, 5}, {64, 64}, {300, 17}, {256, 128}};
+const DWORD kModes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP, D3DTADDRESS_MIRROR, D3DTADDRESS_BORDER};
+
+// The sampler's own fixed-point rounding, as SampleSpanAffine steps it.
+std::int32_t Fixed16(double x)
+{
+    return std::int32_t(std::nearbyint(x * 65536.0));
+}
+
+TEST(SamplerSpanTest, AffineSpansEqualOnePixelAtATime)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int checked = 0;
+    for (const auto& size : kSizes)
+        for (const DWORD modeU : kModes)
+            for (const DWORD modeV : {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP})
+            {
+                const Picture pic = RandomPicture(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
+                const TextureView view = pic.View();
+                const SamplerSetup s{true, modeU, modeV};
+                for (int trial = 0; trial < 40; ++trial)
+                {
+                    // Mostly inside the texture, sometimes across its edges or well outside.
+                    const double spread = trial % 4 == 0 ? 3.0 : 1.0;
+                    const double u = (unit(rng) * spread - (spread - 1) / 2) * size[0];
+                    const double v = (unit(rng) * spread - (spread - 1) / 2) * size[1];
+                    const double angle = unit(rng) * 6.2832, scale = 0.2 + unit(rng) * 3;
+                    double du = std::cos(angle) * scale, dv = std::sin(angle) * scale;
+                    if (trial % 5 == 1)
+                        dv = 0; // along a texel row
+                    if (trial % 7 == 2)
+                        du = 0, dv = 0;
+                    const int n = 1 + int(rng() % 70);
+                    std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+                    ASSERT_TRUE(SampleSpanAffine(view, s, u, du, v, dv, n, out.data()));
+                    EXPECT_EQ(0xDEADBEEFu, out[std::size_t(n)]) << "wrote past the span";
+                    const std::int32_t su = Fixed16(u - 0.5), sv = Fixed16(v - 0.5);
+                    const std::int32_t dsu = Fixed16(du), dsv = Fixed16(dv);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const std::int32_t s8u = (su + dsu * i + 128) >> 8, s8v = (sv + dsv * i + 128) >> 8;
+                        // A coordinate whose linear position is exactly s8.
+                        const std::uint32_t expected =
+                            SampleLinear(view, s, float(s8u + 128) / 256.0f, float(s8v + 128) / 256.0f);
+                        ASSERT_EQ(expected, out[std::size_t(i)])
+                            << size[0] << "x" << size[1] << " modes " << modeU << "/" << modeV << " trial "
+                            << trial << " pixel " << i << " of " << n;
+                        ++checked;
+                    }
+                }
+            }
+    EXPECT_GT(checked, 10000);
+}
+
+TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         3.0e9f,
+                         -3.0e9f,
+                         -0.5f,
+                         0.5f};
+    for (const auto& size : kSizes)
+        for (const DWORD mode : kModes)
+        {
+            const Picture pic = RandomPicture(rng, size[0], size[1], 0);
+            const TextureView view = pic.View();
+            const SamplerSetup s{true, mode, mode};
+            for (int trial = 0; trial < 20; ++trial)
+            {
+                const int n = 1 + int(rng() % 40);
+                std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
+                // A perspective-like span: coordinates along a curve, a few odd values mixed in.
+                const float u0 = unit(rng) * size[0] * 1.5f - size[0] * 0.25f, v0 = unit(rng) * size[1];
+                for (int i = 0; i < n; ++i)
+                {
+                    const float t = float(i) / 8.0f;
+                    u[std::size_t(i)] = u0 + t * 3.1f / (1.0f + t * 0.3f);
+                    v[std::size_t(i)] = v0 - t * 1.7f / (1.0f + t * 0.3f);
+                    if (trial % 6 == 5 && rng() % 5 == 0)
+                        (rng() & 1 ? u : v)[std::size_t(i)] = odd[rng() % std::size(odd)];
+                }
+                std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+                SampleSpan(view, s, u.data(), v.data(), n, out.data());
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(SampleLinear(view, s, u[std::size_t(i)], v[std::size_t(i)]),
+                              out[std::size_t(i)])
+                        << size[0] << "x" << size[1] << " mode " << mode << " trial " << trial << " pixel "
+                        << i;
+            }
+        }
+}
+
+} // namespace
