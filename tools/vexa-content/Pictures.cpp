@@ -875,6 +875,8 @@ std::vector<PictureSpec> PictureTable()
     table.push_back(MusicTitles());
     table.push_back(PictureSpec{
         "system\\bgm\\bg.bmp", 800, 600, Format::Bmp24, [](Image& i) { GroundWithTitle(i, 13, ""); }, {}});
+    for (PictureSpec& adventure : AdventurePictures())
+        table.push_back(std::move(adventure));
     for (PictureSpec& extra : OtherPictures())
         table.push_back(std::move(extra));
     return table;
