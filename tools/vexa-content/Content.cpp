@@ -4,6 +4,7 @@
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/Codec.h"
+#include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
@@ -12,6 +13,8 @@
 #include "vexa/Auxiliary/String.h"
 
 #include <boost/make_shared.hpp>
+
+#include "platform/text/ShiftJis.h"
 
 #include <algorithm>
 #include <atomic>
@@ -162,6 +165,8 @@ const char* KindName(Kind kind)
         return "spritefile";
     case Kind::MoviePicture:
         return "movie";
+    case Kind::HitMap:
+        return "hitmap";
     }
     return "?";
 }
@@ -262,6 +267,11 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "system\\mouse.xml", Kind::SpriteFile, CursorSpriteFile());
     Add(files, "system\\BGMDATA.txt", Kind::DataFile, BgmList());
     Add(files, "system\\cg\\thumb.txt", Kind::DataFile, GalleryList());
+    for (HitMapFile& hit : HitMapFiles())
+    {
+        Add(files, hit.path, Kind::HitMap, std::move(hit.bytes));
+        files.back().entry.width = files.back().entry.height = HIT_MAP_CELLS;
+    }
 
     // Sounds: effects, voices and music.
     struct SoundJob
@@ -374,7 +384,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         if (archives.find(stem) == archives.end())
             throw std::runtime_error("no archive holds " + f.entry.path);
         VexaPack::Entry e;
-        e.name = VexaPack::ArchiveName(f.entry.path.substr(slash + 1));
+        // Game paths are UTF-8 here (the loose tree's names); the archive keys them in Shift-JIS.
+        e.name = VexaPack::ArchiveName(platform::text::Utf8ToSjis(f.entry.path.substr(slash + 1)));
         e.data = f.bytes;
         const std::string ext = Lower(f.entry.path.substr(f.entry.path.rfind('.') + 1));
         // Compressed formats are stored as they are.

@@ -19,6 +19,7 @@ enum class Kind
     DataFile,
     SpriteFile,
     MoviePicture,
+    HitMap,
 };
 
 const char* KindName(Kind kind);

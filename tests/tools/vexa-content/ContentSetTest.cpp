@@ -74,10 +74,10 @@ const fs::path DEMO_DIR = VEXA_CONTENT_DEMO_DIR;
 std::vector<content::ManifestEntry> ReadManifest()
 {
     const std::map<std::string, content::Kind> kinds = {
-        {"picture", content::Kind::Picture},   {"animation", content::Kind::Animation},
-        {"wave", content::Kind::Wave},         {"music", content::Kind::Music},
-        {"datafile", content::Kind::DataFile}, {"spritefile", content::Kind::SpriteFile},
-        {"movie", content::Kind::MoviePicture}};
+        {"picture", content::Kind::Picture},    {"animation", content::Kind::Animation},
+        {"wave", content::Kind::Wave},          {"music", content::Kind::Music},
+        {"datafile", content::Kind::DataFile},  {"spritefile", content::Kind::SpriteFile},
+        {"movie", content::Kind::MoviePicture}, {"hitmap", content::Kind::HitMap}};
     std::vector<content::ManifestEntry> out;
     std::istringstream lines(vexatest::ReadFile(DEMO_DIR / "manifest.txt"));
     for (std::string kind, path; lines >> kind >> path;)
