@@ -1,6 +1,7 @@
 #include "tools/vexa-content/Content.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/Codec.h"
@@ -167,6 +168,8 @@ const char* KindName(Kind kind)
         return "movie";
     case Kind::HitMap:
         return "hitmap";
+    case Kind::Script:
+        return "script";
     }
     return "?";
 }
@@ -272,6 +275,14 @@ std::vector<ManifestEntry> Generate(const Options& options)
         Add(files, hit.path, Kind::HitMap, std::move(hit.bytes));
         files.back().entry.width = files.back().entry.height = HIT_MAP_CELLS;
     }
+
+    // The adventure engine's lists, its sub-task file and the command demo scripts.
+    Add(files, "system\\imagelist.txt", Kind::DataFile, AdvImageList());
+    Add(files, "system\\soundlist.txt", Kind::DataFile, AdvSoundList());
+    Add(files, "system\\adv\\OffsetList.txt", Kind::DataFile, AdvOffsetList());
+    Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
+    for (const ScriptDemo& demo : ScriptDemos())
+        Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
 
     // Sounds: effects, voices and music.
     struct SoundJob

@@ -20,6 +20,7 @@ enum class Kind
     SpriteFile,
     MoviePicture,
     HitMap,
+    Script,
 };
 
 const char* KindName(Kind kind);

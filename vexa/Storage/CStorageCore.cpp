@@ -104,6 +104,21 @@ bool CStorageCore::IsExecuting(int slot) const
     return GetState(slot) == SLOTSTATE_REQUESTED;
 }
 
+bool CStorageCore::IsIdle() const
+{
+    {
+        CCriticalSectionLocker lock(m_QueueLock);
+        if (!m_Queue.empty())
+            return false;
+    }
+    for (const SLOTDATA& slot : m_Slots)
+    {
+        if (slot.state.load(std::memory_order_acquire) == SLOTSTATE_REQUESTED)
+            return false;
+    }
+    return true;
+}
+
 CStorageCore::SLOTSTATE CStorageCore::GetState(int slot) const
 {
     if (!IsValidSlot(slot))

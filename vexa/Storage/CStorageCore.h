@@ -69,6 +69,9 @@ public:
     void PostRelease(int slot);
     // True while the request of the slot is queued or running.
     bool IsExecuting(int slot) const;
+    // True when no request is queued or running (the test mode waits for this so that a load posted in
+    // one frame is done by the next).
+    bool IsIdle() const;
     SLOTSTATE GetState(int slot) const;
     // Moves the result out and frees the slot. For a failed slot it frees the slot and throws the stored
     // CException, so the failure reaches the game thread once. A slot still requested gives an empty result
@@ -82,7 +85,7 @@ private:
     void Execute(const REQUESTDATA& request);
     static bool IsValidSlot(int slot) { return slot >= 0 && slot < SLOT_COUNT; }
 
-    CCriticalSection m_QueueLock;
+    mutable CCriticalSection m_QueueLock;
     std::vector<REQUESTDATA> m_Queue;
     CCriticalSection m_FunctionLock;
     std::map<int, StorageFunction::Function> m_Functions;

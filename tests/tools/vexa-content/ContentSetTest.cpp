@@ -3,6 +3,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/Movie.h"
@@ -77,7 +78,8 @@ std::vector<content::ManifestEntry> ReadManifest()
         {"picture", content::Kind::Picture},    {"animation", content::Kind::Animation},
         {"wave", content::Kind::Wave},          {"music", content::Kind::Music},
         {"datafile", content::Kind::DataFile},  {"spritefile", content::Kind::SpriteFile},
-        {"movie", content::Kind::MoviePicture}, {"hitmap", content::Kind::HitMap}};
+        {"movie", content::Kind::MoviePicture}, {"hitmap", content::Kind::HitMap},
+        {"script", content::Kind::Script}};
     std::vector<content::ManifestEntry> out;
     std::istringstream lines(vexatest::ReadFile(DEMO_DIR / "manifest.txt"));
     for (std::string kind, path; lines >> kind >> path;)
@@ -108,7 +110,9 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     EXPECT_EQ(count[content::Kind::Music], 46);
     EXPECT_EQ(count[content::Kind::Animation], 4);
-    EXPECT_EQ(count[content::Kind::DataFile], 2);
+    // The track list, the gallery list and the adventure's picture, sound and offset lists.
+    EXPECT_EQ(count[content::Kind::DataFile], 5);
+    EXPECT_EQ(count[content::Kind::Script], static_cast<int>(content::ScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game's, the voice sample, six title and six start calls and the chorus.
     EXPECT_EQ(count[content::Kind::Wave], 10 + 1 + 1 + 6 + 6 + 1);
@@ -223,11 +227,17 @@ protected:
     }
 
     // Files are read from the archives only: no folder of the set lies loose beside the game.
+    // No loose copy of a generated file beside the game program (its folder is also the build folder
+    // of the game's libraries, so folders such as "adv" may exist there).
     static bool OnlyArchivesBesideTheGame()
     {
-        for (const char* folder : {"system", "se", "bgm", "adv", "opening"})
-            if (fs::exists(GAME_DIR / folder))
+        for (const auto& e : s_Manifest)
+        {
+            std::string path = e.path;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (fs::exists(GAME_DIR / path))
                 return false;
+        }
         return true;
     }
 

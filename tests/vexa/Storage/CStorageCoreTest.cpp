@@ -249,3 +249,27 @@ TEST(CStorageCoreTest, FrontEndRegistersUserFunctionsBeforeTheThreadStarts)
     ASSERT_TRUE(WaitFor([&] { return !core.IsExecuting(slot); }));
     EXPECT_EQ(NameOf(core.TakeResult(slot)), A("a.ssa"));
 }
+
+TEST(CStorageCoreTest, IdleOnlyWhenNothingIsQueuedOrRunning)
+{
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    EXPECT_TRUE(core.IsIdle());
+
+    recorder.gate.Reset();
+    const int a = core.PostRequest({}, 1, A("a"));
+    const int b = core.PostRequest({}, 1, A("b"));
+    // a runs (held at the gate) while b waits in the queue.
+    ASSERT_TRUE(WaitFor([&] { return !core.IsIdle(); }));
+    EXPECT_FALSE(core.IsIdle());
+    recorder.gate.Set();
+    ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
+    EXPECT_EQ(recorder.Count(), 2u);
+    // Results waiting to be taken do not keep the core busy; a queued release does until it ran.
+    core.PostRelease(a);
+    ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
+    EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
+    EXPECT_EQ(NameOf(core.TakeResult(b)), A("b"));
+}

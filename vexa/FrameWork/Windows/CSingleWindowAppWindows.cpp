@@ -14,6 +14,7 @@
 
 #include "platform/system/Clock.h"
 #include "platform/system/TestMode.h"
+#include "platform/window/FramePresenter.h"
 #include "platform/window/InputScript.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowThread.h"
@@ -77,6 +78,11 @@ CSingleWindowAppWindows::~CSingleWindowAppWindows()
 CSingleWindowAppWindows* CSingleWindowAppWindows::GetSingleWindowApp()
 {
     return g_App;
+}
+
+bool CSingleWindowAppWindows::IsTestMode()
+{
+    return platform::system::GetTestOptions().enabled;
 }
 
 boost::shared_ptr<IGameThread> CSingleWindowAppWindows::GetGame()
@@ -150,6 +156,13 @@ void CSingleWindowAppWindows::InitializeDevices()
     m_Window.SetCaption(config.caption);
     m_Window.SetStyle(0);
     m_Window.Create();
+    int desktopWidth = 0, desktopHeight = 0;
+    if (platform::window::GetDesktopSize(desktopWidth, desktopHeight) && desktopWidth > 0 &&
+        desktopHeight > 0)
+    {
+        m_DesktopWidth = desktopWidth;
+        m_DesktopHeight = desktopHeight;
+    }
 
     platform::window::ShowWindow(m_Window.GetHandle());
     m_Window.SetShown(true);

@@ -53,6 +53,12 @@ public:
     const CWindow& GetMainWindow() const { return m_Window; }
     CSoundCore& GetSoundCore() { return m_SoundCore; }
     bool IsDevicesReady() const { return m_DevicesReady.load(); }
+    // The desktop's size, read on the window thread when the window is made; 800 x 600 without a
+    // display.
+    int GetDesktopWidth() const { return m_DesktopWidth.load(); }
+    int GetDesktopHeight() const { return m_DesktopHeight.load(); }
+    // Whether the program runs in the headless test mode (virtual clock, scripted input).
+    static bool IsTestMode();
 
 protected:
     void Initialize() override;
@@ -80,6 +86,8 @@ private:
     platform::system::ManualResetEvent m_SetupDoneEvent;
     platform::system::ManualResetEvent m_DevicesReadyEvent;
     std::atomic<bool> m_DevicesReady{false};
+    std::atomic<int> m_DesktopWidth{800};
+    std::atomic<int> m_DesktopHeight{600};
     // Read by the window thread outside the lock to decide whether to take it.
     std::atomic<bool> m_FramePending{false};
     // Set once the window thread no longer executes frames, so that a must-run hand-over stops waiting.

@@ -1,0 +1,509 @@
+#include "game/app/CApp.h"
+
+#include "game/app/CAppImpl.h"
+#include "game/app/save/SavePaths.h"
+#include "game/app/scene/LoadPoll.h"
+#include "game/app/scene/SceneFactory.h"
+
+#include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/CTimer_timeGetTime.h"
+#include "vexa/Auxiliary/CWarning.h"
+#include "vexa/Auxiliary/FileIO/CFileRead.h"
+#include "vexa/Auxiliary/FileIO/CPackFileManager.h"
+#include "vexa/Auxiliary/FileIO/FileAll.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/Windows/CShell.h"
+#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+#include "vexa/Sound/Core/CSoundCore.h"
+
+#include "platform/system/Clock.h"
+#include "platform/system/Paths.h"
+
+#include <boost/make_shared.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+using namespace Vexa;
+
+namespace
+{
+const char SOURCE[] = ".\\app\\CApp";
+
+CApp* g_pApp = nullptr;
+
+constexpr unsigned char VK_F1 = 112;
+constexpr int STARTUP_MIN_FRAMES = 60;
+// The test mode waits at most this long a frame for the storage thread to finish its queue.
+constexpr auto STORAGE_WAIT_LIMIT = std::chrono::seconds(10);
+
+const char* const ARCHIVES[] = {"adv.dat", "bgm.dat", "field.dat", "mini.dat",   "script.dat",
+                                "se.dat",  "sec.dat", "std.dat",   "system.dat", "voice.dat"};
+const char* const SYSTEM_SOUNDS[] = {"se\\system\\se0102000.wav", "se\\system\\se0100300.wav",
+                                     "se\\system\\se0100400.wav", "se\\system\\se0100300.wav",
+                                     "se\\system\\sys02.wav",     "se\\system\\sys02.wav"};
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == '\0' ? static_cast<int>(value) : fallback;
+}
+
+mstring OnOff(bool on)
+{
+    return String::FromASCII(on ? "ON" : "OFF");
+}
+
+// The launch options until the launch dialog exists: "--launch=quit" ends after the settings are
+// written, anything else starts the game with the stored options.
+bool IsLaunchQuit()
+{
+    const IApplicationWindows* app = IApplicationWindows::GetApplication();
+    if (!app)
+        return false;
+    for (const mstring& argument : app->GetArguments())
+    {
+        if (argument == String::FromASCII("--launch=quit"))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// ---- CApp ---------------------------------------------------------------------------------------------
+
+CApp::CApp()
+{
+    m_pImpl = boost::make_shared<CAppImpl>(this);
+    g_pApp = this;
+}
+
+CApp::~CApp()
+{
+    m_pImpl.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CApp* CApp::GetApp()
+{
+    return g_pApp;
+}
+
+void CApp::LocalSetup(DEFAULTCONFIG& config)
+{
+    m_pImpl->Setup(config);
+}
+void CApp::LocalInitialize(const DEFAULTDRIVER& drivers)
+{
+    m_pImpl->Initialize(drivers);
+}
+void CApp::LocalUpdateFrame()
+{
+    m_pImpl->UpdateFrame();
+}
+void CApp::LocalFinalize()
+{
+    m_pImpl->Finalize();
+}
+void CApp::PlaySystemSound(int n)
+{
+    m_pImpl->PlaySystemSound(n);
+}
+
+void CApp::OnClose()
+{
+    if (!m_pImpl)
+        return SetExitRequest(true);
+    if (m_pImpl->m_IsActive && !m_pImpl->m_SceneManager.GetStack().empty())
+        m_pImpl->m_SceneManager.OpenExitMenu();
+    else
+        SetExitRequest(true);
+}
+
+void CApp::OnMaximize()
+{
+    m_pImpl->ChangeScreenMode(1);
+}
+
+void CApp::OnPaint()
+{
+    if (!m_pImpl || !m_pImpl->m_IsInitialized)
+        return;
+    CAppImpl& impl = *m_pImpl;
+    impl.m_SceneManager.Draw(impl.m_Graphic);
+    impl.m_Cursor.Draw(impl.m_Mouse, impl.m_Graphic);
+    impl.m_Graphic.EndFrame();
+}
+
+void CApp::OnImeResult(const mstring& text)
+{
+    if (m_pImpl && m_pImpl->m_Ime.function)
+        m_pImpl->m_Ime.function(text);
+}
+
+void CApp::OnCharCode(unsigned int code)
+{
+    if (!m_pImpl)
+        return;
+    const auto& function = m_pImpl->m_Keybord.GetCharCodeFunction();
+    if (function)
+        function(code);
+}
+
+void CApp::OnActivate(bool active)
+{
+    if (!m_pImpl)
+        return;
+    CAppImpl& impl = *m_pImpl;
+    impl.m_IsActive = active;
+    platform::system::Sleep(300);
+    if (active)
+    {
+        impl.m_Sound.ResumeAll();
+        impl.ResetFrameRate();
+    }
+    else
+    {
+        impl.m_Sound.PauseAll();
+    }
+}
+
+// ---- CAppImpl -------------------------------------------------------------------------------------------
+
+CAppImpl::CAppImpl(CApp* app) : m_pSystemData(&m_SystemData)
+{
+    m_pApp = app;
+}
+
+void CAppImpl::PlaySystemSound(int n)
+{
+    if (n >= 0 && n < SYSTEM_SOUND_COUNT)
+        m_SystemSound[n].Play(1);
+}
+
+void CAppImpl::ResetFrameRate()
+{
+    m_FrameRate.Reset();
+}
+
+void CAppImpl::RequestExit()
+{
+    m_pApp->SetExitRequest(true);
+}
+
+void CAppImpl::Setup(IGameThread::DEFAULTCONFIG& config)
+{
+    m_IsActive = false;
+    m_IsInitialized = false;
+    m_IsCursorAutoHide = false;
+    m_IdleFrames = 0;
+    m_LastCursorX = 0;
+    m_LastCursorY = 0;
+    m_FrameLimit = std::max(0, EnvInt("VEXA_FRAME_LIMIT", 0));
+
+    // Fixtures of the tests: another folder in place of the program's own.
+    if (const char* folder = std::getenv("VEXA_GAME_FOLDER"); folder && *folder)
+    {
+        if (!platform::system::SetCurrentFolder(folder))
+            throw CException(SOURCE, Mstr("ゲームフォルダに移れません ") + String::FromASCII(folder),
+                             __LINE__);
+    }
+
+    for (const char* archive : ARCHIVES)
+        CPackFileManager::GetInstance().Mount(String::FromASCII(archive), mstring());
+
+    CShell::MakeDirectory(GetSaveDataFolder());
+    m_SystemData.Read();
+    ReadSaveIndex(m_SaveIndex);
+
+    // The launch options are the stored ones; they are written back whatever is chosen.
+    const bool quit = IsLaunchQuit();
+    m_SystemData.Write();
+    if (quit)
+    {
+        m_pApp->SetExitRequest(true);
+        return;
+    }
+
+    const CSystemData::RECORD& r = m_SystemData.m_Record;
+    config.screen.mode = r.screenMode;
+    config.screen.width = 800;
+    config.screen.height = 600;
+    config.screen.softwareVertexProcessing = r.isSoftwareTnL != 0;
+    config.screen.verticalSync = r.isVSyncWait != 0;
+    config.screen.scaled = r.isKeepAspect != 0;
+    config.caption = Mstr("Larkspin2体験版");
+}
+
+void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
+{
+    if (const CSingleWindowAppWindows* host = CSingleWindowAppWindows::GetSingleWindowApp())
+    {
+        m_DesktopWidth = host->GetDesktopWidth();
+        m_DesktopHeight = host->GetDesktopHeight();
+    }
+    const IGameThread::DEFAULTCONFIG& config = m_pApp->GetConfig();
+    m_Graphic.Initialize(config.screen, drivers.frame, drivers.font, drivers.frameSink);
+
+    const CSystemData::RECORD& r = m_SystemData.m_Record;
+    const auto clampVolume = [](int v) { return std::clamp(v, 0, 10000); };
+    m_Sound.SetMasterVolume(clampVolume(r.masterVolume));
+    m_Sound.SetVolume(SOUNDTYPE_BGM, clampVolume(r.bgmVolume));
+    m_Sound.SetVolume(SOUNDTYPE_SE, clampVolume(r.seVolume));
+    m_Sound.SetVolume(SOUNDTYPE_VOICE, clampVolume(r.voiceVolume));
+    if (!r.isMasterOn)
+        m_Sound.SetMasterMute(true);
+    if (!r.isBGMOn)
+        m_Sound.SetMute(SOUNDTYPE_BGM, true);
+    if (!r.isSEOn)
+        m_Sound.SetMute(SOUNDTYPE_SE, true);
+    if (!r.isVoiceOn)
+        m_Sound.SetMute(SOUNDTYPE_VOICE, true);
+    m_Sound.UpdateVolume();
+
+    m_Storage.Initialize();
+
+    m_Mouse.Initialize(drivers.mouse);
+    UpdateMouseArea();
+    m_Keybord.Initialize(drivers.keybord, drivers.charCode);
+    m_Ime.driver = drivers.inputMethod;
+
+    m_FrameRate.SetTimer(boost::make_shared<CTimer_timeGetTime>());
+
+    const mstring cursor = String::FromASCII("system\\mouse.xml");
+    if (CFileRead::IsExist(cursor))
+    {
+        m_Cursor.LoadFile(cursor);
+        m_Cursor.SetAnimation(0);
+        m_Cursor.m_Mode.back() = 0;
+    }
+    else
+    {
+        CWarning(SOURCE, __LINE__) << Sjis("マウスカーソルがありません ") << cursor;
+    }
+
+    const mstring bgm = String::FromASCII("system\\BGMDATA.txt");
+    if (CFileRead::IsExist(bgm))
+        m_BGMPlayer.Initialize(bgm);
+    else
+        CWarning(SOURCE, __LINE__) << Sjis("曲リストがありません ") << bgm;
+
+    m_FrameRate.Reset();
+
+    for (int i = 0; i < SYSTEM_SOUND_COUNT; ++i)
+    {
+        m_SystemSound[i].Load(SOUNDTYPE_SE, String::FromASCII(SYSTEM_SOUNDS[i]), false);
+        m_SystemSound[i].SetVolume(10000, 0);
+    }
+    for (int i = 0; i < GAIJI_COUNT; ++i)
+    {
+        char name[40];
+        std::snprintf(name, sizeof(name), "system\\gaizi\\gaizi%03d.png", i);
+        m_Gaiji[i].LoadFile(String::FromASCII(name));
+        m_Graphic.m_Gaiji[0x80000000u | static_cast<unsigned>(i)] = m_Gaiji[i];
+    }
+
+    if (r.isSupportReport)
+    {
+        m_Graphic.RequestVideoInfo();
+        if (CSoundCore* core = GlobalPointer<CSoundCore>::GetGlobalPointer())
+            core->RequestDriverInfo();
+    }
+
+    m_SceneManager.SetFactory(&CreateGameScene);
+    int first = EnvInt("VEXA_START_SCENE", SCENE_WARNING);
+    if (!IsKnownScene(first) || first == SCENE_FADEOUT)
+        first = SCENE_WARNING;
+    if (IsGameScene(first))
+        m_GameRoutine.SetLastSceneId(first);
+    m_SceneManager.Initialize(this, first);
+
+    m_FrameRate.Reset();
+}
+
+void CAppImpl::UpdateFrame()
+{
+    m_Mouse.UpdateFrame();
+    m_Cursor.UpdateFrame();
+    m_Keybord.UpdateFrame();
+
+    if (!m_IsActive)
+    {
+        platform::system::Sleep(10);
+    }
+    else
+    {
+        if (m_Keybord.IsPushed(VK_F1) && m_SystemData.m_Record.screenMode != 2)
+            ChangeScreenMode(2);
+        m_BGMPlayer.Update();
+
+        if (!m_IsInitialized)
+        {
+            if (!IsStartupBusy() && m_StartupFrames > STARTUP_MIN_FRAMES)
+                m_IsInitialized = true;
+            if (!m_StartupFont)
+                m_StartupFont = m_Graphic.CreateDefaultFont(SIZE2DI{8, 16}, false);
+            m_Graphic.DrawString(POINT2DF{0, 0}, m_StartupFont, COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 Mstr("初期化中"), -1, 0);
+            m_Graphic.EndFrame();
+            ++m_StartupFrames;
+        }
+        else
+        {
+            m_SceneManager.Update();
+            if (m_Mouse.GetX() == m_LastCursorX && m_Mouse.GetY() == m_LastCursorY)
+            {
+                ++m_IdleFrames;
+            }
+            else
+            {
+                m_IdleFrames = 0;
+                m_LastCursorX = m_Mouse.GetX();
+                m_LastCursorY = m_Mouse.GetY();
+            }
+            m_BGMPlayer.Update();
+            if (m_FrameRate.GetLateCount() == 0)
+            {
+                m_SceneManager.Draw(m_Graphic);
+                if (!(m_IsCursorAutoHide && m_IdleFrames > 180))
+                    m_Cursor.Draw(m_Mouse, m_Graphic);
+                m_Graphic.EndFrame();
+            }
+        }
+    }
+
+    if (CSingleWindowAppWindows::IsTestMode())
+    {
+        // Repeatable runs: what this frame asked of the storage thread is there in the next.
+        const auto limit = std::chrono::steady_clock::now() + STORAGE_WAIT_LIMIT;
+        while (!m_Storage.GetCore().IsIdle() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ++m_Passes;
+    if (m_FrameLimit > 0 && m_Passes >= m_FrameLimit)
+        m_pApp->SetExitRequest(true);
+    if (m_IsActive)
+        m_FrameRate.Wait();
+}
+
+void CAppImpl::Finalize()
+{
+    m_IsActive = false;
+    m_IsInitialized = false;
+    m_SceneManager.FinalizeAll();
+    // The archives go with the game (a later game in the same process mounts its own).
+    for (const char* archive : ARCHIVES)
+        CPackFileManager::GetInstance().Unmount(String::FromASCII(archive));
+}
+
+void CAppImpl::ChangeScreenMode(int mode)
+{
+    CSystemData::RECORD& r = m_SystemData.m_Record;
+    if (r.screenMode == mode)
+        return;
+    SCREENMODE screen = m_Graphic.GetScreenMode();
+    screen.mode = mode;
+    screen.width = 800;
+    screen.height = 600;
+    screen.softwareVertexProcessing = r.isSoftwareTnL != 0;
+    screen.verticalSync = r.isVSyncWait != 0;
+    screen.scaled = r.isKeepAspect != 0;
+    m_Graphic.ChangeScreenMode(screen);
+    r.screenMode = mode;
+    UpdateMouseArea();
+    ResetFrameRate();
+}
+
+void CAppImpl::UpdateMouseArea()
+{
+    const int W = 800, H = 600, DW = m_DesktopWidth, DH = m_DesktopHeight;
+    const CSystemData::RECORD& r = m_SystemData.m_Record;
+    if (r.screenMode == 2)
+    {
+        m_Mouse.SetSourceRect(0, 0, W, H);
+    }
+    else if (r.isKeepAspect)
+    {
+        const int h = H * DW / W;
+        if (h < DH)
+        {
+            m_Mouse.SetSourceRect(0, (DH - h) / 2, DW, h);
+        }
+        else
+        {
+            const int w = DH * W / H;
+            m_Mouse.SetSourceRect((DW - w) / 2, 0, w, DH);
+        }
+    }
+    else
+    {
+        // Desktop full screen stretches the picture over the whole desktop.
+        m_Mouse.SetSourceRect(0, 0, DW, DH);
+    }
+    m_Mouse.SetDestinationRect(0, 0, W, H);
+}
+
+bool CAppImpl::IsStartupBusy()
+{
+    for (int i = 0; i < SYSTEM_SOUND_COUNT; ++i)
+    {
+        if (IsStillLoading(m_SystemSound[i]))
+            return true;
+        if (!m_SystemSoundVolumeSet[i])
+        {
+            m_SystemSound[i].UpdateVolume(0);
+            m_SystemSoundVolumeSet[i] = true;
+        }
+    }
+    if (const auto& cursor = m_Cursor.m_File.GetFile(); cursor && IsStillLoading(cursor->texture))
+        return true;
+    if (m_SceneManager.IsLoading())
+        return true;
+    for (CTextureFile& gaiji : m_Gaiji)
+    {
+        if (IsStillLoading(gaiji))
+            return true;
+    }
+    if (!m_SystemData.m_Record.isSupportReport)
+        return false;
+
+    mstring video = m_Graphic.GetVideoInfoText();
+    mstring sound = m_Sound.GetDriverInfo();
+    mstring windows = CShell::GetWindowsCaps();
+    if (video.empty() || sound.empty() || windows.empty())
+    {
+        // A text that never comes does not hold the start for ever.
+        if (m_StartupFrames < SUPPORT_TEXT_WAIT_FRAMES)
+            return true;
+        const mstring unknown = String::FromASCII("Unkwon\r\n");
+        for (mstring* text : {&video, &sound, &windows})
+        {
+            if (text->empty())
+                *text = unknown;
+        }
+    }
+    const std::string report = String::ToSJIS(MakeSystemInfo(windows, video, sound));
+    WriteFileAll(GetSystemInfoPath(), static_cast<int>(report.size()), report.data());
+    return false;
+}
+
+mstring CAppImpl::MakeSystemInfo(const mstring& windows, const mstring& video, const mstring& sound) const
+{
+    const CSystemData::RECORD& r = m_SystemData.m_Record;
+    const mstring crlf = String::FromASCII("\r\n");
+    return windows + video + sound +
+           String::FromASCII(
+               "Config Caps----------------------------------------------------------------\r\n") +
+           String::FromASCII("IsSoftwareTnL    ") + OnOff(r.isSoftwareTnL) + crlf +
+           String::FromASCII("IsVSyncWait      ") + OnOff(r.isVSyncWait) + crlf +
+           String::FromASCII("Is16BitTexture   ") + OnOff(r.is16BitTexture) + crlf +
+           String::FromASCII("ExtendScreen     ") + OnOff(r.isKeepAspect) + crlf;
+}

@@ -1,0 +1,375 @@
+// The game program run whole, headless, on fixture files made here: start-up frames, the notice, the
+// support report, quick save and load over the game placeholder, the exit through the close box.
+
+#include "game/app/CApp.h"
+#include "game/app/save/CSystemData.h"
+#include "game/app/save/SaveIndex.h"
+#include "game/app/scene/SceneId.h"
+
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
+#include "support/GoldenFrame.h"
+#include "support/HeadlessRun.h"
+#include "support/SaveFolder.h"
+#include "vexa/Graphic/MouseCursorFiles.h"
+
+#include "tools/imagewriter/ImageWriter.h"
+#include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/Windows/CShell.h"
+#include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+
+#include "platform/system/TestMode.h"
+
+#include <boost/make_shared.hpp>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using vexatest::ReadFile;
+using vexatest::WriteFile;
+
+constexpr std::uint32_t NOTICE_COLOUR = 0xC86432; // 200, 100, 50
+
+// The capture of game pass N is file N.
+constexpr int CAPTURE_OF_PASS = 0;
+
+// An 800 x 600 24-bit bitmap of one colour.
+std::string SolidBitmap(std::uint32_t rgb)
+{
+    imagewriter::Image image;
+    image.width = 800;
+    image.height = 600;
+    image.rgba.resize(800 * 600 * 4);
+    for (std::size_t p = 0; p < image.rgba.size(); p += 4)
+    {
+        image.rgba[p] = static_cast<std::uint8_t>(rgb >> 16);
+        image.rgba[p + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        image.rgba[p + 2] = static_cast<std::uint8_t>(rgb);
+        image.rgba[p + 3] = 255;
+    }
+    return imagewriter::EncodeBMP(image, 24);
+}
+
+std::int32_t IntAt(const std::string& bytes, std::size_t at)
+{
+    std::int32_t v = 0;
+    if (bytes.size() >= at + 4)
+        std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// One run of the game in this process, in a fixture game folder and a fresh save folder.
+class GameRun
+{
+public:
+    // In the folder of the demo archives; the notice picture is theirs.
+    explicit GameRun(const fs::path& gameFolder) : m_GameFolder(gameFolder) {}
+    GameRun()
+    {
+        m_GameFolder = m_Game.Path();
+        fs::create_directories(m_Game.Path() / "system" / "warning");
+        WriteFile(m_Game / "system/warning/trial.bmp", SolidBitmap(NOTICE_COLOUR));
+    }
+
+    // Settings the run starts from: window mode, the support report as given.
+    void WriteSettings(bool supportReport, int screenMode = 2)
+    {
+        auto data = std::make_unique<CSystemData>();
+        data->m_Record.isSupportReport = supportReport ? 1 : 0;
+        data->m_Record.screenMode = screenMode;
+        WriteFile(m_Save / "system.dat",
+                  std::string(reinterpret_cast<const char*>(data->Bytes()), CSystemData::RECORD_SIZE));
+    }
+
+    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0)
+    {
+        WriteFile(m_Capture / "input.txt", script);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("VEXA_FRAME_LIMIT", std::to_string(frameLimit).c_str(), 1);
+        setenv("VEXA_GAME_FOLDER", m_GameFolder.c_str(), 1);
+        if (startScene)
+            setenv("VEXA_START_SCENE", std::to_string(startScene).c_str(), 1);
+        else
+            unsetenv("VEXA_START_SCENE");
+        int code = -1;
+        {
+            vexatest::ScopedWorkingDir cwd;
+            vexatest::HeadlessRun headless(m_Capture.Path(), frames);
+            platform::system::TestOptions options = platform::system::GetTestOptions();
+            options.inputScript = (m_Capture / "input.txt").string();
+            platform::system::SetTestOptions(options);
+            Vexa::CSingleWindowAppWindows app(boost::make_shared<CApp>());
+            char name[] = "larkspin2";
+            char* argv[] = {name, nullptr};
+            code = app.Run(1, argv);
+        }
+        unsetenv("VEXA_FRAME_LIMIT");
+        unsetenv("VEXA_GAME_FOLDER");
+        unsetenv("VEXA_START_SCENE");
+        return code;
+    }
+
+    // A pixel of the picture of a game pass (each picture decoded once).
+    std::uint32_t Pixel(int pass, int x, int y)
+    {
+        auto it = m_Pictures.find(pass);
+        if (it == m_Pictures.end())
+        {
+            PICTURE picture;
+            picture.pixels = vexatest::ReadPngPixels(CaptureOf(pass).string(), picture.width, picture.height);
+            it = m_Pictures.emplace(pass, std::move(picture)).first;
+        }
+        const PICTURE& p = it->second;
+        if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width || y >= p.height)
+            return 0xFFFFFFFFu;
+        return p.pixels[static_cast<std::size_t>(y) * p.width + x];
+    }
+    std::filesystem::path CaptureOf(int pass)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%05d.png", pass + CAPTURE_OF_PASS);
+        return m_Capture / name;
+    }
+    bool HasCapture(int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame%05d.png", frame);
+        return fs::exists(m_Capture / name);
+    }
+
+    struct PICTURE
+    {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+    };
+    std::map<int, PICTURE> m_Pictures;
+    vexatest::ScopedSaveFolder m_Save;
+    vexatest::TempDir m_Game;
+    fs::path m_GameFolder;
+    vexatest::TempDir m_Capture;
+    vexatest::CapturedWarnings m_Warnings;
+};
+
+// The colour scaled by alpha over black, each channel within one step.
+void ExpectNear(std::uint32_t actual, std::uint32_t rgb, int alpha)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int want = static_cast<int>((rgb >> shift) & 0xFF) * alpha / 255;
+        const int got = static_cast<int>((actual >> shift) & 0xFF);
+        EXPECT_NEAR(got, want, 2) << "channel " << shift << " alpha " << alpha;
+    }
+}
+
+TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    std::set<int> frames;
+    for (const int pass : {0, 61, 62, 79, 97, 241, 242, 300})
+        frames.insert(pass + CAPTURE_OF_PASS);
+    ASSERT_EQ(run.Run(301, frames), 0);
+    for (const int f : frames)
+        ASSERT_TRUE(run.HasCapture(f)) << f;
+
+    // Start-up: only the text at the top left, nothing of the notice.
+    for (const int f : {0, 61})
+    {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(run.Pixel(f, 400, 300), 0u);
+        bool text = false;
+        for (int y = 0; y < 16 && !text; ++y)
+            for (int x = 0; x < 64 && !text; ++x)
+                text = run.Pixel(f, x, y) == 0xFFFFFFu;
+        EXPECT_TRUE(text);
+    }
+    ExpectNear(run.Pixel(62, 400, 300), NOTICE_COLOUR, 7);
+    ExpectNear(run.Pixel(79, 400, 300), NOTICE_COLOUR, 127);
+    ExpectNear(run.Pixel(97, 10, 590), NOTICE_COLOUR, 255);
+    ExpectNear(run.Pixel(241, 400, 300), NOTICE_COLOUR, 255);
+    // The title starts under the picture of the notice, which then fades away.
+    ExpectNear(run.Pixel(242, 400, 300), NOTICE_COLOUR, 255);
+    EXPECT_NE(run.Pixel(300, 400, 300), run.Pixel(242, 400, 300));
+    EXPECT_EQ(run.Pixel(300, 50, 50), 0u); // outside the placeholder's panel
+
+    // The whole pictures, as looked at once.
+    const struct
+    {
+        int pass;
+        std::uint64_t hash;
+    } golden[] = {{61, 0xd5b878d1db90aa77},
+                  {62, 0x47679c22c08571a2},
+                  {97, 0x3e2aa1c3fd156ba2},
+                  {242, 0x3e2aa1c3fd156ba2},
+                  {300, 0x60174b4862409aa5}};
+    for (const auto& g : golden)
+        vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, "notice_pass" + std::to_string(g.pass));
+}
+
+TEST(GameRun, SupportReportHoldsTheThreeTextsAndTheOptions)
+{
+    GameRun run;
+    run.WriteSettings(true);
+    ASSERT_EQ(run.Run(90, {}), 0);
+    const std::string report = ReadFile(run.m_Save / "SystemInfo.txt");
+    // The system report comes first (its memory figures change from moment to moment).
+    std::string windows = Vexa::String::ToSJIS(Vexa::CShell::GetWindowsCaps());
+    windows = windows.substr(0, windows.find("UsedPageFile"));
+    EXPECT_EQ(report.substr(0, windows.size()), windows);
+    const std::string tail = "Config Caps----------------------------------------------------------------\r\n"
+                             "IsSoftwareTnL    ON\r\n"
+                             "IsVSyncWait      ON\r\n"
+                             "Is16BitTexture   OFF\r\n"
+                             "ExtendScreen     OFF\r\n";
+    ASSERT_GT(report.size(), windows.size() + tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    SetSaveClock([] { return platform::system::LocalTime{2009, 12, 3, 9, 5, 0}; });
+    // F5 at 70 saves the counter of 9 updates (passes 62 to 70).
+    ASSERT_EQ(run.Run(100, {}, "70 keydown F5\n71 keyup F5\n", SCENE_ADV), 0);
+    const std::string first = ReadFile(run.m_Save / "resume999.dat");
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(IntAt(first, 0), 9);
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    ASSERT_EQ(game.size(), 5944u);
+    EXPECT_EQ(IntAt(game, 0), SCENE_ADV);
+    const std::string thumb = ReadFile(run.m_Save / "thumb999.dat");
+    ASSERT_EQ(thumb.size(), 20790u);
+    EXPECT_EQ(thumb.substr(0, 2), "BM");
+    SaveIndexMap index;
+    ReadSaveIndexFrom(index, Vexa::Mstr((run.m_Save / "comm.dat").string()));
+    ASSERT_TRUE(index.count(999));
+    EXPECT_EQ(index[999].comment, Vexa::Mstr("仮のシーン3"));
+    EXPECT_EQ(index[999].date, Vexa::String::FromASCII("09/12/03 09:05"));
+    EXPECT_EQ(index[999].thumbnail, -1);
+
+    // F6 at 150 restores it; the placeholder runs on under the 60-frame fade and F5 at 230 (keys work
+    // again once the fade is gone) saves it after 80 more passes, one of which removed the finished fade
+    // and updated nothing else.
+    GameRun again;
+    again.WriteSettings(false);
+    WriteFile(again.m_Save / "resume999.dat", first);
+    WriteFile(again.m_Save / "game999.dat", game);
+    SaveIndexMap one;
+    one[999] = index[999];
+    WriteSaveIndexTo(one, Vexa::Mstr((again.m_Save / "comm.dat").string()));
+    ASSERT_EQ(again.Run(260, {}, "150 keydown F6\n151 keyup F6\n230 keydown F5\n231 keyup F5\n", SCENE_ADV),
+              0);
+    const std::string second = ReadFile(again.m_Save / "resume999.dat");
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(IntAt(second, 0), 9 + 80 - 1);
+    EXPECT_EQ(second.substr(4), first.substr(4));
+    EXPECT_EQ(ReadFile(again.m_Save / "game999.dat"), game);
+    SetSaveClock(SaveClock());
+}
+
+TEST(GameRun, ADamagedQuickSaveKeepsTheGameGoing)
+{
+    const std::string valid(5944, '\0');
+    std::string id99 = valid;
+    id99[0] = 99;
+    for (const std::string& damaged : {std::string("short"), id99})
+    {
+        SCOPED_TRACE(damaged.size());
+        GameRun run;
+        run.WriteSettings(false);
+        WriteFile(run.m_Save / "game999.dat", damaged);
+        SaveIndexMap one;
+        one[999] = SAVEDATAINDEX();
+        WriteSaveIndexTo(one, Vexa::Mstr((run.m_Save / "comm.dat").string()));
+        ASSERT_EQ(run.Run(130, {}, "70 keydown F6\n71 keyup F6\n100 keydown F5\n101 keyup F5\n", SCENE_ADV),
+                  0);
+        // No load happened: the counter ran on from the start.
+        EXPECT_EQ(IntAt(ReadFile(run.m_Save / "resume999.dat"), 0), 100 - 61);
+        bool named = false;
+        for (const std::string& line : run.m_Warnings.Lines())
+            named = named || line.find("game999.dat") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
+}
+
+TEST(GameRun, CloseOpensTheExitScreenWhoseYesEndsTheGame)
+{
+    GameRun run;
+    run.WriteSettings(false, 1);
+    // F1 leaves full screen; the close box opens the exit screen; its first box (yes) ends the game.
+    const std::string script = "70 keydown F1\n71 keyup F1\n80 close\n100 keydown 0\n101 keyup 0\n";
+    ASSERT_EQ(run.Run(400, {120 + CAPTURE_OF_PASS}, script, SCENE_ADV), 0);
+    EXPECT_FALSE(run.HasCapture(120 + CAPTURE_OF_PASS));
+    const std::string settings = ReadFile(run.m_Save / "system.dat");
+    ASSERT_EQ(settings.size(), static_cast<std::size_t>(CSystemData::RECORD_SIZE));
+    EXPECT_EQ(IntAt(settings, 8), 2);
+    EXPECT_TRUE(fs::exists(run.m_Save / "comm.dat"));
+}
+
+#ifdef VEXA_CONTENT_GAME_DIR
+TEST(GameRun, TheDemoNoticeFadesInOverItsFrames)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    ASSERT_EQ(run.Run(243, {61, 62, 79, 97, 241, 242}), 0);
+    // The notice over black: pass 62 at alpha 7, 79 at 127, 97 opaque until it ends at 241; pass 242 shows
+    // its picture over the new title, unchanged.
+    for (const auto& [x, y] : {std::pair{400, 120}, std::pair{100, 300}, std::pair{700, 550}})
+    {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const std::uint32_t full = run.Pixel(97, x, y);
+        EXPECT_EQ(run.Pixel(61, x, y), 0u);
+        ExpectNear(run.Pixel(62, x, y), full, 7);
+        ExpectNear(run.Pixel(79, x, y), full, 127);
+        EXPECT_EQ(run.Pixel(241, x, y), full);
+        EXPECT_EQ(run.Pixel(242, x, y), full);
+    }
+    vexatest::ExpectFrame(run.CaptureOf(97), 0x63340b7e4df61fcc, "demo_notice_pass97");
+}
+#endif
+
+// Whether any pixel of the square around the pointer differs from the one at its corner.
+bool DrawsSomething(GameRun& run, int pass, int x, int y)
+{
+    const std::uint32_t ground = run.Pixel(pass, x - 8, y - 8);
+    for (int dy = -8; dy < 32; ++dy)
+        for (int dx = -8; dx < 32; ++dx)
+            if (run.Pixel(pass, x + dx, y + dy) != ground)
+                return true;
+    return false;
+}
+
+TEST(GameRun, AnIdlePointerHidesOverTheAdventureSceneOnly)
+{
+    for (const int scene : {SCENE_ADV, SCENE_HAMMERTHROW})
+    {
+        SCOPED_TRACE(scene);
+        GameRun run;
+        run.WriteSettings(false);
+        cursortest::WriteFiles(run.m_Game.Path());
+        // The pointer moves at 65 and then rests: the 181st frame without movement (246) hides it, the
+        // next movement (250) shows it again.
+        const std::string script = "65 move 400 300\n250 move 420 300\n";
+        ASSERT_EQ(run.Run(252, {245, 247, 249, 251}, script, scene), 0);
+        for (const std::string& line : run.m_Warnings.Lines())
+            EXPECT_EQ(line.find("mouse"), std::string::npos) << line;
+        EXPECT_TRUE(DrawsSomething(run, 245, 400, 300));
+        EXPECT_EQ(DrawsSomething(run, 247, 400, 300), scene != SCENE_ADV);
+        EXPECT_EQ(DrawsSomething(run, 249, 400, 300), scene != SCENE_ADV);
+        EXPECT_TRUE(DrawsSomething(run, 251, 420, 300));
+    }
+}
+
+} // namespace
