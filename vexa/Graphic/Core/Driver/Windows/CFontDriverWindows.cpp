@@ -132,28 +132,28 @@ std::uint8_t CFontDriverWindows::SampleCoverage(ISurfaceBufferInfo& dib, int x, 
 void CFontDriverWindows::ReduceCoverage(ISurfaceBufferInfo& dib, ISurfaceBufferInfo& out, SIZE2DI size)
 {
     // The rule of SampleCoverage for every cell pixel at once: the four DIB rows of an output row are
-    // fetched once and each output pixel sums its 4 x 4 values from them.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(size.w));
+    // added up once. The sums are kept in 32 bits, wrapping: the alpha byte, sum * 255 / 16 taken to 8
+    // bits, depends only on the sum modulo 4096, which the wrapped sum and product keep exactly.
+    const auto width = static_cast<std::size_t>(size.w);
+    std::vector<std::uint32_t> sums(width);
     for (int y = 0; y < size.h; ++y)
     {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(sums.begin(), sums.end(), 0u);
         for (int dy = 0; dy < 4; ++dy)
         {
             const std::uint8_t* row = dib.GetLinePointer(4 * y + dy);
-            for (int x = 0; x < size.w; ++x)
+            for (std::size_t x = 0; x < width; ++x)
             {
                 std::uint32_t v[4];
-                std::memcpy(v, row + static_cast<std::ptrdiff_t>(16) * x, 16);
-                sums[static_cast<std::size_t>(x)] += std::uint64_t(v[0]) + v[1] + v[2] + v[3];
+                std::memcpy(v, row + 16 * x, 16);
+                sums[x] += v[0] + v[1] + v[2] + v[3];
             }
         }
         std::uint8_t* target = out.GetLinePointer(y);
-        for (int x = 0; x < size.w; ++x)
+        for (std::size_t x = 0; x < width; ++x)
         {
-            const std::uint32_t pixel = static_cast<std::uint32_t>(static_cast<std::uint8_t>(
-                                            sums[static_cast<std::size_t>(x)] * 255 / 16))
-                                        << 24;
-            std::memcpy(target + static_cast<std::ptrdiff_t>(4) * x, &pixel, 4);
+            const std::uint32_t pixel = ((sums[x] * 255u) >> 4) << 24;
+            std::memcpy(target + 4 * x, &pixel, 4);
         }
     }
 }
