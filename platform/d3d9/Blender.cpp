@@ -274,6 +274,18 @@ __attribute__((target("avx2"))) inline __m256i Mask8Avx2(const std::uint8_t* mas
     return _mm256_xor_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
 }
 
+// Stores eight blended pixels v over old, keeping the old ones whose mask byte is clear (mask may be null).
+__attribute__((target("avx2"))) inline void StoreMasked8Avx2(__m256i* d, __m256i v, __m256i old,
+                                                             const std::uint8_t* mask)
+{
+    if (mask)
+    {
+        const __m256i keep = Mask8Avx2(mask);
+        v = _mm256_or_si256(_mm256_and_si256(keep, v), _mm256_andnot_si256(keep, old));
+    }
+    _mm256_storeu_si256(d, v);
+}
+
 // BlendSpanFixed eight pixels at a time: the same arithmetic, so the same pixels. Returns the next
 // pixel to do.
 template <DWORD Src, DWORD Dest, DWORD Op>
@@ -291,13 +303,7 @@ __attribute__((target("avx2"))) int BlendFixedAvx2(const std::uint32_t* src, std
             BlendHalfAvx2<Src, Dest, Op>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(old, zero));
         const __m256i hi =
             BlendHalfAvx2<Src, Dest, Op>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(old, zero));
-        __m256i v = _mm256_packus_epi16(lo, hi);
-        if (mask)
-        {
-            const __m256i keep = Mask8Avx2(mask + i);
-            v = _mm256_or_si256(_mm256_and_si256(keep, v), _mm256_andnot_si256(keep, old));
-        }
-        _mm256_storeu_si256(d, v);
+        StoreMasked8Avx2(d, _mm256_packus_epi16(lo, hi), old, mask ? mask + i : nullptr);
     }
     return i;
 }
@@ -312,13 +318,8 @@ __attribute__((target("avx2"))) int BlendExtremeAvx2(const std::uint32_t* src, s
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i old = _mm256_loadu_si256(d);
-        __m256i v = Max ? _mm256_max_epu8(s, old) : _mm256_min_epu8(s, old);
-        if (mask)
-        {
-            const __m256i keep = Mask8Avx2(mask + i);
-            v = _mm256_or_si256(_mm256_and_si256(keep, v), _mm256_andnot_si256(keep, old));
-        }
-        _mm256_storeu_si256(d, v);
+        StoreMasked8Avx2(d, Max ? _mm256_max_epu8(s, old) : _mm256_min_epu8(s, old), old,
+                         mask ? mask + i : nullptr);
     }
     return i;
 }
