@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and runs with. Safe to run again.
+# "./setup.sh fuzz" adds clang and its fuzzer runtime for tools/fuzz.sh (the normal build uses g++).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   xvfb xauth sox
   clang-format-14
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo

@@ -318,6 +318,53 @@ std::FILE* OpenWrite(const std::string& path)
     return std::fopen(ResolveForWrite(path).c_str(), "wb");
 }
 
+namespace
+{
+long SystemWrite(int fd, const void* data, std::size_t size)
+{
+    return static_cast<long>(::write(fd, data, size));
+}
+
+int SystemFsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int SystemClose(int fd)
+{
+    return ::close(fd);
+}
+
+int SystemRename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+} // namespace
+
+WriteCalls SystemWriteCalls()
+{
+    return WriteCalls{&SystemWrite, &SystemFsync, &SystemClose, &SystemRename};
+}
+
+WriteCalls& GetWriteCalls()
+{
+    static WriteCalls calls = SystemWriteCalls();
+    return calls;
+}
+
+long AppendToFile(const std::string& path, const void* data, std::size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    long written;
+    do
+        written = GetWriteCalls().write(fd, data, size);
+    while (written < 0 && errno == EINTR);
+    GetWriteCalls().close(fd);
+    return written <= 0 && size != 0 ? -1 : written;
+}
+
 FileReplacer::~FileReplacer()
 {
     Abandon();
@@ -335,19 +382,11 @@ bool FileReplacer::Open(const std::string& path)
     {
         m_Temporary =
             m_Target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_TemporaryCounter++);
-        const int fd = ::open(m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        m_File = ::fdopen(fd, "wb");
-        if (m_File)
+        m_Fd = ::open(m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_Fd >= 0)
             return true;
-        ::close(fd);
-        ::unlink(m_Temporary.c_str());
-        break;
+        if (errno != EEXIST)
+            break;
     }
     m_Temporary.clear();
     return false;
@@ -355,23 +394,33 @@ bool FileReplacer::Open(const std::string& path)
 
 bool FileReplacer::Write(const void* data, std::size_t size)
 {
-    if (!m_File)
+    if (m_Fd < 0)
         return false;
-    if (size == 0)
-        return true;
-    return std::fwrite(data, size, 1, m_File) == 1;
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const long n = GetWriteCalls().write(m_Fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // An error, or a write that made no progress (a full disk reports 0 or ENOSPC).
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool FileReplacer::Commit()
 {
-    if (!m_File)
+    if (m_Fd < 0)
         return false;
-    bool ok = std::fflush(m_File) == 0;
-    ok = ::fsync(::fileno(m_File)) == 0 && ok;
-    ok = std::fclose(m_File) == 0 && ok;
-    m_File = nullptr;
+    bool ok = GetWriteCalls().fsync(m_Fd) == 0;
+    // A failed close can lose data the kernel still held; it fails the whole write.
+    ok = GetWriteCalls().close(m_Fd) == 0 && ok;
+    m_Fd = -1;
     if (ok)
-        ok = ::rename(m_Temporary.c_str(), m_Target.c_str()) == 0;
+        ok = GetWriteCalls().rename(m_Temporary.c_str(), m_Target.c_str()) == 0;
     if (!ok)
     {
         ::unlink(m_Temporary.c_str());
@@ -393,10 +442,10 @@ bool FileReplacer::Commit()
 
 void FileReplacer::Abandon()
 {
-    if (m_File)
+    if (m_Fd >= 0)
     {
-        std::fclose(m_File);
-        m_File = nullptr;
+        GetWriteCalls().close(m_Fd);
+        m_Fd = -1;
     }
     if (!m_Temporary.empty())
     {

@@ -46,6 +46,25 @@ std::FILE* OpenWrite(const std::string& path);
 // a file exists, else kept as given.
 std::string ResolveForWrite(const std::string& path);
 
+// The system calls every file write goes through (FileReplacer and AppendToFile). They are the
+// system's own unless a test puts others in, to act out a full disk, a short write or a failing sync,
+// close or rename. Set them only while no other thread writes files.
+struct WriteCalls
+{
+    long (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+WriteCalls& GetWriteCalls();
+// The system's own calls, to put back or to pass on to.
+WriteCalls SystemWriteCalls();
+
+// Appends the bytes to the file (created when missing) with a single write on a descriptor opened for
+// appending, so that what other writers append never lands inside them. Returns the bytes written,
+// which is fewer on a short write, or -1 when the file could not be opened or nothing was written.
+long AppendToFile(const std::string& path, const void* data, std::size_t size);
+
 // Writes a file so that a crash or a full disk never leaves it half written: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and then renamed over the target.
 class FileReplacer
@@ -58,15 +77,17 @@ public:
 
     // Creates the temporary file; false when it cannot be created.
     bool Open(const std::string& path);
-    // Appends bytes; false when they were not all written.
+    bool IsOpen() const { return m_Fd >= 0; }
+    // Appends bytes (a short write is continued); false when they were not all written.
     bool Write(const void* data, std::size_t size);
-    // Flushes, syncs and renames over the target; false (the old file untouched) on any failure.
+    // Syncs, closes and renames over the target; false (the old file untouched, the temporary file
+    // removed) on any failure.
     bool Commit();
     // Drops the temporary file; the target stays as it was.
     void Abandon();
 
 private:
-    std::FILE* m_File = nullptr;
+    int m_Fd = -1;
     std::string m_Target;
     std::string m_Temporary;
 };

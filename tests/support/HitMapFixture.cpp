@@ -2,62 +2,61 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/field/map/HitMapFiles.h"
+#include "tools/imagewriter/ImageWriter.h"
 #include "vexa/Auxiliary/String.h"
 
 #include "platform/text/ShiftJis.h"
 
+#include <algorithm>
+
 namespace vexatest
 {
 
-namespace
-{
-void Put16(std::string& s, std::size_t at, unsigned v)
-{
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-
-void Put32(std::string& s, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
-} // namespace
-
 std::string HitMapBmp::Bytes() const
 {
-    const std::size_t entries = paletteEntries == 0 ? 256 : paletteEntries;
-    const std::size_t bytesPerPixel = bitCount / 8;
-    const std::size_t row = (static_cast<std::size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-    const std::size_t palette = bitCount == 8 ? entries * 4 : 0;
-    const std::size_t offBits = 54 + palette + gap;
-    std::string s(offBits + row * static_cast<std::size_t>(height), '\0');
-    s[0] = 'B';
-    s[1] = 'M';
-    Put32(s, 2, static_cast<std::uint32_t>(s.size()));
-    Put32(s, 10, static_cast<std::uint32_t>(offBits));
-    Put32(s, 14, 40);
-    Put32(s, 18, static_cast<std::uint32_t>(width));
-    Put32(s, 22, static_cast<std::uint32_t>(topDown ? -height : height));
-    Put16(s, 26, 1);
-    Put16(s, 28, bitCount);
-    Put32(s, 30, compression);
-    Put32(s, 46, bitCount == 8 ? paletteEntries : 0);
-    // A grey ramp: the colours play no part.
-    for (std::size_t i = 0; i < palette / 4; ++i)
-        for (int c = 0; c < 3; ++c)
-            s[54 + i * 4 + static_cast<std::size_t>(c)] = static_cast<char>(255 - i);
-    for (int y = 0; y < height; ++y)
+    std::string bytes;
+    const auto count =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    if (bitCount == 8 && width > 0 && height > 0)
     {
-        const int fileRow = topDown ? y : height - 1 - y;
-        for (int x = 0; x < width; ++x)
-            for (std::size_t b = 0; b < bytesPerPixel; ++b)
-                s[offBits + static_cast<std::size_t>(fileRow) * row +
-                  static_cast<std::size_t>(x) * bytesPerPixel + b] = static_cast<char>(byte(x, y));
+        imagewriter::IndexedBMP bmp;
+        bmp.width = width;
+        bmp.height = height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                bmp.indices.push_back(byte(x, y));
+        // A grey ramp: the colours play no part.
+        for (unsigned i = 0; i < (paletteEntries == 0 ? 256u : paletteEntries); ++i)
+            bmp.palette.push_back((255 - i) * 0x010101u);
+        bmp.topDown = topDown;
+        bmp.gap = gap;
+        bytes = imagewriter::EncodeIndexedBMP(bmp);
     }
-    s.resize(s.size() - cut);
-    return s;
+    else
+    {
+        // Another bit count (or no pixels at all): the pixel values as grey, in that many bits.
+        imagewriter::Image image;
+        image.width = std::max(width, 1);
+        image.height = std::max(height, 1);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const std::uint8_t v = byte(x, y);
+                image.rgba.insert(image.rgba.end(), {v, v, v, 255});
+            }
+        bytes = imagewriter::EncodeBMP(image, bitCount == 8 ? 24 : static_cast<int>(bitCount), topDown);
+        if (count == 0)
+        {
+            bytes[18] = bytes[19] = bytes[20] = bytes[21] = 0; // width 0
+            bytes[22] = bytes[23] = bytes[24] = bytes[25] = 0; // height 0
+            if (bitCount == 8)
+                bytes[28] = 8;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[30 + static_cast<std::size_t>(i)] = static_cast<char>(compression >> (8 * i) & 0xFF);
+    bytes.resize(bytes.size() - std::min(cut, bytes.size()));
+    return bytes;
 }
 
 HitMapBmp OpenHitMap(int width, int height)

@@ -193,42 +193,81 @@ std::string EncodeJPEG(const Image& image, int quality)
     return EncodeJPEGPixels(layout, Rgb(image));
 }
 
-std::string EncodeBMP(const Image& image, int bitCount, bool topDown)
+namespace
 {
-    CheckSize(image);
-    if (bitCount != 8 && bitCount != 24 && bitCount != 32)
-        throw std::runtime_error("BMP bit count must be 8, 24 or 32");
-    Palette palette;
-    if (bitCount == 8)
-        palette = MakePalette(image);
-    const std::size_t w = static_cast<std::size_t>(image.width);
-    const std::size_t stride = (w * static_cast<std::size_t>(bitCount) / 8 + 3) & ~std::size_t{3};
-    const std::size_t paletteBytes = palette.colours.size() * 4;
-    const std::size_t offset = 14 + 40 + paletteBytes;
-    const std::size_t pixelBytes = stride * static_cast<std::size_t>(image.height);
-
+// The file and information headers and the palette of an uncompressed BMP.
+std::string BmpHeaders(int width, int height, int bitCount, bool topDown,
+                       const std::vector<std::uint32_t>& palette, std::uint32_t gap, std::size_t pixelBytes)
+{
+    const std::size_t offset = 14 + 40 + palette.size() * 4 + gap;
     std::string out = "BM";
     Put32(out, static_cast<std::uint32_t>(offset + pixelBytes));
     Put32(out, 0);
     Put32(out, static_cast<std::uint32_t>(offset));
     Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(image.width));
-    Put32(out, static_cast<std::uint32_t>(topDown ? -image.height : image.height));
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(topDown ? -height : height));
     Put16(out, 1);
     Put16(out, static_cast<std::uint32_t>(bitCount));
     Put32(out, 0); // BI_RGB
     Put32(out, static_cast<std::uint32_t>(pixelBytes));
     Put32(out, 2835); // 72 dpi
     Put32(out, 2835);
-    Put32(out, static_cast<std::uint32_t>(palette.colours.size()));
+    Put32(out, static_cast<std::uint32_t>(palette.size()));
     Put32(out, 0);
-    for (std::uint32_t c : palette.colours) // B, G, R, reserved
+    for (std::uint32_t c : palette) // 0x00RRGGBB stored as B, G, R, reserved
     {
-        out.push_back(static_cast<char>((c >> 16) & 0xFF));
-        out.push_back(static_cast<char>((c >> 8) & 0xFF));
         out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>((c >> 8) & 0xFF));
+        out.push_back(static_cast<char>((c >> 16) & 0xFF));
         out.push_back('\0');
     }
+    out.append(gap, '\0');
+    return out;
+}
+} // namespace
+
+std::string EncodeIndexedBMP(const IndexedBMP& bmp)
+{
+    if (bmp.width <= 0 || bmp.height <= 0 ||
+        bmp.indices.size() != static_cast<std::size_t>(bmp.width) * static_cast<std::size_t>(bmp.height))
+        throw std::runtime_error("BMP indices do not match the size");
+    if (bmp.palette.size() > 256)
+        throw std::runtime_error("BMP palette past 256 entries");
+    const std::size_t w = static_cast<std::size_t>(bmp.width);
+    const std::size_t stride = (w + 3) & ~std::size_t{3};
+    std::string out = BmpHeaders(bmp.width, bmp.height, 8, bmp.topDown, bmp.palette, bmp.gap,
+                                 stride * static_cast<std::size_t>(bmp.height));
+    for (int line = 0; line < bmp.height; ++line)
+    {
+        const std::size_t y = static_cast<std::size_t>(bmp.topDown ? line : bmp.height - 1 - line);
+        out.append(reinterpret_cast<const char*>(bmp.indices.data() + y * w), w);
+        out.append(stride - w, '\0');
+    }
+    return out;
+}
+
+std::string EncodeBMP(const Image& image, int bitCount, bool topDown)
+{
+    CheckSize(image);
+    if (bitCount != 8 && bitCount != 24 && bitCount != 32)
+        throw std::runtime_error("BMP bit count must be 8, 24 or 32");
+    if (bitCount == 8)
+    {
+        const Palette palette = MakePalette(image);
+        IndexedBMP bmp;
+        bmp.width = image.width;
+        bmp.height = image.height;
+        bmp.indices.assign(palette.index.begin(), palette.index.end());
+        for (std::uint32_t c : palette.colours) // R | G << 8 | B << 16 as 0x00RRGGBB
+            bmp.palette.push_back((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
+        bmp.topDown = topDown;
+        return EncodeIndexedBMP(bmp);
+    }
+    const std::size_t w = static_cast<std::size_t>(image.width);
+    const std::size_t stride = (w * static_cast<std::size_t>(bitCount) / 8 + 3) & ~std::size_t{3};
+    std::string out = BmpHeaders(image.width, image.height, bitCount, topDown, {}, 0,
+                                 stride * static_cast<std::size_t>(image.height));
     for (int line = 0; line < image.height; ++line)
     {
         const std::size_t y = static_cast<std::size_t>(topDown ? line : image.height - 1 - line);
@@ -236,16 +275,11 @@ std::string EncodeBMP(const Image& image, int bitCount, bool topDown)
         for (std::size_t x = 0; x < w; ++x)
         {
             const std::uint8_t* px = &image.rgba[(y * w + x) * 4];
-            if (bitCount == 8)
-                row.push_back(static_cast<char>(palette.index[y * w + x]));
-            else
-            {
-                row.push_back(static_cast<char>(px[2]));
-                row.push_back(static_cast<char>(px[1]));
-                row.push_back(static_cast<char>(px[0]));
-                if (bitCount == 32)
-                    row.push_back(static_cast<char>(px[3]));
-            }
+            row.push_back(static_cast<char>(px[2]));
+            row.push_back(static_cast<char>(px[1]));
+            row.push_back(static_cast<char>(px[0]));
+            if (bitCount == 32)
+                row.push_back(static_cast<char>(px[3]));
         }
         row.resize(stride, '\0');
         out += row;

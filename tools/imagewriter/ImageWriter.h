@@ -32,6 +32,18 @@ std::string EncodeJPEG(const Image& image, int quality = 90); // 3-component bas
 // 8 (palette of the colours in first-seen order, throws past 256), 24 (B, G, R) or 32 (B, G, R, A);
 // rows padded to four bytes, bottom-up unless topDown (then the height is stored negative).
 std::string EncodeBMP(const Image& image, int bitCount, bool topDown = false);
+// An 8-bit BMP of palette indices as given (rows top-down), for files whose pixel values mean something
+// of their own (hit maps): the palette as given (0x00RRGGBB, at most 256 entries, biClrUsed its size) and
+// gap spare bytes between the palette and the pixels, named by bfOffBits.
+struct IndexedBMP
+{
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint32_t> palette;
+    bool topDown = false;
+    std::uint32_t gap = 0;
+};
+std::string EncodeIndexedBMP(const IndexedBMP& bmp);
 std::optional<Image> DecodePNG(const std::string& bytes);                     // any PNG libpng reads, as RGBA
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes); // creates parent folders
 

@@ -283,7 +283,10 @@ void CheckFile(const fs::path& root, const std::string& file, const std::vector<
 const std::vector<Floor>& GameFloors()
 {
     static const std::vector<Floor> floors = {
-        {"records and interfaces", {"game/app/scene/**", "game/app/save/**", "game/story/records/**"}},
+        // The names of data files the screens and the demo data set share are data only, so every floor
+        // may read them.
+        {"records and interfaces",
+         {"game/app/scene/**", "game/app/save/**", "game/story/records/**", "game/app/ContentNames.h"}},
         {"engines",
          {"game/adv/layer/**", "game/adv/script/**", "game/adv/ui/**", "game/adv/resource/**",
           "game/field/map/**", "game/field/chara/**", "game/field/object/**", "game/minigame/*"}},

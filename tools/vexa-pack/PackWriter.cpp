@@ -120,9 +120,20 @@ std::string BuildArchive(const std::vector<Entry>& entries, const Options& optio
     const std::uint32_t dataBase =
         static_cast<std::uint32_t>(Vexa::CPackFile::HEADER_SIZE + storedIndex.size());
     PutU32(out, 28, dataBase ^ key);
-    // The key area is noise except for the four key bytes, highest first.
+    // The key area is noise except for the four key bytes, highest first. With a given key the noise
+    // follows from the key, so that the same entries and key always give the same bytes.
+    std::uint32_t noise = key * 2654435761u + 1;
+    const auto nextNoise = [&]() -> std::uint32_t
+    {
+        if (!options.key)
+            return random();
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return noise;
+    };
     for (int i = 0; i < 16; ++i)
-        out[Vexa::CPackFile::KEY_AREA_OFFSET + i] = static_cast<char>(random() & 0xFF);
+        out[Vexa::CPackFile::KEY_AREA_OFFSET + i] = static_cast<char>(nextNoise() & 0xFF);
     for (int i = 0; i < 4; ++i)
     {
         out[Vexa::CPackFile::KEY_AREA_OFFSET + Vexa::CPackFile::KEY_POSITIONS[i]] =

@@ -155,14 +155,13 @@ mstring CDataFileParser::MakeText() const
     return text;
 }
 
-void CDataFileParser::Save(const mstring& path)
+bool CDataFileParser::Save(const mstring& path)
 {
     const std::string text = String::ToSJIS(MakeText());
     const int n = static_cast<int>(text.size());
     if (n == 0)
     {
-        WriteFileEmpty(path);
-        return;
+        return WriteFileEmpty(path);
     }
     std::string file(static_cast<std::size_t>(HEADER_SIZE + n), '\0');
     CCompressZlib zlib;
@@ -173,12 +172,10 @@ void CDataFileParser::Save(const mstring& path)
         for (int i = 0; i < 4; ++i)
             file[8 + i] = static_cast<char>((static_cast<std::uint32_t>(n) >> (8 * i)) & 0xFF);
         file.resize(static_cast<std::size_t>(HEADER_SIZE + packed));
-        WriteFileAll(path, static_cast<int>(file.size()), file.data());
+        return WriteFileAll(path, static_cast<int>(file.size()), file.data()) ==
+               static_cast<int>(file.size());
     }
-    else
-    {
-        WriteFileAll(path, n, text.data());
-    }
+    return WriteFileAll(path, n, text.data()) == n;
 }
 
 } // namespace Vexa

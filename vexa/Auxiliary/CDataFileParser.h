@@ -36,8 +36,9 @@ public:
     // The record at the cursor, then the cursor moves on; empty after the last record.
     boost::shared_ptr<CDataTag> GetNextTag();
     void AddTag(const boost::shared_ptr<CDataTag>& tag);
-    // Writes every record; failures are warning lines.
-    void Save(const mstring& path);
+    // Writes every record, replacing the file whole. False on failure (the old file kept, a warning line
+    // naming the file), so that the caller can tell the player.
+    bool Save(const mstring& path);
 
     // The text Save writes, before packing.
     mstring MakeText() const;

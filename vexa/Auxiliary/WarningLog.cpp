@@ -1,8 +1,8 @@
 #include "vexa/Auxiliary/WarningLog.h"
 
+#include "platform/fs/FileSystem.h"
 #include "vexa/Auxiliary/Literal.h"
 
-#include <cstdio>
 #include <mutex>
 
 namespace Vexa::WarningLog
@@ -56,11 +56,15 @@ void AppendLine(const std::string& text, int line, const std::string& source)
     }
 
     std::lock_guard<std::mutex> guard(Lock());
-    std::FILE* f = std::fopen(Path().c_str(), "ab");
-    if (!f)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    // A line cut short (a full disk) would have the next one glued to its end: that one starts on a
+    // line of its own.
+    static bool lastShort = false;
+    if (lastShort)
+        bytes.insert(0, "\r\n");
+    const long written = platform::fs::AppendToFile(Path(), bytes.data(), bytes.size());
+    // Nothing written leaves the file as it was: a cut line before still waits for its end.
+    if (written >= 0)
+        lastShort = static_cast<std::size_t>(written) < bytes.size();
 }
 
 } // namespace Vexa::WarningLog

@@ -1,7 +1,8 @@
 #pragma once
 // The writer behind "warning.txt": one line "<text> <line>行目 <source>" appended per call, in Shift-JIS
-// with CR LF line ends. The file is opened and closed for every line under one process-wide lock, so
-// lines of different threads never interleave. A file that cannot be opened drops the line silently.
+// with CR LF line ends. Each line is one append write under one process-wide lock, so lines of
+// different threads or programs never interleave. A file that cannot be written drops the line; after
+// a line was cut short (a full disk), the next one begins on a fresh line.
 
 #include <string>
 

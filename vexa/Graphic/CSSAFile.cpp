@@ -6,6 +6,7 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,11 @@ constexpr std::size_t MIN_PART_BYTES = CHUNK_HEADER_SIZE + 4;
 bool IsTag(const std::uint8_t* tag, const char* name)
 {
     return std::memcmp(tag, name, 4) == 0;
+}
+
+int Coordinate(std::int32_t value)
+{
+    return std::clamp(value, -CSSAFile::MAX_COORDINATE, CSSAFile::MAX_COORDINATE);
 }
 
 // A key count followed by that many keys of keySize bytes; the count is checked against the chunk.
@@ -79,7 +85,7 @@ void ReadColorTrack(CByteCursor& in, std::vector<CSSAFile::KEYCOLOR>& track, flo
     {
         k.frame = in.I32LE();
         k.count = in.I32LE();
-        k.operation = in.I32LE();
+        k.operation = std::clamp(in.I32LE(), -1, CSSAFile::MAX_COLOR_OPERATION);
         const int kind = in.I32LE();
         k.curve = ReadCurveParams(in, kind, divisor);
         for (std::uint32_t& argb : k.colors)
@@ -155,16 +161,17 @@ bool ReadChunk(CByteCursor& in, const std::uint8_t* tag, CSSAFile::PART& part, f
     }
     else if (IsTag(tag, "AREA"))
     {
-        const std::int64_t left = in.I32LE(), top = in.I32LE(), right = in.I32LE(), bottom = in.I32LE();
-        part.x = static_cast<int>(left);
-        part.y = static_cast<int>(top);
-        part.width = static_cast<int>(static_cast<std::uint32_t>(right - left));
-        part.height = static_cast<int>(static_cast<std::uint32_t>(bottom - top));
+        const int left = Coordinate(in.I32LE()), top = Coordinate(in.I32LE());
+        const int right = Coordinate(in.I32LE()), bottom = Coordinate(in.I32LE());
+        part.x = left;
+        part.y = top;
+        part.width = right - left;
+        part.height = bottom - top;
     }
     else if (IsTag(tag, "ORGX"))
-        part.originX = in.I32LE();
+        part.originX = Coordinate(in.I32LE());
     else if (IsTag(tag, "ORGY"))
-        part.originY = in.I32LE();
+        part.originY = Coordinate(in.I32LE());
     else if (auto* values = ValueTrackOf(part, tag))
         ReadValueTrack(in, *values, divisor);
     else if (auto* ints = IntTrackOf(part, tag))

@@ -66,6 +66,11 @@ public:
 
     // Parts nested deeper than this are refused: the evaluation walks the tree recursively.
     static constexpr int MAX_DEPTH = 1000;
+    // Texel rectangles and origins are kept within this distance of 0, so the drawing arithmetic on
+    // them stays exact in float and never overflows int.
+    static constexpr int MAX_COORDINATE = 1 << 24;
+    // Colour key operations are kept within -1 (no colour) and this.
+    static constexpr int MAX_COLOR_OPERATION = 255;
 
     // Reads the file whole (a disk file first, then the pack archives). Throws CException when it cannot
     // be read or is damaged.

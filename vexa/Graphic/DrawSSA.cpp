@@ -48,8 +48,9 @@ UV TexelRect(CTexture& texture, int x, int y, int w, int h)
 {
     const SIZE2DI size = texture.GetTextureSize();
     const float tw = static_cast<float>(size.w), th = static_cast<float>(size.h);
-    return UV{static_cast<float>(x) / tw, static_cast<float>(x + w) / tw, static_cast<float>(y) / th,
-              static_cast<float>(y + h) / th};
+    // In float: the sums of any int rectangle stay finite.
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    return UV{left / tw, (left + static_cast<float>(w)) / tw, top / th, (top + static_cast<float>(h)) / th};
 }
 
 struct Blend
@@ -72,11 +73,13 @@ void RenderParts(CGraphicEx& g, const MATRIX4DF& m, CTexture& texture, const SSA
         if (state.hidden)
             continue;
 
-        const float left = static_cast<float>(-state.originX);
-        const float right = static_cast<float>(state.width - state.originX);
-        const float top = static_cast<float>(in3D ? state.originY : -state.originY);
-        const float bottom =
-            static_cast<float>(in3D ? state.originY - state.height : state.height - state.originY);
+        // In float, so that no origin or size a state can hold overflows on the way.
+        const float originX = static_cast<float>(state.originX), originY = static_cast<float>(state.originY);
+        const float width = static_cast<float>(state.width), height = static_cast<float>(state.height);
+        const float left = -originX;
+        const float right = width - originX;
+        const float top = in3D ? originY : -originY;
+        const float bottom = in3D ? originY - height : height - originY;
         UV uv = TexelRect(texture, state.x, state.y, state.width, state.height);
         if (state.flip & 1)
             std::swap(uv.left, uv.right);

@@ -93,6 +93,7 @@ const Case CASES[] = {
     {"game/story/records/Hand.h", "#include \"game/story/Routine.h\"\n", "\"records and interfaces\" includes the higher floor \"story\""},
     {"game/app/save/Save.cpp", "#include \"game/app/Application.h\"\n", "includes the higher floor \"composition root\""},
     {"game/system/title/Title.cpp", "#include \"game/system/look/Button.h\"\n#include \"game/field/map/Hit.h\"\n", nullptr},
+    {"game/system/title/Title.cpp", "#include \"game/app/ContentNames.h\"\n", nullptr},
     {"game/unplaced/Thing.cpp", "int x;\n", "on no floor"},
 };
 // clang-format on
@@ -139,6 +140,7 @@ TEST(LayerCheckTest, AFileSitsOnTheFloorOfItsClosestPattern)
         {"game/app/scene/SceneFactory.cpp", "composition root"},
         {"game/app/Application.cpp", "composition root"},
         {"game/app/main.cpp", "composition root"},
+        {"game/app/ContentNames.h", "records and interfaces"},
         {"game/app/save/Slot.cpp", "records and interfaces"},
         {"game/story/records/Hand.h", "records and interfaces"},
         {"game/story/tables/Flow.cpp", "story"},

@@ -2,6 +2,7 @@
 #include "fixtures/WorkingDir.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "tools/vexa-pack/PackFolder.h"
+#include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/FileIO/CFileRead.h"
 #include "vexa/Auxiliary/FileIO/CPackFile.h"
 #include "vexa/Auxiliary/FileIO/CPackFileManager.h"
@@ -139,3 +140,22 @@ TEST(PackToolTest, BadInputGivesClearErrorsAndNonZeroExit)
                                   std::to_string(p[2]) + ", " + std::to_string(p[3]);
     EXPECT_NE(help.find(positions), std::string::npos) << help;
 }
+
+namespace
+{
+// Generated data sets are compared byte for byte: a given key makes the whole archive, its key area's
+// noise included, a function of the entries and the key.
+TEST(PackWriter, AGivenKeyGivesTheSameBytesEveryTime)
+{
+    const std::vector<VexaPack::Entry> entries = {{"a.txt", "alpha", {}, {}}, {"b\\c.txt", "beta", {}, {}}};
+    VexaPack::Options options;
+    options.key = 0x12345678u;
+    const std::string first = VexaPack::BuildArchive(entries, options);
+    EXPECT_EQ(VexaPack::BuildArchive(entries, options), first);
+    options.key = 0x12345679u;
+    EXPECT_NE(VexaPack::BuildArchive(entries, options), first);
+    // No archive of another key shares the first's key area.
+    EXPECT_NE(VexaPack::BuildArchive(entries, options).substr(Vexa::CPackFile::KEY_AREA_OFFSET, 16),
+              first.substr(Vexa::CPackFile::KEY_AREA_OFFSET, 16));
+}
+} // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace
@@ -278,3 +279,57 @@ TEST(CSSAFile, FailureNamesTheFile)
 }
 
 } // namespace
+
+TEST(CSSAFile, ExtremeAreasOriginsAndColourOperationsAreBoundedWhereRead)
+{
+    // Values a damaged file can hold anywhere in int: the part's rectangle, origin and colour key
+    // operation come out bounded, so that evaluating and drawing them never overflows.
+    constexpr int LIMIT = Vexa::CSSAFile::MAX_COORDINATE;
+    struct Case
+    {
+        int left, top, right, bottom, originX, originY, operation;
+        int x, y, width, height, expectX, expectY, expectOperation;
+    };
+    const Case cases[] = {
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX, INT_MAX, -LIMIT, -LIMIT, 2 * LIMIT, 2 * LIMIT,
+         -LIMIT, LIMIT, Vexa::CSSAFile::MAX_COLOR_OPERATION},
+        {INT_MAX, 0, INT_MIN, 5, INT_MAX, INT_MIN, INT_MIN, LIMIT, 0, -2 * LIMIT, 5, LIMIT, -LIMIT, -1},
+        {3, 4, 19, 12, 8, -2, 2, 3, 4, 16, 8, 8, -2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.left);
+        ssawriter::Animation a;
+        a.endFrame = 10;
+        a.parts = {MakePart(0, -1)};
+        ssawriter::Part& p = a.parts[0];
+        p.left = c.left;
+        p.top = c.top;
+        p.right = c.right;
+        p.bottom = c.bottom;
+        p.originX = c.originX;
+        p.originY = c.originY;
+        ssawriter::ColorKey key;
+        key.count = 1;
+        key.operation = c.operation;
+        key.colors[0] = 0xFF102030;
+        p.color = {key};
+        const Vexa::CSSAFile f = Load(ssawriter::Write(a));
+        ASSERT_EQ(f.m_Parts.size(), 1u);
+        const Vexa::CSSAFile::PART& part = f.m_Parts[0];
+        EXPECT_EQ(part.x, c.x);
+        EXPECT_EQ(part.y, c.y);
+        EXPECT_EQ(part.width, c.width);
+        EXPECT_EQ(part.height, c.height);
+        EXPECT_EQ(part.originX, c.expectX);
+        EXPECT_EQ(part.originY, c.expectY);
+        ASSERT_EQ(part.color.size(), 1u);
+        EXPECT_EQ(part.color[0].operation, c.expectOperation);
+
+        // Evaluated, the colour mode is the bounded operation + 1.
+        Vexa::SSAPARTSTATELIST list;
+        Vexa::EvaluateSSAFrame(f, 0, list, false);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.begin()->colorMode, c.expectOperation + 1);
+    }
+}

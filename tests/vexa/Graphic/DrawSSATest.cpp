@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -247,3 +249,19 @@ TEST_F(DrawSSATest, MaskedSpriteAndPolygon)
 }
 
 } // namespace
+
+TEST_F(DrawSSATest, ExtremeStatesDrawWithoutOverflow)
+{
+    // States built in code can hold any int; the corners and texel coordinates are computed in float.
+    Vexa::SSAPARTSTATELIST list{Part(INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MIN, INT_MIN)};
+    Vexa::DrawSSA({0, 0}, m_Graphic, m_Texture, list, 255);
+    const auto draws = Draws<Vertex2D>();
+    ASSERT_EQ(draws.size(), 1u);
+    for (const Vertex2D& v : draws[0])
+    {
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << v.x << " " << v.y;
+        EXPECT_TRUE(std::isfinite(v.u) && std::isfinite(v.v)) << v.u << " " << v.v;
+    }
+    // Left edge at -originX: 2^31 from an origin of INT_MIN.
+    EXPECT_FLOAT_EQ(draws[0][0].x, 2147483648.0f - 0.5f);
+}

@@ -1,6 +1,5 @@
 #include "vexa/Auxiliary/FileIO/CFileWrite.h"
 
-#include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
 #include "vexa/Auxiliary/FileIO/FileWriteWarning.h"
 
@@ -15,31 +14,41 @@ CFileWrite::~CFileWrite()
 void CFileWrite::Open(const mstring& name)
 {
     Close();
-    m_File = platform::fs::OpenWrite(ToDiskPath(name));
-    if (!m_File)
+    m_Name = name;
+    m_Failed = false;
+    if (!m_File.Open(ToDiskPath(name)))
         WarnOpenForWriteFailed(name);
 }
 
 int CFileWrite::Write(const void* data, int size)
 {
-    if (!m_File || size <= 0)
+    if (!m_File.IsOpen() || size <= 0)
         return 0;
-    const std::size_t blocks = std::fwrite(data, static_cast<std::size_t>(size), 1, m_File);
-    if (blocks != 1)
+    if (m_Failed || !m_File.Write(data, static_cast<std::size_t>(size)))
     {
-        WarnWriteIncomplete(static_cast<int>(blocks));
+        if (!m_Failed)
+            WarnWriteIncomplete(m_Name, 0);
+        m_Failed = true;
         return 0;
     }
     return size;
 }
 
-void CFileWrite::Close()
+bool CFileWrite::Close()
 {
-    if (m_File)
+    if (!m_File.IsOpen())
+        return false;
+    if (m_Failed)
     {
-        std::fclose(m_File);
-        m_File = nullptr;
+        m_File.Abandon();
+        return false;
     }
+    if (!m_File.Commit())
+    {
+        WarnWriteIncomplete(m_Name, 0);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Vexa

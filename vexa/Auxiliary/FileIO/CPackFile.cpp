@@ -120,23 +120,27 @@ void CPackFile::ReadIndex(const mstring& path, const std::vector<unsigned char>&
     std::size_t position = 0;
     for (std::uint32_t i = 0; i < m_Header.fileCount; ++i)
     {
-        const unsigned char* entry = index.data() + position;
         const std::size_t left = size - position;
-        bool damaged = left < ENTRY_FIXED_SIZE + 1;
         FILEINFO info{};
-        if (!damaged)
+        const unsigned char* name = nullptr;
+        const unsigned char* zero = nullptr;
+        // Pointers into the index are formed only once the entry is known to lie inside it (an empty
+        // index has no data at all).
+        if (left >= ENTRY_FIXED_SIZE + 1)
         {
+            const unsigned char* entry = index.data() + position;
             info.length = ReadU32(entry) ^ m_Key;
             info.offset = ReadU32(entry + 4) ^ m_Key;
             info.size = ReadU32(entry + 8) ^ m_Key;
             info.unpacked = ReadU32(entry + 12) ^ m_Key;
             info.type = ReadU32(entry + 16);
-            damaged = info.length < ENTRY_FIXED_SIZE + 1 || info.length > left;
+            if (info.length >= ENTRY_FIXED_SIZE + 1 && info.length <= left)
+            {
+                name = entry + ENTRY_FIXED_SIZE;
+                zero =
+                    static_cast<const unsigned char*>(std::memchr(name, 0, info.length - ENTRY_FIXED_SIZE));
+            }
         }
-        const unsigned char* name = entry + ENTRY_FIXED_SIZE;
-        const unsigned char* zero =
-            damaged ? nullptr
-                    : static_cast<const unsigned char*>(std::memchr(name, 0, info.length - ENTRY_FIXED_SIZE));
         if (!zero)
         {
             // The entries before the damage stay usable.

@@ -42,16 +42,17 @@ int WriteFileAll(const mstring& name, int size, const void* data)
     {
         // The old file stays; the temporary one is dropped.
         file.Abandon();
-        WarnWriteIncomplete(0);
+        WarnWriteIncomplete(name, 0);
         return 0;
     }
     return size;
 }
 
-void WriteFileEmpty(const mstring& name)
+bool WriteFileEmpty(const mstring& name)
 {
     CFileWrite file;
     file.Open(name);
+    return file.Close();
 }
 
 } // namespace Vexa

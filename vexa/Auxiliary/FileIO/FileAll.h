@@ -17,7 +17,8 @@ void ReadFileAllToString(const mstring& name, std::string& text);
 // Writes a whole file through a temporary file that replaces the old one only once it is complete on
 // disk; a failure leaves the old file and a warning line. Returns the count, 0 on failure.
 int WriteFileAll(const mstring& name, int size, const void* data);
-// Creates the file, or truncates it, with no content.
-void WriteFileEmpty(const mstring& name);
+// Replaces the file with an empty one (creating it when missing); false, with the old file kept and a
+// warning line, on failure.
+bool WriteFileEmpty(const mstring& name);
 
 } // namespace Vexa

@@ -18,9 +18,10 @@ void WarnOpenForWriteFailed(const mstring& name)
     CWarning(SOURCE, LINE_OPEN) << Mstr("ファイルのオープンに失敗") << name;
 }
 
-void WarnWriteIncomplete(int blocksWritten)
+void WarnWriteIncomplete(const mstring& name, int blocksWritten)
 {
-    CWarning(SOURCE, LINE_WRITE) << Mstr("書き込んだ項目数が違います 戻り値 ") << blocksWritten;
+    CWarning(SOURCE, LINE_WRITE) << Mstr("書き込んだ項目数が違います 戻り値 ") << blocksWritten << ' '
+                                 << name;
 }
 
 } // namespace Vexa

@@ -8,7 +8,7 @@ namespace Vexa
 
 // "ファイルのオープンに失敗" and the name.
 void WarnOpenForWriteFailed(const mstring& name);
-// "書き込んだ項目数が違います 戻り値 " and the number of blocks written.
-void WarnWriteIncomplete(int blocksWritten);
+// "書き込んだ項目数が違います 戻り値 ", the number of blocks written and the file's name.
+void WarnWriteIncomplete(const mstring& name, int blocksWritten);
 
 } // namespace Vexa

@@ -416,6 +416,14 @@ TEST(PackFileTest, DamagedArchivesFailCleanly)
              return b;
          },
          3, 3, true},
+        {"empty index with entries claimed",
+         [&]
+         {
+             std::string b = good;
+             PutU32(b, 16, 0 ^ key);
+             return b;
+         },
+         0, 0, true},
         {"huge index size",
          [&]
          {

@@ -75,28 +75,36 @@ void LoadBitmapImage(const mstring& fileName, CTextureBufferMemory& texture)
     const std::int64_t height = topDown ? -std::int64_t{ih.biHeight} : ih.biHeight;
     CheckImageSize(SOURCE, __LINE__, width, height, format);
 
+    // Where the pixels start: after the palette (biClrUsed entries, 0 meaning all 256) unless the file
+    // header says otherwise.
+    const std::int64_t fileSize = file.GetSize();
+    const std::int64_t paletteStart = Bitmap::FILE_HEADER_SIZE + std::int64_t{ih.biSize};
+    const std::uint32_t entries = ih.biClrUsed == 0 || ih.biClrUsed > 256 ? 256 : ih.biClrUsed;
+    std::int64_t pixelStart =
+        paletteStart + (format == PIXELFORMAT_P8X8R8G8B8 ? std::int64_t{entries} * 4 : 0);
+    if (fh.bfOffBits >= static_cast<std::uint32_t>(Bitmap::FILE_HEADER_SIZE) && fh.bfOffBits < fileSize)
+        pixelStart = fh.bfOffBits;
+    // A file cut short is padded with zero rows, but only when at least half of its pixel data is
+    // there: a tiny file claiming a huge picture is refused before the picture is allocated.
+    const std::int64_t fileRow = (std::int64_t{ih.biBitCount} * width / 8 + 3) / 4 * 4;
+    const std::int64_t present = std::max<std::int64_t>(0, fileSize - pixelStart);
+    if (present * 2 < fileRow * height)
+        Fail("BmpFile pixel data less than half of the picture", __LINE__);
+
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     texture.Create(SIZE2DI{w, h}, format);
     texture.SetBottomUp(!topDown);
     {
         ScopedSurfaceLock lock(*texture.GetSurface(0));
         ISurfaceBufferInfo& view = *lock.View();
-        const std::int64_t fileSize = file.GetSize();
-        std::int64_t pixelStart = Bitmap::FILE_HEADER_SIZE + std::int64_t{ih.biSize};
         if (format == PIXELFORMAT_P8X8R8G8B8)
         {
-            // The palette follows the information header; biClrUsed entries, 0 meaning all 256.
-            const std::uint32_t entries = ih.biClrUsed == 0 || ih.biClrUsed > 256 ? 256 : ih.biClrUsed;
-            file.Seek(static_cast<int>(std::min(pixelStart, fileSize)), 0);
+            file.Seek(static_cast<int>(std::min(paletteStart, fileSize)), 0);
             file.Read(view.GetPalette(), static_cast<int>(entries * 4));
-            pixelStart += std::int64_t{entries} * 4;
         }
-        if (fh.bfOffBits >= static_cast<std::uint32_t>(Bitmap::FILE_HEADER_SIZE) && fh.bfOffBits < fileSize)
-            pixelStart = fh.bfOffBits;
         file.Seek(static_cast<int>(std::min(pixelStart, fileSize)), 0);
 
         const int rowBytes = view.GetPitch();
-        const std::int64_t fileRow = (std::int64_t{ih.biBitCount} * width / 8 + 3) / 4 * 4;
         const int skip = static_cast<int>(fileRow - rowBytes);
         for (int i = 0; i < h; ++i)
         {

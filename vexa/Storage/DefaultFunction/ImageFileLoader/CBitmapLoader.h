@@ -10,7 +10,8 @@ namespace Vexa
 
 // 8 bits give PIXELFORMAT_P8X8R8G8B8, 24 bits PIXELFORMAT_R8G8B8, 32 bits PIXELFORMAT_A8R8G8B8 (the
 // fourth byte is alpha). Throws CException for a file that is not such a BMP; pixel data cut short
-// leaves the rest of the picture zero.
+// leaves the rest of the picture zero when at least half of it is there, and is refused (before the
+// picture is allocated) when less is.
 void LoadBitmapImage(const mstring& fileName, CTextureBufferMemory& texture);
 
 } // namespace Vexa

@@ -11,14 +11,14 @@
 namespace Vexa
 {
 
-void SaveBitmapImage(ISurfaceBuffer& surface, const mstring& fileName)
+bool SaveBitmapImage(ISurfaceBuffer& surface, const mstring& fileName)
 {
     std::vector<std::uint8_t> file;
     {
         ScopedSurfaceLock lock(surface);
         ISurfaceBufferInfo* view = lock.View();
         if (!view)
-            return;
+            return false;
         const int width = view->GetWidth(), height = view->GetHeight();
         const PIXELFORMAT format = view->GetFormat();
         const int bits = GetBitsPerPixel(format);
@@ -49,7 +49,8 @@ void SaveBitmapImage(ISurfaceBuffer& surface, const mstring& fileName)
         for (int y = height - 1; y >= 0; --y, out += paddedRow)
             std::memcpy(out, view->GetLinePointer(y), rowBytes);
     }
-    WriteFileAll(fileName, static_cast<int>(file.size()), file.data());
+    return WriteFileAll(fileName, static_cast<int>(file.size()), file.data()) ==
+           static_cast<int>(file.size());
 }
 
 } // namespace Vexa

@@ -6,7 +6,9 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/ImageSize.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -78,7 +80,8 @@ public:
         m_Created = true; // destroying a half-created decoder is safe: its fields start zero
         jpeg_create_decompress(&m_Info);
         // A progressive picture keeps all its coefficients (6 bytes a pixel for colour): the decoder may
-        // use no more than the pixel cap for them, so a forged size fails instead of allocating.
+        // use no more than the pixel cap for them (less once the size is known, see LoadJPEGImage), so
+        // a forged size fails instead of allocating.
         m_Info.mem->max_memory_to_use = static_cast<long>(SURFACE_SIZE_LIMIT.maxBytes);
         jpeg_mem_src(&m_Info, data, static_cast<unsigned long>(size));
         jpeg_read_header(&m_Info, TRUE);
@@ -132,6 +135,13 @@ void LoadJPEGImage(const mstring& fileName, CTextureBufferMemory& texture)
         jpeg.Throw(__LINE__);
     // Checked before the decoder sizes its buffers by the picture.
     CheckImageSize(SOURCE, __LINE__, jpeg.Info().image_width, jpeg.Info().image_height, PIXELFORMAT_R8G8B8);
+    // The texture and the decoder's coefficient buffers together stay within the pixel cap: the
+    // decoder gets what the texture leaves (never 0, which would mean no limit at all). A tiny file
+    // claiming a large progressive picture then fails before anything large is allocated.
+    const std::int64_t textureBytes = std::int64_t{jpeg.Info().image_width} * jpeg.Info().image_height *
+                                      GetBitsPerPixel(PIXELFORMAT_R8G8B8) / 8;
+    jpeg.Info().mem->max_memory_to_use =
+        static_cast<long>(std::max<std::int64_t>(SURFACE_SIZE_LIMIT.maxBytes - textureBytes, 1 << 20));
     if (!jpeg.Decompress())
         jpeg.Throw(__LINE__);
     // CMYK and YCCK pictures come out with four components; the texture has three.

@@ -1,5 +1,7 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 
+#include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/StretchSurfaceRect.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
 
@@ -40,7 +42,10 @@ SaveImage(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFun
     CSurfaceBufferMemory picture;
     picture.Create(save->m_Size, SavedFormat(save->m_Pixels->GetFormat()));
     StretchSurfaceRect(picture, nullptr, *save->m_Pixels, nullptr);
-    SaveBitmapImage(picture, fileName);
+    // The storage thread hands the failure to whoever asked for the save (a save screen).
+    if (!SaveBitmapImage(picture, fileName))
+        throw CException(".\\Storage\\DefaultFunction\\ImageFileLoader\\SaveImage",
+                         Mstr("画像ファイルの保存に失敗 ") + fileName, __LINE__);
     return boost::shared_ptr<StorageFunction::IReturnParam>();
 }
 

@@ -1,7 +1,13 @@
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
 
 #include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/OggVorbisCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <climits>
 #include <cstdio>
@@ -77,6 +83,23 @@ void CSoundDecoderOggVorbis::Open(const mstring& fileName)
 {
     Close();
     m_File.Open(fileName);
+    // The libraries crash on some damaged streams instead of failing; only files that pass the check
+    // reach them.
+    {
+        const int size = std::max(0, m_File.GetSize());
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        bytes.resize(static_cast<std::size_t>(std::max(0, m_File.Read(bytes.data(), size))));
+        const std::string fault = OggVorbisCheck::Check(bytes.data(), bytes.size());
+        if (!fault.empty())
+        {
+            m_File.Close();
+            throw CException(SOURCE,
+                             Mstr("Ogg Vorbisファイルが壊れています: ") + fileName + Mstr(" (") +
+                                 String::FromASCII(fault.c_str()) + Mstr(")"),
+                             __LINE__);
+        }
+        m_File.Seek(0, 0);
+    }
     const ov_callbacks callbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
     if (ov_test_callbacks(this, &m_State->file, nullptr, 0, callbacks) != 0)
     {
@@ -122,7 +145,13 @@ void CSoundDecoderOggVorbis::Seek(int offset, int origin)
     if (origin == 0)
         sample = offset / block;
     else if (origin == 1)
-        sample = ov_pcm_total(&m_State->file, -1) + offset / block;
+    {
+        // The total comes from the last page and can be near the top of the range: add without
+        // overflowing.
+        const ogg_int64_t total = std::max<ogg_int64_t>(0, ov_pcm_total(&m_State->file, -1));
+        const ogg_int64_t step = offset / block;
+        sample = step > 0 && total > INT64_MAX - step ? INT64_MAX : total + step;
+    }
     else
         sample = (static_cast<ogg_int64_t>(GetPosition()) + offset) / block;
     ov_pcm_seek(&m_State->file, sample);
@@ -144,22 +173,33 @@ int CSoundDecoderOggVorbis::BlockAlign()
     return GetBitsPerSample() / 8 * GetChannels();
 }
 
+namespace
+{
+// Samples to bytes within 0..INT_MAX. The sample count is clamped before the multiplication: a damaged
+// last page can claim a granule position of 2^61 or more, whose product would overflow 64 bits.
+int SampleBytes(ogg_int64_t samples, int block)
+{
+    if (samples <= 0 || block <= 0)
+        return 0;
+    if (samples >= INT_MAX / block)
+        return INT_MAX;
+    return static_cast<int>(samples * block);
+}
+} // namespace
+
 int CSoundDecoderOggVorbis::GetPosition()
 {
     if (!m_Open)
         return 0;
-    const ogg_int64_t bytes = ov_pcm_tell(&m_State->file) * BlockAlign();
-    return bytes < 0 ? 0 : bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
+    return SampleBytes(ov_pcm_tell(&m_State->file), BlockAlign());
 }
 
 int CSoundDecoderOggVorbis::GetLength()
 {
     if (!m_Open)
         return 0;
-    const ogg_int64_t bytes = ov_pcm_total(&m_State->file, -1) * BlockAlign();
-    // A damaged last page can claim any length; sizes stay within int, and loaders never trust them
-    // for an allocation beyond what decodes.
-    return bytes < 0 ? 0 : bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
+    // Loaders never trust the length for an allocation beyond what decodes.
+    return SampleBytes(ov_pcm_total(&m_State->file, -1), BlockAlign());
 }
 
 int CSoundDecoderOggVorbis::GetSamplesPerSecond()

@@ -191,15 +191,30 @@ std::vector<Fixture> Fixtures()
         PutBE16(huge, sof + 7, 60000);
         t.push_back(
             Fails("huge.jpg", huge, Vexa::Sjis("画像のサイズが不正です 60000x60000"), 0, JPEG_SOURCE));
-        // Inside the pixel cap, but its coefficients would need 486 MB.
+        // Small progressive files whose frame header claims a large picture: the decoder's coefficient
+        // buffers would need more than the pixel cap leaves it.
         imagewriter::JpegLayout full = progressive;
         full.fullChroma = true;
-        std::string bigProgressive = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), full);
-        const std::size_t psof = FindSof(bigProgressive);
-        PutBE16(bigProgressive, psof + 5, 9000);
-        PutBE16(bigProgressive, psof + 7, 9000);
-        t.push_back(
-            Fails("big_progressive.jpg", bigProgressive, "Backing store not supported", 0, JPEG_SOURCE));
+        const struct
+        {
+            const char* name;
+            const imagewriter::JpegLayout& layout;
+            int side;
+        } forged[] = {
+            // Inside the pixel cap, but its coefficients would need 486 MB.
+            {"big_progressive.jpg", full, 9000},
+            // Subsampled chroma: 147 MB of coefficients and a 147 MB texture, each within the cap but
+            // not together.
+            {"tiny_progressive.jpg", progressive, 7000},
+        };
+        for (const auto& f : forged)
+        {
+            std::string bytes = WriteJpeg(jw, jh, Pattern(jw, jh, 3, 5), f.layout);
+            const std::size_t sof = FindSof(bytes);
+            PutBE16(bytes, sof + 5, static_cast<std::uint16_t>(f.side));
+            PutBE16(bytes, sof + 7, static_cast<std::uint16_t>(f.side));
+            t.push_back(Fails(f.name, bytes, "Backing store not supported", 0, JPEG_SOURCE));
+        }
     }
 
     // BMP, written by the engine's own writer
@@ -252,15 +267,35 @@ std::vector<Fixture> Fixtures()
 
         // Pixel data cut short: the rows read are kept, the rest stays zero. The file's first row is
         // the picture's last.
-        const std::string cutBmp = b24.substr(0, 54 + row * 2 + 5);
+        const std::string cutBmp = b24.substr(0, 54 + row * 4 + 5);
         std::vector<std::uint8_t> partial = px24;
-        const std::size_t keptFrom = 39 * (h - 3), keptPartTo = keptFrom + 5, keptAgain = 39 * (h - 2);
+        const std::size_t keptFrom = 39 * (h - 5), keptPartTo = keptFrom + 5, keptAgain = 39 * (h - 4);
         for (std::size_t i = 0; i < partial.size(); ++i)
         {
             if (i < keptFrom || (i >= keptPartTo && i < keptAgain))
                 partial[i] = 0;
         }
         t.push_back(Loads("cut.bmp", cutBmp, Vexa::PIXELFORMAT_R8G8B8, w, h, partial));
+        // Exactly half of the pixel data still loads; less is refused before the picture is made, as is
+        // a bare header claiming 16384 x 4096 x 32 bits (256 MiB).
+        t.push_back(Loads("half.bmp", b24.substr(0, 54 + row * h / 2), Vexa::PIXELFORMAT_R8G8B8, w, h,
+                          [&]
+                          {
+                              // 140 bytes: the last three rows whole and 20 bytes of the fourth from the
+                              // bottom.
+                              std::vector<std::uint8_t> p = px24;
+                              std::fill(p.begin(), p.begin() + 39 * (h - 4), 0);
+                              std::fill(p.begin() + 39 * (h - 4) + 20, p.begin() + 39 * (h - 3), 0);
+                              return p;
+                          }()));
+        t.push_back(Fails("less_than_half.bmp", b24.substr(0, 54 + row * h / 2 - 1),
+                          "BmpFile pixel data less than half of the picture", 0, BMP_SOURCE));
+        std::string bare = b24.substr(0, 54);
+        PutLE32(bare, 18, 16384);
+        PutLE32(bare, 22, 4096);
+        bare[28] = 32;
+        t.push_back(Fails("bare_header.bmp", bare, "BmpFile pixel data less than half of the picture", 0,
+                          BMP_SOURCE));
 
         t.push_back(Fails("short14.bmp", b24.substr(0, 13), "!=sizeof(BITMAPFILEHEADER)", 33, BMP_SOURCE));
         t.push_back(Fails("short40.bmp", b24.substr(0, 30), "!=sizeof(BITMAPINFOHEADER)", 45, BMP_SOURCE));

@@ -2,6 +2,7 @@
 #include "ImageFixtures.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/PixelAccess.h"
 #include "vexa/Graphic/StretchSurfaceRect.h"
@@ -167,7 +168,19 @@ TEST(SaveImageTest, AFailedWriteIsAWarningAndLeavesOtherFiles)
     Save("thumb.dat", screen, SIZE2DI{8, 6});
     const std::string good = vexatest::ReadFile(dir / "thumb.dat");
     EXPECT_TRUE(warnings.Lines().empty());
-    Save("missing\\thumb.dat", screen, SIZE2DI{8, 6});
+    // The failure reaches the storage request as an exception naming the file.
+    auto p = boost::make_shared<SaveImageFunction>();
+    p->m_Pixels = screen;
+    p->m_Size = SIZE2DI{8, 6};
+    try
+    {
+        SaveImage(String::FromASCII("missing\\thumb.dat"), p);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_NE(String::ToSJIS(e.GetMessage()).find("missing\\thumb.dat"), std::string::npos);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     EXPECT_EQ(warnings.Lines().size(), 1u);
     EXPECT_EQ(vexatest::ReadFile(dir / "thumb.dat"), good);

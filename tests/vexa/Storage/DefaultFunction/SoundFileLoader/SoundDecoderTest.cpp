@@ -259,24 +259,17 @@ TEST_F(OggTest, EmptyAndDamagedFilesThrowAClearError)
     }
 }
 
-TEST_F(OggTest, DamageInTheAudioEndsTheReadWithoutANegativeCount)
+TEST_F(OggTest, DamageInTheAudioIsRefusedAtOpen)
 {
+    // The libraries cannot be trusted with damaged pages (some crash the process), so a file whose
+    // audio is damaged is refused whole, with nothing read.
     const std::string good = soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 44100, 300.0, 0.3)});
     std::string damaged = good;
     // The headers take the first few kilobytes; damage the audio pages behind them.
     for (std::size_t i = good.size() * 3 / 4; i < good.size() * 3 / 4 + 400; ++i)
         damaged[i] = static_cast<char>(i * 31);
     vexatest::WriteFile(dir / "d.ogg", damaged);
-    decoder.Open(A("d.ogg"));
-    std::string out(400000, '\0');
-    int total = 0;
-    for (int i = 0; i < 100; ++i)
-    {
-        const int n = decoder.Read(out.data(), 40000);
-        ASSERT_GE(n, 0);
-        total += n;
-        if (n == 0)
-            break;
-    }
-    EXPECT_LE(total, 176400 + 10000);
+    EXPECT_THROW(decoder.Open(A("d.ogg")), CException);
+    std::string out(40000, '\0');
+    EXPECT_EQ(decoder.Read(out.data(), 40000), 0);
 }

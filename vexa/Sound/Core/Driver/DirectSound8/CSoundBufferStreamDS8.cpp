@@ -103,7 +103,9 @@ void CSoundBufferStreamDS8::Update(int)
 
 void CSoundBufferStreamDS8::ReadBlock(std::uint8_t* destination, std::uint32_t n)
 {
-    std::memset(destination, 0, n);
+    // What the decoder does not deliver stays silent: 0x80 is silence for unsigned 8-bit PCM, 0 for
+    // signed 16-bit PCM (a zero byte in 8-bit PCM is the most negative value, a loud click).
+    std::memset(destination, m_Format.bitsPerSample == 8 ? 0x80 : 0, n);
     const int got = std::max(0, m_Decoder->Read(destination, static_cast<int>(n)));
     if (static_cast<std::uint32_t>(got) < n && m_Loop)
     {

@@ -275,6 +275,39 @@ TEST_F(DriverTest, ShortReadAfterTheLoopSeekLeavesSilence)
     EXPECT_NE(std::find(decoder->seeks.begin(), decoder->seeks.end(), 5 * 176400), decoder->seeks.end());
 }
 
+TEST_F(DriverTest, EightBitStreamIsSilentAfterItsEnd)
+{
+    // 0.1 s of a quiet 8-bit tone, then what the stream fills in after its end, played once and looping
+    // from a loop point the second read cannot reach.
+    for (const bool loop : {false, true})
+    {
+        SCOPED_TRACE(loop ? "loop point beyond the end" : "played once");
+        std::vector<std::uint8_t> pcm(4410);
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<std::uint8_t>(i % 2 ? 0x90 : 0x70);
+        auto buffer = driver.CreatePCMStreamBuffer(
+            boost::shared_ptr<ISoundDecoder>(new MemoryDecoder(pcm, 1, 44100, 8)));
+        buffer->SetLoop(loop);
+        buffer->SetLoopPosition(100000);
+        buffer->SetVolume(10000);
+        buffer->Play();
+        std::vector<std::int16_t> heard;
+        for (int pass = 0; pass < 30; ++pass)
+        {
+            const auto out = Render(441);
+            heard.insert(heard.end(), out.begin(), out.end());
+            buffer->Update(10);
+        }
+        ASSERT_GE(heard.size(), 2u * 13230);
+        EXPECT_NE(heard[2 * 100], 0);
+        int lowest = 0;
+        for (std::size_t frame = 4410 + 10; frame < 13230; ++frame)
+            lowest = std::min<int>(lowest, heard[2 * frame]);
+        EXPECT_EQ(lowest, 0);
+        buffer->Stop();
+    }
+}
+
 TEST_F(DriverTest, StreamSetPositionSeeksInWholeSeconds)
 {
     auto* decoder = new MemoryDecoder(Counting(44100 * 4), 2, 44100, 16);

@@ -1,0 +1,10 @@
+// PNG pictures, loaded as textures (the loader tells the format by the file's first bytes).
+#include "FuzzSupport.h"
+
+VEXAFUZZ_REPAIRING_MUTATOR(vexatest::RepairPngChunks)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    vexafuzz::LoadPicture("in.png", data, size);
+    return 0;
+}

@@ -1,0 +1,95 @@
+// The adventure content: every command the script core carries out appears in a command demo, and
+// each demo runs to its end in the engine with the lists and the sub-task file beside it.
+
+#include "tools/vexa-content/AdvScript.h"
+#include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
+#include "game/adv/script/CAdventureEngine.h"
+#include "game/app/ContentNames.h"
+#include "vexa/Auxiliary/String.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace
+{
+Vexa::mstring A(const std::string& text)
+{
+    return Vexa::String::FromSJIS(text);
+}
+
+void Put(const vexatest::ScopedWorkingDir& dir, std::string gamePath, const std::string& bytes)
+{
+    std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
+    std::filesystem::create_directories((dir.Path() / gamePath).parent_path());
+    vexatest::WriteFile(dir.Path() / gamePath, bytes);
+}
+
+std::set<int> CodesOf(const CAdventureEngine& engine, const std::string& bytes)
+{
+    std::set<int> codes;
+    CScriptReader reader;
+    reader.text = ScriptText::Decode(bytes);
+    for (Vexa::mstring tag = ScriptText::ReadTag(reader); !tag.empty(); tag = ScriptText::ReadTag(reader))
+        codes.insert(engine.MakeCommand(tag).code);
+    return codes;
+}
+} // namespace
+
+TEST(AdvScriptContent, EveryCommandOfTheScriptCoreHasADemo)
+{
+    CAdventureEngine engine;
+    std::set<int> numbers;
+    std::set<int> shown = CodesOf(engine, content::SubTaskScript());
+    for (const content::ScriptDemo& demo : content::ScriptDemos())
+    {
+        EXPECT_GE(demo.number, content::FIRST_COMMAND_DEMO);
+        EXPECT_LE(demo.number, content::LAST_COMMAND_DEMO);
+        EXPECT_TRUE(numbers.insert(demo.number).second) << demo.number;
+        const std::set<int> codes = CodesOf(engine, content::ScriptBytes(demo));
+        EXPECT_EQ(codes.count(0), 0u) << demo.number << ": every tag names a command";
+        shown.insert(codes.begin(), codes.end());
+    }
+    for (const CommandEntry& entry : GetCommandTable())
+    {
+        const bool noOp = entry.code == 80 || entry.code == 87 || entry.code == 96;
+        if (entry.function || noOp)
+        {
+            EXPECT_EQ(shown.count(entry.code), 1u) << entry.name;
+        }
+    }
+}
+
+TEST(AdvScriptContent, DemosRunToTheirEndWithTheListsBesideThem)
+{
+    vexatest::ScopedWorkingDir dir;
+    vexatest::CapturedWarnings warnings;
+    Put(dir, "adv\\subtask.txt", content::SubTaskScript());
+    Put(dir, "system\\imagelist.txt", content::AdvImageList());
+    Put(dir, "system\\soundlist.txt", content::AdvSoundList());
+    Put(dir, "system\\adv\\OffsetList.txt", content::AdvOffsetList());
+    for (const content::ScriptDemo& demo : content::ScriptDemos())
+    {
+        Put(dir, content::ScriptPath(demo.number), content::ScriptBytes(demo));
+        CAdventureEngine engine;
+        engine.LoadResourceLists();
+        int exits = 0;
+        engine.m_OnTextRead = [&exits](int) { ++exits; };
+        engine.StartMainTask(A(content::ScriptPath(demo.number)));
+        for (int frame = 0; frame < 600 && !engine.IsMainTaskEnded(); ++frame)
+            engine.RunScriptFrame();
+        EXPECT_EQ(exits, 1) << demo.number << " ends through its Exit";
+    }
+    EXPECT_TRUE(warnings.Lines().empty());
+
+    CAdventureEngine engine;
+    engine.LoadResourceLists();
+    EXPECT_EQ(Vexa::String::ToSJIS(engine.GetImageInfo(100100).fileName), ContentNames::CG_BACKGROUND_0);
+    EXPECT_EQ(engine.GetImageInfo(100100).offsetX, 400);
+    EXPECT_EQ(engine.GetImageInfo(100200).offsetX, 0);
+    EXPECT_EQ(Vexa::String::ToSJIS(engine.GetSoundName(1)), "se\\system\\se0102000.wav");
+    const AdvImageInfo stand = engine.GetImageInfo(10000004);
+    EXPECT_EQ(stand.offsetX, 210);
+    EXPECT_EQ(stand.offsetY, 560);
+}

@@ -1,0 +1,446 @@
+// The generated data set as the game opens it: generated twice (byte for byte the same), mounted at the
+// root as the game mounts its archives, and every file read by the engine's own readers.
+
+#include "fixtures/TestSupport.h"
+#include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvScript.h"
+#include "tools/vexa-content/Animations.h"
+#include "tools/vexa-content/Content.h"
+#include "tools/vexa-content/Movie.h"
+#include "tools/vexa-pack/PackCommand.h"
+#include "vexa/Auxiliary/CDataFileParser.h"
+#include "vexa/Auxiliary/FileIO/CPackFileManager.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/WarningLog.h"
+#include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/CMouseCursor.h"
+#include "vexa/Graphic/CSSAFile.h"
+#include "vexa/Graphic/SSAEvaluation.h"
+#include "vexa/Sound/CBGMPlayer.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/CJPEGLoader.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderOggVorbis.h"
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/CSoundDecoderWave.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+
+// An engine string of an ASCII game path.
+Vexa::mstring A(const std::string& text)
+{
+    return Vexa::String::FromASCII(text.c_str());
+}
+namespace fs = std::filesystem;
+
+std::uint64_t Hash(const std::string& bytes)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+// Every file below root, by its path relative to root, with the hash of its bytes.
+std::map<std::string, std::uint64_t> Hashes(const fs::path& root)
+{
+    std::map<std::string, std::uint64_t> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), root).generic_string()] = Hash(vexatest::ReadFile(e.path()));
+    return out;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The set the build wrote: the archives beside the game program, the loose tree and the manifest.
+const fs::path GAME_DIR = VEXA_CONTENT_GAME_DIR;
+const fs::path DEMO_DIR = VEXA_CONTENT_DEMO_DIR;
+
+std::vector<content::ManifestEntry> ReadManifest()
+{
+    const std::map<std::string, content::Kind> kinds = {
+        {"picture", content::Kind::Picture},    {"animation", content::Kind::Animation},
+        {"wave", content::Kind::Wave},          {"music", content::Kind::Music},
+        {"datafile", content::Kind::DataFile},  {"spritefile", content::Kind::SpriteFile},
+        {"movie", content::Kind::MoviePicture}, {"hitmap", content::Kind::HitMap},
+        {"script", content::Kind::Script}};
+    std::vector<content::ManifestEntry> out;
+    std::istringstream lines(vexatest::ReadFile(DEMO_DIR / "manifest.txt"));
+    for (std::string kind, path; lines >> kind >> path;)
+    {
+        content::ManifestEntry e;
+        e.path = path;
+        e.kind = kinds.at(kind);
+        lines >> e.width >> e.height;
+        out.push_back(e);
+    }
+    return out;
+}
+
+class ContentSet : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Manifest = ReadManifest(); }
+    static std::vector<content::ManifestEntry> s_Manifest;
+};
+
+std::vector<content::ManifestEntry> ContentSet::s_Manifest;
+
+TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
+{
+    std::map<content::Kind, int> count;
+    for (const auto& e : s_Manifest)
+        ++count[e.kind];
+    EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
+    EXPECT_EQ(count[content::Kind::Music], 46);
+    EXPECT_EQ(count[content::Kind::Animation], 4);
+    // The track list, the gallery list and the adventure's picture, sound and offset lists.
+    EXPECT_EQ(count[content::Kind::DataFile], 5);
+    EXPECT_EQ(count[content::Kind::Script], static_cast<int>(content::ScriptDemos().size()) + 1);
+    EXPECT_EQ(count[content::Kind::SpriteFile], 1);
+    // Seven system effects, the mini-game's, the voice sample, six title and six start calls and the chorus.
+    EXPECT_EQ(count[content::Kind::Wave], 7 + 1 + 1 + 6 + 6 + 1);
+    EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
+}
+
+TEST_F(ContentSet, ASecondGenerationGivesTheSameBytes)
+{
+    // The build made the first; this one splits the work differently.
+    vexatest::TempDir other;
+    content::Options options;
+    options.gameDir = other / "game";
+    options.demoDir = other / "demo";
+    options.threads = 3;
+    const auto manifest = content::Generate(options);
+    EXPECT_EQ(manifest.size(), s_Manifest.size());
+    std::map<std::string, std::uint64_t> first;
+    for (const std::string& stem : content::ArchiveStems())
+        first[stem + ".dat"] = Hash(vexatest::ReadFile(GAME_DIR / (stem + ".dat")));
+    first["opening.dat"] = Hash(vexatest::ReadFile(GAME_DIR / "opening.dat"));
+    std::map<std::string, std::uint64_t> second;
+    for (const auto& [name, hash] : first)
+        second[name] = Hash(vexatest::ReadFile(other / "game" / name));
+    EXPECT_EQ(first, second);
+    const auto a = Hashes(DEMO_DIR);
+    const auto b = Hashes(other / "demo");
+    EXPECT_EQ(a.size(), b.size());
+    std::size_t different = 0;
+    for (const auto& [path, hash] : a)
+    {
+        const auto it = b.find(path);
+        if (it == b.end() || it->second != hash)
+        {
+            ADD_FAILURE() << "differs: " << path;
+            if (++different > 10)
+                break;
+        }
+    }
+}
+
+TEST_F(ContentSet, EveryArchiveIsWrittenAndHoldsTheLooseTree)
+{
+    // The loose tree, by archive: the first folder names the archive, the rest (lower case) is the entry.
+    std::map<std::string, std::set<std::string>> loose;
+    const fs::path tree = DEMO_DIR / "loose";
+    for (const auto& e : fs::recursive_directory_iterator(tree))
+        if (e.is_regular_file())
+        {
+            const std::string rel = fs::relative(e.path(), tree).generic_string();
+            std::string rest = Lower(rel.substr(rel.find('/') + 1));
+            std::replace(rest.begin(), rest.end(), '/', '\\');
+            loose[Lower(rel.substr(0, rel.find('/')))].insert(rest);
+        }
+    std::vector<std::string> stems = content::ArchiveStems();
+    stems.push_back(content::MOVIE_ARCHIVE);
+    for (const std::string& stem : stems)
+    {
+        std::ostringstream out, err;
+        ASSERT_EQ(VexaPack::RunCommand({"list", (GAME_DIR / (stem + ".dat")).string()}, out, err), 0)
+            << stem << ": " << err.str();
+        std::set<std::string> listed;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty())
+                listed.insert(line.substr(line.find_last_of("\t ") + 1));
+        EXPECT_EQ(listed, loose[stem]) << stem;
+    }
+    EXPECT_EQ(loose["opening"].size(), static_cast<std::size_t>(content::MOVIE_PICTURES));
+}
+
+// A skipped or late picture shows: no two pictures of the movie are the same.
+TEST_F(ContentSet, EveryMoviePictureDiffersFromEveryOther)
+{
+    std::set<std::uint64_t> hashes;
+    for (int n = 0; n < content::MOVIE_PICTURES; ++n)
+    {
+        std::string path = content::MoviePictureName(n);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        hashes.insert(Hash(vexatest::ReadFile(DEMO_DIR / "loose" / path)));
+    }
+    EXPECT_EQ(hashes.size(), static_cast<std::size_t>(content::MOVIE_PICTURES));
+}
+
+// The engine side of the walk: archives mounted at the root as the game mounts them, the storage thread
+// with its texture and SSA functions, a graphics front end for the cursor's picture.
+class GameReads : public ContentSet
+{
+protected:
+    void SetUp() override
+    {
+        // The game works in its own folder: the archives are mounted by their names there.
+        m_OldDir = fs::current_path();
+        fs::current_path(GAME_DIR);
+        m_OldWarnings = Vexa::WarningLog::GetPath();
+        Vexa::WarningLog::SetPath((m_Warnings / "warning.txt").string());
+        for (const std::string& stem : content::ArchiveStems())
+            Vexa::CPackFileManager::GetInstance().Mount(A(stem + ".dat"), A(""));
+        storage.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE, &Vexa::LoadTexture);
+        storage.Initialize();
+        graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, true, true}, &frame, {});
+    }
+    void TearDown() override
+    {
+        for (const std::string& stem : content::ArchiveStems())
+            Vexa::CPackFileManager::GetInstance().Unmount(A(stem + ".dat"));
+        Vexa::CPackFileManager::GetInstance().Unmount(A("opening.dat"));
+        // Nothing the game read from the set left a warning line.
+        const fs::path warnings = m_Warnings / "warning.txt";
+        EXPECT_TRUE(!fs::exists(warnings) || fs::file_size(warnings) == 0) << vexatest::ReadFile(warnings);
+        Vexa::WarningLog::SetPath(m_OldWarnings);
+        fs::current_path(m_OldDir);
+    }
+
+    // Files are read from the archives only: no folder of the set lies loose beside the game.
+    // No loose copy of a generated file beside the game program (its folder is also the build folder
+    // of the game's libraries, so folders such as "adv" may exist there).
+    static bool OnlyArchivesBesideTheGame()
+    {
+        for (const auto& e : s_Manifest)
+        {
+            std::string path = e.path;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            if (fs::exists(GAME_DIR / path))
+                return false;
+        }
+        return true;
+    }
+
+    vexatest::TempDir m_Warnings;
+    fs::path m_OldDir;
+    std::string m_OldWarnings;
+
+    Vexa::CStorageCore storage;
+    Vexa::RENDERFRAME frame;
+    Vexa::CGraphic graphic;
+};
+
+TEST_F(GameReads, EveryPictureOpensThroughTheTextureLoaderAtItsSize)
+{
+    ASSERT_TRUE(OnlyArchivesBesideTheGame());
+    int pictures = 0;
+    for (const auto& e : s_Manifest)
+    {
+        if (e.kind != content::Kind::Picture)
+            continue;
+        ++pictures;
+        const auto result = Vexa::LoadTexture(A(e.path), nullptr);
+        const auto* loaded = dynamic_cast<const Vexa::LoadTextureReturn*>(result.get());
+        ASSERT_TRUE(loaded && loaded->m_Texture) << e.path;
+        const Vexa::SIZE2DI size = loaded->m_Texture->GetSize();
+        EXPECT_GE(size.w, e.width) << e.path;
+        EXPECT_GE(size.h, e.height) << e.path;
+    }
+    // The cards, the gaiji, the CG pictures and the screens' parts are all among them.
+    EXPECT_GT(pictures, 140 + 13 + 6);
+}
+
+TEST_F(GameReads, AnimationsLoadWithTheirLengthsAndRestWhereTheScreensShowThem)
+{
+    for (const auto& e : s_Manifest)
+        if (e.kind == content::Kind::Animation)
+        {
+            Vexa::CSSAFile file;
+            file.Load(A(e.path));
+            EXPECT_GT(file.m_FrameRate, 0) << e.path;
+            EXPECT_FALSE(file.m_Parts.empty()) << e.path;
+        }
+    Vexa::CSSAFile intro;
+    intro.Load(A("system\\tittle\\tittle_omakeoff.ssa"));
+    EXPECT_EQ(Vexa::GetSSALength(intro), 1020);
+
+    // Each animation's parts at rest (the title holds its last keys from the menu on, frame 4000), drawn at
+    // the screen's position: their centres, and whether any part shows.
+    struct Case
+    {
+        const char* path;
+        int ticks;
+        float drawX, drawY;
+        content::Rect screenArea; // where every shown part's centre lies
+    };
+    const Case cases[] = {
+        {"system\\tittle\\tittle_omakeoff.ssa", 4000, 0, 0, {0, 0, 800, 330}},
+        {ContentNames::TITLE_CHARACTER_ANIMATION, 4000, 0, 0, {400, 0, 400, 600}},
+        // The loading mark, drawn at (-20, offset - 20) with the offset at rest (0): the bottom-right corner.
+        {"system\\NowLoading.ssa", 300, -20, -20, {480, 500, 320, 100}},
+        {"system\\NowLoading2.ssa", 300, -20, -20, {480, 500, 320, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        Vexa::CSSAFile file;
+        file.Load(A(c.path));
+        Vexa::SSAPARTSTATELIST parts;
+        Vexa::EvaluateSSAFrame(file, Vexa::GetSSAFrameAtTime(file, c.ticks), parts, false);
+        int shown = 0;
+        for (const auto& p : parts)
+        {
+            if (p.hidden || p.alpha <= 0)
+                continue;
+            ++shown;
+            const float x = p.matrix.m[3][0] + c.drawX, y = p.matrix.m[3][1] + c.drawY;
+            EXPECT_TRUE(x >= c.screenArea.x && x < c.screenArea.Right() && y >= c.screenArea.y &&
+                        y < c.screenArea.Bottom())
+                << c.path << " part at " << x << "," << y;
+        }
+        EXPECT_GT(shown, 0) << c.path;
+    }
+    // Before the menu the intro shows nothing at its first frame (the screen is dark, the logo not yet in).
+    Vexa::SSAPARTSTATELIST first;
+    Vexa::EvaluateSSAFrame(intro, 0, first, false);
+    for (const auto& p : first)
+        EXPECT_EQ(p.alpha, 0.0f);
+}
+
+TEST_F(GameReads, EverySoundDecodes)
+{
+    for (const auto& e : s_Manifest)
+    {
+        if (e.kind != content::Kind::Wave && e.kind != content::Kind::Music)
+            continue;
+        std::unique_ptr<Vexa::ISoundDecoder> decoder;
+        if (e.kind == content::Kind::Wave)
+            decoder = std::make_unique<Vexa::CSoundDecoderWave>();
+        else
+            decoder = std::make_unique<Vexa::CSoundDecoderOggVorbis>();
+        decoder->Open(A(e.path));
+        EXPECT_EQ(decoder->GetBitsPerSample(), 16) << e.path;
+        EXPECT_GT(decoder->GetLength(), 0) << e.path;
+        EXPECT_EQ(decoder->GetSamplesPerSecond(), 44100) << e.path;
+        decoder->Close();
+    }
+}
+
+TEST_F(GameReads, TheTrackListNamesEveryTrackOfTheMusicRoomWithItsLoopInside)
+{
+    Vexa::CBGMPlayer player;
+    player.Initialize(A("system\\BGMDATA.txt"));
+    const auto& list = player.GetTrackList();
+    std::vector<int> tracks;
+    for (int n = 1; n <= 22; ++n)
+        tracks.push_back(n);
+    for (int n = 30; n <= 37; ++n)
+        tracks.push_back(n);
+    for (int n = 50; n <= 58; ++n)
+        tracks.push_back(n);
+    for (const int n : {98, 99, 103, 104, 105, 109, 150})
+        tracks.push_back(n);
+    ASSERT_EQ(tracks.size(), 46u);
+    for (const int n : tracks)
+    {
+        ASSERT_LT(static_cast<std::size_t>(n), list.size()) << n;
+        const auto& info = list[static_cast<std::size_t>(n)];
+        ASSERT_FALSE(info.fileName.empty()) << "track " << n;
+        EXPECT_EQ(Vexa::String::ToSJIS(info.fileName), ContentNames::MusicFile(n));
+        Vexa::CSoundDecoderOggVorbis decoder;
+        decoder.Open(info.fileName);
+        const long long bytesPerSecond = static_cast<long long>(decoder.GetSamplesPerSecond()) *
+                                         decoder.GetChannels() * decoder.GetBitsPerSample() / 8;
+        const long long lengthMs = decoder.GetLength() * 1000LL / bytesPerSecond;
+        // Loop points fall on whole seconds, strictly inside the music.
+        EXPECT_EQ(info.loopPosition % 1000, 0) << "track " << n;
+        EXPECT_LT(info.loopPosition, lengthMs) << "track " << n;
+        if (n == 99)
+        {
+            EXPECT_GE(lengthMs, 99300) << "the movie's music lasts as long as its 2,385 pictures";
+        }
+    }
+}
+
+TEST_F(GameReads, TheCursorLoadsWithItsPicture)
+{
+    Vexa::CMouseCursor cursor;
+    cursor.LoadFile(A("system\\mouse.xml"));
+    const auto& file = cursor.m_File.GetFile();
+    ASSERT_TRUE(file);
+    for (int i = 0; i < 10000 && file->texture.IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(file->texture.IsLoading());
+    EXPECT_EQ(Vexa::String::ToSJIS(file->texture.GetFileName()), ContentNames::CURSOR_PICTURE);
+    ASSERT_GE(file->cells.size(), 2u);
+    ASSERT_FALSE(file->animations.empty());
+    EXPECT_FALSE(file->animations[0].empty());
+    cursor.m_File.Release();
+}
+
+TEST_F(GameReads, TheGalleryListNamesPicturesThatExist)
+{
+    Vexa::CDataFileParser parser;
+    parser.Load(A("system\\cg\\thumb.txt"));
+    std::map<int, std::set<int>> variants;
+    int cg = -1, variant = -1, images = 0;
+    while (const auto tag = parser.GetNextTag())
+    {
+        const std::string name = Vexa::String::ToSJIS(tag->GetName());
+        if (name == "thumb")
+        {
+            cg = tag->GetInt(0);
+            variant = tag->GetInt(1);
+            variants[cg].insert(variant);
+        }
+        else if (name == "image")
+        {
+            ASSERT_GE(variant, 0);
+            ++images;
+            const Vexa::mstring file = tag->GetString(4, A(""));
+            EXPECT_TRUE(Vexa::CPackFileManager::GetInstance().IsExist(file)) << Vexa::String::ToSJIS(file);
+        }
+    }
+    // The cells the gallery shows (CGs 0, 1 and 2 on page 0, 24 on page 1); CG 0 has three variants.
+    EXPECT_EQ(variants, (std::map<int, std::set<int>>{{0, {0, 1, 2}}, {1, {0}}, {2, {0}}, {24, {0}}}));
+    EXPECT_GE(images, 7);
+    // The full view's picture is twice the screen's width.
+    const auto wide = Vexa::LoadTexture(A(ContentNames::CG_WIDE_2), nullptr);
+    const auto size = dynamic_cast<const Vexa::LoadTextureReturn&>(*wide).m_Texture->GetSize();
+    EXPECT_EQ(size.w, 1600);
+    EXPECT_EQ(size.h, 600);
+}
+
+TEST_F(GameReads, TheMoviePicturesOpenOnceTheMovieArchiveIsMounted)
+{
+    Vexa::CPackFileManager::GetInstance().Mount(A("opening.dat"), A("opening"));
+    for (const int n : {0, 1, 1192, 2384})
+    {
+        Vexa::CTextureBufferMemory texture;
+        Vexa::LoadJPEGImage(A(content::MoviePictureName(n)), texture);
+        EXPECT_EQ(texture.GetSize().w, 800) << n;
+        EXPECT_EQ(texture.GetSize().h, 600) << n;
+    }
+    EXPECT_FALSE(Vexa::CPackFileManager::GetInstance().IsExist(A(content::MoviePictureName(2385))));
+}
+
+} // namespace
