@@ -2,6 +2,8 @@
 // support report, quick save and load over the game placeholder, the exit through the close box.
 
 #include "game/app/CApp.h"
+#include "game/app/launch/CLaunchDialog.h"
+#include "game/app/launch/CLaunchDialogView.h"
 #include "game/app/save/CSystemData.h"
 #include "game/app/save/SaveIndex.h"
 #include "game/app/scene/SceneId.h"
@@ -92,7 +94,8 @@ public:
                   std::string(reinterpret_cast<const char*>(data->Bytes()), CSystemData::RECORD_SIZE));
     }
 
-    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0)
+    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0,
+            const std::string& argument = "")
     {
         WriteFile(m_Capture / "input.txt", script);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -111,14 +114,17 @@ public:
             platform::system::SetTestOptions(options);
             Vexa::CSingleWindowAppWindows app(boost::make_shared<CApp>());
             char name[] = "larkspin2";
-            char* argv[] = {name, nullptr};
-            code = app.Run(1, argv);
+            std::string option = argument;
+            char* argv[] = {name, option.data(), nullptr};
+            code = app.Run(option.empty() ? 1 : 2, argv);
         }
         unsetenv("VEXA_FRAME_LIMIT");
         unsetenv("VEXA_GAME_FOLDER");
         unsetenv("VEXA_START_SCENE");
         return code;
     }
+
+    const fs::path& SaveFolder() const { return m_Save.Path(); }
 
     // A pixel of the picture of a game pass (each picture decoded once).
     std::uint32_t Pixel(int pass, int x, int y)
@@ -169,6 +175,56 @@ void ExpectNear(std::uint32_t actual, std::uint32_t rgb, int alpha)
         const int want = static_cast<int>((rgb >> shift) & 0xFF) * alpha / 255;
         const int got = static_cast<int>((actual >> shift) & 0xFF);
         EXPECT_NEAR(got, want, 2) << "channel " << shift << " alpha " << alpha;
+    }
+}
+
+// The centre of a launch dialog control, in the dialog window's pixels, as "x y".
+std::string DialogPoint(int id)
+{
+    for (const auto& control : CLaunchDialog::GetTemplate())
+        if (control.id == id)
+        {
+            const Vexa::RECT2DI r = CLaunchDialogView::ToPixels(control.rect);
+            return std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
+        }
+    return "0 0";
+}
+
+TEST(GameRun, TheLaunchDialogStartsTheGameInTheWindowItChose)
+{
+    GameRun run;
+    run.WriteSettings(false, 0);
+    const fs::path script = run.CaptureOf(0).parent_path() / "dialog.txt";
+    WriteFile(script, "1 move " + DialogPoint(CLaunchDialog::ID_WINDOW) +
+                          "\n2 down left\n3 up left\n4 move " + DialogPoint(CLaunchDialog::ID_START) +
+                          "\n5 down left\n6 up left\n");
+    setenv("VEXA_DIALOG_SCRIPT", script.c_str(), 1);
+    const int code = run.Run(5, {2}, "", 0, "--launch=dialog");
+    unsetenv("VEXA_DIALOG_SCRIPT");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(run.HasCapture(2)) << "the game window showed its frames";
+    EXPECT_EQ(IntAt(ReadFile(run.SaveFolder() / "system.dat"), 8), 2);
+}
+
+TEST(GameRun, LeavingTheLaunchDialogEndsBeforeAnyGameWindowWithTheSettingsAsLoaded)
+{
+    for (const std::string way : {"escape", "quit"})
+    {
+        GameRun run;
+        run.WriteSettings(true, 1);
+        const std::string before = ReadFile(run.SaveFolder() / "system.dat");
+        const fs::path script = run.CaptureOf(0).parent_path() / "dialog.txt";
+        WriteFile(script, "2 move " + DialogPoint(CLaunchDialog::ID_WINDOW) +
+                              "\n3 down left\n4 up left\n5 keydown Escape\n");
+        setenv("VEXA_DIALOG_SCRIPT", script.c_str(), 1);
+        const int code = run.Run(30, {0, 1}, "", 0, way == "escape" ? "--launch=dialog" : "--launch=quit");
+        unsetenv("VEXA_DIALOG_SCRIPT");
+        EXPECT_EQ(code, 0) << way;
+        EXPECT_FALSE(run.HasCapture(0)) << way << ": a game frame was shown";
+        const std::string after = ReadFile(run.SaveFolder() / "system.dat");
+        EXPECT_EQ(after.size(), CSystemData::RECORD_SIZE) << way;
+        EXPECT_EQ(IntAt(after, 8), 1) << way;
+        EXPECT_EQ(after, before) << way;
     }
 }
 
