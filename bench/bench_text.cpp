@@ -10,6 +10,7 @@
 #include "vexa/Graphic/CFontCache.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
+#include "vexa/Storage/CStorage.h"
 
 #include "bench/BenchReporter.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <ft2build.h>
@@ -152,11 +154,41 @@ BENCHMARK(BM_FrameOf300DistinctGlyphs)->Unit(benchmark::kMicrosecond);
 
 // The line of the speed goal: the first frame of a page of 300 new glyphs against FreeType rendering
 // 300 glyphs itself.
-void PrintPageGoal(double pageUs, double freeTypeUs)
+void PrintPageGoal(const char* name, double pageUs, double freeTypeUs)
 {
     const double page = pageUs / 1000.0, peer = freeTypeUs * 300 / 1000.0;
-    std::printf("page of 300 new glyphs: %.3f ms vs 300 FreeType renders %.3f ms, ratio %.2f (goal 6 ms)\n",
-                page, peer, page > 0 ? peer / page : 0.0);
+    std::printf("%s: %.3f ms vs 300 FreeType renders %.3f ms, ratio %.2f (goal 6 ms)\n", name, page, peer,
+                page > 0 ? peer / page : 0.0);
+}
+
+// A page whose text is set ahead of its first frame: the storage thread rasterises its glyphs (timed
+// from the set until the cache holds them all), then the first frame only uploads and draws them.
+void MeasurePageSetAhead(double freeTypeUs)
+{
+    Vexa::CStorage storage;
+    storage.Initialize();
+    Scene scene;
+    Vexa::CFontCache& cache = scene.graphic.GetFontCache();
+    const Vexa::mstring page = Page(4000, 300);
+    const auto set = std::chrono::steady_clock::now();
+    scene.graphic.PrefetchString(scene.font, page);
+    while (cache.IsPrefetching())
+    {
+        cache.CollectAhead();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    const double aheadUs =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - set).count();
+    scene.frame.messages.clear();
+    const auto start = std::chrono::steady_clock::now();
+    scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
+                             -1, 0);
+    cache.Trim();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    std::printf("300 glyphs rasterised ahead on the storage thread: %10.1f us (%d pictures)\n", aheadUs,
+                cache.GetCount());
+    PrintPageGoal("page of 300 new glyphs set ahead, first frame", us, freeTypeUs);
 }
 
 int main(int argc, char** argv)
@@ -187,9 +219,10 @@ int main(int argc, char** argv)
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             std::printf("300 distinct glyphs, frame %d: %10.1f us\n", frame + 1, us);
             if (frame == 0)
-                PrintPageGoal(us, reference);
+                PrintPageGoal("page of 300 new glyphs", us, reference);
         }
     }
+    MeasurePageSetAhead(reference);
     benchmark::Shutdown();
     return 0;
 }

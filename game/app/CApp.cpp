@@ -1,6 +1,8 @@
 #include "game/app/CApp.h"
 
 #include "game/app/CAppImpl.h"
+#include "game/app/launch/CLaunchDialog.h"
+#include "game/app/launch/LaunchDialogRun.h"
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
@@ -15,6 +17,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/Windows/CShell.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+#include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 #include "vexa/Sound/Core/CSoundCore.h"
 
 #include "platform/system/Clock.h"
@@ -61,19 +64,67 @@ mstring OnOff(bool on)
     return String::FromASCII(on ? "ON" : "OFF");
 }
 
-// The launch options until the launch dialog exists: "--launch=quit" ends after the settings are
-// written, anything else starts the game with the stored options.
-bool IsLaunchQuit()
+// How the game starts: "--launch=dialog" shows the launch dialog (the default outside the test mode),
+// "--launch=start" starts with the stored options (the test mode's default), "--launch=quit" ends after the
+// settings are written.
+enum class Launch
 {
+    Dialog,
+    Start,
+    Quit,
+};
+
+Launch LaunchOption()
+{
+    Launch launch = CSingleWindowAppWindows::IsTestMode() ? Launch::Start : Launch::Dialog;
     const IApplicationWindows* app = IApplicationWindows::GetApplication();
     if (!app)
-        return false;
+        return launch;
     for (const mstring& argument : app->GetArguments())
     {
-        if (argument == String::FromASCII("--launch=quit"))
-            return true;
+        if (argument == String::FromASCII("--launch=dialog"))
+            launch = Launch::Dialog;
+        else if (argument == String::FromASCII("--launch=start"))
+            launch = Launch::Start;
+        else if (argument == String::FromASCII("--launch=quit"))
+            launch = Launch::Quit;
     }
-    return false;
+    return launch;
+}
+
+// The support report's path as the launch dialog's hint shows it: the file actually written, with the
+// disk's "/" between folders.
+std::string SupportFileForHint()
+{
+    mstring path = GetSystemInfoPath();
+    for (mchar& unit : path)
+        if (unit == '\\')
+            unit = '/';
+    return String::ToSJIS(path);
+}
+
+LAUNCHOPTIONS ToLaunchOptions(const CSystemData::RECORD& r)
+{
+    LAUNCHOPTIONS o;
+    o.softwareVertexProcessing = r.isSoftwareTnL != 0;
+    o.vsync = r.isVSyncWait != 0;
+    o.texture16 = r.is16BitTexture != 0;
+    o.supportReport = r.isSupportReport != 0;
+    o.keepAspect = r.isKeepAspect != 0;
+    o.pixelFix = r.isPixelFix != 0;
+    o.screenMode = r.screenMode;
+    return o;
+}
+
+void FromLaunchOptions(const LAUNCHOPTIONS& o, CSystemData::RECORD& r)
+{
+    r.isSoftwareTnL = o.softwareVertexProcessing ? 1 : 0;
+    r.isVSyncWait = o.vsync ? 1 : 0;
+    r.is16BitTexture = o.texture16 ? 1 : 0;
+    r.isSupportReport = o.supportReport ? 1 : 0;
+    r.isKeepAspect = o.keepAspect ? 1 : 0;
+    r.isPixelFix = o.pixelFix ? 1 : 0;
+    r.screenMode = o.screenMode;
 }
 } // namespace
 
@@ -224,8 +275,17 @@ void CAppImpl::Setup(IGameThread::DEFAULTCONFIG& config)
     m_SystemData.Read();
     ReadSaveIndex(m_SaveIndex);
 
-    // The launch options are the stored ones; they are written back whatever is chosen.
-    const bool quit = IsLaunchQuit();
+    // The launch options go through the dialog (or stay as stored) and are written back whatever is
+    // chosen; going back to the desktop ends the program before any game window exists.
+    const Launch launch = LaunchOption();
+    bool quit = launch == Launch::Quit;
+    if (launch == Launch::Dialog)
+    {
+        LAUNCHOPTIONS options = ToLaunchOptions(m_SystemData.m_Record);
+        quit = RunLaunchDialog(options, SupportFileForHint(), boost::make_shared<CFontDriverWindows>()) ==
+               CLaunchDialog::RESULT_QUIT;
+        FromLaunchOptions(options, m_SystemData.m_Record);
+    }
     m_SystemData.Write();
     if (quit)
     {

@@ -220,6 +220,109 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
     return i;
 }
 
+// A factor of BlendHalf's rule, fixed at compile time, on four channels of four pixels (16-bit lanes).
+template <DWORD F>
+__attribute__((target("avx2"))) inline __m256i Factor16Avx2(__m256i s, __m256i sa, __m256i d, __m256i da)
+{
+    const __m256i c255 = _mm256_set1_epi16(255);
+    if constexpr (F == D3DBLEND_ONE)
+        return c255;
+    else if constexpr (F == D3DBLEND_SRCCOLOR)
+        return s;
+    else if constexpr (F == D3DBLEND_INVSRCCOLOR)
+        return _mm256_sub_epi16(c255, s);
+    else if constexpr (F == D3DBLEND_SRCALPHA)
+        return sa;
+    else if constexpr (F == D3DBLEND_INVSRCALPHA)
+        return _mm256_sub_epi16(c255, sa);
+    else if constexpr (F == D3DBLEND_DESTALPHA)
+        return da;
+    else if constexpr (F == D3DBLEND_INVDESTALPHA)
+        return _mm256_sub_epi16(c255, da);
+    else if constexpr (F == D3DBLEND_DESTCOLOR)
+        return d;
+    else if constexpr (F == D3DBLEND_INVDESTCOLOR)
+        return _mm256_sub_epi16(c255, d);
+    else
+        return _mm256_setzero_si256();
+}
+
+// BlendHalf's arithmetic for fixed factors and operation, on four pixels in 16-bit lanes.
+template <DWORD Src, DWORD Dest, DWORD Op>
+__attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s, __m256i d)
+{
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i da = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d, 0xFF), 0xFF);
+    const __m256i ts = _mm256_mullo_epi16(s, Factor16Avx2<Src>(s, sa, d, da));
+    const __m256i td = _mm256_mullo_epi16(d, Factor16Avx2<Dest>(s, sa, d, da));
+    __m256i v;
+    if constexpr (Op == D3DBLENDOP_SUBTRACT)
+        v = _mm256_subs_epu16(ts, td);
+    else if constexpr (Op == D3DBLENDOP_REVSUBTRACT)
+        v = _mm256_subs_epu16(td, ts);
+    else
+        v = _mm256_adds_epu16(ts, td);
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Lanes of the eight pixels whose mask byte is set.
+__attribute__((target("avx2"))) inline __m256i Mask8Avx2(const std::uint8_t* mask)
+{
+    std::int64_t m;
+    std::memcpy(&m, mask, 8);
+    const __m256i v = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(m));
+    return _mm256_xor_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+}
+
+// Stores eight blended pixels v over old, keeping the old ones whose mask byte is clear (mask may be null).
+__attribute__((target("avx2"))) inline void StoreMasked8Avx2(__m256i* d, __m256i v, __m256i old,
+                                                             const std::uint8_t* mask)
+{
+    if (mask)
+    {
+        const __m256i keep = Mask8Avx2(mask);
+        v = _mm256_or_si256(_mm256_and_si256(keep, v), _mm256_andnot_si256(keep, old));
+    }
+    _mm256_storeu_si256(d, v);
+}
+
+// BlendSpanFixed eight pixels at a time: the same arithmetic, so the same pixels. Returns the next
+// pixel to do.
+template <DWORD Src, DWORD Dest, DWORD Op>
+__attribute__((target("avx2"))) int BlendFixedAvx2(const std::uint32_t* src, std::uint32_t* dst,
+                                                   const std::uint8_t* mask, int n, int i)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    for (; i + 8 <= n; i += 8)
+    {
+        __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i old = _mm256_loadu_si256(d);
+        // Unpacking and packing both work within each 128-bit half, so the pixels come back in order.
+        const __m256i lo =
+            BlendHalfAvx2<Src, Dest, Op>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(old, zero));
+        const __m256i hi =
+            BlendHalfAvx2<Src, Dest, Op>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(old, zero));
+        StoreMasked8Avx2(d, _mm256_packus_epi16(lo, hi), old, mask ? mask + i : nullptr);
+    }
+    return i;
+}
+
+// MAX or MIN of each channel's bytes, eight pixels at a time. Returns the next pixel to do.
+template <bool Max>
+__attribute__((target("avx2"))) int BlendExtremeAvx2(const std::uint32_t* src, std::uint32_t* dst,
+                                                     const std::uint8_t* mask, int n, int i)
+{
+    for (; i + 8 <= n; i += 8)
+    {
+        __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i old = _mm256_loadu_si256(d);
+        StoreMasked8Avx2(d, Max ? _mm256_max_epu8(s, old) : _mm256_min_epu8(s, old), old,
+                         mask ? mask + i : nullptr);
+    }
+    return i;
+}
 #endif
 
 #if defined(__SSE2__)
@@ -229,6 +332,10 @@ template <DWORD Src, DWORD Dest, DWORD Op>
 void BlendSpanFixed(const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n, int& i)
 {
     const BlendSetup b{true, Src, Dest, Op};
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+        i = BlendFixedAvx2<Src, Dest, Op>(src, dst, mask, n, i);
+#endif
     for (; i + 4 <= n; i += 4)
         BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
                     mask ? mask + i : nullptr);
@@ -238,6 +345,10 @@ void BlendSpanFixed(const std::uint32_t* src, std::uint32_t* dst, const std::uin
 template <bool Max>
 void BlendSpanExtreme(const std::uint32_t* src, std::uint32_t* dst, const std::uint8_t* mask, int n, int& i)
 {
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+        i = BlendExtremeAvx2<Max>(src, dst, mask, n, i);
+#endif
     for (; i + 4 <= n; i += 4)
     {
         __m128i* d = reinterpret_cast<__m128i*>(dst + i);
@@ -383,6 +494,25 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
             BlendStore4(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i,
                         mask ? mask + i : nullptr);
         }
+    }
+#endif
+#if defined(VEXA_D3D9_AVX2)
+    if (i < n && n - i < 8 && HasAvx2())
+    {
+        // The last few pixels through the vector path too, as eight pixels whose extra ones are masked
+        // off: each lane is blended on its own, so the pixels are those of one pixel at a time.
+        const int rest = n - i;
+        std::uint32_t s8[8] = {}, d8[8] = {};
+        std::uint8_t m8[8] = {};
+        std::memcpy(s8, src + i, sizeof(std::uint32_t) * rest);
+        std::memcpy(d8, dst + i, sizeof(std::uint32_t) * rest);
+        if (mask)
+            std::memcpy(m8, mask + i, rest);
+        else
+            std::memset(m8, 1, rest);
+        BlendSpan(b, s8, d8, m8, 8);
+        std::memcpy(dst + i, d8, sizeof(std::uint32_t) * rest);
+        return;
     }
 #endif
     for (; i < n; ++i)

@@ -200,26 +200,8 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
 
     const int baseline = static_cast<int>(std::lround(m.ascent * scaleY));
     const FT_Bitmap& bitmap = slot->bitmap;
-    for (unsigned row = 0; row < bitmap.rows; ++row)
-    {
-        const int y = baseline - slot->bitmap_top + static_cast<int>(row);
-        if (y < 0 || y >= target.height)
-            continue;
-        const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        std::uint32_t* out = target.Row(y);
-        for (unsigned column = 0; column < bitmap.width; column += 8)
-        {
-            const unsigned char byte = bits[column >> 3];
-            if (byte == 0)
-                continue; // eight uncovered pixels
-            for (unsigned bit = 0; bit < 8 && column + bit < bitmap.width; ++bit)
-            {
-                const int x = slot->bitmap_left + static_cast<int>(column + bit);
-                if ((byte & (0x80 >> bit)) && x >= 0 && x < target.width)
-                    out[x] = colour;
-            }
-        }
-    }
+    PlotBits(target, bitmap.buffer, bitmap.pitch, static_cast<int>(bitmap.width),
+             static_cast<int>(bitmap.rows), slot->bitmap_left, baseline - slot->bitmap_top, colour);
 }
 
 void DrawPlaceholder(const LogicalFont& font, const std::string& sjis, Dib& target, std::uint32_t colour)

@@ -140,6 +140,30 @@ Sound Effect(const std::string& stem)
             out[i] = std::sin(phase) * std::exp(-t * 7) + 0.35 * high * std::exp(-t * 5);
         }
     }
+    else if (stem == "se1504800") // the card menu opens: a low swell rising to a soft chord
+    {
+        Tone(out, 0, 0.6, Note(-17), 0.7, 3, 0.3);
+        Tone(out, 0.18, 0.5, Note(-10), 0.5, 4, 0.3);
+        Tone(out, 0.3, 0.45, Note(-5), 0.5, 5, 0.3);
+    }
+    else if (stem == "se0716850") // a card dealt: a short flick of filtered noise
+    {
+        Noise noise(7168);
+        const std::size_t n = RATE / 12;
+        out.resize(n);
+        double low = 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double t = static_cast<double>(i) / RATE;
+            low += 0.3 * (noise.Signed() - low);
+            out[i] = low * std::exp(-t * 45) * std::min(1.0, t / 0.002);
+        }
+    }
+    else if (stem == "se1121300") // the chosen card settles: a bright three-note chime
+    {
+        for (int i = 0; i < 3; ++i)
+            Tone(out, 0.08 * i, 0.6, Note(12 + 4 * i), 0.7, 6, 0.4);
+    }
     else
         throw std::runtime_error("no effect " + stem);
     // Every effect ends in silence, without a click.

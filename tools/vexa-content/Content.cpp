@@ -292,8 +292,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         std::function<std::string()> make;
     };
     std::vector<SoundJob> sounds;
-    for (const char* stem :
-         {"se0102000", "se0100300", "se0100400", "sys02", "se0146600", "se0717200", "se0709200"})
+    for (const char* stem : {"se0102000", "se0100300", "se0100400", "sys02", "se0146600", "se0717200",
+                             "se0709200", "se1504800", "se0716850", "se1121300"})
         sounds.push_back({std::string("se\\system\\") + stem + ".wav", Kind::Wave,
                           [stem] { return EncodeWAVE(Effect(stem)); }});
     sounds.push_back(

@@ -10,6 +10,9 @@
 namespace content
 {
 
+// The adventure windows: message window, back-log and card menu.
+std::vector<PictureSpec> AdventurePictures();
+
 // The cards, gaiji, cursor, notice page and event pictures.
 std::vector<PictureSpec> OtherPictures();
 

@@ -5,6 +5,7 @@
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/ConvertSurfaceRect.h"
+#include "vexa/Storage/CStorageCore.h"
 
 #include <boost/make_shared.hpp>
 #include <cstdio>
@@ -17,6 +18,20 @@ namespace
 {
 // Process-wide: every glyph texture ever made takes the next number.
 unsigned int g_NextFontTextureId = 0;
+
+// What the storage thread is given for a Prefetch: the driver and font to rasterise with and the codes.
+struct AheadRequest : StorageFunction::IFunctionParam
+{
+    boost::shared_ptr<IFontDriver> driver;
+    boost::shared_ptr<IFont> font;
+    std::vector<unsigned int> codes;
+};
+
+// The pictures, one for each code of the request, null where rasterising failed.
+struct AheadResult : StorageFunction::IReturnParam
+{
+    std::vector<boost::shared_ptr<CSurfaceBufferMemory>> pictures;
+};
 } // namespace
 
 mstring CFontCache::CTextureFont::MakeName(unsigned int id)
@@ -69,6 +84,15 @@ CFontCache::CFontCache()
     Trim();
 }
 
+CFontCache::~CFontCache()
+{
+    if (CStorageCore* storage = CStorageCore::GetGlobalPointer())
+    {
+        for (const REQUEST& request : m_Requests)
+            storage->PostRelease(request.slot);
+    }
+}
+
 CFontCache::KEY CFontCache::MakeKey(unsigned int code, const IFont& font)
 {
     const SIZE2DI size = font.GetSize();
@@ -81,8 +105,20 @@ CTexture* CFontCache::GetTexture(unsigned int code, const boost::shared_ptr<IFon
     auto found = m_Keys.find(key);
     if (found == m_Keys.end())
     {
-        // Insert: the picture is made first, so a failing rasterisation leaves no entry behind.
-        const boost::shared_ptr<CSurfaceBufferMemory> picture = m_FontDriver->Rasterize(font, code);
+        // Insert: the picture is made first, so a failing rasterisation leaves no entry behind. One
+        // rasterised ahead is used when it is there.
+        boost::shared_ptr<CSurfaceBufferMemory> picture;
+        if (!m_Requests.empty())
+            CollectAhead();
+        if (const auto ahead = m_Ahead.find(key); ahead != m_Ahead.end())
+        {
+            picture = std::move(ahead->second);
+            m_Ahead.erase(ahead);
+        }
+        else
+        {
+            picture = m_FontDriver->Rasterize(font, code);
+        }
         CTextureFont texture = CTextureFont::Create(*picture);
         found = m_Keys.emplace(std::move(key), m_Recency.end()).first;
         m_Recency.push_back(ENTRY{found, std::move(texture), ++m_Stamp, m_Frame});
@@ -90,6 +126,99 @@ CTexture* CFontCache::GetTexture(unsigned int code, const boost::shared_ptr<IFon
     }
     Touch(found);
     return &found->second->texture;
+}
+
+void CFontCache::Prefetch(const mstring& text, const boost::shared_ptr<IFont>& font)
+{
+    CStorageCore* storage = CStorageCore::GetGlobalPointer();
+    if (!storage || !m_FontDriver || !font)
+        return;
+    auto request = boost::make_shared<AheadRequest>();
+    std::vector<KEY> keys;
+    const int room = AHEAD_CAPACITY - static_cast<int>(m_Ahead.size() + m_Requested.size());
+    for (const mchar code : text)
+    {
+        if (code == 9 || code == 10 || code == 13 || static_cast<int>(keys.size()) >= room)
+            continue;
+        KEY key = MakeKey(code, *font);
+        if (m_Keys.count(key) || m_Ahead.count(key) || !m_Requested.insert(key).second)
+            continue;
+        request->codes.push_back(code);
+        keys.push_back(std::move(key));
+    }
+    if (keys.empty())
+        return;
+    request->driver = m_FontDriver;
+    request->font = font;
+    int slot = 0;
+    try
+    {
+        slot = storage->PostRequest(request, STORAGEFUNCTION_RASTERIZEGLYPHS, mstring());
+    }
+    catch (const CException&)
+    {
+        // Every slot is taken: the glyphs are rasterised on first use instead.
+        for (const KEY& key : keys)
+            m_Requested.erase(key);
+        return;
+    }
+    m_Requests.push_back(REQUEST{slot, std::move(keys)});
+}
+
+void CFontCache::CollectAhead()
+{
+    CStorageCore* storage = CStorageCore::GetGlobalPointer();
+    for (auto request = m_Requests.begin(); request != m_Requests.end();)
+    {
+        if (storage && storage->IsExecuting(request->slot))
+        {
+            ++request;
+            continue;
+        }
+        boost::shared_ptr<AheadResult> result;
+        if (storage)
+        {
+            try
+            {
+                result = boost::dynamic_pointer_cast<AheadResult>(storage->TakeResult(request->slot));
+            }
+            catch (const CException&)
+            {
+                // The request failed as a whole (no storage function, say): its glyphs are rasterised
+                // on first use, where a failure of their own is raised.
+            }
+        }
+        for (std::size_t i = 0; i < request->keys.size(); ++i)
+        {
+            const KEY& key = request->keys[i];
+            if (result && i < result->pictures.size() && result->pictures[i] && !m_Keys.count(key))
+                m_Ahead.emplace(key, result->pictures[i]);
+            m_Requested.erase(key);
+        }
+        request = m_Requests.erase(request);
+    }
+}
+
+boost::shared_ptr<StorageFunction::IReturnParam>
+CFontCache::RasterizeAhead(const mstring&, const boost::shared_ptr<StorageFunction::IFunctionParam>& param)
+{
+    auto result = boost::make_shared<AheadResult>();
+    const auto request = boost::dynamic_pointer_cast<AheadRequest>(param);
+    if (!request || !request->driver)
+        return result;
+    for (const unsigned int code : request->codes)
+    {
+        boost::shared_ptr<CSurfaceBufferMemory> picture;
+        try
+        {
+            picture = request->driver->Rasterize(request->font, code);
+        }
+        catch (const CException&)
+        {
+        }
+        result->pictures.push_back(std::move(picture));
+    }
+    return result;
 }
 
 void CFontCache::Touch(KeyTable::iterator key)
@@ -112,6 +241,7 @@ void CFontCache::Trim()
 
 void CFontCache::Clear()
 {
+    m_Ahead.clear();
     while (!m_Recency.empty())
     {
         m_Keys.erase(m_Recency.front().key);

@@ -3,15 +3,20 @@
 // the font driver, uploaded as a small texture and kept while it is in use. Least recently used glyphs
 // are dropped at the end of a frame when more than the capacity are held, but never one that the frame
 // just ended drew, so a page showing more glyphs than the capacity does not upload them again each frame.
+// The glyphs of a text about to be shown can be rasterised ahead on the storage thread (Prefetch): their
+// first use then only uploads the picture made there, the same picture GetTexture would have made.
 
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/Graphic/CTexture.h"
 #include "vexa/Graphic/Core/Driver/Windows/IFontDriver.h"
+#include "vexa/Storage/StorageFunction.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace Vexa
 {
@@ -64,14 +69,39 @@ public:
     };
 
     static constexpr int CAPACITY = 200;
+    // Pictures rasterised ahead and not yet used are held up to this many; Prefetch asks for no more.
+    static constexpr int AHEAD_CAPACITY = 2 * CAPACITY;
 
     CFontCache();
+    // Lets go of the requests still on the storage thread.
+    ~CFontCache();
+    CFontCache(const CFontCache&) = delete;
+    CFontCache& operator=(const CFontCache&) = delete;
 
     void SetFontDriver(const boost::shared_ptr<IFontDriver>& driver) { m_FontDriver = driver; }
 
     // The texture of one character of a font, rasterised and uploaded on its first use. The pointer
     // stays valid at least until the next Trim.
     CTexture* GetTexture(unsigned int code, const boost::shared_ptr<IFont>& font);
+
+    // Asks the storage thread to rasterise the characters of text (line feeds, tabs and carriage returns
+    // aside) that are neither cached nor already asked for. Without a running storage core it does
+    // nothing: GetTexture rasterises them on first use as ever.
+    void Prefetch(const mstring& text, const boost::shared_ptr<IFont>& font);
+
+    // Takes in the pictures of finished Prefetch requests; GetTexture does it before rasterising a glyph.
+    void CollectAhead();
+
+    // The number of pictures rasterised ahead and not yet used.
+    int GetAheadCount() const { return static_cast<int>(m_Ahead.size()); }
+    // True while a Prefetch request is on the storage thread.
+    bool IsPrefetching() const { return !m_Requests.empty(); }
+
+    // The storage function of Prefetch (STORAGEFUNCTION_RASTERIZEGLYPHS): rasterises the request's
+    // characters with its font driver. A character whose rasterisation fails gets no picture; its first
+    // use rasterises it again on the game thread and the failure is raised there.
+    static boost::shared_ptr<StorageFunction::IReturnParam>
+    RasterizeAhead(const mstring& fileName, const boost::shared_ptr<StorageFunction::IFunctionParam>& param);
 
     // Ends a frame of use: drops least recently used glyphs down to the capacity, sparing every glyph
     // used since the previous Trim.
@@ -98,11 +128,21 @@ private:
 
     void Touch(KeyTable::iterator key);
 
+    struct REQUEST
+    {
+        int slot;
+        std::vector<KEY> keys; // in the order of the request's characters
+    };
+
     KeyTable m_Keys;
     Recency m_Recency; // oldest first
     std::int64_t m_Stamp = 0;
     std::int64_t m_Frame = 0;
     boost::shared_ptr<IFontDriver> m_FontDriver;
+    // Requests on the storage thread, the keys they cover, and the pictures they made.
+    std::vector<REQUEST> m_Requests;
+    std::set<KEY, KeyLess> m_Requested;
+    std::map<KEY, boost::shared_ptr<CSurfaceBufferMemory>, KeyLess> m_Ahead;
 };
 
 } // namespace Vexa

@@ -228,6 +228,9 @@ public:
                     const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout);
     // The texture drawn for one character: the gaiji picture registered under the code, else the glyph.
     CTexture* GetCharTexture(const boost::shared_ptr<IFont>& font, unsigned int code);
+    // Called when a text is set, before it is drawn: its glyphs not yet cached (gaiji codes aside) are
+    // rasterised ahead on the storage thread, so the frame that first draws it only uploads them.
+    void PrefetchString(const boost::shared_ptr<IFont>& font, const mstring& text);
     CFontCache& GetFontCache() { return m_FontCache; }
 
     // Fonts: the default face 0 with a chosen antialias flag, or a named face, always antialiased;

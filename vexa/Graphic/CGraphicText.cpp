@@ -18,6 +18,17 @@ CTexture* CGraphic::GetCharTexture(const boost::shared_ptr<IFont>& font, unsigne
     return m_FontCache.GetTexture(code, font);
 }
 
+void CGraphic::PrefetchString(const boost::shared_ptr<IFont>& font, const mstring& text)
+{
+    mstring glyphs;
+    for (const mchar code : text)
+    {
+        if (!m_Gaiji.count(code))
+            glyphs.push_back(code);
+    }
+    m_FontCache.Prefetch(glyphs, font);
+}
+
 void CGraphic::DrawString(const POINT2DF& position, const boost::shared_ptr<IFont>& font,
                           const COLOR_A8R8G8B8& colour, const mstring& text, int count, int layout)
 {

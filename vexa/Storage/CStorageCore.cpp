@@ -108,7 +108,7 @@ bool CStorageCore::IsIdle() const
 {
     {
         CCriticalSectionLocker lock(m_QueueLock);
-        if (!m_Queue.empty())
+        if (!m_Queue.empty() || m_InFlight.load(std::memory_order_acquire) != 0)
             return false;
     }
     for (const SLOTDATA& slot : m_Slots)
@@ -196,6 +196,7 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
         {
             CCriticalSectionLocker lock(m_QueueLock);
             batch.swap(m_Queue);
+            m_InFlight.store(batch.size(), std::memory_order_release);
         }
         // A batch is always worked off completely before the exit request is looked at again.
         for (const REQUESTDATA& request : batch)
@@ -213,6 +214,7 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
             Execute(request);
         }
         batch.clear();
+        m_InFlight.store(0, std::memory_order_release);
         platform::system::Sleep(1);
     }
     return 0;

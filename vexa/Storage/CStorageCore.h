@@ -87,6 +87,9 @@ private:
 
     mutable CCriticalSection m_QueueLock;
     std::vector<REQUESTDATA> m_Queue;
+    // Requests and releases the storage thread has taken from the queue and not finished; set under the
+    // queue lock when taken, so the queue and this never both read empty while work is under way.
+    std::atomic<std::size_t> m_InFlight{0};
     CCriticalSection m_FunctionLock;
     std::map<int, StorageFunction::Function> m_Functions;
     std::array<SLOTDATA, SLOT_COUNT> m_Slots;

@@ -20,6 +20,8 @@ enum STORAGEFUNCTION
     STORAGEFUNCTION_LOADSOUNDSTREAM = 5,
     STORAGEFUNCTION_SAVEIMAGE = 6,
     STORAGEFUNCTION_LOADSSA = 8,
+    // The engine's own: glyphs rasterised ahead for the glyph cache, numbered clear of the game's.
+    STORAGEFUNCTION_RASTERIZEGLYPHS = 0x100,
 };
 
 namespace StorageFunction

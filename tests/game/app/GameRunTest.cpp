@@ -3,6 +3,8 @@
 
 #include "game/app/CApp.h"
 #include "game/app/CAppImpl.h"
+#include "game/app/launch/CLaunchDialog.h"
+#include "game/app/launch/CLaunchDialogView.h"
 #include "game/app/save/CSystemData.h"
 #include "game/app/save/SaveIndex.h"
 #include "game/app/scene/SceneId.h"
@@ -94,13 +96,14 @@ public:
                   std::string(reinterpret_cast<const char*>(data->Bytes()), CSystemData::RECORD_SIZE));
     }
 
-    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0)
+    int Run(int frameLimit, const std::set<int>& frames, const std::string& script = "", int startScene = 0,
+            const std::string& argument = "")
     {
-        return Run(boost::make_shared<CApp>(), frameLimit, frames, script, startScene);
+        return Run(boost::make_shared<CApp>(), frameLimit, frames, script, startScene, argument);
     }
     // The host gets the only reference to the game.
     int Run(boost::shared_ptr<CApp> game, int frameLimit, const std::set<int>& frames,
-            const std::string& script, int startScene)
+            const std::string& script, int startScene, const std::string& argument = "")
     {
         WriteFile(m_Capture / "input.txt", script);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -120,14 +123,17 @@ public:
             Vexa::CSingleWindowAppWindows app(game);
             game.reset();
             char name[] = "larkspin2";
-            char* argv[] = {name, nullptr};
-            code = app.Run(1, argv);
+            std::string option = argument;
+            char* argv[] = {name, option.data(), nullptr};
+            code = app.Run(option.empty() ? 1 : 2, argv);
         }
         unsetenv("VEXA_FRAME_LIMIT");
         unsetenv("VEXA_GAME_FOLDER");
         unsetenv("VEXA_START_SCENE");
         return code;
     }
+
+    const fs::path& SaveFolder() const { return m_Save.Path(); }
 
     // A pixel of the picture of a game pass (each picture decoded once).
     std::uint32_t Pixel(int pass, int x, int y)
@@ -178,6 +184,56 @@ void ExpectNear(std::uint32_t actual, std::uint32_t rgb, int alpha)
         const int want = static_cast<int>((rgb >> shift) & 0xFF) * alpha / 255;
         const int got = static_cast<int>((actual >> shift) & 0xFF);
         EXPECT_NEAR(got, want, 2) << "channel " << shift << " alpha " << alpha;
+    }
+}
+
+// The centre of a launch dialog control, in the dialog window's pixels, as "x y".
+std::string DialogPoint(int id)
+{
+    for (const auto& control : CLaunchDialog::GetTemplate())
+        if (control.id == id)
+        {
+            const Vexa::RECT2DI r = CLaunchDialogView::ToPixels(control.rect);
+            return std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
+        }
+    return "0 0";
+}
+
+TEST(GameRun, TheLaunchDialogStartsTheGameInTheWindowItChose)
+{
+    GameRun run;
+    run.WriteSettings(false, 0);
+    const fs::path script = run.CaptureOf(0).parent_path() / "dialog.txt";
+    WriteFile(script, "1 move " + DialogPoint(CLaunchDialog::ID_WINDOW) +
+                          "\n2 down left\n3 up left\n4 move " + DialogPoint(CLaunchDialog::ID_START) +
+                          "\n5 down left\n6 up left\n");
+    setenv("VEXA_DIALOG_SCRIPT", script.c_str(), 1);
+    const int code = run.Run(5, {2}, "", 0, "--launch=dialog");
+    unsetenv("VEXA_DIALOG_SCRIPT");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(run.HasCapture(2)) << "the game window showed its frames";
+    EXPECT_EQ(IntAt(ReadFile(run.SaveFolder() / "system.dat"), 8), 2);
+}
+
+TEST(GameRun, LeavingTheLaunchDialogEndsBeforeAnyGameWindowWithTheSettingsAsLoaded)
+{
+    for (const std::string way : {"escape", "quit"})
+    {
+        GameRun run;
+        run.WriteSettings(true, 1);
+        const std::string before = ReadFile(run.SaveFolder() / "system.dat");
+        const fs::path script = run.CaptureOf(0).parent_path() / "dialog.txt";
+        WriteFile(script, "2 move " + DialogPoint(CLaunchDialog::ID_WINDOW) +
+                              "\n3 down left\n4 up left\n5 keydown Escape\n");
+        setenv("VEXA_DIALOG_SCRIPT", script.c_str(), 1);
+        const int code = run.Run(30, {0, 1}, "", 0, way == "escape" ? "--launch=dialog" : "--launch=quit");
+        unsetenv("VEXA_DIALOG_SCRIPT");
+        EXPECT_EQ(code, 0) << way;
+        EXPECT_FALSE(run.HasCapture(0)) << way << ": a game frame was shown";
+        const std::string after = ReadFile(run.SaveFolder() / "system.dat");
+        EXPECT_EQ(after.size(), CSystemData::RECORD_SIZE) << way;
+        EXPECT_EQ(IntAt(after, 8), 1) << way;
+        EXPECT_EQ(after, before) << way;
     }
 }
 
@@ -462,4 +518,64 @@ TEST(GameRun, AnIdlePointerHidesOverTheAdventureSceneOnly)
     }
 }
 
+} // namespace
+
+namespace
+{
+// The banner's row at the bottom right: its leftmost column that is not the scene's ground, -1 for none.
+int BannerLeft(GameRun& run, int pass)
+{
+    const std::uint32_t ground = run.Pixel(pass, 400, 587);
+    for (int x = 500; x < 800; ++x)
+        if (run.Pixel(pass, x, 587) != ground)
+            return x;
+    return -1;
+}
+
+// A pixel of the banner's ground over the scene's, at the banner's alpha, each channel within two steps.
+void ExpectBlend(std::uint32_t actual, std::uint32_t ground, std::uint32_t full, int alpha)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int g = static_cast<int>((ground >> shift) & 0xFF);
+        const int f = static_cast<int>((full >> shift) & 0xFF);
+        EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), (f * alpha + g * (255 - alpha)) / 255, 2)
+            << "channel " << shift << " alpha " << alpha;
+    }
+}
+
+TEST(GameRun, TheQuickSaveBannerSlidesInHoldsAndFadesOut)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    std::set<int> frames;
+    for (int pass = 69; pass <= 92; ++pass)
+        frames.insert(pass);
+    for (int pass = 211; pass <= 233; ++pass)
+        frames.insert(pass);
+    ASSERT_EQ(run.Run(234, frames, "70 keydown F5\n71 keyup F5\n", SCENE_ADV), 0);
+    // The banner's left edge comes in 5 pixels a frame from 100 pixels right of its place, so the pass of
+    // the save draws it 95 pixels out and the 20th (89) in place; it stays to pass 212.
+    EXPECT_EQ(BannerLeft(run, 69), -1);
+    for (int pass = 70; pass <= 89; ++pass)
+        EXPECT_EQ(BannerLeft(run, pass), 610 + 5 * (89 - pass)) << pass;
+    const std::uint32_t ground = run.Pixel(69, 760, 587);
+    const std::uint32_t full = run.Pixel(90, 760, 587);
+    ASSERT_NE(full, ground);
+    for (const int pass : {90, 92, 211, 212})
+    {
+        EXPECT_EQ(BannerLeft(run, pass), 610) << pass;
+        EXPECT_EQ(run.Pixel(pass, 760, 587), full) << pass;
+    }
+    // Then it fades over 20 frames where it stands and is gone at pass 232.
+    for (int pass = 213; pass <= 231; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(BannerLeft(run, pass), 610);
+        ExpectBlend(run.Pixel(pass, 760, 587), ground, full, 255 * (232 - pass) / 20);
+    }
+    for (const int pass : {232, 233})
+        EXPECT_EQ(BannerLeft(run, pass), -1) << pass;
+    vexatest::ExpectFrame(run.CaptureOf(90), 0x80fa0b26c890d15b, "quicksave_banner_pass90");
+}
 } // namespace

@@ -123,6 +123,53 @@ TEST(BlenderTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
                 }
 }
 
+// Spans of every short length and a few longer ones, at odd offsets, for the blends the engine sets:
+// each pixel as one pixel at a time gives it, and nothing past the span's end is written.
+TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)
+{
+    std::mt19937 rng(11);
+    std::vector<std::uint32_t> src(64), dst(64);
+    std::vector<std::uint8_t> mask(64);
+    for (std::size_t i = 0; i < src.size(); ++i)
+    {
+        src[i] = rng() | (i % 6 == 0 ? 0xFF000000u : 0);
+        dst[i] = rng();
+        mask[i] = std::uint8_t(rng() % 2);
+    }
+    const platform::d3d9::BlendSetup blends[] = {
+        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
+        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
+        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT},
+        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
+        {true, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
+        {true, D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},
+        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX},
+        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN},
+        {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT},
+        {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
+    };
+    for (const auto& b : blends)
+        for (int n = 1; n <= 35; ++n)
+            for (const int offset : {0, 3})
+                for (const std::uint8_t* m : std::initializer_list<const std::uint8_t*>{nullptr, mask.data()})
+                {
+                    std::vector<std::uint32_t> out = dst;
+                    platform::d3d9::BlendSpan(b, src.data() + offset, out.data() + offset,
+                                              m ? m + offset : nullptr, n);
+                    for (int i = 0; i < int(out.size()); ++i)
+                    {
+                        const bool inside = i >= offset && i < offset + n;
+                        const bool on = inside && (!m || m[i]);
+                        const std::uint32_t expected = !on ? dst[i]
+                                                       : b.enable
+                                                           ? platform::d3d9::BlendPixel(b, src[i], dst[i])
+                                                           : src[i];
+                        ASSERT_EQ(expected, out[i]) << b.op << " " << b.src << " " << b.dest << " n " << n
+                                                    << " offset " << offset << " pixel " << i;
+                    }
+                }
+}
+
 // The six blends of the engine in the vertex-colour form (pixel shaders 1 to 6) and the sprite form
 // (7 to 12), which differ only in the destination factor of subtract.
 TEST_F(ArgbTargetTest, TheSixBlendsInBothForms)

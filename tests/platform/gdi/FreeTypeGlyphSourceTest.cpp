@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using platform::gdi::Dib;
 using platform::gdi::FontCatalog;
 using platform::gdi::FreeTypeGlyphSource;
@@ -67,6 +70,54 @@ TEST(DibTest, RowsArePaddedToFourPixels)
     EXPECT_EQ(dib.rowPixels, 16);
     EXPECT_EQ(dib.pitch, 64);
     EXPECT_EQ(dib.pixels.size(), 160u);
+}
+
+TEST(DibTest, PlottedBitsMatchAPixelByPixelPlotWhereverTheyLand)
+{
+    // Random 1-bit bitmaps over a bitmap of random pixels, placed inside, across every edge and wholly
+    // outside; each must change exactly the target pixels under its set bits, to the colour.
+    std::mt19937 random(20);
+    struct Case
+    {
+        int width, rows, left, top;
+    };
+    std::vector<Case> cases = {{1, 1, 0, 0},    {8, 3, 0, 0},     {9, 2, 5, 1},    {17, 5, -3, -2},
+                               {40, 9, 20, 4},  {23, 30, -7, 10}, {16, 4, 37, 0},  {8, 4, 0, 38},
+                               {12, 5, -12, 0}, {12, 5, 40, 0},   {64, 50, -9, -5}};
+    for (int i = 0; i < 40; ++i)
+    {
+        cases.push_back({1 + static_cast<int>(random() % 70), 1 + static_cast<int>(random() % 50),
+                         static_cast<int>(random() % 90) - 45, static_cast<int>(random() % 60) - 30});
+    }
+    for (const Case& c : cases)
+    {
+        Dib dib;
+        dib.Create(37, 39);
+        for (std::uint32_t& p : dib.pixels)
+            p = random();
+        // Padding bytes past the width hold set bits too: they must not draw.
+        const int pitch = (c.width + 7) / 8 + 1;
+        std::vector<std::uint8_t> bits(static_cast<std::size_t>(pitch * c.rows));
+        for (std::uint8_t& b : bits)
+        {
+            const unsigned kind = random() % 4;
+            b = kind == 0 ? 0 : kind == 1 ? 0xFF : static_cast<std::uint8_t>(random());
+        }
+        Dib expected = dib;
+        for (int row = 0; row < c.rows; ++row)
+        {
+            for (int column = 0; column < c.width; ++column)
+            {
+                const int x = c.left + column, y = c.top + row;
+                if ((bits[static_cast<std::size_t>(row * pitch + column / 8)] & (0x80 >> (column % 8))) &&
+                    x >= 0 && x < dib.width && y >= 0 && y < dib.height)
+                    expected.Row(y)[x] = 0x12345678u;
+            }
+        }
+        platform::gdi::PlotBits(dib, bits.data(), pitch, c.width, c.rows, c.left, c.top, 0x12345678u);
+        EXPECT_EQ(dib.pixels, expected.pixels)
+            << c.width << "x" << c.rows << " at " << c.left << "," << c.top;
+    }
 }
 
 TEST(FreeTypeGlyphSourceTest, GlyphsOfTheJapaneseFontFitTheirCells)

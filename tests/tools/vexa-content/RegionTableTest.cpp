@@ -144,6 +144,15 @@ TEST(RegionTable, ScreensFindTheirRectanglesWithTheRightLabels)
         {"system\\bgm\\Parts02.png", {480 + 270, 40 + 25 * 17, 260, 20}, ""},
         {"system\\bgm\\Parts02.png", {10, 40 + 25 * 27, 190, 20}, ""},
         {"system\\bgm\\Parts02.png", {512, 12, 16, 16}, ""},
+        {"system\\adv\\window01.png", {0, 149, 800, 149}, ""},
+        {"system\\adv\\window01.png", {0, 0, 800, 149}, ""},
+        {"system\\adv\\window01.png", {226, 322, 24, 24}, ""},
+        {"system\\adv\\window01.png", {409, 346, 66, 48}, ""},
+        {"system\\adv\\window01.png", {0, 394, 800, 70}, ""},
+        {"system\\adv\\backlog.png", {0, 0, 30, 600}, ""},
+        {"system\\adv\\backlog.png", {30, 50, 35, 25}, ""},
+        {"system\\adv\\CardMenu.png", {0, 150, 223, 275}, ""},
+        {"system\\adv\\CardMenu.png", {0, 0, 200, 150}, ""},
     };
     for (const Case& c : cases)
     {
@@ -222,9 +231,10 @@ double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b)
 // plainly in colour from the normal look of the same name.
 TEST(RegionTable, TheLooksOfOneButtonDifferPlainly)
 {
-    for (const char* path : {"system\\tittle\\Parts01.png", "system\\Menu\\Parts01.png",
-                             "system\\config\\Page01.png", "system\\system.png", "system\\save\\Parts01.png",
-                             "system\\bgm\\Parts01.png", "system\\cg\\Parts01.png"})
+    for (const char* path :
+         {"system\\tittle\\Parts01.png", "system\\Menu\\Parts01.png", "system\\config\\Page01.png",
+          "system\\system.png", "system\\save\\Parts01.png", "system\\bgm\\Parts01.png",
+          "system\\cg\\Parts01.png", "system\\adv\\window01.png", "system\\adv\\backlog.png"})
     {
         const PictureSpec& spec = Picture(path);
         const content::Image image = content::Paint(spec);

@@ -5,11 +5,15 @@
 #include "vexa/Graphic/CFontCache.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/CTextureFile.h"
+#include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Storage/CStorage.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace Vexa;
@@ -302,4 +306,188 @@ TEST(CFontCacheTest, TheGraphicsObjectReleasesItsGlyphsWhileHandlesCanStillPost)
     const Lines deleted = Named(frame, "DT ");
     ASSERT_EQ(deleted.size(), 2u);
     EXPECT_EQ(IdOf(deleted[1]), IdOf(deleted[0]) + 1);
+}
+
+namespace
+{
+// Glyphs of a shape of their own: a pattern that depends on the character's first byte, so each glyph's
+// coverage differs.
+struct PatternGlyphs : platform::gdi::IGlyphSource
+{
+    void DrawCharacter(const platform::gdi::LogicalFont&, const std::string& sjis, platform::gdi::Dib& target,
+                       std::uint32_t colour) override
+    {
+        const unsigned seed = sjis.empty() ? 0 : static_cast<unsigned char>(sjis[0]);
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x)
+                if ((x * 7 + y * 3 + seed) % 5 < 2)
+                    target.Row(y)[x] = colour;
+    }
+};
+
+// A font driver that records the thread of every rasterisation and fails for the character 'X'.
+class RecordingDriver : public CFontDriverWindows
+{
+public:
+    RecordingDriver() : CFontDriverWindows(boost::make_shared<PatternGlyphs>()) {}
+
+    boost::shared_ptr<CSurfaceBufferMemory> Rasterize(const boost::shared_ptr<IFont>& font,
+                                                      unsigned int code) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Calls.emplace_back(code, std::this_thread::get_id());
+        }
+        if (code == 'X')
+            throw CException("test", Text("no glyph"), 1);
+        return CFontDriverWindows::Rasterize(font, code);
+    }
+
+    // The codes rasterised on this thread and on any other, in order.
+    std::pair<std::vector<unsigned>, std::vector<unsigned>> Calls()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        std::pair<std::vector<unsigned>, std::vector<unsigned>> calls;
+        for (const auto& [code, thread] : m_Calls)
+            (thread == std::this_thread::get_id() ? calls.first : calls.second).push_back(code);
+        return calls;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::pair<unsigned, std::thread::id>> m_Calls;
+};
+
+struct PrefetchGraphics
+{
+    RENDERFRAME frame;
+    boost::shared_ptr<RecordingDriver> fonts = boost::make_shared<RecordingDriver>();
+    CGraphic graphic;
+    boost::shared_ptr<IFont> font;
+
+    PrefetchGraphics()
+    {
+        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, fonts);
+        font = graphic.CreateFont(SIZE2DI{6, 12}, Mstr("ＭＳ ゴシック"));
+        frame.messages.clear();
+    }
+
+    // Polls once a "frame" until the storage thread has handed over every request.
+    void WaitForPrefetch()
+    {
+        CFontCache& cache = graphic.GetFontCache();
+        for (int i = 0; i < 5000 && cache.IsPrefetching(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            cache.CollectAhead();
+        }
+        ASSERT_FALSE(cache.IsPrefetching());
+    }
+
+    // The pixels of every glyph picture the frame uploaded, in order.
+    std::vector<std::vector<std::uint32_t>> Uploaded()
+    {
+        std::vector<std::vector<std::uint32_t>> pictures;
+        for (const auto& m : frame.messages)
+        {
+            if (m->type != RenderMessage::MESSAGETYPE_REGISTTEXTURE)
+                continue;
+            ISurfaceBuffer& surface =
+                *static_cast<const RenderMessage::RegistTexture&>(*m).image->GetSurface(0);
+            ScopedSurfaceLock lock(surface);
+            std::vector<std::uint32_t> pixels;
+            const SIZE2DI size = surface.GetSize();
+            for (int y = 0; y < size.h; ++y)
+                for (int x = 0; x < size.w; ++x)
+                {
+                    std::uint32_t v;
+                    std::memcpy(&v, lock.View()->GetLinePointer(y) + 4 * x, 4);
+                    pixels.push_back(v);
+                }
+            pictures.push_back(std::move(pixels));
+        }
+        return pictures;
+    }
+};
+} // namespace
+
+// Glyphs set ahead are rasterised once each on the storage thread, and the frame drawing them uploads
+// the very pictures the game thread would have made, rasterising nothing itself.
+TEST(CFontCacheTest, GlyphsRasterisedAheadAreThePicturesOfFirstUse)
+{
+    CStorage storage;
+    storage.Initialize();
+    const mstring text = vexatest::Units({'A', 'b', 'A', 10, 0x82A0, 9, 'b', 13, 'c'});
+
+    PrefetchGraphics plain;
+    plain.graphic.DrawString(POINT2DF{0, 0}, plain.font, kWhite, text, -1, 0);
+
+    PrefetchGraphics ahead;
+    ahead.graphic.PrefetchString(ahead.font, text);
+    ahead.WaitForPrefetch();
+    EXPECT_EQ(ahead.graphic.GetFontCache().GetAheadCount(), 4);
+    EXPECT_EQ(ahead.fonts->Calls().second, (std::vector<unsigned>{'A', 'b', 0x82A0, 'c'}));
+    // Asking again for glyphs held ahead or cached asks the storage thread for nothing.
+    ahead.graphic.PrefetchString(ahead.font, text);
+    EXPECT_FALSE(ahead.graphic.GetFontCache().IsPrefetching());
+
+    ahead.graphic.DrawString(POINT2DF{0, 0}, ahead.font, kWhite, text, -1, 0);
+    EXPECT_TRUE(ahead.fonts->Calls().first.empty());
+    EXPECT_EQ(ahead.graphic.GetFontCache().GetAheadCount(), 0);
+    EXPECT_EQ(Named(ahead.frame, "RT ").size(), 4u);
+    EXPECT_EQ(Describe(ahead.frame).size(), Describe(plain.frame).size());
+    const auto pictures = ahead.Uploaded();
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures, plain.Uploaded());
+    EXPECT_NE(pictures[0], pictures[1]);
+
+    // A glyph already cached is not rasterised ahead again.
+    ahead.graphic.PrefetchString(ahead.font, vexatest::Units({'A', 'd'}));
+    ahead.WaitForPrefetch();
+    EXPECT_EQ(ahead.fonts->Calls().second, (std::vector<unsigned>{'A', 'b', 0x82A0, 'c', 'd'}));
+}
+
+// A failure on the storage thread loses only that glyph's picture: it is rasterised again on first use
+// and the failure is raised on the game thread; without a storage core nothing is set ahead.
+TEST(CFontCacheTest, AFailedRasterisingAheadFailsOnTheGameThreadAtFirstUse)
+{
+    {
+        PrefetchGraphics g;
+        g.graphic.PrefetchString(g.font, Text("aXb"));
+        EXPECT_FALSE(g.graphic.GetFontCache().IsPrefetching());
+        EXPECT_EQ(g.graphic.GetFontCache().GetAheadCount(), 0);
+    }
+    CStorage storage;
+    storage.Initialize();
+    PrefetchGraphics g;
+    g.graphic.PrefetchString(g.font, Text("aXb"));
+    g.WaitForPrefetch();
+    EXPECT_EQ(g.graphic.GetFontCache().GetAheadCount(), 2);
+    EXPECT_NO_THROW(g.graphic.DrawString(POINT2DF{0, 0}, g.font, kWhite, Text("ab"), -1, 0));
+    EXPECT_THROW(g.graphic.DrawString(POINT2DF{0, 0}, g.font, kWhite, Text("X"), -1, 0), CException);
+    EXPECT_EQ(g.fonts->Calls().first, (std::vector<unsigned>{'X'}));
+    EXPECT_EQ(g.fonts->Calls().second, (std::vector<unsigned>{'a', 'X', 'b'}));
+}
+
+// A graphics object that goes while its glyphs are still being rasterised ahead lets go of the request:
+// the storage thread finishes it and frees the slot.
+TEST(CFontCacheTest, AGraphicsObjectGoesWhileItsGlyphsAreRasterisedAhead)
+{
+    CStorage storage;
+    storage.Initialize();
+    {
+        PrefetchGraphics g;
+        mstring text;
+        for (unsigned code = 0x889F; code < 0x88FC; ++code)
+            text.push_back(code);
+        g.graphic.PrefetchString(g.font, text);
+        EXPECT_TRUE(g.graphic.GetFontCache().IsPrefetching());
+    }
+    bool freed = false;
+    for (int i = 0; i < 5000 && !freed; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        freed = storage.GetCore().GetState(0) == CStorageCore::SLOTSTATE_FREE;
+    }
+    EXPECT_TRUE(freed);
 }

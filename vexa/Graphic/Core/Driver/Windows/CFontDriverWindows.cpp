@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vexa
 {
 
@@ -131,29 +135,48 @@ std::uint8_t CFontDriverWindows::SampleCoverage(ISurfaceBufferInfo& dib, int x, 
 
 void CFontDriverWindows::ReduceCoverage(ISurfaceBufferInfo& dib, ISurfaceBufferInfo& out, SIZE2DI size)
 {
-    // The rule of SampleCoverage for every cell pixel at once: the four DIB rows of an output row are
-    // fetched once and each output pixel sums its 4 x 4 values from them.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(size.w));
+    // The rule of SampleCoverage for every cell pixel at once. The sums are kept in 32 bits, wrapping:
+    // the alpha byte, sum * 255 / 16 taken to 8 bits, depends only on the sum modulo 4096, which the
+    // wrapped sum and product keep exactly.
+    const auto alphaOf = [](std::uint32_t sum) { return ((sum * 255u) >> 4) << 24; };
     for (int y = 0; y < size.h; ++y)
     {
-        std::fill(sums.begin(), sums.end(), 0);
+        const std::uint8_t* rows[4];
         for (int dy = 0; dy < 4; ++dy)
+            rows[dy] = dib.GetLinePointer(4 * y + dy);
+        std::uint8_t* target = out.GetLinePointer(y);
+        int x = 0;
+#if defined(__SSE2__)
+        // Four cell pixels a step: each lane first sums its column down the four rows, then the four
+        // columns of a cell pixel are added across lanes.
+        const auto block = [&](int cell)
         {
-            const std::uint8_t* row = dib.GetLinePointer(4 * y + dy);
-            for (int x = 0; x < size.w; ++x)
+            const auto at = [&](int dy)
+            { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[dy] + 16 * cell)); };
+            return _mm_add_epi32(_mm_add_epi32(at(0), at(1)), _mm_add_epi32(at(2), at(3)));
+        };
+        for (; x + 4 <= size.w; x += 4)
+        {
+            const __m128i a = block(x), b = block(x + 1), c = block(x + 2), d = block(x + 3);
+            const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
+            const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
+            const __m128i sums = _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+            const __m128i times255 = _mm_sub_epi32(_mm_slli_epi32(sums, 8), sums);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4 * x),
+                             _mm_slli_epi32(_mm_srli_epi32(times255, 4), 24));
+        }
+#endif
+        for (; x < size.w; ++x)
+        {
+            std::uint32_t sum = 0;
+            for (int dy = 0; dy < 4; ++dy)
             {
                 std::uint32_t v[4];
-                std::memcpy(v, row + static_cast<std::ptrdiff_t>(16) * x, 16);
-                sums[static_cast<std::size_t>(x)] += std::uint64_t(v[0]) + v[1] + v[2] + v[3];
+                std::memcpy(v, rows[dy] + 16 * x, 16);
+                sum += v[0] + v[1] + v[2] + v[3];
             }
-        }
-        std::uint8_t* target = out.GetLinePointer(y);
-        for (int x = 0; x < size.w; ++x)
-        {
-            const std::uint32_t pixel = static_cast<std::uint32_t>(static_cast<std::uint8_t>(
-                                            sums[static_cast<std::size_t>(x)] * 255 / 16))
-                                        << 24;
-            std::memcpy(target + static_cast<std::ptrdiff_t>(4) * x, &pixel, 4);
+            const std::uint32_t pixel = alphaOf(sum);
+            std::memcpy(target + 4 * x, &pixel, 4);
         }
     }
 }

@@ -21,7 +21,8 @@ public:
     virtual int GetDefaultFontCount() = 0;
     virtual mstring GetDefaultFontName(int index) = 0;
     // A new A8R8G8B8 picture of one character: the cell (two cells wide for codes of 256 and above),
-    // black, its alpha the glyph's coverage.
+    // black, its alpha the glyph's coverage. The glyph cache may call it on the storage thread (glyphs
+    // rasterised ahead) while the game thread calls it too.
     virtual boost::shared_ptr<CSurfaceBufferMemory> Rasterize(const boost::shared_ptr<IFont>& font,
                                                               unsigned int code) = 0;
 };

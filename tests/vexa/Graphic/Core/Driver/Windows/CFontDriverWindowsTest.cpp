@@ -9,6 +9,8 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <random>
 #include <set>
 
@@ -252,31 +254,38 @@ TEST(CFontDriverWindowsTest, TheInstalledJapaneseFontGivesCoverageInSixteenthsAn
 TEST(CFontDriverWindowsTest, TheCellReductionEqualsSamplingEachPixel)
 {
     std::mt19937 rng(4);
-    for (const SIZE2DI cell : {SIZE2DI{12, 24}, SIZE2DI{24, 24}, SIZE2DI{5, 3}})
-    {
-        CSurfaceDIB dib;
-        dib.Create(cell.w * 4, cell.h * 4);
-        for (int y = 0; y < cell.h * 4; ++y)
-            for (int x = 0; x < cell.w * 4; ++x)
-            {
-                const std::uint32_t r = rng();
-                dib.GetDib().Row(y)[x] = r % 3 == 0 ? r : r % 2;
-            }
-        CSurfaceBufferMemory result;
-        result.Create(cell, PIXELFORMAT_A8R8G8B8);
-        boost::shared_ptr<ISurfaceBufferInfo> in, out;
-        dib.Lock(in);
-        result.Lock(out);
-        CFontDriverWindows::ReduceCoverage(*in, *out, cell);
-        for (int y = 0; y < cell.h; ++y)
-            for (int x = 0; x < cell.w; ++x)
-            {
-                COLOR_A8R8G8B8 c{};
-                ReadPixelARGB(*out, x, y, c);
-                ASSERT_EQ(c.a, CFontDriverWindows::SampleCoverage(*in, x, y)) << x << "," << y;
-                ASSERT_EQ(c.r | c.g | c.b, 0);
-            }
-        result.Unlock();
-        dib.Unlock();
-    }
+    // Values as a glyph source draws them (0 and 1), mixed with any 32-bit value, the largest value
+    // everywhere, and values whose block sums are just below and at multiples of 4096.
+    const std::vector<std::function<std::uint32_t(std::uint32_t)>> values = {
+        [](std::uint32_t r) { return r % 3 == 0 ? r : r % 2; },
+        [](std::uint32_t r) { return r % 2; },
+        [](std::uint32_t) { return 0xFFFFFFFFu; },
+        [](std::uint32_t r) { return r % 2 ? 256u : 255u; },
+    };
+    for (std::size_t kind = 0; kind < values.size(); ++kind)
+        for (const SIZE2DI cell : {SIZE2DI{12, 24}, SIZE2DI{24, 24}, SIZE2DI{5, 3}})
+        {
+            CSurfaceDIB dib;
+            dib.Create(cell.w * 4, cell.h * 4);
+            for (int y = 0; y < cell.h * 4; ++y)
+                for (int x = 0; x < cell.w * 4; ++x)
+                    dib.GetDib().Row(y)[x] = values[kind](static_cast<std::uint32_t>(rng()));
+            CSurfaceBufferMemory result;
+            result.Create(cell, PIXELFORMAT_A8R8G8B8);
+            boost::shared_ptr<ISurfaceBufferInfo> in, out;
+            dib.Lock(in);
+            result.Lock(out);
+            CFontDriverWindows::ReduceCoverage(*in, *out, cell);
+            for (int y = 0; y < cell.h; ++y)
+                for (int x = 0; x < cell.w; ++x)
+                {
+                    COLOR_A8R8G8B8 c{};
+                    ReadPixelARGB(*out, x, y, c);
+                    ASSERT_EQ(c.a, CFontDriverWindows::SampleCoverage(*in, x, y))
+                        << kind << ": " << x << "," << y;
+                    ASSERT_EQ(c.r | c.g | c.b, 0);
+                }
+            result.Unlock();
+            dib.Unlock();
+        }
 }
