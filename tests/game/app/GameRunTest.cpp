@@ -553,7 +553,8 @@ TEST(GameRun, TheQuickSaveBannerSlidesInHoldsAndFadesOut)
         frames.insert(pass);
     for (int pass = 211; pass <= 233; ++pass)
         frames.insert(pass);
-    ASSERT_EQ(run.Run(234, frames, "70 keydown F5\n71 keyup F5\n", SCENE_ADV), 0);
+    // The pointer is put in one place, whatever an earlier run in this process left.
+    ASSERT_EQ(run.Run(234, frames, "60 move 300 300\n70 keydown F5\n71 keyup F5\n", SCENE_ADV), 0);
     // The banner's left edge comes in 5 pixels a frame from 100 pixels right of its place, so the pass of
     // the save draws it 95 pixels out and the 20th (89) in place; it stays to pass 212.
     EXPECT_EQ(BannerLeft(run, 69), -1);
@@ -576,6 +577,6 @@ TEST(GameRun, TheQuickSaveBannerSlidesInHoldsAndFadesOut)
     }
     for (const int pass : {232, 233})
         EXPECT_EQ(BannerLeft(run, pass), -1) << pass;
-    vexatest::ExpectFrame(run.CaptureOf(90), 0x80fa0b26c890d15b, "quicksave_banner_pass90");
+    vexatest::ExpectFrame(run.CaptureOf(90), 0x49f56cb15eb9f5ff, "quicksave_banner_pass90");
 }
 } // namespace
