@@ -580,3 +580,49 @@ TEST(GameRun, TheQuickSaveBannerSlidesInHoldsAndFadesOut)
     vexatest::ExpectFrame(run.CaptureOf(90), 0x49f56cb15eb9f5ff, "quicksave_banner_pass90");
 }
 } // namespace
+
+namespace
+{
+TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
+{
+    const struct
+    {
+        const char* key;
+        bool menuSound;
+        std::uint64_t hash; // the screen, once faded in
+    } cases[] = {{"C", false, 0xd66b98b4b4fcd281},
+                 {"S", false, 0x4b0c02122a756397},
+                 {"L", false, 0x6daebd689a7d6f9d},
+                 {"Escape", true, 0x001b85c5c7993f32}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+        run.WriteSettings(false);
+        std::vector<OBSERVEDPASS> passes;
+        std::set<int> frames;
+        for (int pass = 69; pass <= 79; ++pass)
+            frames.insert(pass);
+        for (const int pass : {100, 101, 104})
+            frames.insert(pass);
+        const std::string key = c.key;
+        const std::string script = "60 move 300 300\n70 keydown " + key + "\n71 keyup " + key +
+                                   "\n100 keydown Escape\n101 keyup Escape\n";
+        ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 105, frames, script, SCENE_ADV), 0);
+        // The screen's panel at (400, 400) comes through the game's picture over 8 frames from pass 70.
+        const std::uint32_t game = run.Pixel(69, 400, 400);
+        const std::uint32_t panel = run.Pixel(78, 400, 400);
+        ASSERT_NE(game, panel);
+        for (int pass = 70; pass <= 78; ++pass)
+            ExpectBlend(run.Pixel(pass, 400, 400), game, panel, 255 * (pass - 70) / 8);
+        vexatest::ExpectFrame(run.CaptureOf(79), c.hash, std::string("system_key_") + key);
+        // Esc, the screen's cancel, goes back to the game at once.
+        EXPECT_EQ(run.Pixel(100, 400, 400), panel);
+        EXPECT_EQ(run.Pixel(101, 400, 400), game);
+        EXPECT_EQ(run.Pixel(104, 400, 400), game);
+        // Only the menu sounds as it opens.
+        EXPECT_FALSE(passes[69].sound3Playing);
+        EXPECT_EQ(passes[70].sound3Playing, c.menuSound);
+    }
+}
+} // namespace
