@@ -626,3 +626,33 @@ TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(GameRun, QuickLoadRebuildsTheGameUnderASixtyFrameFadeWithTheLoadBanner)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    std::set<int> frames;
+    for (int pass = 129; pass <= 180; ++pass)
+        frames.insert(pass);
+    const std::string script = "60 move 300 300\n70 keydown F5\n71 keyup F5\n130 keydown F6\n131 keyup F6\n";
+    ASSERT_EQ(run.Run(183, frames, script, SCENE_ADV), 0);
+    // The save's banner still holds at 129; the load's starts sliding in at 130.
+    EXPECT_EQ(BannerLeft(run, 129), 610);
+    for (int pass = 130; pass <= 149; ++pass)
+        EXPECT_EQ(BannerLeft(run, pass), 610 + 5 * (149 - pass)) << pass;
+    // The scene's state bar at the bottom left: the running game's reaches x = 60 at 129, the restored
+    // one's is shorter until about pass 181, so until then the point shows the picture of pass 130 fading
+    // out over 60 frames.
+    const std::uint32_t bar = run.Pixel(129, 60, 580);
+    const std::uint32_t ground = run.Pixel(129, 400, 300);
+    ASSERT_NE(bar, ground);
+    for (int pass = 130; pass <= 180; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        ExpectBlend(run.Pixel(pass, 60, 580), ground, bar, 255 * (190 - pass) / 60);
+    }
+    vexatest::ExpectFrame(run.CaptureOf(160), 0xea0a56498293aa9d, "quickload_pass160");
+}
+} // namespace
