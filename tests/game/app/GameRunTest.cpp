@@ -1,5 +1,6 @@
 // The game program run whole, headless, on fixture files made here: start-up frames, the notice, the
-// support report, quick save and load over the game placeholder, the exit through the close box.
+// support report, quick save and load over the game placeholder with their banners, the system keys'
+// screens, the focus going and coming back, the exit through the close box.
 
 #include "game/app/CApp.h"
 #include "game/app/CAppImpl.h"
