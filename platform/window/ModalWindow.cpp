@@ -20,17 +20,6 @@ namespace platform::window
 
 namespace
 {
-bool IsUnaskedInvisible()
-{
-    if (platform::system::GetTestOptions().enabled)
-        return false;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && asked[0] != '\0')
-        return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 // The scripted events of the test mode, by frame.
 std::map<int, std::vector<ModalEvent>> LoadScript()
 {
@@ -151,7 +140,7 @@ bool RunModalWindow(const std::string& captionUtf8, int width, int height, IModa
         error = std::string("SDL_InitSubSystem(SDL_INIT_VIDEO): ") + SDL_GetError();
         return false;
     }
-    if (IsUnaskedInvisible())
+    if (IsUnaskedInvisibleDriver())
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = NO_DISPLAY_MESSAGE;

@@ -26,7 +26,7 @@ bool CharaActionTargetWalkPos::Plan()
     return found;
 }
 
-void CharaActionTargetWalkPos::Start()
+void CharaActionTargetWalkPos::StartWalk(bool turn)
 {
     const Vexa::POINT2DI point = m_Character->m_Info.GetPoint();
     if (!Plan())
@@ -35,8 +35,13 @@ void CharaActionTargetWalkPos::Start()
         return;
     }
     m_Character->m_Info.m_Pattern = m_WalkPattern;
-    if (m_Turn)
+    if (turn)
         m_Character->m_Info.m_Direction = GetStepDirection(m_Target, point);
+}
+
+void CharaActionTargetWalkPos::Start()
+{
+    StartWalk(m_Turn);
 }
 
 void CharaActionTargetWalkPos::StepOrWait(bool turn)

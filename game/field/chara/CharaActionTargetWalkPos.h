@@ -28,6 +28,8 @@ protected:
     // Plans the route from the character's point (its own occupancy lifted around the search); false when
     // there is none or the target is where it stands.
     bool Plan();
+    // Plans the route; on success shows the walk pattern and, when turn is on, faces the target.
+    void StartWalk(bool turn);
     // Takes the next cell unless it is blocked by others.
     void StepOrWait(bool turn);
 

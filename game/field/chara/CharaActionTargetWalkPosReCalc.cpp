@@ -11,14 +11,7 @@ CharaActionTargetWalkPosReCalc::CharaActionTargetWalkPosReCalc(CQuarterMap* map,
 
 void CharaActionTargetWalkPosReCalc::Start()
 {
-    const Vexa::POINT2DI point = m_Character->m_Info.GetPoint();
-    if (!Plan())
-    {
-        m_State = STATE_FINISHED;
-        return;
-    }
-    m_Character->m_Info.m_Pattern = m_WalkPattern;
-    m_Character->m_Info.m_Direction = GetStepDirection(m_Target, point);
+    StartWalk(true); // always faces the target, whatever the turn setting
 }
 
 void CharaActionTargetWalkPosReCalc::Update()
