@@ -62,16 +62,22 @@ void CharaActionTargetWalkPos::StepOrWait(bool turn)
     m_Path.pop_back();
 }
 
-void CharaActionTargetWalkPos::Update()
+bool CharaActionTargetWalkPos::AdvanceToNextCell()
 {
     CHARAINFO& info = m_Character->m_Info;
     info.AdvanceMotions();
     if (info.IsMoving())
-        return;
+        return false;
     if (m_Path.empty())
     {
         m_State = STATE_FINISHED;
-        return;
+        return false;
     }
-    StepOrWait(m_Turn);
+    return true;
+}
+
+void CharaActionTargetWalkPos::Update()
+{
+    if (AdvanceToNextCell())
+        StepOrWait(m_Turn);
 }

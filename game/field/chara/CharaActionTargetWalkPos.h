@@ -30,6 +30,9 @@ protected:
     bool Plan();
     // Plans the route; on success shows the walk pattern and, when turn is on, faces the target.
     void StartWalk(bool turn);
+    // One frame of the motions; true when they have ended and a cell is left to take (an empty path
+    // finishes the walk).
+    bool AdvanceToNextCell();
     // Takes the next cell unless it is blocked by others.
     void StepOrWait(bool turn);
 

@@ -16,16 +16,9 @@ void CharaActionTargetWalkPosReCalc::Start()
 
 void CharaActionTargetWalkPosReCalc::Update()
 {
-    CHARAINFO& info = m_Character->m_Info;
-    info.AdvanceMotions();
-    if (info.IsMoving())
+    if (!AdvanceToNextCell())
         return;
-    if (m_Path.empty())
-    {
-        m_State = STATE_FINISHED;
-        return;
-    }
-    const Vexa::POINT2DI end = info.GetEndPoint();
+    const Vexa::POINT2DI end = m_Character->m_Info.GetEndPoint();
     std::vector<Vexa::POINT2DI> route;
     m_Map->RemoveOccupant(end);
     const bool found = m_Map->FindRoute(m_Path.front(), end, route);
