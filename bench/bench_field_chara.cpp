@@ -2,18 +2,13 @@
 // walls) on a 264 x 264 map, the hero re-planning a long walk. Median and 99th percentile over 10,000
 // frames against the 16.7 ms frame.
 
+#include "fixtures/HitMapFixture.h"
+#include "fixtures/WorkingDir.h"
 #include "game/field/chara/CCharaHero.h"
 #include "game/field/chara/CCharaNpc.h"
 #include "game/field/chara/IFieldContext.h"
 #include "game/field/map/CQuarterMap.h"
-#include "game/field/map/HitMapFiles.h"
 #include "vexa/Auxiliary/Random.h"
-#include "vexa/Auxiliary/String.h"
-#include "vexa/Graphic/CSurfaceBufferMemory.h"
-#include "vexa/Graphic/ScopedSurfaceLock.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
-
-#include "platform/text/ShiftJis.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,29 +28,16 @@ class BenchField : public IFieldContext
 public:
     BenchField()
     {
-        const auto dir = std::filesystem::temp_directory_path() / "vexa-bench-chara";
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        Vexa::CSurfaceBufferMemory surface;
-        surface.Create(Vexa::SIZE2DI{SIZE, SIZE}, Vexa::PIXELFORMAT_P8X8R8G8B8);
+        vexatest::HitMapBmp bmp = vexatest::OpenHitMap(SIZE, SIZE);
+        // Free inside the place's scroll area (1255, -619, 1600, 1200) of the drawing, as the demo hit
+        // maps are, with rows of pillars like furniture.
+        bmp.byte = [](int x, int y)
         {
-            Vexa::ScopedSurfaceLock lock(surface);
-            for (int y = 0; y < SIZE; ++y)
-                for (int x = 0; x < SIZE; ++x)
-                {
-                    // Free inside the place's scroll area (1255, -619, 1600, 1200) of the drawing, as the
-                    // demo hit maps are, with rows of pillars like furniture.
-                    const int u = x * 8 + 4, v = y * 8 + 4, drawX = u + v, drawY = (v - u) / 2;
-                    const bool inside = drawX >= 1255 && drawX < 2855 && drawY >= -619 && drawY < 581;
-                    const bool wall = !inside || (x % 24 == 12 && y % 24 > 4 && y % 24 < 18);
-                    lock.View()->GetLinePointer(y)[x] = wall ? 0x80 : 0;
-                }
-        }
-        const Vexa::mstring name = Field::GetHitMapFileName(1);
-        std::string path = platform::text::SjisToUtf8(Vexa::String::ToSJIS(name));
-        std::replace(path.begin(), path.end(), '\\', '/');
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        Vexa::SaveBitmapImage(surface, name);
+            const int u = x * 8 + 4, v = y * 8 + 4, drawX = u + v, drawY = (v - u) / 2;
+            const bool inside = drawX >= 1255 && drawX < 2855 && drawY >= -619 && drawY < 581;
+            return std::uint8_t(!inside || (x % 24 == 12 && y % 24 > 4 && y % 24 < 18) ? 0x80 : 0);
+        };
+        vexatest::WriteHitMap(1, bmp.Bytes());
         map.Load(1);
         hero.SetFieldContext(this);
     }
@@ -66,6 +48,7 @@ public:
     int GetTalkScript(int) override { return -1; }
     void SetNextSceneADV(int) override {}
 
+    vexatest::ScopedWorkingDir dir; // first: the hit map is written there
     CQuarterMap map;
     CCharaHero hero;
     std::list<std::unique_ptr<CCharaNpc>> npcs;

@@ -2,14 +2,9 @@
 // breadth-first search over the same grid (a std::vector queue and a parent array) in the same run.
 
 #include "bench/TimedReporter.h"
+#include "fixtures/HitMapFixture.h"
+#include "fixtures/WorkingDir.h"
 #include "game/field/map/CQuarterMap.h"
-#include "game/field/map/HitMapFiles.h"
-#include "vexa/Auxiliary/String.h"
-#include "vexa/Graphic/CSurfaceBufferMemory.h"
-#include "vexa/Graphic/ScopedSurfaceLock.h"
-#include "vexa/Storage/DefaultFunction/ImageFileLoader/CBitmapSaver.h"
-
-#include "platform/text/ShiftJis.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -51,29 +46,15 @@ Grid Serpentine()
 // A CQuarterMap loaded from a hit map of the grid, written into a folder of its own.
 struct LoadedMap
 {
+    vexatest::ScopedWorkingDir dir; // the hit map is written there
     CQuarterMap map;
 
     explicit LoadedMap(const Grid& grid)
     {
-        const auto dir = std::filesystem::temp_directory_path() / "vexa-bench-route";
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        Vexa::CSurfaceBufferMemory surface;
-        surface.Create(Vexa::SIZE2DI{SIZE, SIZE}, Vexa::PIXELFORMAT_P8X8R8G8B8);
-        {
-            Vexa::ScopedSurfaceLock lock(surface);
-            for (int y = 0; y < SIZE; ++y)
-                for (int x = 0; x < SIZE; ++x)
-                    lock.View()->GetLinePointer(y)[x] =
-                        grid.wall[static_cast<std::size_t>(y * SIZE + x)] ? 0x80 : 0;
-        }
-        const Vexa::mstring name = Field::GetHitMapFileName(1);
-        std::string path = platform::text::SjisToUtf8(Vexa::String::ToSJIS(name));
-        for (char& c : path)
-            if (c == '\\')
-                c = '/';
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        Vexa::SaveBitmapImage(surface, name);
+        vexatest::HitMapBmp bmp = vexatest::OpenHitMap(SIZE, SIZE);
+        bmp.byte = [&grid](int x, int y)
+        { return std::uint8_t(grid.wall[static_cast<std::size_t>(y * SIZE + x)] ? 0x80 : 0); };
+        vexatest::WriteHitMap(1, bmp.Bytes());
         map.Load(1);
     }
 };

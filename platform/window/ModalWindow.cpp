@@ -20,17 +20,6 @@ namespace platform::window
 
 namespace
 {
-bool IsUnaskedInvisible()
-{
-    if (platform::system::GetTestOptions().enabled)
-        return false;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && asked[0] != '\0')
-        return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 // The scripted events of the test mode, by frame.
 std::map<int, std::vector<ModalEvent>> LoadScript()
 {
@@ -151,7 +140,7 @@ bool RunModalWindow(const std::string& captionUtf8, int width, int height, IModa
         error = std::string("SDL_InitSubSystem(SDL_INIT_VIDEO): ") + SDL_GetError();
         return false;
     }
-    if (IsUnaskedInvisible())
+    if (IsUnaskedInvisibleDriver())
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = NO_DISPLAY_MESSAGE;
@@ -190,12 +179,15 @@ bool RunModalWindow(const std::string& captionUtf8, int width, int height, IModa
                 content.OnEvent(event);
         }
         const std::uint32_t* pixels = content.GetPicture();
-        if (SDL_Surface* target = SDL_GetWindowSurface(window))
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (target != nullptr)
         {
             SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+                const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
             if (picture != nullptr)
             {
+                // The picture's top byte is unused, not alpha: copy, never blend.
+                SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(picture, nullptr, target, nullptr);
                 SDL_FreeSurface(picture);
                 SDL_UpdateWindowSurface(window);
@@ -203,9 +195,24 @@ bool RunModalWindow(const std::string& captionUtf8, int width, int height, IModa
         }
         if (testMode && capture.frames.count(frame) != 0)
         {
+            // What the window shows, read back from its surface.
             char name[32];
             std::snprintf(name, sizeof name, "/dialog%05d.png", frame);
-            WritePicture(pixels, width, height, capture.directory + name);
+            SDL_Surface* shown =
+                target != nullptr ? SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+            if (shown != nullptr && shown->w == width && shown->h == height)
+            {
+                std::vector<std::uint32_t> copy(static_cast<std::size_t>(width) *
+                                                static_cast<std::size_t>(height));
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(copy.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                static_cast<const std::uint8_t*>(shown->pixels) +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->pitch),
+                                static_cast<std::size_t>(width) * 4);
+                WritePicture(copy.data(), width, height, capture.directory + name);
+            }
+            if (shown != nullptr)
+                SDL_FreeSurface(shown);
         }
         if (!testMode)
             SDL_Delay(16);

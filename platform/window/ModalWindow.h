@@ -36,7 +36,7 @@ public:
     virtual ~IModalContent() = default;
     virtual void OnEvent(const ModalEvent& event) = 0;
     virtual bool IsFinished() const = 0;
-    // width x height pixels 0xAARRGGBB (alpha unused), rows top-down; valid until the next call.
+    // width x height pixels 0x00RRGGBB (the top byte unused), rows top-down; valid until the next call.
     virtual const std::uint32_t* GetPicture() = 0;
 };
 

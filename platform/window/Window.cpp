@@ -35,8 +35,8 @@ bool g_VideoStarted = false;
 WindowHandle g_LastHandle = 0;
 std::string g_CreateError;
 
-// SDL falls back to an invisible driver by itself when there is no display; outside the test mode a
-// window nobody can see is a program that seems to hang, so that choice counts as no display.
+} // namespace
+
 bool IsUnaskedInvisibleDriver()
 {
     if (platform::system::GetTestOptions().enabled)
@@ -48,6 +48,8 @@ bool IsUnaskedInvisibleDriver()
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+namespace
+{
 std::uint32_t QuitEventType()
 {
     if (g_QuitEvent == 0)

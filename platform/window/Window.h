@@ -34,6 +34,11 @@ inline constexpr int DEFAULT_POSITION = static_cast<int>(0x80000000u);
 void SetWindowProc(WindowProc proc);
 std::intptr_t DefWindowProc(WindowMessage& message);
 
+// SDL falls back to an invisible driver by itself when there is no display; outside the test mode a
+// window nobody can see is a program that seems to hang, so that choice counts as no display. Video
+// must be initialised.
+bool IsUnaskedInvisibleDriver();
+
 // What CreateMainWindow says when SDL found no display and chose an invisible driver by itself.
 inline constexpr const char* NO_DISPLAY_MESSAGE =
     "no display found: run the program under X or Wayland, or through xvfb-run, or set VEXA_TEST_MODE=1 "

@@ -26,7 +26,7 @@ bool CharaActionTargetWalkPos::Plan()
     return found;
 }
 
-void CharaActionTargetWalkPos::Start()
+void CharaActionTargetWalkPos::StartWalk(bool turn)
 {
     const Vexa::POINT2DI point = m_Character->m_Info.GetPoint();
     if (!Plan())
@@ -35,8 +35,13 @@ void CharaActionTargetWalkPos::Start()
         return;
     }
     m_Character->m_Info.m_Pattern = m_WalkPattern;
-    if (m_Turn)
+    if (turn)
         m_Character->m_Info.m_Direction = GetStepDirection(m_Target, point);
+}
+
+void CharaActionTargetWalkPos::Start()
+{
+    StartWalk(m_Turn);
 }
 
 void CharaActionTargetWalkPos::StepOrWait(bool turn)
@@ -57,16 +62,22 @@ void CharaActionTargetWalkPos::StepOrWait(bool turn)
     m_Path.pop_back();
 }
 
-void CharaActionTargetWalkPos::Update()
+bool CharaActionTargetWalkPos::AdvanceToNextCell()
 {
     CHARAINFO& info = m_Character->m_Info;
     info.AdvanceMotions();
     if (info.IsMoving())
-        return;
+        return false;
     if (m_Path.empty())
     {
         m_State = STATE_FINISHED;
-        return;
+        return false;
     }
-    StepOrWait(m_Turn);
+    return true;
+}
+
+void CharaActionTargetWalkPos::Update()
+{
+    if (AdvanceToNextCell())
+        StepOrWait(m_Turn);
 }

@@ -28,6 +28,11 @@ protected:
     // Plans the route from the character's point (its own occupancy lifted around the search); false when
     // there is none or the target is where it stands.
     bool Plan();
+    // Plans the route; on success shows the walk pattern and, when turn is on, faces the target.
+    void StartWalk(bool turn);
+    // One frame of the motions; true when they have ended and a cell is left to take (an empty path
+    // finishes the walk).
+    bool AdvanceToNextCell();
     // Takes the next cell unless it is blocked by others.
     void StepOrWait(bool turn);
 

@@ -11,28 +11,14 @@ CharaActionTargetWalkPosReCalc::CharaActionTargetWalkPosReCalc(CQuarterMap* map,
 
 void CharaActionTargetWalkPosReCalc::Start()
 {
-    const Vexa::POINT2DI point = m_Character->m_Info.GetPoint();
-    if (!Plan())
-    {
-        m_State = STATE_FINISHED;
-        return;
-    }
-    m_Character->m_Info.m_Pattern = m_WalkPattern;
-    m_Character->m_Info.m_Direction = GetStepDirection(m_Target, point);
+    StartWalk(true); // always faces the target, whatever the turn setting
 }
 
 void CharaActionTargetWalkPosReCalc::Update()
 {
-    CHARAINFO& info = m_Character->m_Info;
-    info.AdvanceMotions();
-    if (info.IsMoving())
+    if (!AdvanceToNextCell())
         return;
-    if (m_Path.empty())
-    {
-        m_State = STATE_FINISHED;
-        return;
-    }
-    const Vexa::POINT2DI end = info.GetEndPoint();
+    const Vexa::POINT2DI end = m_Character->m_Info.GetEndPoint();
     std::vector<Vexa::POINT2DI> route;
     m_Map->RemoveOccupant(end);
     const bool found = m_Map->FindRoute(m_Path.front(), end, route);

@@ -5,6 +5,7 @@
 #include "fixtures/TestSupport.h"
 #include "game/app/launch/CLaunchDialog.h"
 #include "game/app/launch/CLaunchDialogView.h"
+#include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
 
 #include "platform/capture/FrameCapture.h"
@@ -75,7 +76,9 @@ TEST(LaunchDialogRunTest, ClickingWindowModeAndStartStartsInTheWindow)
     EXPECT_EQ(options.screenMode, 2);
     EXPECT_FALSE(options.texture16);
     EXPECT_TRUE(warnings.Lines().empty());
-    // Frame 0 before any input, frame 5 with the start button pressed.
+    // Frame 0 before any input, as the window shows it: the default look; frame 5 with the start button
+    // pressed.
+    vexatest::ExpectFrame(dir / "dialog00000.png", 0xe952c179f24fa3bfull, "launch_dialog_window_frame0");
     int width = 0, height = 0;
     const auto first = vexatest::ReadPngPixels((dir / "dialog00000.png").string(), width, height);
     EXPECT_EQ(width, CLaunchDialogView::GetSize().w);

@@ -2,12 +2,12 @@
 // The game routine as the field characters see it: a walkability map loaded from a hit map written in
 // the test's working folder, the hero, the NPC list and a record of the talk requests.
 
+#include "fixtures/HitMapFixture.h"
 #include "fixtures/WorkingDir.h"
 #include "game/field/chara/CCharaHero.h"
 #include "game/field/chara/CCharaNpc.h"
 #include "game/field/chara/IFieldContext.h"
 #include "game/field/map/CQuarterMap.h"
-#include "support/HitMapFixture.h"
 
 #include <functional>
 #include <list>

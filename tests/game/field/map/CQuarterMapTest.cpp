@@ -2,10 +2,10 @@
 // occupancy blocks at the edges, routes in map units, and a failed load that keeps the place before.
 
 #include "game/field/map/CQuarterMap.h"
+#include "fixtures/HitMapFixture.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
 #include "game/field/map/HitMapFiles.h"
-#include "support/HitMapFixture.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
