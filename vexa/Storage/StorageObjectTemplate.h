@@ -56,7 +56,9 @@ public:
         }
     }
 
-    // Starts using the file (dropping the one held before); returns what IsLoading returns.
+    // Starts using the file (dropping the one held before); true while it is still loading. A failure
+    // already stored for the file (another holder asked for it first) is not thrown here but left for
+    // the next IsLoading, so a holder made in the middle of a frame cannot end the frame.
     bool LoadFile(const mstring& name)
     {
         VEXA_EXPECT_THREAD(Game);
@@ -76,7 +78,7 @@ public:
         }
         m_FileName = name;
         m_State = STATE_REQUESTED;
-        return IsLoading();
+        return Poll(false);
     }
 
     // True while the file is still loading; completes the load when it has finished. Throws the

@@ -248,6 +248,22 @@ TEST_F(StorageObjectTemplateTest, AssignmentLoadsTheOtherObjectsFile)
     EXPECT_EQ(b.State(), 0);
 }
 
+TEST_F(StorageObjectTemplateTest, AHolderMadeAfterTheFailureDoesNotThrowFromItsLoad)
+{
+    // The first holder asked; the load failed before anyone polled; a second holder of the same file
+    // comes along in the middle of a frame. Its load must not end the frame: the failure waits for the
+    // next IsLoading of a holder, and is raised there once.
+    Object a("a"), b("b");
+    a.Load("bad.png");
+    core.Fail(0);
+    bool loading = false;
+    EXPECT_NO_THROW(loading = b.Load("bad.png"));
+    EXPECT_TRUE(loading);
+    EXPECT_THROW(b.IsLoading(), CException);
+    EXPECT_NO_THROW(EXPECT_FALSE(a.IsLoading()));
+    EXPECT_EQ(core.taken, 1);
+}
+
 TEST_F(StorageObjectTemplateTest, AFailedLoadIsRaisedOnceOnThePoll)
 {
     Object a("a"), b("b");
