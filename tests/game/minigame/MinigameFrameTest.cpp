@@ -5,8 +5,13 @@
 
 #include "StubGame.h"
 
+#include "game/app/scene/IGameRoutine.h"
+#include "game/system/placeholder/CScenePlaceholder.h"
+
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <typeinfo>
 
 namespace
 {
@@ -261,6 +266,125 @@ TEST(MinigameFrame, AMissingExplanationPictureEndsTheGameWithItsName)
     EXPECT_EQ(run.draws, 0);
     EXPECT_NE(run.m_Rig.Warnings().find("nothere.bmp"), std::string::npos) << run.m_Rig.Warnings();
     EXPECT_FALSE(run.m_Rig.MessageBoxes().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MinigameStart, StartOptionsGiveTheGameItsInputAndANewGameAtTheClock)
+{
+    struct CASE
+    {
+        int id, mode, life, clock;
+    };
+    const CASE cases[] = {{SCENE_GETTHEAI, 1, 8, 130}, {SCENE_YAMA, 2, 3, 200}, {SCENE_BOMBER, 0, 3, 420}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        STUBPLAN plan;
+        plan.id = c.id;
+        plan.clearAfter = 1;
+        auto options = minigametest::RigOptions();
+        options.sceneId = c.id;
+        options.mode = c.mode;
+        options.life = c.life;
+        options.clock = c.clock;
+        StubRun run(plan, options);
+        boost::shared_ptr<Vexa::ISceneInput> input;
+        int clock = -1, lastScene = -1;
+        run.look = [&](int, StubGame& stub)
+        {
+            input = stub.m_Input;
+            clock = stub.m_pApp->GetGameRoutine().GetStoryClock();
+            lastScene = stub.m_pApp->GetGameRoutine().GetLastSceneId();
+        };
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_EQ(clock, c.clock);
+        EXPECT_EQ(lastScene, c.id);
+        ASSERT_TRUE(input);
+        const boost::shared_ptr<Vexa::ISceneInput> expected = MakeMinigameInput(c.id, c.mode, c.life);
+        EXPECT_EQ(typeid(*input), typeid(*expected));
+        if (const auto ai = boost::dynamic_pointer_cast<CSceneGetTheAIInput>(input))
+        {
+            EXPECT_EQ(ai->m_Mode, c.mode);
+            EXPECT_EQ(ai->m_Life, c.life);
+        }
+        if (const auto yama = boost::dynamic_pointer_cast<CSceneYamaInput>(input))
+        {
+            EXPECT_EQ(yama->m_Mode, c.mode);
+        }
+        if (const auto bomber = boost::dynamic_pointer_cast<CSceneBomberInput>(input))
+        {
+            EXPECT_EQ(bomber->m_Mode, c.mode);
+        }
+        // The output is the game's own record.
+        const auto output = run.m_Rig.Output();
+        ASSERT_TRUE(output);
+        EXPECT_EQ(typeid(*output), typeid(*MakeMinigameOutput(c.id, true)));
+    }
+}
+
+TEST(MinigameRecords, EachIdHasItsOwnInputAndOutputClass)
+{
+    const int ids[] = {SCENE_HAMMERTHROW, SCENE_BATTING, SCENE_KAWARAWARI, SCENE_YAMA,   SCENE_GETTHEAI,
+                       SCENE_SASAKI,      SCENE_BOMBER,  SCENE_SHOOTER,    SCENE_CLIMBER};
+    std::set<std::string> inputs, outputs;
+    for (const int id : ids)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(IsMinigameScene(id));
+        const auto input = MakeMinigameInput(id, 2, 8);
+        ASSERT_TRUE(input);
+        inputs.insert(typeid(*input).name());
+        for (const bool cleared : {false, true})
+        {
+            const auto output = MakeMinigameOutput(id, cleared);
+            ASSERT_TRUE(output);
+            EXPECT_EQ(output->m_IsCleared, cleared ? 1 : 0);
+            outputs.insert(typeid(*output).name());
+        }
+    }
+    EXPECT_EQ(inputs.size(), std::size(ids));
+    EXPECT_EQ(outputs.size(), std::size(ids));
+    EXPECT_TRUE(
+        boost::dynamic_pointer_cast<CSceneHammerThrowOutput>(MakeMinigameOutput(SCENE_HAMMERTHROW, 1)));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<CSceneClimberInput>(MakeMinigameInput(SCENE_CLIMBER, 0)));
+    for (const int other : {0, int(SCENE_ADV), int(SCENE_FIELDMAP), int(SCENE_FIELDSELECT), int(SCENE_MOVIE),
+                            int(SCENE_TITTLE), 16})
+    {
+        EXPECT_FALSE(IsMinigameScene(other)) << other;
+        EXPECT_FALSE(MakeMinigameInput(other, 0)) << other;
+        EXPECT_FALSE(MakeMinigameOutput(other, true)) << other;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MinigameStart, UnwrittenGamesStartAsTheirPlaceholder)
+{
+    for (const char* standIn : {"", "1"})
+    {
+        SCOPED_TRACE(standIn);
+        setenv("VEXA_MINIGAME_STAND_IN", standIn, 1);
+        auto options = minigametest::RigOptions();
+        options.sceneId = SCENE_SHOOTER;
+        options.frameLimit = 80;
+        vexatest::MinigameRig rig(options);
+        int placeholderId = -1;
+        rig.onFrame = [&](vexatest::MinigameRig&, int, CSceneBase* top)
+        {
+            if (const auto* placeholder = dynamic_cast<CSceneGamePlaceholder*>(top))
+                placeholderId = placeholder->m_Id;
+        };
+        ASSERT_EQ(rig.Run(), 0);
+        unsetenv("VEXA_MINIGAME_STAND_IN");
+        EXPECT_EQ(placeholderId, SCENE_SHOOTER);
+    }
 }
 
 } // namespace
