@@ -174,26 +174,24 @@ void CSceneMinigameBase::Draw(CGraphic& graphic)
 
 void CSceneMinigameBase::SetCleared()
 {
-    if (m_State == MINIGAMESTATE_CLEAR || m_State == MINIGAMESTATE_FAIL)
-    {
-        Trace("ignored");
-        return;
-    }
-    m_Jingles[JINGLE_CLEAR].Play(1);
-    m_State = MINIGAMESTATE_CLEAR;
-    Trace("cleared");
+    EndPlay(MINIGAMESTATE_CLEAR, JINGLE_CLEAR, "cleared");
 }
 
 void CSceneMinigameBase::SetFailed()
+{
+    EndPlay(MINIGAMESTATE_FAIL, JINGLE_FAIL, "failed");
+}
+
+void CSceneMinigameBase::EndPlay(int state, int jingle, const char* word)
 {
     if (m_State == MINIGAMESTATE_CLEAR || m_State == MINIGAMESTATE_FAIL)
     {
         Trace("ignored");
         return;
     }
-    m_Jingles[JINGLE_FAIL].Play(1);
-    m_State = MINIGAMESTATE_FAIL;
-    Trace("failed");
+    m_Jingles[jingle].Play(1);
+    m_State = state;
+    Trace(word);
 }
 
 void CSceneMinigameBase::Trace(const char* word, std::initializer_list<int> numbers) const

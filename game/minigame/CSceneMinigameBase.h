@@ -71,5 +71,7 @@ public:
     Vexa::CLinearCounter<unsigned char> m_BlackFade;
 
 private:
+    void EndPlay(int state, int jingle, const char* word);
+
     bool m_HasLoaded = false; // for the trace's "loaded"
 };

@@ -21,6 +21,13 @@ int Settled(int j)
     return 236 + 64 * j / 10;
 }
 
+// Updates the caption until it has had the given number of updates.
+template <class CAPTION> void UpdateTo(CAPTION& caption, int& done, int updates)
+{
+    for (; done < updates; ++done)
+        caption.Update();
+}
+
 // Runs a start caption as the frame does from the click on: on frame f (f >= 1) the caption is updated
 // unless it is already flying off; returns the frame on which the frame found it flying off (play
 // begins), calling look after every frame.
@@ -141,11 +148,7 @@ TEST(StartCaption, FlyingLettersSpinOneTurnInTwentyFramesAndKeepTenTrailEntries)
     int done = 0;
     for (const CASE& c : cases)
     {
-        while (done < c.updates)
-        {
-            caption.Update();
-            ++done;
-        }
+        UpdateTo(caption, done, c.updates);
         SCOPED_TRACE(c.updates);
         EXPECT_EQ(l.angle.nowstep, c.nowstep);
         EXPECT_EQ(l.lap, c.lap);
@@ -183,11 +186,7 @@ TEST(ClearCaption, RisesHoldsAndIsDoneOnTheFrameAfterSixtyHeldFrames)
     int frame = 0;
     for (const CASE& c : cases)
     {
-        while (frame < c.frame)
-        {
-            caption.Update();
-            ++frame;
-        }
+        UpdateTo(caption, frame, c.frame);
         SCOPED_TRACE(c.frame);
         EXPECT_EQ(caption.m_Letters[c.letter].y.GetValue(), c.y);
         EXPECT_EQ(caption.m_HoldCount, c.hold);
@@ -236,11 +235,7 @@ TEST(FailCaption, DropsBouncesHoldsAndFallsOffSpinning)
     int frame = 0;
     for (const CASE& c : cases)
     {
-        while (frame < c.frame)
-        {
-            caption.Update();
-            ++frame;
-        }
+        UpdateTo(caption, frame, c.frame);
         SCOPED_TRACE(c.frame);
         EXPECT_EQ(caption.m_Letters[c.letter].x, c.x);
         EXPECT_EQ(caption.m_Letters[c.letter].y.GetValue(), c.y);

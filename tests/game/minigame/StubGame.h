@@ -130,8 +130,8 @@ public:
     std::vector<int> m_StartPasses;
 };
 
-// 8 x 6 cells of 100 pixels, each its own colour, so that any part of the picture tells where it is.
-inline std::string GridPicture()
+// An 800 x 600 picture of the given colours.
+inline imagewriter::Image ScreenPicture(const std::function<void(int x, int y, std::uint8_t* rgba)>& paint)
 {
     imagewriter::Image image;
     image.width = 800;
@@ -141,33 +141,38 @@ inline std::string GridPicture()
         for (int x = 0; x < 800; ++x)
         {
             std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * 800 + x) * 4)];
-            const bool line = x % 100 == 0 || y % 100 == 0;
-            p[0] = line ? 255 : static_cast<std::uint8_t>(30 * (x / 100));
-            p[1] = line ? 255 : static_cast<std::uint8_t>(40 * (y / 100));
-            p[2] = line ? 255 : 120;
+            paint(x, y, p);
             p[3] = 255;
         }
-    return imagewriter::EncodePNG(image, false);
+    return image;
+}
+
+// 8 x 6 cells of 100 pixels, each its own colour, so that any part of the picture tells where it is.
+inline std::string GridPicture()
+{
+    return imagewriter::EncodePNG(ScreenPicture(
+                                      [](int x, int y, std::uint8_t* p)
+                                      {
+                                          const bool line = x % 100 == 0 || y % 100 == 0;
+                                          p[0] = line ? 255 : static_cast<std::uint8_t>(30 * (x / 100));
+                                          p[1] = line ? 255 : static_cast<std::uint8_t>(40 * (y / 100));
+                                          p[2] = line ? 255 : 120;
+                                      }),
+                                  false);
 }
 
 // Dark blue with a cream band across the middle.
 inline std::string ExplanationPicture()
 {
-    imagewriter::Image image;
-    image.width = 800;
-    image.height = 600;
-    image.rgba.resize(800 * 600 * 4);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-        {
-            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * 800 + x) * 4)];
-            const bool band = y >= 250 && y < 350;
-            p[0] = band ? 247 : 18;
-            p[1] = band ? 239 : 27;
-            p[2] = band ? 216 : 58;
-            p[3] = 255;
-        }
-    return imagewriter::EncodeBMP(image, 24);
+    return imagewriter::EncodeBMP(ScreenPicture(
+                                      [](int, int y, std::uint8_t* p)
+                                      {
+                                          const bool band = y >= 250 && y < 350;
+                                          p[0] = band ? 247 : 18;
+                                          p[1] = band ? 239 : 27;
+                                          p[2] = band ? 216 : 58;
+                                      }),
+                                  24);
 }
 
 inline std::string Tone(int milliseconds)
