@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace vexatest
 {
@@ -147,10 +148,13 @@ int MinigameRig::Run()
         ScopedWorkingDir cwd;
         const fs::path captures = m_Work / "captures";
         fs::create_directories(captures);
-        HeadlessRun headless(captures, m_Options.captures);
+        std::optional<HeadlessRun> headless;
+        if (m_Options.testMode)
+            headless.emplace(captures, m_Options.captures);
         platform::system::SetMessageBoxSink([this](const std::string& text, const std::string&)
                                             { m_MessageBoxes.push_back(text); });
-        platform::system::TestOptions options = platform::system::GetTestOptions();
+        platform::system::TestOptions options;
+        options.enabled = m_Options.testMode;
         options.inputScript = (m_Work / "input.txt").string();
         platform::system::SetTestOptions(options);
         boost::shared_ptr<CApp> game = boost::make_shared<RigApp>(*this);
@@ -161,6 +165,11 @@ int MinigameRig::Run()
         char* argv[] = {name, option, nullptr};
         code = app.Run(2, argv);
         platform::window::ClearInputScript();
+        if (!m_Options.testMode)
+        {
+            platform::system::SetMessageBoxSink(nullptr);
+            platform::system::SetTestOptions(platform::system::TestOptions());
+        }
     }
     for (const char* name : {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_FRAME_LIMIT",
                              "VEXA_START_SCENE", "VEXA_START_MODE", "VEXA_START_LIFE", "VEXA_START_CLOCK"})

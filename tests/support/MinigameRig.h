@@ -36,6 +36,9 @@ public:
         int passesAfterFinish = 3;      // and this many passes after the mini-game has finished
         std::set<int> captures;         // passes whose presented pictures are written
         std::filesystem::path archives; // the folder of the demo archives
+        // Off: as a player runs the game (real clock, the input script acting on counted passes, the
+        // sound on SDL's own audio driver), no captures.
+        bool testMode = true;
     };
     using SceneMaker = std::function<boost::shared_ptr<CSceneBase>()>;
     using FrameCallback = std::function<void(MinigameRig& rig, int pass, CSceneBase* top)>;
