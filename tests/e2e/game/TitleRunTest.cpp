@@ -135,4 +135,81 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
         vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, g.name);
 }
 
+TEST(TitleRun, ARightClickAtFrame100ShowsTheMenuAtOnceWithOneMusicPlay)
+{
+    TitleRun run;
+    run.WriteSettings(0);
+    const int skip = FIRST_PASS + 100;
+    ASSERT_EQ(run.Run(skip + 300, Line(skip, "down right") + Line(skip + 1, "up right"), {skip}), 0);
+    EXPECT_EQ(run.m_Passes[skip - 1].state, Impl::STATE_INTRO);
+    EXPECT_EQ(run.m_Passes[skip].state, Impl::STATE_MENU);
+    EXPECT_EQ(run.m_Passes[skip].musicStarts, 1);
+    EXPECT_EQ(run.m_Passes.back().musicStarts, 1);
+    for (std::size_t p = skip; p < run.m_Passes.size(); ++p)
+        ASSERT_TRUE(run.m_Passes[p].musicPlaying) << p;
+    // No effect of the intro's later frames plays.
+    for (const int sound : {Impl::SOUND_SPARKLE, Impl::SOUND_TITLE_CALL, Impl::SOUND_START_CALL})
+        EXPECT_TRUE(run.SoundStarts(sound).empty()) << sound;
+    // The menu in the picture of the same pass: the buttons over the first steps of the backdrop.
+    vexatest::ExpectFrame(run.CaptureOf(skip), 0xc401026f1bd05999, "title_skipped_at100");
+}
+
+TEST(TitleRun, LaterGamesTakeTheVoicesTheGeneratorChooses)
+{
+    // Seed 1: the first two words choose title call 2 and start call 5.
+    TitleRun run;
+    run.WriteSettings(3);
+    ASSERT_EQ(run.Run(FIRST_PASS + 2, ""), 0);
+    EXPECT_EQ(run.m_Passes.back().titleCall, "se\\system\\TittleCallChara03.wav");
+    EXPECT_EQ(run.m_Passes.back().startCall, "se\\system\\StartCallChara06.wav");
+}
+
+TEST(TitleRun, LoadAndConfigArePushedOverTheTitleWhichResumesWhereItWas)
+{
+    // The button, the screen it opens.
+    const struct
+    {
+        int x, y, scene;
+    } cases[] = {{229, 371, SCENE_LOAD}, {278, 420, SCENE_CONFIG}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        TitleRun run;
+        run.WriteSettings(0);
+        const int skip = FIRST_PASS + 10, click = skip + 20, leave = click + 30;
+        const std::string script =
+            Line(skip, "down right") + Line(skip + 1, "up right") +
+            Line(click - 2, "move " + std::to_string(c.x) + " " + std::to_string(c.y)) +
+            Line(click, "down left") + Line(click + 1, "up left") + Line(leave, "keydown Escape") +
+            Line(leave + 1, "keyup Escape");
+        ASSERT_EQ(run.Run(leave + 20, script), 0);
+        const int pushed = click + 1;
+        EXPECT_EQ(run.m_Passes[pushed - 1].stack, std::vector<int>{SCENE_TITTLE});
+        EXPECT_EQ(run.m_Passes[pushed].stack, (std::vector<int>{SCENE_TITTLE, c.scene, SCENE_FADEOUT}));
+        // An 8-frame fade: made on the pass of the click, gone 10 passes later.
+        EXPECT_EQ(run.m_Passes[pushed + 9].stack.size(), 3u);
+        EXPECT_EQ(run.m_Passes[pushed + 10].stack, (std::vector<int>{SCENE_TITTLE, c.scene}));
+        // The title stands still under the screen and goes on from there when it closes.
+        const int frame = run.m_Passes[pushed].frame;
+        EXPECT_EQ(run.m_Passes[leave].frame, frame);
+        EXPECT_EQ(run.m_Passes[leave + 1].stack, std::vector<int>{SCENE_TITTLE});
+        EXPECT_EQ(run.m_Passes[leave + 2].frame, frame + 1);
+        EXPECT_EQ(run.m_Passes.back().state, Impl::STATE_MENU);
+    }
+}
+
+TEST(TitleRun, TheExitButtonOpensTheExitScreenAndTheCloseBoxNoSecond)
+{
+    TitleRun run;
+    run.WriteSettings(0);
+    const int skip = FIRST_PASS + 10, click = skip + 20;
+    const std::string script = Line(skip, "down right") + Line(skip + 1, "up right") +
+                               Line(click - 2, "move 374 518") + Line(click, "down left") +
+                               Line(click + 1, "up left") + Line(click + 20, "close");
+    ASSERT_EQ(run.Run(click + 40, script), 0);
+    EXPECT_EQ(run.m_Passes[click + 1].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}));
+    EXPECT_EQ(run.m_Passes[click + 20].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU}));
+    EXPECT_EQ(run.m_Passes.back().stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU}));
+}
+
 } // namespace
