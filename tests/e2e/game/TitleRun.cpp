@@ -142,26 +142,4 @@ std::vector<int> TitleRun::SystemSoundStarts(int n) const
     return result;
 }
 
-std::filesystem::path TitleRun::CaptureOf(int pass) const
-{
-    char name[32];
-    std::snprintf(name, sizeof(name), "frame%05d.png", pass);
-    return m_Capture / name;
-}
-
-std::uint32_t TitleRun::Pixel(int pass, int x, int y)
-{
-    auto it = m_Pictures.find(pass);
-    if (it == m_Pictures.end())
-    {
-        PICTURE picture;
-        picture.pixels = vexatest::ReadPngPixels(CaptureOf(pass).string(), picture.width, picture.height);
-        it = m_Pictures.emplace(pass, std::move(picture)).first;
-    }
-    const PICTURE& p = it->second;
-    if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width || y >= p.height)
-        return 0xFFFFFFFFu;
-    return p.pixels[static_cast<std::size_t>(y) * p.width + x];
-}
-
 } // namespace titlerun

@@ -7,6 +7,7 @@
 #include "game/app/CApp.h"
 
 #include "fixtures/TestSupport.h"
+#include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
 
 #include <array>
@@ -50,21 +51,14 @@ public:
     std::vector<int> SoundStarts(int i) const;
     // The passes on which system sound n started playing.
     std::vector<int> SystemSoundStarts(int n) const;
-    std::uint32_t Pixel(int pass, int x, int y);
-    std::filesystem::path CaptureOf(int pass) const;
+    std::uint32_t Pixel(int pass, int x, int y) { return m_Pictures.Pixel(pass, x, y); }
+    std::filesystem::path CaptureOf(int pass) const { return m_Pictures.Of(pass); }
 
     std::vector<PASS> m_Passes;
     vexatest::ScopedSaveFolder m_Save;
     vexatest::TempDir m_Capture;
     vexatest::CapturedWarnings m_Warnings;
-
-private:
-    struct PICTURE
-    {
-        std::vector<std::uint32_t> pixels;
-        int width = 0, height = 0;
-    };
-    std::map<int, PICTURE> m_Pictures;
+    vexatest::CapturedPictures m_Pictures{m_Capture.Path()};
 };
 
 } // namespace titlerun

@@ -20,18 +20,6 @@
 namespace titletest
 {
 
-// A mouse with both buttons.
-class MouseDriver : public vexatest::FakeMouseDriver
-{
-public:
-    bool right = false;
-    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
-    {
-        FakeMouseDriver::GetState(positions, buttons);
-        buttons.set(1, right);
-    }
-};
-
 class TitleApp : public vexatest::HeadlessGameApp
 {
 public:
@@ -63,7 +51,8 @@ public:
     vexatest::ScopedWorkingDir m_Dir;
     vexatest::CapturedWarnings m_Warnings;
     Vexa::CStorageEx m_Storage;
-    boost::shared_ptr<MouseDriver> m_MouseDriver = boost::make_shared<MouseDriver>();
+    boost::shared_ptr<vexatest::FakeMouseDriver> m_MouseDriver =
+        boost::make_shared<vexatest::FakeMouseDriver>();
     boost::shared_ptr<vexatest::FakeKeybordDriver> m_KeyDriver =
         boost::make_shared<vexatest::FakeKeybordDriver>();
     CGameRoutine m_Routine;
