@@ -80,13 +80,16 @@ void TitleRun::WriteSettings(int newGameCount)
                         std::string(reinterpret_cast<const char*>(data->Bytes()), CSystemData::RECORD_SIZE));
 }
 
-int TitleRun::Run(int passes, const std::string& script, const std::set<int>& captures)
+int TitleRun::Run(int passes, const std::string& script, const std::set<int>& captures, bool fromStart)
 {
     vexatest::WriteFile(m_Capture / "input.txt", script);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("VEXA_FRAME_LIMIT", std::to_string(passes).c_str(), 1);
     setenv("VEXA_GAME_FOLDER", VEXA_CONTENT_GAME_DIR, 1);
-    setenv("VEXA_START_SCENE", std::to_string(SCENE_TITTLE).c_str(), 1);
+    if (fromStart)
+        unsetenv("VEXA_START_SCENE");
+    else
+        setenv("VEXA_START_SCENE", std::to_string(SCENE_TITTLE).c_str(), 1);
     int code = -1;
     {
         vexatest::ScopedWorkingDir cwd;

@@ -1,7 +1,7 @@
 #pragma once
-// The game program run whole in this process, headless in the test mode, from the title (start scene
-// 17) on the demo data set, with a record of every pass: the scene stack and, while the title runs,
-// its state, its frame, which of its sounds play, how often it started the music, and which system
+// The game program run whole in this process, headless in the test mode, on the demo data set, from the
+// start or from the title (start scene 17), with a record of every pass: the scene stack and, while the title
+// runs, its state, its frame, which of its sounds play, how often it started the music, and which system
 // sounds play.
 
 #include "game/app/CApp.h"
@@ -41,8 +41,10 @@ public:
     TitleRun();
     // Settings the run starts from: window mode, no support report, the new-game count given.
     void WriteSettings(int newGameCount);
-    // Runs the given passes with the input script; the frames of the passes are captured. The exit code.
-    int Run(int passes, const std::string& script, const std::set<int>& captures = {});
+    // Runs the given passes with the input script, from the title or (fromStart) from the notice as a
+    // player starts; the frames of the passes are captured. The exit code.
+    int Run(int passes, const std::string& script, const std::set<int>& captures = {},
+            bool fromStart = false);
 
     // The first pass after which the title's frame counter was frame + 1 in the intro (the pass whose
     // update ran title frame `frame`); -1 when there was none.

@@ -18,10 +18,12 @@ namespace
 using titlerun::TitleRun;
 using Impl = CSceneTittleImpl;
 
-// In these runs the title leaves its loading state on pass 62, so the update of title frame f runs on
-// pass FIRST_PASS + f.
+// Started at the title, the title leaves its loading state on pass 62, so the update of title frame f
+// runs on pass FIRST_PASS + f. Started as a player starts, the title comes after the notice on pass 243,
+// and from frame 37 on (the pass that removes the notice's fade updates nothing else) frame f runs on
+// pass FIRST_PASS_FROM_START + f.
 constexpr int FIRST_PASS = 62;
-constexpr int MENU_PASS = FIRST_PASS + 1017;
+constexpr int FIRST_PASS_FROM_START = 244;
 
 std::int32_t NewGameCount(const std::string& settings)
 {
@@ -40,6 +42,9 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
 {
     TitleRun run;
     run.WriteSettings(0);
+    // From the start: the notice, then the title.
+    constexpr int FIRST_PASS = FIRST_PASS_FROM_START;
+    constexpr int MENU_PASS = FIRST_PASS + 1017;
     const int hover = MENU_PASS + 11;
     std::string script = Line(hover, "move 180 322");
     // DOWN four times, then UP twice, each key held one pass.
@@ -55,7 +60,7 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
     const int save = click + 80;
     script += Line(save, "keydown F5") + Line(save + 1, "keyup F5");
     const std::set<int> captures = {FIRST_PASS + 200, FIRST_PASS + 270, FIRST_PASS + 900, hover + 2};
-    ASSERT_EQ(run.Run(save + 10, script, captures), 0);
+    ASSERT_EQ(run.Run(save + 10, script, captures, true), 0);
 
     // The effects and the voices, each once, on their title frames.
     const struct
@@ -69,8 +74,8 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
     for (const auto& p : plays)
         EXPECT_EQ(run.SoundStarts(p.sound), std::vector<int>{p.frame}) << p.sound;
     // A first game: the all-characters call and the first character's start call.
-    EXPECT_EQ(run.m_Passes[FIRST_PASS].titleCall, "se\\system\\TittleCallAll.wav");
-    EXPECT_EQ(run.m_Passes[FIRST_PASS].startCall, "se\\system\\StartCallChara01.wav");
+    EXPECT_EQ(run.m_Passes[MENU_PASS].titleCall, "se\\system\\TittleCallAll.wav");
+    EXPECT_EQ(run.m_Passes[MENU_PASS].startCall, "se\\system\\StartCallChara01.wav");
     // The music: asked for once, on frame 246, and playing from then on.
     const int music = run.PassOfTitleFrame(246);
     ASSERT_EQ(music, FIRST_PASS + 246);
