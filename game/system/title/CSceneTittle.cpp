@@ -32,16 +32,16 @@ constexpr CLinearCounter<int> CAMERA_Y{440, 560, 240, 0};
 constexpr CLinearCounter<int> VEIL{0, 51, 20, 0};
 constexpr CLinearCounter<int> FRAME_ALPHA{0, 255, 60, 0};
 
-// The menu frame's four pieces of "system\tittle\Parts01.png" and where they go.
-struct FRAMEPIECE
+// The menu frame's four edges in "system\tittle\Parts01.png" and where they go.
+struct FRAMEEDGE
 {
     RECT2DI source;
     POINT2DF position;
 };
-constexpr FRAMEPIECE FRAME_PIECES[] = {{{0, 0, 744, 24}, {28, 28}},
-                                       {{0, 24, 24, 520}, {28, 52}},
-                                       {{720, 24, 24, 520}, {748, 52}},
-                                       {{24, 520, 720, 24}, {52, 548}}};
+constexpr FRAMEEDGE FRAME_EDGES[] = {{{0, 0, 744, 24}, {28, 28}},
+                                     {{0, 24, 24, 520}, {28, 52}},
+                                     {{720, 24, 24, 520}, {748, 52}},
+                                     {{24, 520, 720, 24}, {52, 548}}};
 
 void SetCursorMode(IGameApp& app, int mode)
 {
@@ -373,8 +373,8 @@ void CSceneTittleImpl::Draw(CGraphic& graphic)
             graphic.FillRect(RECT2DF{0, 0, 800, 600},
                              COLOR_A8R8G8B8{0, 0, 0, static_cast<std::uint8_t>(veil)});
         if (const int alpha = m_FrameAlpha.GetValue(); alpha != 0)
-            for (const FRAMEPIECE& piece : FRAME_PIECES)
-                graphic.DrawTexture(m_Parts[0], piece.position, piece.source, POINT2DF{0, 0},
+            for (const FRAMEEDGE& edge : FRAME_EDGES)
+                graphic.DrawTexture(m_Parts[0], edge.position, edge.source, POINT2DF{0, 0},
                                     static_cast<std::uint8_t>(alpha));
     }
     DrawAnimation(graphic, 0);
