@@ -7,6 +7,7 @@
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
+#include "game/system/title/CSceneTittle.h"
 
 #include <boost/make_shared.hpp>
 #include <cstdlib>
@@ -40,6 +41,8 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneFadeOut>();
     case SCENE_WARNING:
         return boost::make_shared<CSceneWarning>();
+    case SCENE_TITTLE:
+        return boost::make_shared<CSceneTittle>();
     default:
         break;
     }
