@@ -4,6 +4,7 @@
 
 #include "game/app/scene/SceneId.h"
 #include "game/minigame/batting/CSceneBatting.h"
+#include "game/minigame/bomber/CSceneBomber.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/notice/CSceneWarning.h"
@@ -30,6 +31,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
     {
     case SCENE_BATTING:
         return boost::make_shared<CSceneBatting>();
+    case SCENE_BOMBER:
+        return boost::make_shared<CSceneBomber>();
     default:
         return {};
     }
