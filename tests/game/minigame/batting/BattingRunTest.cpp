@@ -50,6 +50,7 @@ struct BatRun
 {
     vexatest::MinigameRig rig;
     bool bot;
+    bool early = false; // swings at the first pass with any hit: singles
     int loaded = -1;
     int throwPass = -1, swingPass = -1, basesLoadedPass = -1;
 
@@ -86,7 +87,7 @@ struct BatRun
             int best = now;
             for (int k = 1; k <= 40; ++k)
                 best = std::max(best, CSceneBattingImpl::JudgeSwing(previous + k * step, x + k * step));
-            if (now > 0 && now == best)
+            if (now > 0 && (now == best || early))
             {
                 r.Queue("down left");
                 swingPass = pass + 1;
@@ -150,6 +151,31 @@ TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
             firstThrow = pass;
     }
     EXPECT_EQ(firstThrow, start + 110);
+}
+
+TEST(BattingRun, CapturedFramesOfAFlightASwingAndLoadedBases)
+{
+    // A bot swinging at the first pass with any hit: three singles load the bases.
+    struct SHOT
+    {
+        int pass;
+        const char* name;
+        std::uint64_t hash;
+    };
+    const std::vector<SHOT> shots = {{340, "batting_flight", 0xb18a8af9359f3b89ull},
+                                     {412, "batting_swing", 0x216461f9b07a1b72ull},
+                                     {1060, "batting_loaded", 0x4f0fd8c5ca82a750ull}};
+    auto options = Options(0);
+    for (const SHOT& s : shots)
+        options.captures.insert(s.pass);
+    BatRun run(options, true);
+    run.early = true;
+    ASSERT_EQ(run.rig.Run(), 0);
+    EXPECT_EQ(run.throwPass, 312);
+    EXPECT_GT(run.basesLoadedPass, 1000);
+    EXPECT_LT(run.basesLoadedPass, 1060);
+    for (const SHOT& s : shots)
+        vexatest::ExpectFrame(run.rig.CaptureOf(s.pass), s.hash, s.name);
 }
 
 TEST(BattingRun, ModeOneBotRunReplaysTheSame)

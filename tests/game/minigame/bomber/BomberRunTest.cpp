@@ -5,12 +5,14 @@
 #include "game/minigame/bomber/CSceneBomberImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "support/GoldenFrame.h"
 #include "support/MinigameReplay.h"
 #include "support/MinigameRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -67,6 +69,7 @@ struct BomberRun
     int loaded = -1;
     int lastThrow = -1000;
     int pending = -1; // the pass whose button goes up
+    std::function<void(int pass, const CSceneBomberImpl& game)> look;
 
     BomberRun(const vexatest::MinigameRig::Options& options, bool withBot) : rig(options), bot(withBot)
     {
@@ -88,6 +91,8 @@ struct BomberRun
                 return;
             }
             const CSceneBomberImpl& game = scene->GetImpl();
+            if (look)
+                look(pass, game);
             if (!bot || game.m_Phase != BOMBERPHASE_PLAY)
                 return;
             const CBomber& bomber = game.m_Bomber;
@@ -134,11 +139,39 @@ TEST(BomberRun, NoInputTheFirstSoldierGetsThroughOnClock474)
     EXPECT_EQ(output->m_IsCleared, 0);
 }
 
+struct SHOT
+{
+    int pass;
+    const char* name;
+    std::uint64_t hash;
+};
+
 TEST(BomberRun, BotClearsOnThePinnedSeedAndItsInputReplaysTheSame)
 {
     auto options = Options(0);
+    const std::vector<SHOT> shots = {{345, "bomber_refill", 0xa2b08f728be093aull},
+                                     {380, "bomber_burst", 0xea495f76258a7143ull},
+                                     {2010, "bomber_carpet", 0x7b89c41b1a10ad55ull}};
+    for (const SHOT& s : shots)
+        options.captures.insert(s.pass);
     BomberRun run(options, true);
+    int refill = 0, bursts = 0, carpetBombs = 0;
+    run.look = [&](int pass, const CSceneBomberImpl& game)
+    {
+        if (pass == 345)
+            refill = game.m_Bomber.m_RefillPoint;
+        if (pass == 380)
+            for (const auto& b : game.m_Bomber.m_BombList.m_Bombs)
+                bursts += b->m_State == BOMBSTATE_BURST;
+        if (pass == 2010)
+            carpetBombs = static_cast<int>(game.m_Bomber.m_BombList.m_Bombs.size());
+    };
     ASSERT_EQ(run.rig.Run(), 0);
+    EXPECT_EQ(refill, 1);
+    EXPECT_GE(bursts, 1);
+    EXPECT_GE(carpetBombs, 5);
+    for (const SHOT& s : shots)
+        vexatest::ExpectFrame(run.rig.CaptureOf(s.pass), s.hash, s.name);
     const std::string trace = run.rig.Trace();
     const int start = PassOf(trace, "start");
     EXPECT_EQ(PassOf(trace, "timeup"), start + 3599) << trace;
@@ -154,6 +187,36 @@ TEST(BomberRun, BotClearsOnThePinnedSeedAndItsInputReplaysTheSame)
     const auto replay = vexatest::ReplayRecordedInput(options, run.rig.RecordedInput());
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.trace, trace);
+}
+
+TEST(BomberRun, ACarpetRunFreezesWhenTheBomberIsShotDown)
+{
+    // A carpet run called 440 passes into play is still falling when the first soldier gets through.
+    auto options = Options(0);
+    const int start = 202, down = start + 474;
+    options.captures.insert(down + 20);
+    BomberRun run(options, false);
+    int frozen = 0, falling = -1;
+    run.look = [&](int pass, const CSceneBomberImpl& game)
+    {
+        if (pass == start + 439)
+            run.rig.Queue("down right");
+        if (pass == start + 440)
+            run.rig.Queue("up right");
+        if (pass == down + 20)
+            for (const auto& b : game.m_Bomber.m_BombList.m_Bombs)
+                frozen += b->m_State == BOMBSTATE_FROZEN;
+        if (pass == down + 20)
+            falling = game.m_Bomber.m_BombList.m_CarpetRun;
+    };
+    ASSERT_EQ(run.rig.Run(), 0);
+    const std::string trace = run.rig.Trace();
+    EXPECT_EQ(PassOf(trace, "start"), start);
+    EXPECT_EQ(PassOf(trace, "carpet"), start + 440);
+    EXPECT_EQ(PassOf(trace, "breakthrough"), down);
+    EXPECT_EQ(frozen, 10); // two columns had dropped
+    EXPECT_EQ(falling, 0);
+    vexatest::ExpectFrame(run.rig.CaptureOf(down + 20), 0xa1ebcf6ca7b439dcull, "bomber_frozen");
 }
 
 } // namespace
