@@ -253,6 +253,14 @@ void CSoldierManager::Schedule1(int c)
     }
 }
 
+bool CSoldierManager::IsHitByBombs(const RECT2DF& box, CBombManager& bombs)
+{
+    for (const auto& bomb : bombs.m_Bombs)
+        if (bomb->IsHit(box))
+            return true;
+    return false;
+}
+
 void CSoldierManager::Update(CBombManager& bombs)
 {
     if (!m_Running)
@@ -276,15 +284,7 @@ void CSoldierManager::Update(CBombManager& bombs)
         ++soldier.m_FrameCount;
         if (soldier.m_State == SOLDIERSTATE_WALK)
             soldier.Update();
-        const RECT2DF box = soldier.GetBox();
-        bool hit = false;
-        for (const auto& bomb : bombs.m_Bombs)
-            if (bomb->IsHit(box))
-            {
-                hit = true;
-                break;
-            }
-        if (hit)
+        if (IsHitByBombs(soldier.GetBox(), bombs))
         {
             if (m_Trace)
                 m_Trace("kill", {});

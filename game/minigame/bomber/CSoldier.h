@@ -83,6 +83,8 @@ public:
     void AddCross(int lane, float speed);
     void Update(CBombManager& bombs);
     bool IsBreakthrough();
+    // The bombs in list order against a soldier's box, stopping at the first that hits it.
+    static bool IsHitByBombs(const Vexa::RECT2DF& box, CBombManager& bombs);
     void Stop();
 
     int m_Running = 0;
