@@ -374,8 +374,9 @@ TEST(GameRun, CloseOpensTheExitScreenWhoseYesEndsTheGame)
 {
     GameRun run;
     run.WriteSettings(false, 1);
-    // F1 leaves full screen; the close box opens the exit screen; its first box (yes) ends the game.
-    const std::string script = "70 keydown F1\n71 keyup F1\n80 close\n100 keydown 0\n101 keyup 0\n";
+    // F1 leaves full screen; the close box opens the exit dialog; a click on its yes ends the game.
+    const std::string script = "70 keydown F1\n71 keyup F1\n80 close\n100 move 344 336\n102 down left\n"
+                               "103 up left\n";
     ASSERT_EQ(run.Run(400, {120 + CAPTURE_OF_PASS}, script, SCENE_ADV), 0);
     EXPECT_FALSE(run.HasCapture(120 + CAPTURE_OF_PASS));
     const std::string settings = ReadFile(run.m_Save / "system.dat");
@@ -591,10 +592,10 @@ TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
         const char* key;
         bool menuSound;
         std::uint64_t hash; // the screen, once faded in
-    } cases[] = {{"C", false, 0xd66b98b4b4fcd281},
+    } cases[] = {{"C", true, 0xf8d11b45fca5479d},
                  {"S", false, 0x4b0c02122a756397},
                  {"L", false, 0x6daebd689a7d6f9d},
-                 {"Escape", true, 0x001b85c5c7993f32}};
+                 {"Escape", true, 0x4a4761f1970fb875}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.key);
@@ -621,7 +622,7 @@ TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
         EXPECT_EQ(run.Pixel(100, 400, 400), panel);
         EXPECT_EQ(run.Pixel(101, 400, 400), game);
         EXPECT_EQ(run.Pixel(104, 400, 400), game);
-        // Only the menu sounds as it opens.
+        // The menu and the config screen sound as they open, the placeholders do not.
         EXPECT_FALSE(passes[69].sound3Playing);
         EXPECT_EQ(passes[70].sound3Playing, c.menuSound);
     }
