@@ -1,0 +1,70 @@
+#pragma once
+// An application for tests of one system screen: the headless application with the game routine's
+// record (cards, story variables), a storage core (pictures that are not there fail to load and count
+// as loaded, with a warning), a mouse and keyboard the test drives, and the screen driven frame by frame.
+
+#include "game/app/scene/CSceneBase.h"
+#include "game/story/CGameRoutine.h"
+
+#include "fixtures/GameAppFixture.h"
+#include "fixtures/TestSupport.h"
+#include "support/FakeInputDrivers.h"
+#include "support/SaveFolder.h"
+
+#include "vexa/GUI/CGUIManager.h"
+#include "vexa/Storage/CStorage.h"
+
+#include <boost/shared_ptr.hpp>
+#include <memory>
+#include <vector>
+
+namespace vexatest
+{
+
+// A mouse driver with both buttons.
+class TwoButtonMouseDriver : public FakeMouseDriver
+{
+public:
+    bool right = false;
+    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
+    {
+        FakeMouseDriver::GetState(positions, buttons);
+        buttons.set(1, right);
+    }
+};
+
+class ScreenTestApp : public HeadlessGameApp
+{
+public:
+    ScreenTestApp();
+    ~ScreenTestApp() override;
+
+    IGameRoutine& GetGameRoutine() override { return m_Routine; }
+
+    // Builds the scene as the factory does, initialises it and runs frames until its pictures are in.
+    void Open(const boost::shared_ptr<CSceneBase>& scene, const boost::shared_ptr<Vexa::ISceneInput>& input);
+    // One frame: input, then the scene's update.
+    void Frame();
+    void Frames(int n);
+    // The keys held for one frame, then released for one.
+    void Press(std::initializer_list<int> keys);
+    void MoveTo(int x, int y);
+    // A left click where the mouse is: pressed one frame, released the next.
+    void Click();
+    void RightClick();
+    // Sounds played since the last call.
+    std::vector<int> TakeSounds();
+
+    CGameRoutine m_Routine;
+    ScopedSaveFolder m_SaveFolder;
+    CapturedWarnings m_Warnings;
+    std::unique_ptr<Vexa::CStorage> m_Storage;
+    boost::shared_ptr<TwoButtonMouseDriver> m_MouseDriver;
+    boost::shared_ptr<FakeKeybordDriver> m_KeyDriver;
+    boost::shared_ptr<CSceneBase> m_Scene;
+};
+
+// The id of the focused part; -1 for none.
+int FocusOf(const Vexa::CGUIManager& manager);
+
+} // namespace vexatest
