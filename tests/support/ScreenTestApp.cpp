@@ -1,5 +1,6 @@
 #include "support/ScreenTestApp.h"
 
+#include "vexa/Graphic/DrawingTestSupport.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
 
@@ -11,10 +12,12 @@ namespace vexatest
 {
 
 ScreenTestApp::ScreenTestApp()
-    : m_Storage(std::make_unique<Vexa::CStorage>()),
+    : m_Fonts(boost::make_shared<Vexa::CFontDriverWindows>(boost::make_shared<drawingtest::BlankGlyphs>())),
+      m_Storage(std::make_unique<Vexa::CStorage>()),
       m_MouseDriver(boost::make_shared<TwoButtonMouseDriver>()),
       m_KeyDriver(boost::make_shared<FakeKeybordDriver>())
 {
+    m_Graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, false, false}, &m_Frame, m_Fonts);
     m_Storage->Initialize();
     m_Mouse.Initialize(m_MouseDriver);
     m_Keybord.Initialize(m_KeyDriver, nullptr);
@@ -32,6 +35,11 @@ void ScreenTestApp::Open(const boost::shared_ptr<CSceneBase>& scene,
     m_Scene = scene;
     m_Scene->m_pApp = this;
     m_Scene->Initialize(input);
+    Settle();
+}
+
+void ScreenTestApp::Settle()
+{
     // The loads finish (or fail) on the storage thread; a frame without input polls them.
     for (int i = 0; i < 50; ++i)
     {
@@ -45,6 +53,7 @@ void ScreenTestApp::Open(const boost::shared_ptr<CSceneBase>& scene,
 
 void ScreenTestApp::Frame()
 {
+    m_Frame.messages.clear();
     m_Mouse.UpdateFrame();
     m_Keybord.UpdateFrame();
     if (m_Scene && !m_Scene->m_IsFinished)

@@ -1,7 +1,8 @@
 #pragma once
 // An application for tests of one system screen: the headless application with the game routine's
 // record (cards, story variables), a storage core (pictures that are not there fail to load and count
-// as loaded, with a warning), a mouse and keyboard the test drives, and the screen driven frame by frame.
+// as loaded, with a warning), fonts without glyphs, a mouse and keyboard the test drives, and the screen
+// driven frame by frame.
 
 #include "game/app/scene/CSceneBase.h"
 #include "game/story/CGameRoutine.h"
@@ -12,6 +13,8 @@
 #include "support/SaveFolder.h"
 
 #include "vexa/GUI/CGUIManager.h"
+#include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
+#include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Storage/CStorage.h"
 
 #include <boost/shared_ptr.hpp>
@@ -33,7 +36,13 @@ public:
     }
 };
 
-class ScreenTestApp : public HeadlessGameApp
+// The frame the graphics object posts into; a base of its own so that it outlives that object.
+struct PostedFrame
+{
+    Vexa::RENDERFRAME m_Frame;
+};
+
+class ScreenTestApp : public PostedFrame, public HeadlessGameApp
 {
 public:
     ScreenTestApp();
@@ -43,6 +52,8 @@ public:
 
     // Builds the scene as the factory does, initialises it and runs frames until its pictures are in.
     void Open(const boost::shared_ptr<CSceneBase>& scene, const boost::shared_ptr<Vexa::ISceneInput>& input);
+    // Frames without input until the storage thread has answered every load, then one more.
+    void Settle();
     // One frame: input, then the scene's update.
     void Frame();
     void Frames(int n);
@@ -55,6 +66,8 @@ public:
     // Sounds played since the last call.
     std::vector<int> TakeSounds();
 
+    // What the screen draws goes to m_Frame (dropped each frame); fonts rasterise no glyphs.
+    boost::shared_ptr<Vexa::CFontDriverWindows> m_Fonts;
     CGameRoutine m_Routine;
     ScopedSaveFolder m_SaveFolder;
     CapturedWarnings m_Warnings;
