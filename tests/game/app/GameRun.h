@@ -170,6 +170,18 @@ public:
     vexatest::CapturedWarnings m_Warnings;
 };
 
+// A pixel of a picture (full) over another (ground) at the alpha, each channel within two steps.
+inline void ExpectBlend(std::uint32_t actual, std::uint32_t ground, std::uint32_t full, int alpha)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int g = static_cast<int>((ground >> shift) & 0xFF);
+        const int f = static_cast<int>((full >> shift) & 0xFF);
+        EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), (f * alpha + g * (255 - alpha)) / 255, 2)
+            << "channel " << shift << " alpha " << alpha;
+    }
+}
+
 // What one pass of the game left: the focus, the system sounds and the pacing.
 struct OBSERVEDPASS
 {

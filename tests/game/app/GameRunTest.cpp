@@ -359,18 +359,6 @@ int BannerLeft(GameRun& run, int pass)
     return -1;
 }
 
-// A pixel of the banner's ground over the scene's, at the banner's alpha, each channel within two steps.
-void ExpectBlend(std::uint32_t actual, std::uint32_t ground, std::uint32_t full, int alpha)
-{
-    for (int shift : {0, 8, 16})
-    {
-        const int g = static_cast<int>((ground >> shift) & 0xFF);
-        const int f = static_cast<int>((full >> shift) & 0xFF);
-        EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), (f * alpha + g * (255 - alpha)) / 255, 2)
-            << "channel " << shift << " alpha " << alpha;
-    }
-}
-
 TEST(GameRun, TheQuickSaveBannerSlidesInHoldsAndFadesOut)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
