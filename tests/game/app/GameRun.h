@@ -187,6 +187,7 @@ struct OBSERVEDPASS
 {
     bool active = false;
     bool sound3Playing = false;
+    int cursorMode = -2;  // the cursor's last mode level; -2 without any
     int pausedSounds = 0; // system sounds with a file that are paused
     int loadedSounds = 0;
     unsigned int late = 0;
@@ -208,6 +209,8 @@ protected:
         OBSERVEDPASS pass;
         pass.active = impl.m_IsActive;
         pass.sound3Playing = impl.m_SystemSound[3].IsPlaying();
+        if (!impl.m_Cursor.m_Mode.empty())
+            pass.cursorMode = impl.m_Cursor.m_Mode.back();
         for (Vexa::CSoundObject& sound : impl.m_SystemSound)
         {
             if (!sound.HasFile())

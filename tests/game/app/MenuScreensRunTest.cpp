@@ -6,9 +6,12 @@
 #include "GameRun.h"
 
 #include "game/app/save/SaveIndex.h"
+#include "game/app/save/SavePaths.h"
 #include "game/story/CGameRoutine.h"
 
 #include "support/GoldenFrame.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -138,6 +141,96 @@ TEST(MenuScreensRun, TheRecollectionMenuShowsItsThreeButtons)
         "60 move 300 300\n70 keydown 0\n71 keyup 0\n150 keydown Escape\n151 keyup Escape\n";
     ASSERT_EQ(run.Run(172, {170}, script, SCENE_KAISOU), 0);
     vexatest::ExpectFrame(run.CaptureOf(170), 0xf04096fb36602880, "menu_recollection");
+}
+
+TEST(MenuScreensRun, CloseOpensOneExitDialogEscLeavesItAndYesEndsAfterWritingBothFiles)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    WriteSettings(run, 128);
+    WriteFixtureSave();
+    const std::string script =
+        "60 move 300 300\n70 keydown F6\n71 keyup F6\n"
+        // The close box opens the dialog; a second close while it is on top opens no other.
+        "150 close\n170 close\n190 keydown Escape\n191 keyup Escape\n"
+        // Again, then yes.
+        "210 close\n230 move 344 336\n232 down left\n233 up left\n";
+    std::vector<OBSERVEDPASS> passes;
+    std::set<int> frames = {149, 165, 175, 193, 229};
+    for (int pass = 150; pass <= 158; ++pass)
+        frames.insert(pass);
+    ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 400, frames, script, SCENE_ADV), 0);
+    // The program ended at the yes, long before its frame limit.
+    EXPECT_LT(passes.size(), 240u);
+    EXPECT_FALSE(passes[149].sound3Playing);
+    EXPECT_TRUE(passes[150].sound3Playing);
+    // The window's middle comes in over 8 frames. The close arrives before the pass's update, so the
+    // fade takes its first step in the pass of the close.
+    const std::uint32_t game = run.Pixel(149, 400, 300);
+    const std::uint32_t dialog = run.Pixel(158, 400, 300);
+    ASSERT_NE(game, dialog);
+    for (int pass = 150; pass <= 158; ++pass)
+        ExpectBlend(run.Pixel(pass, 400, 300), game, dialog, 255 * std::min(8, pass - 149) / 8);
+    vexatest::ExpectFrame(run.CaptureOf(165), 0x80c3a3a8059ac1e5, "exit_dialog");
+    vexatest::ExpectFrame(run.CaptureOf(175), 0x80c3a3a8059ac1e5, "exit_dialog");
+    // Esc: the game goes on where it was.
+    EXPECT_EQ(run.Pixel(193, 400, 300), game);
+    EXPECT_EQ(run.Pixel(229, 400, 300), dialog);
+    // Both files as the game held them.
+    const std::string settings = ReadFile(run.SaveFolder() / "system.dat");
+    ASSERT_EQ(settings.size(), static_cast<std::size_t>(CSystemData::RECORD_SIZE));
+    EXPECT_EQ(vexatest::ToHex(settings.substr(52, 4)), "80 00 00 00");
+    SaveIndexMap index;
+    ReadSaveIndexFrom(index, GetSaveIndexPath());
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index.count(QUICKSAVE_SLOT), 1u);
+}
+
+TEST(MenuScreensRun, ADialogOverTheNoticeHidesTheCursorAgainWhenItCloses)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    WriteSettings(run, 128);
+    // The notice hides the cursor; the dialog shows it on a level of its own; Esc brings the notice's
+    // hidden cursor back.
+    const std::string script = "5 move 300 300\n100 close\n130 keydown Escape\n131 keyup Escape\n";
+    std::vector<OBSERVEDPASS> passes;
+    ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 150, {}, script, 0, "--launch=start"), 0);
+    ASSERT_GE(passes.size(), 145u);
+    EXPECT_EQ(passes[99].cursorMode, -1);
+    EXPECT_EQ(passes[120].cursorMode, 0);
+    EXPECT_EQ(passes[140].cursorMode, -1);
+}
+
+TEST(MenuScreensRun, ReturnToTitleAsksAndItsYesFadesSixtyFramesIntoTheTitle)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    WriteSettings(run, 128);
+    WriteFixtureSave();
+    const std::string script = LOAD_AND_MENU +
+                               // Choice 4: the dialog replaces the menu; Esc gives the menu back.
+                               "190 move 710 105\n192 down left\n193 up left\n220 keydown Escape\n"
+                               "221 keyup Escape\n"
+                               // Again; a right click gives the menu back as well.
+                               "240 move 710 100\n242 down left\n243 up left\n260 down right\n"
+                               "261 up right\n"
+                               // Again, then yes.
+                               "280 move 710 105\n282 down left\n283 up left\n300 move 344 336\n"
+                               "302 down left\n303 up left\n";
+    std::vector<OBSERVEDPASS> passes;
+    std::set<int> frames = {182, 215, 235, 255, 275, 303};
+    for (int pass = 304; pass <= 366; ++pass)
+        frames.insert(pass);
+    ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 368, frames, script, SCENE_ADV), 0);
+    vexatest::ExpectFrame(run.CaptureOf(215), 0xaf2c66d7b910f448, "goto_title_dialog");
+    // Esc and the right click each give the menu back.
+    EXPECT_EQ(run.Pixel(235, 90, 105), run.Pixel(182, 90, 105));
+    EXPECT_EQ(run.Pixel(255, 400, 300), run.Pixel(215, 400, 300));
+    EXPECT_EQ(run.Pixel(275, 90, 105), run.Pixel(182, 90, 105));
+    // Yes: the dialog's picture fades out over the title in 60 frames.
+    const std::uint32_t dialog = run.Pixel(303, 400, 300);
+    const std::uint32_t title = run.Pixel(366, 400, 300);
+    ASSERT_NE(dialog, title);
+    for (int pass = 305; pass <= 364; pass += 7)
+        ExpectBlend(run.Pixel(pass, 400, 300), title, dialog, 255 * (364 - pass) / 60);
 }
 #endif
 
