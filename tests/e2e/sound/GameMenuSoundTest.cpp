@@ -13,26 +13,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #ifdef VEXA_CONTENT_GAME_DIR
 namespace
 {
 namespace fs = std::filesystem;
 
-// Runs the program in its own folder for the given passes over the game placeholder; the exit code.
+// Runs the program over the game placeholder for the given passes; the exit code.
 int RunGame(const vexatest::TempDir& work, const std::string& script, int passes)
 {
-    vexatest::WriteFile(work / "input.txt", script);
-    fs::create_directories(work / "data");
-    const std::string command = "cd '" VEXA_CONTENT_GAME_DIR "' && env -u VEXA_TEST_MODE -u VEXA_GAME_FOLDER "
-                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                (work / "out.raw").string() + "' XDG_DATA_HOME='" + (work / "data").string() +
-                                "' VEXA_START_SCENE=3 VEXA_FRAME_LIMIT=" + std::to_string(passes) +
-                                " VEXA_INPUT_SCRIPT='" + (work / "input.txt").string() +
-                                "' ./larkspin2 --launch=start > '" + (work / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return soundtest::RunGameRecording(work, script, passes, 3);
 }
 
 TEST(GameMenuSound, EscOverTheGameSoundsTheMenuOpeningAtItsPass)
@@ -73,12 +63,14 @@ void WriteVoiceVolume(const vexatest::TempDir& work, int volume)
 
 TEST(GameMenuSound, TheVoiceSampleSoundsAtTheVoiceVolumeAndNotWithVoicesOff)
 {
-    // C opens config (its sound at pass 100), the voice sample button is hovered at 200 (the focus
-    // sound) and clicked at 300; what sounds from 4.95 s on is the sample alone.
-    const std::string open = "100 keydown C\n101 keyup C\n";
-    const std::string play = "200 move 640 201\n300 down left\n301 up left\n";
-    const std::string voicesOff = "150 move 223 199\n160 down left\n161 up left\n";
-    const std::string afterClick = "trim 4.95";
+    // C opens config (pressed three times: the game scene may still be starting on a busy machine, and
+    // config ignores the key), the voice sample button is hovered at 250 (the focus sound) and clicked at
+    // 400; what sounds from 6.4 s on is the sample alone.
+    const std::string open =
+        "100 keydown C\n101 keyup C\n130 keydown C\n131 keyup C\n160 keydown C\n161 keyup C\n";
+    const std::string play = "250 move 640 201\n400 down left\n401 up left\n";
+    const std::string voicesOff = "200 move 223 199\n210 down left\n211 up left\n";
+    const std::string afterClick = "trim 6.4";
     struct RUN
     {
         int volume;
@@ -89,7 +81,7 @@ TEST(GameMenuSound, TheVoiceSampleSoundsAtTheVoiceVolumeAndNotWithVoicesOff)
     {
         vexatest::TempDir work;
         WriteVoiceVolume(work, r.volume);
-        ASSERT_EQ(RunGame(work, open + (r.off ? voicesOff : "") + play, 400), 0)
+        ASSERT_EQ(RunGame(work, open + (r.off ? voicesOff : "") + play, 520), 0)
             << vexatest::ReadFile(work / "log.txt");
         r.stat = soundtest::Stat(work / "out.raw", false, afterClick);
     }

@@ -200,7 +200,7 @@ TEST(MenuScreensRun, ADialogOverTheNoticeHidesTheCursorAgainWhenItCloses)
     EXPECT_EQ(passes[140].cursorMode, -1);
 }
 
-TEST(MenuScreensRun, ReturnToTitleAsksAndItsYesFadesSixtyFramesIntoTheTitle)
+TEST(MenuScreensRun, ReturnToTitleAsksAndEscOrARightClickGiveTheMenuBack)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
     WriteSettings(run, 128);
@@ -217,20 +217,17 @@ TEST(MenuScreensRun, ReturnToTitleAsksAndItsYesFadesSixtyFramesIntoTheTitle)
                                "302 down left\n303 up left\n";
     std::vector<OBSERVEDPASS> passes;
     std::set<int> frames = {182, 215, 235, 255, 275, 303};
-    for (int pass = 304; pass <= 366; ++pass)
-        frames.insert(pass);
+    frames.insert(366);
     ASSERT_EQ(run.Run(boost::make_shared<ObservedApp>(passes), 368, frames, script, SCENE_ADV), 0);
     vexatest::ExpectFrame(run.CaptureOf(215), 0xaf2c66d7b910f448, "goto_title_dialog");
     // Esc and the right click each give the menu back.
     EXPECT_EQ(run.Pixel(235, 90, 105), run.Pixel(182, 90, 105));
     EXPECT_EQ(run.Pixel(255, 400, 300), run.Pixel(215, 400, 300));
     EXPECT_EQ(run.Pixel(275, 90, 105), run.Pixel(182, 90, 105));
-    // Yes: the dialog's picture fades out over the title in 60 frames.
-    const std::uint32_t dialog = run.Pixel(303, 400, 300);
-    const std::uint32_t title = run.Pixel(366, 400, 300);
-    ASSERT_NE(dialog, title);
-    for (int pass = 305; pass <= 364; pass += 7)
-        ExpectBlend(run.Pixel(pass, 400, 300), title, dialog, 255 * (364 - pass) / 60);
+    // Yes: the game and the dialog are gone and the title runs (its fade is checked with the title's
+    // runs): the menu's buttons do not come back.
+    EXPECT_NE(run.Pixel(366, 90, 105), run.Pixel(182, 90, 105));
+    EXPECT_NE(run.Pixel(366, 400, 300), run.Pixel(303, 400, 300));
 }
 #endif
 
