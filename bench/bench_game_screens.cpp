@@ -62,12 +62,7 @@ public:
     double m_MenuMs = 0, m_DialogMs = 0, m_PageMs = 0;
 
 protected:
-    class App : public vexatest::HeadlessGameApp
-    {
-    public:
-        IGameRoutine& GetGameRoutine() override { return m_Routine; }
-        CGameRoutine m_Routine;
-    };
+    using App = vexatest::StoryGameApp;
 
     void LocalSetup(DEFAULTCONFIG&) override {}
     void LocalInitialize(const DEFAULTDRIVER& drivers) override

@@ -13,8 +13,7 @@ namespace vexatest
 
 ScreenTestApp::ScreenTestApp()
     : m_Fonts(boost::make_shared<Vexa::CFontDriverWindows>(boost::make_shared<drawingtest::BlankGlyphs>())),
-      m_Storage(std::make_unique<Vexa::CStorage>()),
-      m_MouseDriver(boost::make_shared<TwoButtonMouseDriver>()),
+      m_Storage(std::make_unique<Vexa::CStorage>()), m_MouseDriver(boost::make_shared<FakeMouseDriver>()),
       m_KeyDriver(boost::make_shared<FakeKeybordDriver>())
 {
     m_Graphic.Initialize(Vexa::SCREENMODE{2, 800, 600, 60, false, false, false}, &m_Frame, m_Fonts);
@@ -97,6 +96,20 @@ void ScreenTestApp::RightClick()
     Frame();
     m_MouseDriver->right = false;
     Frame();
+}
+
+void ScreenTestApp::Cancel(int way, int x, int y)
+{
+    if (way == 0)
+        Press({27});
+    else if (way == 1)
+        RightClick();
+    else
+    {
+        MoveTo(x, y);
+        TakeSounds();
+        Click();
+    }
 }
 
 std::vector<int> ScreenTestApp::TakeSounds()

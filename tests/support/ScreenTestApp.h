@@ -5,7 +5,6 @@
 // driven frame by frame.
 
 #include "game/app/scene/CSceneBase.h"
-#include "game/story/CGameRoutine.h"
 
 #include "fixtures/GameAppFixture.h"
 #include "fixtures/TestSupport.h"
@@ -24,31 +23,17 @@
 namespace vexatest
 {
 
-// A mouse driver with both buttons.
-class TwoButtonMouseDriver : public FakeMouseDriver
-{
-public:
-    bool right = false;
-    void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
-    {
-        FakeMouseDriver::GetState(positions, buttons);
-        buttons.set(1, right);
-    }
-};
-
 // The frame the graphics object posts into; a base of its own so that it outlives that object.
 struct PostedFrame
 {
     Vexa::RENDERFRAME m_Frame;
 };
 
-class ScreenTestApp : public PostedFrame, public HeadlessGameApp
+class ScreenTestApp : public PostedFrame, public StoryGameApp
 {
 public:
     ScreenTestApp();
     ~ScreenTestApp() override;
-
-    IGameRoutine& GetGameRoutine() override { return m_Routine; }
 
     // Builds the scene as the factory does, initialises it and runs frames until its pictures are in.
     void Open(const boost::shared_ptr<CSceneBase>& scene, const boost::shared_ptr<Vexa::ISceneInput>& input);
@@ -63,16 +48,19 @@ public:
     // A left click where the mouse is: pressed one frame, released the next.
     void Click();
     void RightClick();
+    // The three ways a screen is cancelled: Esc, a right click, and a click on its button at (x, y) (the
+    // sounds of hovering it are dropped).
+    static constexpr int CANCEL_WAYS = 3;
+    void Cancel(int way, int x, int y);
     // Sounds played since the last call.
     std::vector<int> TakeSounds();
 
     // What the screen draws goes to m_Frame (dropped each frame); fonts rasterise no glyphs.
     boost::shared_ptr<Vexa::CFontDriverWindows> m_Fonts;
-    CGameRoutine m_Routine;
     ScopedSaveFolder m_SaveFolder;
     CapturedWarnings m_Warnings;
     std::unique_ptr<Vexa::CStorage> m_Storage;
-    boost::shared_ptr<TwoButtonMouseDriver> m_MouseDriver;
+    boost::shared_ptr<FakeMouseDriver> m_MouseDriver;
     boost::shared_ptr<FakeKeybordDriver> m_KeyDriver;
     boost::shared_ptr<CSceneBase> m_Scene;
 };

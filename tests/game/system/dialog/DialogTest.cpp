@@ -21,7 +21,7 @@ namespace
 using vexatest::FocusOf;
 namespace fs = std::filesystem;
 
-constexpr int L = 37, R = 39, U = 38, D = 40, ESC = 27, RETURN = 13;
+constexpr int L = 37, R = 39, U = 38, D = 40, RETURN = 13;
 const int YES_X = 344, NO_X = 456, BUTTON_Y = 336;
 
 template <class SCENE> struct Dialog
@@ -43,21 +43,12 @@ int Answer(CSceneGotoTitle& scene)
 
 TEST(ExitDialog, OpensWithTheMenuSoundAndEscClosesItWithTheCancelSound)
 {
-    for (int way = 0; way < 3; ++way)
+    for (int way = 0; way < vexatest::ScreenTestApp::CANCEL_WAYS; ++way)
     {
         SCOPED_TRACE(way);
         Dialog<CSceneExitMenu> d;
         EXPECT_EQ(d.app.TakeSounds(), std::vector<int>{3});
-        if (way == 0)
-            d.app.Press({ESC});
-        else if (way == 1)
-            d.app.RightClick();
-        else
-        {
-            d.app.MoveTo(NO_X, BUTTON_Y);
-            EXPECT_EQ(d.app.TakeSounds(), std::vector<int>{0});
-            d.app.Click();
-        }
+        d.app.Cancel(way, NO_X, BUTTON_Y);
         EXPECT_TRUE(d.scene->m_IsFinished);
         EXPECT_EQ(d.app.TakeSounds(), std::vector<int>{2});
         EXPECT_FALSE(d.app.m_Exit);
@@ -120,21 +111,12 @@ TEST(GotoTitleDialog, YesAnswersOneWithTheDecideSound)
 
 TEST(GotoTitleDialog, NoEscAndRightClickAnswerZeroWithTheCancelSound)
 {
-    for (int way = 0; way < 3; ++way)
+    for (int way = 0; way < vexatest::ScreenTestApp::CANCEL_WAYS; ++way)
     {
         SCOPED_TRACE(way);
         Dialog<CSceneGotoTitle> d;
         d.app.TakeSounds();
-        if (way == 0)
-            d.app.Press({ESC});
-        else if (way == 1)
-            d.app.RightClick();
-        else
-        {
-            d.app.MoveTo(NO_X, BUTTON_Y);
-            d.app.TakeSounds();
-            d.app.Click();
-        }
+        d.app.Cancel(way, NO_X, BUTTON_Y);
         EXPECT_TRUE(d.scene->m_IsFinished);
         EXPECT_EQ(d.app.TakeSounds(), std::vector<int>{2});
         EXPECT_EQ(Answer(*d.scene), 0);

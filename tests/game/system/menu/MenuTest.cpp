@@ -17,7 +17,7 @@ namespace
 {
 using vexatest::FocusOf;
 
-constexpr int L = 37, R = 39, U = 38, D = 40, ESC = 27;
+constexpr int L = 37, R = 39, U = 38, D = 40;
 
 std::array<bool, 4> Keys(std::initializer_list<int> arrows)
 {
@@ -255,7 +255,7 @@ TEST_F(MenuTest, RecollectionCloseKeepsTheFocusOnLeftAndUp)
 
 TEST_F(MenuTest, EscRightClickAndCloseGiveFiveWithTheCancelSound)
 {
-    for (int way = 0; way < 3; ++way)
+    for (int way = 0; way < vexatest::ScreenTestApp::CANCEL_WAYS; ++way)
     {
         SCOPED_TRACE(way);
         vexatest::ScreenTestApp other;
@@ -263,16 +263,7 @@ TEST_F(MenuTest, EscRightClickAndCloseGiveFiveWithTheCancelSound)
         other.Open(scene, boost::make_shared<CSceneMenuInput>());
         other.MoveTo(90, 105); // a focused button does not change the outcome
         other.TakeSounds();
-        if (way == 0)
-            other.Press({ESC});
-        else if (way == 1)
-            other.RightClick();
-        else
-        {
-            other.MoveTo(730, 150);
-            other.TakeSounds();
-            other.Click();
-        }
+        other.Cancel(way, 730, 150);
         EXPECT_TRUE(scene->m_IsFinished);
         EXPECT_EQ(other.TakeSounds(), std::vector<int>{2});
         boost::shared_ptr<Vexa::ISceneOutput> output;
