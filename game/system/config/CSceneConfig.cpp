@@ -105,14 +105,9 @@ const RADIOROW* RadioRow(int id)
     return nullptr;
 }
 
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : v > hi ? hi : v;
-}
-
 void SetSliderQuietly(CGUISliderVH& slider, int value)
 {
-    slider.InitValue(Clamp(value, slider.GetMinimum(), slider.GetMinimum() + slider.GetRange()));
+    slider.InitValue(std::clamp(value, slider.GetMinimum(), slider.GetMinimum() + slider.GetRange()));
 }
 } // namespace
 
@@ -230,11 +225,11 @@ void CSceneConfigImpl::Apply()
 void CSceneConfigImpl::SetMixer(const CONFIGDATA& copy)
 {
     CSound& sound = m_pApp->GetSound();
-    sound.SetMasterVolume(Clamp(copy.masterVolume * 100, 0, CSound::VOLUME_MAX));
+    sound.SetMasterVolume(std::clamp(copy.masterVolume * 100, 0, CSound::VOLUME_MAX));
     sound.SetMasterMute(!copy.isMasterOn);
     for (int i = 1; i < 4; ++i)
     {
-        sound.SetVolume(TYPES[i], Clamp(copy.*VOLUMES[i] * 100, 0, CSound::VOLUME_MAX));
+        sound.SetVolume(TYPES[i], std::clamp(copy.*VOLUMES[i] * 100, 0, CSound::VOLUME_MAX));
         sound.SetMute(TYPES[i], !(copy.*SWITCHES[i]));
     }
 }

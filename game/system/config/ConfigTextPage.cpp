@@ -9,6 +9,8 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Graphic/CGraphicEx.h"
 
+#include <algorithm>
+
 using namespace Vexa;
 
 namespace
@@ -26,10 +28,6 @@ constexpr int MAX_SPEED = 50, MAX_WAIT = 20, MAX_ALPHA = 255;
 const SIZE2DI ENTRY_CELL{12, 24};
 const SIZE2DI PREVIEW_CELL{15, 30};
 
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : v > hi ? hi : v;
-}
 } // namespace
 
 mstring ConfigPreviewText()
@@ -95,17 +93,17 @@ void CSceneConfigImpl::RefreshPage1()
     if (CGUISliderVH* speed = Slider(ID_SPEED))
     {
         speed->SetRange(MAX_SPEED);
-        speed->InitValue(Clamp(MAX_SPEED - m_Work.textSpeed, 0, MAX_SPEED));
+        speed->InitValue(std::clamp(MAX_SPEED - m_Work.textSpeed, 0, MAX_SPEED));
     }
     if (CGUISliderVH* wait = Slider(ID_WAIT))
     {
         wait->SetRange(MAX_WAIT);
-        wait->InitValue(Clamp(MAX_WAIT - m_Work.autoWait, 0, MAX_WAIT));
+        wait->InitValue(std::clamp(MAX_WAIT - m_Work.autoWait, 0, MAX_WAIT));
     }
     if (CGUISliderVH* alpha = Slider(ID_ALPHA))
     {
         alpha->SetRange(MAX_ALPHA);
-        alpha->InitValue(Clamp(m_Work.windowAlpha, 0, MAX_ALPHA));
+        alpha->InitValue(std::clamp(m_Work.windowAlpha, 0, MAX_ALPHA));
     }
     ShowFont(m_Work.fontIndex);
     ResetPreview();
@@ -127,7 +125,7 @@ void CSceneConfigImpl::ScrollFontList(int top)
     const int n = static_cast<int>(m_Fonts.size());
     const int entries = static_cast<int>(m_Radios.size());
     // Only a top that keeps every entry on a face of the list.
-    top = Clamp(top, 0, std::max(0, n - entries));
+    top = std::clamp(top, 0, std::max(0, n - entries));
     CGraphic& graphic = m_pApp->GetGraphic();
     for (int k = 0; k < entries; ++k)
     {
@@ -136,7 +134,7 @@ void CSceneConfigImpl::ScrollFontList(int top)
             look->m_Font = graphic.CreateFont(ENTRY_CELL, m_Fonts[static_cast<std::size_t>(top + k)]);
         entry.SetCheck(false);
     }
-    bar.InitValue(Clamp(top, bar.GetMinimum(), bar.GetMinimum() + bar.GetRange()));
+    bar.InitValue(std::clamp(top, bar.GetMinimum(), bar.GetMinimum() + bar.GetRange()));
 }
 
 void CSceneConfigImpl::ShowFont(int i)
@@ -174,7 +172,7 @@ void CSceneConfigImpl::ResetPreview()
 int CSceneConfigImpl::PreviewCharacters() const
 {
     const mstring text = ConfigPreviewText();
-    const int shown = Clamp(m_Reveal.GetValue(), 0, static_cast<int>(text.size()));
+    const int shown = std::clamp(m_Reveal.GetValue(), 0, static_cast<int>(text.size()));
     int count = 0;
     for (int i = 0; i < shown; ++i)
         count += text[static_cast<std::size_t>(i)] == '\n' ? 0 : 1;
@@ -255,7 +253,7 @@ void CSceneConfigImpl::OnPage1Message(int id, GUIMESSAGE message)
 void CSceneConfigImpl::DrawPage1(CGraphic& graphic)
 {
     graphic.DrawTexture(m_PageTexture, POINT2DF{80, 389}, RECT2DI{0, 540, 646, 107}, POINT2DF{0, 0},
-                        static_cast<std::uint8_t>(Clamp(m_Work.windowAlpha, 0, 255)));
+                        static_cast<std::uint8_t>(std::clamp(m_Work.windowAlpha, 0, 255)));
     graphic.DrawTexture(m_PageTexture, POINT2DF{30, 17}, RECT2DI{0, 0, 756, 539}, POINT2DF{0, 0}, 255);
     graphic.DrawTexture(m_PageTexture, POINT2DF{214, 530}, RECT2DI{755, 500, 190, 60}, POINT2DF{0, 0}, 255);
     m_GUI.Draw(graphic);
