@@ -229,6 +229,31 @@ TEST(MenuScreensRun, ReturnToTitleAsksAndEscOrARightClickGiveTheMenuBack)
     EXPECT_NE(run.Pixel(366, 90, 105), run.Pixel(182, 90, 105));
     EXPECT_NE(run.Pixel(366, 400, 300), run.Pixel(303, 400, 300));
 }
+TEST(MenuScreensRun, TheSaveEntryLeadsToTheSaveScreenAndBackUnderEightFrameFades)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    WriteSettings(run, 200);
+    WriteFixtureSave();
+    // The save entry at 193; the save screen's cancel (Esc) at 230 gives the menu back.
+    const std::string script = LOAD_AND_MENU +
+                               "190 move 90 105\n192 down left\n193 up left\n230 keydown Escape\n"
+                               "231 keyup Escape\n";
+    std::set<int> frames = {182, 250};
+    for (int pass = 193; pass <= 203; ++pass)
+        frames.insert(pass);
+    for (int pass = 230; pass <= 240; ++pass)
+        frames.insert(pass);
+    ASSERT_EQ(run.Run(252, frames, script, SCENE_ADV), 0);
+    const std::uint32_t menu = run.Pixel(193, 400, 300);
+    const std::uint32_t save = run.Pixel(203, 400, 300);
+    ASSERT_NE(menu, save);
+    for (int pass = 194; pass <= 202; ++pass)
+        ExpectBlend(run.Pixel(pass, 400, 300), menu, save, 255 * (pass - 194) / 8);
+    EXPECT_EQ(run.Pixel(230, 400, 300), save);
+    for (int pass = 231; pass <= 239; ++pass)
+        ExpectBlend(run.Pixel(pass, 400, 300), save, menu, 255 * (pass - 231) / 8);
+    EXPECT_EQ(run.Pixel(250, BAND_X, BAND_Y), run.Pixel(182, BAND_X, BAND_Y));
+}
 #endif
 
 } // namespace
