@@ -1,13 +1,14 @@
 #pragma once
-// An application for tests of one system screen: the headless application with the game routine's
-// record (cards, story variables), a storage core (pictures that are not there fail to load and count
-// as loaded, with a warning), fonts without glyphs, a mouse and keyboard the test drives, and the screen
-// driven frame by frame.
+// An application for tests of one system screen, in a working folder of its own: the headless application
+// with the game routine's record (cards, story variables), a storage core (pictures that are not there fail
+// to load and count as loaded, with a warning), fonts without glyphs, a mouse and keyboard the test drives,
+// and the screen driven frame by frame.
 
 #include "game/app/scene/CSceneBase.h"
 
 #include "fixtures/GameAppFixture.h"
 #include "fixtures/TestSupport.h"
+#include "fixtures/WorkingDir.h"
 #include "support/FakeInputDrivers.h"
 #include "support/SaveFolder.h"
 
@@ -23,13 +24,15 @@
 namespace vexatest
 {
 
-// The frame the graphics object posts into; a base of its own so that it outlives that object.
-struct PostedFrame
+// The working folder of the test (where the storage finds the pictures a test places) and the frame the
+// graphics object posts into: a base of their own, so that both outlive the application.
+struct ScreenTestGround
 {
+    ScopedWorkingDir m_Folder;
     Vexa::RENDERFRAME m_Frame;
 };
 
-class ScreenTestApp : public PostedFrame, public StoryGameApp
+class ScreenTestApp : public ScreenTestGround, public StoryGameApp
 {
 public:
     ScreenTestApp();

@@ -1,11 +1,15 @@
 // The roster: entry states from the story variables, the cell layout, and the screen and overlay uses.
 
+#include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneRecords.h"
 #include "game/system/roster/CSceneMeibo.h"
 
 #include "support/ScreenTestApp.h"
+#include "tools/imagewriter/ImageWriter.h"
+#include "vexa/Graphic/DrawingTestSupport.h"
 
 #include <boost/make_shared.hpp>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -95,6 +99,50 @@ TEST(Roster, TheOverlayTakesNoInputAndPlaysNothing)
     app.Click();
     EXPECT_FALSE(scene->m_IsFinished);
     EXPECT_TRUE(app.TakeSounds().empty());
+}
+
+// The parts picture in the test's working folder, where the storage finds it.
+void PlaceRosterPicture(vexatest::ScreenTestApp& app)
+{
+    imagewriter::Image image;
+    image.width = 940;
+    image.height = 990;
+    image.rgba.assign(static_cast<std::size_t>(940 * 990 * 4), 255);
+    const std::filesystem::path path = app.m_Folder / "system/Meibo/Parts01.png";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(imagewriter::WriteBytes(path, imagewriter::EncodePNG(image, true)));
+}
+
+// The primitives one Draw of the scene posts.
+int DrawCalls(vexatest::ScreenTestApp& app, CSceneMeibo& scene)
+{
+    app.m_Frame.messages.clear();
+    scene.Draw(app.GetGraphic());
+    int calls = 0;
+    for (const std::string& line : drawingtest::Describe(app.m_Frame))
+        calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
+    return calls;
+}
+
+TEST(Roster, EachStateDrawsItsPicturesAndTheOverlayOnlyTheSheetAndEntries)
+{
+    // States 0 (blank face), 1 (blank, face, plate), 2 (and the stamp), 3 and -1 (nothing); the other
+    // fifteen entries blank.
+    const int states[5] = {0, 1, 2, 3, -1};
+    const int entries = 1 + 3 + 4 + 0 + 0 + 15;
+    for (const bool overlay : {true, false})
+    {
+        SCOPED_TRACE(overlay);
+        vexatest::ScreenTestApp app;
+        PlaceRosterPicture(app);
+        for (int i = 0; i < 5; ++i)
+            app.m_Routine.GetImpl().m_StoryVariables[200 + i] = states[i];
+        auto scene = Open(app, overlay);
+        ASSERT_FALSE(IsStillLoading(scene->GetImpl().m_Parts));
+        ASSERT_EQ(scene->GetImpl().m_Parts.GetSize().w, 940);
+        // The sheet and the entries; the screen use adds the dimming and the close button.
+        EXPECT_EQ(DrawCalls(app, *scene), 1 + entries + (overlay ? 0 : 2));
+    }
 }
 
 } // namespace
