@@ -294,4 +294,19 @@ TEST_F(MenuTest, TheBandTakesTheOpacityStoredWhenTheMenuOpened)
     EXPECT_EQ(Impl().m_WindowAlpha, 200);
 }
 
+TEST_F(MenuTest, ASeventhCardRunsOffTheRowWithNoHelpText)
+{
+    Open({20, 21, 22, 23, 24, 25, 26});
+    ASSERT_EQ(Impl().m_CardButtons.size(), 7u);
+    EXPECT_EQ(Impl().m_CardButtons[6].GetID(), 13);
+    EXPECT_EQ(Impl().m_CardButtons[6].GetPosition().x, 790);
+    app.MoveTo(790, 305);
+    EXPECT_EQ(Focus(), 13);
+    EXPECT_TRUE(Impl().m_HelpText.empty());
+    EXPECT_EQ(app.TakeSounds(), std::vector<int>{0});
+    // No key map entry either.
+    app.Press({U});
+    EXPECT_EQ(Focus(), 13);
+}
+
 } // namespace
