@@ -404,8 +404,17 @@ TEST_F(ConfigTest, SlidersShowSpeedAndWaitReversed)
     EXPECT_EQ(Impl().m_Work.textSpeed, 4);
     EXPECT_EQ(Impl().m_Reveal.step, 4 * 22);
     EXPECT_LE(Impl().m_Reveal.nowstep, 2);
+    // The opacity slider changes the window sample only: the preview runs on.
+    app.MoveTo(437 + 250, 338);
+    ASSERT_EQ(Focus(), 32);
+    app.Frames(20);
+    const int before = Impl().m_Reveal.nowstep;
+    app.Press({L});
+    EXPECT_EQ(Impl().m_Work.windowAlpha, 254);
+    EXPECT_EQ(Impl().m_Reveal.nowstep, before + 2);
     app.Press({ESC});
     EXPECT_EQ(Record().textSpeed, 4);
+    EXPECT_EQ(Record().windowAlpha, 254);
 }
 
 TEST_F(ConfigTest, WithNoFacesNothingIsShownAndTheStoredFaceStays)
