@@ -64,13 +64,14 @@ void WriteVoiceVolume(const vexatest::TempDir& work, int volume)
 TEST(GameMenuSound, TheVoiceSampleSoundsAtTheVoiceVolumeAndNotWithVoicesOff)
 {
     // C opens config (pressed three times: the game scene may still be starting on a busy machine, and
-    // config ignores the key), the voice sample button is hovered at 250 (the focus sound) and clicked at
-    // 400; what sounds from 6.4 s on is the sample alone.
+    // config ignores the key); the voices switch goes off at 300 where it is turned off; the voice sample
+    // button is hovered at 360 (the focus sound) and clicked at 700. What sounds from 10.67 s on (40
+    // passes before the click, the focus sound long over even when passes lag behind) is the sample.
     const std::string open =
         "100 keydown C\n101 keyup C\n130 keydown C\n131 keyup C\n160 keydown C\n161 keyup C\n";
-    const std::string play = "250 move 640 201\n400 down left\n401 up left\n";
-    const std::string voicesOff = "200 move 223 199\n210 down left\n211 up left\n";
-    const std::string afterClick = "trim 6.4";
+    const std::string play = "360 move 640 201\n700 down left\n701 up left\n";
+    const std::string voicesOff = "290 move 223 199\n300 down left\n301 up left\n";
+    const std::string afterClick = "trim 10.67";
     struct RUN
     {
         int volume;
@@ -81,7 +82,7 @@ TEST(GameMenuSound, TheVoiceSampleSoundsAtTheVoiceVolumeAndNotWithVoicesOff)
     {
         vexatest::TempDir work;
         WriteVoiceVolume(work, r.volume);
-        ASSERT_EQ(RunGame(work, open + (r.off ? voicesOff : "") + play, 520), 0)
+        ASSERT_EQ(RunGame(work, open + (r.off ? voicesOff : "") + play, 800), 0)
             << vexatest::ReadFile(work / "log.txt");
         r.stat = soundtest::Stat(work / "out.raw", false, afterClick);
     }
