@@ -375,6 +375,9 @@ void CAdventureEngine::Update()
         m_IsVoiceStarted = true;
     }
 
+    // An ended script has nothing left to wait for (the scene stops updating it).
+    if (IsMainTaskEnded())
+        return;
     switch (m_State)
     {
     case STATE_RUN:
