@@ -9,6 +9,7 @@
 #include "game/adv/script/CAdventureEngine.h"
 #include "game/adv/ui/UITestBench.h"
 #include "game/story/CGameRoutine.h"
+#include "vexa/Auxiliary/FileIO/DiskPath.h"
 
 #include <filesystem>
 #include <set>
@@ -114,6 +115,14 @@ struct EngineRun
         Frame();
     }
     void MoveTo(int x, int y) { bench.Move(x, y); }
+
+    // Writes a file at a game path ("voice\\v000000007.ogg") under its disk name.
+    void Place(const Vexa::mstring& gamePath, const std::string& bytes)
+    {
+        const std::filesystem::path path = dir.Path() / Vexa::ToDiskPath(gamePath);
+        std::filesystem::create_directories(path.parent_path());
+        vexatest::WriteFile(path, bytes);
+    }
 
     std::string Text() const { return Vexa::String::ToSJIS(engine.m_TextWindow.GetText()); }
     int Int(int number) const { return ScriptExpression::ToInt(engine.GetVariable(number)); }
