@@ -34,6 +34,36 @@ CTextWindow::TEXTDATA RunOfPiece(const CTextWindow::TEXTDATA& piece)
     return run;
 }
 
+// The code of a tag among those the look-ahead reads, 0 for every other: compared here by name, as
+// the command table would find them, without a look-up of every passed tag.
+int LookAheadCode(const Vexa::mstring& tag)
+{
+    static const struct
+    {
+        const char* name;
+        std::size_t size;
+        int code;
+    } CODES[] = {{"pw", 2, CODE_PW},     {"text", 4, CODE_TEXT},         {"name", 4, CODE_NAME},
+                 {"font", 4, CODE_FONT}, {"namefont", 8, CODE_NAMEFONT}, {"textfont", 8, CODE_TEXTFONT}};
+    if (tag.size() <= 1)
+        return 0;
+    const ScriptText::mstring_view name = ScriptText::RawTagName(tag);
+    for (const auto& entry : CODES)
+    {
+        if (name.size() != entry.size)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < entry.size && same; ++i)
+        {
+            const Vexa::mchar c = name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i];
+            same = c == static_cast<Vexa::mchar>(entry.name[i]);
+        }
+        if (same)
+            return entry.code;
+    }
+    return 0;
+}
+
 bool HasRuby(const Vexa::mstring& text)
 {
     return text.find('{') != Vexa::mstring::npos;
@@ -86,11 +116,18 @@ void CAdventureEngine::MeasurePage()
             break;
         int w = 0;
         int h = 0;
-        switch (GetCommandCodeOfTag(tag))
+        switch (LookAheadCode(tag))
         {
         case CODE_TEXT:
-            pending += ExpandText(m_MainTask, GetTagText(tag));
+        {
+            // Only a variable changes the main task's text when expanded.
+            const Vexa::mstring text = GetTagText(tag);
+            if (text.find('[') == Vexa::mstring::npos)
+                pending += text;
+            else
+                pending += ExpandText(m_MainTask, text);
             break;
+        }
         case CODE_NAME:
         {
             // As the Name command sets it, so that the layout and the drawn name agree.
