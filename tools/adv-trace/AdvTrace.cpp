@@ -15,6 +15,7 @@
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 #include "vexa/FrameWork/Windows/IGameThread.h"
 #include "vexa/Graphic/CGraphicEx.h"
+#include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
 #include "vexa/Sound/CBGMPlayer.h"
@@ -23,11 +24,14 @@
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace AdvTrace
 {
@@ -304,6 +308,25 @@ protected:
         m_Engine->Initialize(info);
         AdvCommands::RegisterAdvCommands(*m_Engine);
         m_Engine->ApplySettings(m_Options.settings);
+        // The window pictures stay loaded for the whole run, so that a TEXTWINDOW reloading one does not
+        // stop the frames for as long as the storage thread takes: a frame number names the same picture
+        // on every run.
+        for (const char* name : {"system\\adv\\window01.png", "system\\adv\\window02.png"})
+        {
+            const Vexa::mstring picture = Vexa::String::FromASCII(name);
+            if (Vexa::CFileRead::IsExist(picture))
+                m_Pictures.emplace_back().LoadFile(picture);
+        }
+        const auto loading = [this]
+        {
+            bool any = m_Engine->m_TextWindow.GetWindowPicture().IsLoading();
+            for (Vexa::CTextureFile& picture : m_Pictures)
+                any = picture.IsLoading() || any;
+            return any;
+        };
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (loading() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
         m_Pacing.SetTimer(boost::make_shared<Vexa::CTimer_timeGetTime>());
         m_Pacing.Reset();
@@ -337,6 +360,7 @@ protected:
         if (m_Engine)
             PrintState(*m_Engine, m_Out);
         // Handles go before the front ends they report to.
+        m_Pictures.clear();
         m_Engine.reset();
         m_Graphic.reset();
         m_Sound.reset();
@@ -358,6 +382,7 @@ private:
     Vexa::CBGMPlayer m_BGM;
     CGameRoutine m_Routine;
     std::unique_ptr<CAdventureEngine> m_Engine;
+    std::list<Vexa::CTextureFile> m_Pictures;
     std::set<int> m_Read;
     Vexa::CFrameRateController m_Pacing;
 };

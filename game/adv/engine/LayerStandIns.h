@@ -5,6 +5,7 @@
 
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/Graphic/CCamera.h"
+#include "vexa/Graphic/MatrixMath.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
@@ -116,7 +117,8 @@ public:
     int m_Height = 600;
 };
 
-// Stand-in: the scene camera at rest.
+// Stand-in: the scene camera at rest, seen as its depth 0: one unit a screen pixel, x to the right
+// from the left edge, y upward from the bottom edge.
 class CSceneCamera
 {
 public:
@@ -124,6 +126,10 @@ public:
     {
         m_Width = width;
         m_Height = height;
+        m_Camera.m_View = Vexa::IdentityMatrix();
+        m_Camera.m_IsViewValid = true;
+        m_Camera.m_Projection = Vexa::MakeOrthoFrustumMatrix(0, static_cast<float>(width), 0,
+                                                             static_cast<float>(height), -1000, 1000);
     }
     void Update() {}
     Vexa::CCamera& GetCamera() { return m_Camera; }
