@@ -141,6 +141,38 @@ TEST_F(SoundCommandsTest, MusicTracksAreRememberedAndHeard)
     EXPECT_EQ(run->engine.m_BGMTrack, -1) << "after the fade";
 }
 
+TEST_F(SoundCommandsTest, MusicStartsFromItsStartOrItsListedLoopPosition)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"5", 0}, {"5,-1", 700}, {"5,0,0", 0}, {"5,300", 0}, {"6,-1", 0}};
+    for (const auto& [args, position] : cases)
+    {
+        auto run = Run(std::string("<BgmPlay ") + args + "><Wait 100000>");
+        run->Start();
+        EXPECT_EQ(player.m_Position, position) << args;
+        EXPECT_EQ(run->engine.m_BGMTrack, args[0] - '0') << args;
+    }
+}
+
+TEST_F(SoundCommandsTest, RestoredEffectsTakeTheirVolumeAndLoopOnceLoaded)
+{
+    auto run = Run("<SELoad a,1><SELoad b,1><Wait 100000>");
+    run->Start();
+    auto resume = boost::make_shared<CAdventureEngine::RESUMEDATA>();
+    resume->soundEffects = {{A("a"), true, 12000}, {A("b"), false, 2500}, {A("c"), true, 5000}};
+    run->engine.m_ResumeData = resume;
+    run->engine.m_LoadWaitMode = 3;
+    WaitSlot(*run, "a");
+    WaitSlot(*run, "b");
+    run->Frame();
+    EXPECT_FALSE(run->engine.m_ResumeData);
+    EXPECT_EQ(run->engine.GetSE(A("a")).sound.GetVolume(), 10000) << "clamped";
+    EXPECT_TRUE(run->engine.GetSE(A("a")).sound.IsPlaying());
+    EXPECT_EQ(run->engine.GetSE(A("b")).sound.GetVolume(), 2500);
+    EXPECT_FALSE(run->engine.GetSE(A("b")).sound.IsPlaying());
+    EXPECT_FALSE(run->engine.GetSE(A("c")).sound.HasFile()) << "a slot made for the record";
+}
+
 TEST_F(SoundCommandsTest, WaitBGMEndsWhenTheMusicStopsPassesOrLoopsBack)
 {
     struct CASE

@@ -194,6 +194,13 @@ TEST(TextCommandsTest, MenuOrCardMenuWithNothingToChooseGoesOnWithMinusOne)
         EXPECT_EQ(run.Int(10), 1) << script << ": the main task ran on";
         EXPECT_EQ(run.engine.m_State, CAdventureEngine::STATE_RUN) << script;
     }
+    // A card-menu wait restored without a card ends on its first frame too.
+    EngineRun cards("<Wait 17><Calc 10,1><Wait 100000>");
+    cards.Start();
+    cards.engine.m_State = CAdventureEngine::STATE_CARDMENU;
+    cards.Frame();
+    EXPECT_EQ(cards.Int(2), -1);
+    EXPECT_EQ(cards.Int(10), 1);
     // A menu wait restored without a choice ends on its first frame.
     EngineRun run("<Wait 17><Calc 10,1><Wait 100000>");
     run.Start();

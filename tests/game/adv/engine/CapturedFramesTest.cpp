@@ -22,9 +22,9 @@ struct CAPTURE
     std::uint64_t hash;
 };
 
-// Runs the demo script with the input, capturing the frames, and compares them.
-void RunCapturing(const char* script, const std::string& input, int frames,
-                  const std::vector<CAPTURE>& captures)
+// Runs the demo script with the input, capturing the frames, and compares them; the trace printed.
+std::string RunCapturing(const char* script, const std::string& input, int frames,
+                         const std::vector<CAPTURE>& captures)
 {
     vexatest::TempDir folder;
     vexatest::WriteFile(folder.Path() / "input.txt", input);
@@ -40,13 +40,14 @@ void RunCapturing(const char* script, const std::string& input, int frames,
                                            std::to_string(frames), script},
                                           out, err);
     platform::capture::SetCaptureOptions(platform::capture::CaptureOptions());
-    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_EQ(code, 0) << err.str();
     for (const CAPTURE& c : captures)
     {
         char file[32];
         std::snprintf(file, sizeof file, "frame%05d.png", c.frame);
         vexatest::ExpectFrame(folder.Path() / file, c.hash, std::string("adveng_") + c.name);
     }
+    return out.str();
 }
 } // namespace
 
@@ -70,11 +71,15 @@ TEST(AdventureEngineCaptureTest, ChoiceMenuOverThePage)
     RunCapturing("script\\script9012.txt", "0 move 400 10\n", 40, {{38, "choices", 0x975610980db710f3}});
 }
 
-TEST(AdventureEngineCaptureTest, CardMenuChoosing)
+TEST(AdventureEngineCaptureTest, CardMenuChoosingAndTheChosenCardInVariableTwo)
 {
-    // Two held cards, 130 apart around the centre; the pointer over the first once they are dealt.
-    RunCapturing("script\\script9013.txt", "0 move 10 10\n140 move 335 305\n", 152,
-                 {{150, "cards_choosing", 0x45ae9c5d17b719a7}});
+    // Two held cards, 130 apart around the centre; the pointer over the first once they are dealt, a
+    // click on it, and the menu ends after the chosen card's animation.
+    const std::string trace =
+        RunCapturing("script\\script9013.txt", "0 move 10 10\n140 move 335 305\n160 down left\n161 up left\n",
+                     600, {{150, "cards_choosing", 0x45ae9c5d17b719a7}});
+    EXPECT_NE(trace.find("var\t2\tinteger\t1\n"), std::string::npos) << trace.substr(trace.size() - 300);
+    EXPECT_NE(trace.find("\tstate\t2\t"), std::string::npos) << "the text after the menu waits for its page";
 }
 
 #endif
