@@ -7,6 +7,7 @@
 #include "game/adv/script/CAdventureEngine.h"
 
 #include "bench/BenchReporter.h"
+#include "bench/RecordingScene.h"
 #include "tests/fixtures/WorkingDir.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -28,19 +29,11 @@ using namespace Vexa;
 
 constexpr double FRAME_US = 1e6 / 60.0;
 
-struct Scene
+// The recording graphic with a mouse and keyboard that no driver moves.
+struct Scene : vexabench::RecordingScene
 {
-    RENDERFRAME frame;
-    boost::shared_ptr<CFontDriverWindows> fonts = boost::make_shared<CFontDriverWindows>();
-    CGraphic graphic;
     CMouse mouse;
     CKeybord keybord;
-
-    Scene()
-    {
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, fonts);
-        frame.messages.clear();
-    }
 };
 
 void Write(const std::filesystem::path& path, const std::string& bytes)

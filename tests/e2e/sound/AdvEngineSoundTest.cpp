@@ -6,11 +6,6 @@
 #include "game/adv/engine/EngineRun.h"
 #include "support/SoundFixtures.h"
 #include "tools/soundwriter/SoundWriter.h"
-#include "vexa/Auxiliary/CTimer_timeGetTime.h"
-#include "vexa/Sound/CSound.h"
-#include "vexa/Sound/Core/CSoundCore.h"
-#include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
-#include "vexa/Storage/CStorage.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -24,16 +19,7 @@ TEST(AdvEngineSoundTest, VoiceAndEffectAreHeardInTheirTimeWindows)
     vexatest::TempDir work;
     const auto raw = work.Path() / "adv.raw";
     {
-        soundtest::DiskAudio disk(raw);
-        CStorage storage;
-        storage.Initialize();
-        CSoundCore core;
-        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8()),
-                        boost::shared_ptr<ITimer>(new CTimer_timeGetTime), PCMFORMAT{2, 44100, 16});
-        CSound sound;
-        sound.SetMasterVolume(10000);
-        for (SOUNDTYPE type : {SOUNDTYPE_SE, SOUNDTYPE_VOICE})
-            sound.SetVolume(type, 10000);
+        soundtest::DiskSoundEngine engine(raw, {SOUNDTYPE_SE, SOUNDTYPE_VOICE});
         {
             enginetest::EngineRun run(
                 "<SELoad a,1><LoadWait 2><TEXTSPEED 0><Text 7 hi><Wait 1000><SEPlay a,1>"
