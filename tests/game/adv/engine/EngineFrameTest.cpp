@@ -381,6 +381,17 @@ TEST(EngineFrameTest, SceneFadeStepsEachSharedLayerOnceAFrame)
     EXPECT_EQ(kept->m_UpdateCount, 5) << "held by both lists, stepped once a frame";
     EXPECT_EQ(gone->m_UpdateCount, 5) << "held only by the fade's list";
     EXPECT_EQ(fade->alpha.nowstep, 5);
+    // Drawn: the old layers into the fade's picture, then that picture over the current layers.
+    fade->texture.Create(Vexa::SIZE2DI{800, 600});
+    fade->depth.Create(fade->texture.GetTextureSize(), Vexa::PIXELFORMAT_D16);
+    const auto drawCalls = [&]()
+    {
+        run.bench.g.Clear();
+        run.engine.Draw(run.bench.g.graphic);
+        return uitest::DrawCalls(run.bench.g.frame);
+    };
+    const int fading = drawCalls();
     run.Frames(6);
     EXPECT_FALSE(run.engine.m_SceneFade) << "dropped once its counter ended";
+    EXPECT_EQ(fading, drawCalls() + 1);
 }
