@@ -63,7 +63,7 @@ std::string PageTags()
     {
         std::string text = Japanese(12, line * 30);
         if (line < 2)
-            text += "{" + Japanese(1, 7) + "\\\x82\xa9\x82\xf1}";
+            text.append("{").append(Japanese(1, 7)).append("\\\x82\xa9\x82\xf1}");
         text += Japanese(line < 2 ? 17 : 18, line * 30 + 13);
         tags += "<Text " + text + (line < 3 ? "\n" : "") + ">";
     }

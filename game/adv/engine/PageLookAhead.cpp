@@ -120,19 +120,32 @@ void CAdventureEngine::MeasurePage()
         {
         case CODE_TEXT:
         {
-            // Only a variable changes the main task's text when expanded.
-            const Vexa::mstring text = GetTagText(tag);
-            if (text.find('[') == Vexa::mstring::npos)
-                pending += text;
+            // The text of the tag as GetTagText gives it; only a variable changes the main task's text
+            // when expanded, so a plain one is appended as it stands.
+            const std::size_t blank = tag.rfind(static_cast<Vexa::mchar>(' '));
+            if (blank == Vexa::mstring::npos || blank + 2 > tag.size())
+                break;
+            const ScriptText::mstring_view text(tag.data() + blank + 1, tag.size() - blank - 2);
+            if (text.find('[') == ScriptText::mstring_view::npos)
+                pending.append(text.data(), text.size());
             else
-                pending += ExpandText(m_MainTask, text);
+                pending += ExpandText(m_MainTask, Vexa::mstring(text));
             break;
         }
         case CODE_NAME:
         {
-            // As the Name command sets it, so that the layout and the drawn name agree.
-            const CScriptCommand command = MakeCommand(tag);
-            name = command.args.empty() ? Vexa::mstring() : ExpandText(m_MainTask, command.args[0]);
+            // As the Name command sets it (its first argument expanded), so that the layout and the
+            // drawn name agree.
+            std::size_t after = 0;
+            ScriptText::FirstToken(tag, after);
+            m_LookAheadTokens.clear();
+            ScriptText::SplitTokens(tag, after, m_LookAheadTokens);
+            if (m_LookAheadTokens.empty())
+                name.clear();
+            else if (m_LookAheadTokens[0].find('[') == Vexa::mstring::npos)
+                name = m_LookAheadTokens[0];
+            else
+                name = ExpandText(m_MainTask, m_LookAheadTokens[0]);
             break;
         }
         case CODE_NAMEFONT:

@@ -333,6 +333,8 @@ private:
     bool IsAnySlotLoading();
     void DrawLayers(Vexa::CGraphic& graphic, int flag);
 
+    // Kept between look-aheads, so that reading a page's names allocates no list.
+    std::vector<Vexa::mstring> m_LookAheadTokens;
     std::array<const CommandEntry*, COMMAND_LAST + 1> m_Entries{};
     std::array<CommandHandler, COMMAND_LAST + 1> m_Handlers;
     std::map<Vexa::mstring, SCRIPTFILE> m_ScriptFiles;
