@@ -272,3 +272,34 @@ TEST_F(SoundCommandsTest, AutoModeWaitsForTheVoiceToEnd)
     run->Frame();
     EXPECT_EQ(run->Text(), "next");
 }
+
+TEST_F(SoundCommandsTest, MusicFadeTakes100MsWhileSkippingWhateverItsTime)
+{
+    const std::string ogg = soundwriter::EncodeOgg({2, 44100, vexatest::Sine(2, 44100, 44100, 300.0, 0.3)});
+    for (const bool skipping : {true, false})
+    {
+        auto run = Run("<BgmPlay 5><Wait 17><BgmFade 1000><Wait 100000>", true);
+        run->Place(A("bgm\\t5.ogg"), ogg);
+        const std::size_t streams = world.driver->buffers.size() + 1;
+        run->Start();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (world.driver->buffers.size() < streams && std::chrono::steady_clock::now() < limit)
+        {
+            player.Update();
+            world.timer->Step(10);
+        }
+        ASSERT_EQ(world.driver->buffers.size(), streams);
+        player.Update();
+        world.timer->Step(10);
+        soundtest::FakeBuffer* music = world.driver->Last();
+        EXPECT_EQ(music->volume, 10000);
+        run->bench.Key(VK_CONTROL, skipping);
+        run->Frame();
+        EXPECT_EQ(run->engine.m_BGMTrack, -1);
+        player.Update();
+        world.timer->Run(150);
+        EXPECT_EQ(music->volume == 0, skipping) << (skipping ? "skipping: faded out" : "still fading");
+        player.Stop();
+        player.Update();
+    }
+}
