@@ -303,3 +303,18 @@ TEST_F(SoundCommandsTest, MusicFadeTakes100MsWhileSkippingWhateverItsTime)
         player.Update();
     }
 }
+
+TEST_F(SoundCommandsTest, EffectPlayedInTheFrameOfItsLoadIsNotHeard)
+{
+    // A long effect: its load outlasts the commands of the frame by far.
+    auto run = Run("<SELoad long,2><SEPlay long,1><Calc 10,1><Wait 17><Wait 100000>");
+    run->Place(A("long.wav"), soundwriter::EncodePCMWAVE(
+                                  2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 441000, 440, 0.3))));
+    run->Place(A("system\\soundlist.txt"), "#se 1,\"a.wav\"\r\n#se 2,\"long.wav\"\r\n");
+    run->engine.LoadSoundList(A("system\\soundlist.txt"));
+    run->Start();
+    ASSERT_EQ(run->Int(10), 1);
+    WaitSlot(*run, "long");
+    run->Frame();
+    EXPECT_FALSE(run->engine.GetSE(A("long")).sound.IsPlaying()) << "the play came while it loaded";
+}
