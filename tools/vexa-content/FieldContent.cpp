@@ -356,7 +356,7 @@ Sound YardAmbience()
 {
     Sound sound;
     sound.channels = 1;
-    sound.rate = 22050;
+    sound.rate = 44100;
     const int frames = 2 * sound.rate;
     sound.samples.resize(static_cast<std::size_t>(frames));
     constexpr double TAU = 6.283185307179586;

@@ -49,9 +49,10 @@ public:
     std::vector<CFieldObjectPolygon> m_Polygons;
     CYCLE m_CycleA, m_CycleB;
 
-protected:
     // The picture of each slot.
     virtual Vexa::mstring GetPictureName(int slot) const = 0;
+
+protected:
     // The title's backdrop leaves out the ground strips and the front piece at (988, 465).
     virtual bool IsTitle() const { return false; }
 };
@@ -76,19 +77,21 @@ public:
 
 class CFieldMap01 : public CFieldMapYard
 {
-protected:
+public:
     Vexa::mstring GetPictureName(int slot) const override;
 };
 
 class CFieldMap31 : public CFieldMapYard
 {
-protected:
+public:
     Vexa::mstring GetPictureName(int slot) const override;
 };
 
 class CFieldMapTittle : public CFieldMapFrontYard
 {
-protected:
+public:
     Vexa::mstring GetPictureName(int slot) const override;
+
+protected:
     bool IsTitle() const override { return true; }
 };
