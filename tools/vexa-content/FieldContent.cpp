@@ -13,6 +13,7 @@
 
 #include "platform/text/ShiftJis.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -134,16 +135,29 @@ void AddPlace(int index, std::vector<PICTURE>& pictures, std::vector<GeneratedFi
         texture(8, "light.png", 1024, 1024,
                 [](Image& i)
                 {
-                    Box(i, {0, 0, 256, 64}, palette::GREY, "light sheet");
-                    GradientRect(i, LIGHT, {70, 60, 30, 255}, {20, 16, 8, 255});
-                    StrokeRounded(i, LIGHT, 0, 2, palette::ACCENT);
-                    DrawTextIn(i, {LIGHT.x + 4, LIGHT.y + 4, LIGHT.w - 8, 40}, "light", Style(24));
+                    // The light's area is drawn nine times enlarged: a warm glow brightest in its middle.
+                    Box(i, {0, 0, 256, 64}, palette::GREY, "light");
+                    for (int y = 0; y < LIGHT.h; ++y)
+                        for (int x = 0; x < LIGHT.w; ++x)
+                        {
+                            const float dx = (x - LIGHT.w / 2.0f) / (LIGHT.w / 2.0f);
+                            const float dy = (y - LIGHT.h / 2.0f) / (LIGHT.h / 2.0f);
+                            const float glow = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+                            Blend(i, LIGHT.x + x, LIGHT.y + y,
+                                  {static_cast<std::uint8_t>(40 + 150 * glow),
+                                   static_cast<std::uint8_t>(30 + 120 * glow),
+                                   static_cast<std::uint8_t>(10 + 40 * glow), 255});
+                        }
                 });
     if (index == 16)
         texture(8, "roof.png", 1024, 1024,
                 [](Image& i)
                 {
-                    Box(i, {ROOF.x + 400, ROOF.y + 100, 360, 300}, {150, 60, 50, 255}, "roof");
+                    // Roof tiles over the building's area (drawn twice as wide), labelled.
+                    for (int x = 0; x < ROOF.w; x += 50)
+                        Box(i, {x, 120, 50, 330},
+                            {static_cast<std::uint8_t>(140 + (x / 50) % 2 * 30), 60, 50, 255}, "");
+                    DrawTextIn(i, {200, 240, 400, 90}, "roof", Style(60));
                     StrokeRounded(i, ROOF, 0, 2, palette::EDGE);
                 });
     if (index == 15)
@@ -157,9 +171,11 @@ void AddPlace(int index, std::vector<PICTURE>& pictures, std::vector<GeneratedFi
                     Box(i, {440, 0, 584, 300}, {70, 150, 70, 255}, "flowers 0");
                     Box(i, {440, 300, 584, 300}, {150, 150, 70, 255}, "flowers 1");
                 });
-    // Ground: four tiles of texture 0 covering the place.
+    // Ground: four tiles of texture 0 covering the place; on the roof terrace they leave the top 300
+    // pixels to the sky.
+    const int groundTop = index == 13 ? 300 : 0;
     for (int t = 0; t < 4; ++t)
-        file.AddTag(Tag("field", {0, (t % 2) * 1024, (t / 2) * 1024, 0, 0, 1024, 1024, 0, 0}));
+        file.AddTag(Tag("field", {0, (t % 2) * 1024, groundTop + (t / 2) * 1024, 0, 0, 1024, 1024, 0, 0}));
     // Objects standing on their bottom edge, one polygon wall with its anchor at the bottom left.
     file.AddTag(Piece("object", "r", {1, 300, 300, DESK.x, DESK.y, DESK.w, DESK.h, 0, DESK.h}));
     file.AddTag(Piece("object", "r", {1, 800, 520, TREE.x, TREE.y, TREE.w, TREE.h, TREE.w / 2, TREE.h}));
