@@ -47,24 +47,30 @@ void CFieldMapFade::FadeTo(int end)
     m_Fade = Vexa::CLinearCounter<int>{m_Fade.GetValue(), end, FADE_FRAMES, 0};
 }
 
-void CFieldMapCorridor::Update()
+void CFieldMapFade::FollowHero(bool (*inZone0)(const Vexa::POINT2DI&), int fadeInZone0, int fadeInZone1)
 {
     if (!m_Fade.IsEnd()) // a finished fade stays finished, however long the hero waits
         ++m_Fade.nowstep;
     Vexa::POINT2DI hero;
     if (!GetHero(hero))
         return;
-    const bool corner = IsInCorner(hero);
-    if (m_ZoneState == 1 && !corner)
+    const bool zone0 = inZone0(hero);
+    if (m_ZoneState == 1 && zone0)
     {
         m_ZoneState = 0;
-        FadeTo(255);
+        FadeTo(fadeInZone0);
     }
-    else if (m_ZoneState == 0 && corner)
+    else if (m_ZoneState == 0 && !zone0)
     {
         m_ZoneState = 1;
-        FadeTo(0);
+        FadeTo(fadeInZone1);
     }
+}
+
+void CFieldMapCorridor::Update()
+{
+    // Out of the corner the light fades in; back in the corner it fades out.
+    FollowHero([](const Vexa::POINT2DI& hero) { return !IsInCorner(hero); }, 255, 0);
 }
 
 void CFieldMapCorridor::DrawFront(Vexa::CGraphic& graphic, const Vexa::POINT2DI& scroll)
@@ -129,22 +135,8 @@ bool CFieldMap16::IsUnderRoof(const Vexa::POINT2DI& hero)
 
 void CFieldMap16::Update()
 {
-    if (!m_Fade.IsEnd()) // a finished fade stays finished, however long the hero waits
-        ++m_Fade.nowstep;
-    Vexa::POINT2DI hero;
-    if (!GetHero(hero))
-        return;
-    const bool under = IsUnderRoof(hero);
-    if (m_ZoneState == 1 && under)
-    {
-        m_ZoneState = 0;
-        FadeTo(128);
-    }
-    else if (m_ZoneState == 0 && !under)
-    {
-        m_ZoneState = 1;
-        FadeTo(255);
-    }
+    // Under the roof it turns half transparent; away from it, opaque again.
+    FollowHero(&IsUnderRoof, 128, 255);
 }
 
 void CFieldMap16::DrawFront(Vexa::CGraphic& graphic, const Vexa::POINT2DI& scroll)

@@ -34,6 +34,9 @@ protected:
     bool GetHero(Vexa::POINT2DI& hero) const;
     // Restarts the fade from the value reached toward a new end over 60 frames.
     void FadeTo(int end);
+    // One frame of the fade, then the zone by the hero's point: zone 1 (where the place starts) turns to
+    // zone 0 when the test holds, fading toward fadeInZone0; zone 0 back to 1 when it fails.
+    void FollowHero(bool (*inZone0)(const Vexa::POINT2DI&), int fadeInZone0, int fadeInZone1);
 };
 
 // The corridor's common bodies: fade update by the corner, the light overlay, the corridor bounds.
