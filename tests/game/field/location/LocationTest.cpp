@@ -429,6 +429,53 @@ TEST_F(FrontYardTest, CyclesAndPolygonOnesPictureByFrame)
     EXPECT_EQ(yard.m_CycleA.GetFrame(), 0);
 }
 
+TEST_F(FrontYardTest, PiecesStandAtTheOriginPlusTheirTablePositions)
+{
+    CFieldMap01 yard;
+    Load(yard);
+    const Vexa::POINT2DI scroll{1300, -600};
+    const auto at = [&](int x, int y) { return std::vector<int>{1255 + x - scroll.x, -619 + y - scroll.y}; };
+    const std::string slot6 = Vexa::String::ToSJIS(Vexa::Mstr("field\\01前庭\\m06.png"));
+    const std::string slot8 = Vexa::String::ToSJIS(Vexa::Mstr("field\\01前庭\\m08.png"));
+
+    // Ground: the tiles 509 pixels apart, the strips, then the cycling polygon at (1140, 222), frame 0.
+    const std::vector<DRAW> back = Back(yard, scroll);
+    ASSERT_EQ(back.size(), 14u);
+    EXPECT_EQ(Corner(back[1]), at(509, 0));
+    EXPECT_EQ(Corner(back[5]), at(1018, 509));
+    EXPECT_EQ(back[7].texture, slot6);
+    EXPECT_EQ(Corner(back[7]), at(1527, 0));
+    EXPECT_EQ(back[7].U(0, 512), 0);
+    EXPECT_EQ(back[7].V(0, 512), 183);
+    EXPECT_EQ(Corner(back[12]), at(1018, 1017));
+    EXPECT_EQ(back[13].texture, slot8);
+    EXPECT_EQ(Corner(back[13]), at(1140, 222));
+    EXPECT_EQ(back[13].U(0, 1024), 340);
+    EXPECT_EQ(back[13].V(0, 1024), 1024);
+
+    // Over the characters: the three polygons, then the front pieces with (988, 465) among them.
+    const std::vector<DRAW> front = Front(yard, scroll);
+    ASSERT_EQ(front.size(), 10u);
+    EXPECT_EQ(Corner(front[1]), at(0, 1199));
+    EXPECT_EQ(Corner(front[2]), at(1000, 634));
+    EXPECT_EQ(Corner(front[7]), at(988, 465));
+    EXPECT_EQ(Corner(front[9]), at(1472, 352));
+    EXPECT_EQ(front[9].U(0, 512), 384);
+
+    // Objects: the rectangles with their centres on the positions, the polygons less their anchors.
+    const std::vector<IFieldObject*> objects = yard.GetObjects();
+    bench.Clear();
+    for (IFieldObject* o : objects)
+        o->Draw(bench.graphic, scroll);
+    const std::vector<DRAW> drawn = bench.Draws();
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(Corner(drawn[0]), at(465, 300 - 65));
+    EXPECT_EQ(Corner(drawn[2]), at(513, 440 - 83));
+    EXPECT_EQ(Corner(drawn[3]), at(1076 - 163, 350 - 51));
+    EXPECT_EQ(Corner(drawn[4]), at(884, 340 - 81));
+    EXPECT_EQ(drawn[4].U(0, 1024), 553);
+}
+
 TEST_F(FrontYardTest, AmbientVolumeFollowsTheHeroOnceTheLoopRuns)
 {
     struct CASE
