@@ -24,6 +24,11 @@ Vexa::CTextureFile* CFieldMapPieceSet::GetTexture(int number)
 
 void CFieldMapPieceSet::Load(const Vexa::mstring& path, Vexa::POINT2DI origin)
 {
+    // A second load starts afresh, so that no piece points into a picture vector that was replaced.
+    m_Objects.clear();
+    m_Rects.clear();
+    m_Polygons.clear();
+    m_File = CMapObjectFile();
     m_Origin = origin;
     m_File.Load(path);
     m_Textures.assign(m_File.m_TextureNames.size(), Vexa::CTextureFile());
@@ -69,7 +74,6 @@ void CFieldMapPieceSet::Load(const Vexa::mstring& path, Vexa::POINT2DI origin)
             Vexa::CWarning(SOURCE, __LINE__) << "object of an unknown kind left out in " << path;
         }
     }
-    m_Objects.clear();
     for (CFieldObjectRect& r : m_Rects)
         m_Objects.push_back(&r);
     for (CFieldObjectPolygon& p : m_Polygons)

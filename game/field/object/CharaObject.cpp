@@ -167,6 +167,8 @@ Vexa::RECT2DI CharaObject::GetHitRectOf(int charaId)
 void CharaObject::Setup(CHARAINFO* chara, bool small)
 {
     m_pChara = chara;
+    if (!chara)
+        return; // nothing to show: every operation then draws and animates nothing
     const int id = chara->m_CharaId;
     m_Pattern.assign(static_cast<std::size_t>(GetSpriteCount(id)), Vexa::CSpriteSSA());
     for (std::size_t i = 0; i < m_Pattern.size(); ++i)

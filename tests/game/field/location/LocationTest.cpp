@@ -175,6 +175,16 @@ TEST_F(LocationTest, DefaultPlaceDrawsItsPiecesAtTheOrigin)
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].texture, "field\\02x\\b.png");
     EXPECT_EQ(Corner(draws[0]), (std::vector<int>{1255 - 100, -619 - 50}));
+
+    // Loaded again, the place holds the same pieces once, on its new pictures.
+    Load(place);
+    const std::vector<IFieldObject*> again = place.GetObjects();
+    ASSERT_EQ(again.size(), 2u);
+    bench.Clear();
+    again[0]->Draw(bench.graphic, scroll);
+    ASSERT_EQ(bench.Draws().size(), 1u);
+    EXPECT_EQ(Corner(bench.Draws()[0]), (std::vector<int>{400, 285}));
+    EXPECT_EQ(Back(place, scroll).size(), 1u);
 }
 
 TEST_F(LocationTest, FileWithOnlyPicturesDrawsNothing)

@@ -259,6 +259,16 @@ TEST_F(CharaObjectDraw, PatternsOutsideTheCountAreNeitherDrawnNorAnimated)
     }
 }
 
+TEST_F(CharaObjectDraw, WithoutACharacterNothingIsLoadedOrDrawn)
+{
+    object.Setup(nullptr, false);
+    EXPECT_FALSE(object.IsLoading());
+    object.Update();
+    EXPECT_EQ(object.GetSpriteNumber(), -1);
+    EXPECT_TRUE(DrawAt({0, 0}).empty());
+    EXPECT_EQ(object.GetHitRect().w, 0);
+}
+
 TEST_F(CharaObjectDraw, PatternClockRunsModuloTheSpriteChosenNow)
 {
     Load(14, 0, 0); // sprite 0: 10 ticks
