@@ -3,6 +3,7 @@
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/SpanShader.h"
 #include "platform/d3d9/Surface.h"
 
 #include <algorithm>
@@ -216,6 +217,16 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     const bool wholeRows =
         passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
 
+    // One stage over a constant diffuse colour, mapped affinely: each chunk in one pass, straight into
+    // the target's row.
+    const OneStagePass oneStage(st.blend);
+    const bool onePass = st.onePass && oneStage.Usable() && st.activeStages == 1 && stages[0].used &&
+                         diffuseConstant && !perspective && inPlace && !depthOn;
+    OneStageInput oneInput;
+    if (onePass)
+        oneInput =
+            OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
+
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
@@ -269,6 +280,25 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                     w[i] = 1.0f / (q0 + dq * float(i));
             }
             std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
+            if (onePass)
+            {
+                const StageMapping& m = stages[0];
+                const TextureView& tex = *m.tex;
+                const int tx = x + m.du;
+                AffineSteps steps;
+                if (m.direct && tx >= 0 && tx + n <= tex.width)
+                {
+                    const int ty = AddressTexel(y + m.dv, tex.height, m.sampler.addressV);
+                    oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(ty) * tex.pitch + tx, n, dst);
+                    continue;
+                }
+                if (!m.direct &&
+                    AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
+                {
+                    oneStage.Shade(oneInput, steps, n, dst);
+                    continue;
+                }
+            }
             if (!inPlace)
                 ReadRow(format, row + std::size_t(x) * bpp, dstBuf, std::size_t(n));
             if (solid)
