@@ -81,6 +81,15 @@ inline std::uint32_t LinearAt(const TextureView& t, const SamplerSetup& s, int s
            t.alphaOr;
 }
 
+std::uint32_t PointAt(const TextureView& t, const SamplerSetup& s, int x, int y)
+{
+    if (unsigned(x) >= unsigned(t.width))
+        x = AddressTexel(x, t.width, s.addressU);
+    if (unsigned(y) >= unsigned(t.height))
+        y = AddressTexel(y, t.height, s.addressV);
+    return t.texels[std::size_t(y) * t.pitch + std::size_t(x)] | t.alphaOr;
+}
+
 #if defined(VEXA_D3D9_AVX2)
 // Samples along a span stepped in 1/65536 texel from (su, sv), eight at a time (a last,
 // shorter group repeats its last pixel's position in the lanes past the span).
@@ -98,20 +107,42 @@ __attribute__((target("avx2"))) void SpanAffineAvx2(const TextureView& t, const 
     }
 }
 
-// Fixed8 of eight coordinates: huge values clamp to the limit and NaN becomes 0, as Tame does.
-__attribute__((target("avx2"))) inline __m256i Fixed8Avx2(const float* p)
+// Eight coordinates tamed as Tame does: huge values clamp to the limit and NaN becomes 0.
+__attribute__((target("avx2"))) inline __m256 TameAvx2(const float* p)
 {
     const __m256 x = _mm256_loadu_ps(p);
     const __m256 ordered = _mm256_cmp_ps(x, x, _CMP_ORD_Q);
-    const __m256 tame = _mm256_and_ps(
-        _mm256_max_ps(_mm256_min_ps(x, _mm256_set1_ps(kLimit)), _mm256_set1_ps(-kLimit)), ordered);
-    return _mm256_cvtps_epi32(
-        _mm256_sub_ps(_mm256_mul_ps(tame, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+    return _mm256_and_ps(_mm256_max_ps(_mm256_min_ps(x, _mm256_set1_ps(kLimit)), _mm256_set1_ps(-kLimit)),
+                         ordered);
 }
 
-// The same for coordinates given per pixel.
-__attribute__((target("avx2"))) void LinearSpanAvx2(const TextureView& t, const SamplerSetup& s,
-                                                    const float* u, const float* v, int n, std::uint32_t* out)
+// Fixed8 of eight coordinates.
+__attribute__((target("avx2"))) inline __m256i Fixed8Avx2(const float* p)
+{
+    return _mm256_cvtps_epi32(
+        _mm256_sub_ps(_mm256_mul_ps(TameAvx2(p), _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+}
+
+// FloorToInt of eight coordinates.
+__attribute__((target("avx2"))) inline __m256i Floor8Avx2(const float* p)
+{
+    return _mm256_cvttps_epi32(_mm256_round_ps(TameAvx2(p), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+
+// Eight samples at coordinates u[0 .. 7], v[0 .. 7]; false when one needs addressing the wide steps
+// do not cover.
+__attribute__((target("avx2"))) inline bool Sample8Avx2(const TextureView& t, const SamplerSetup& s,
+                                                        const float* u, const float* v, __m256i& texels)
+{
+    if (s.linear)
+        return Linear8Avx2(t, s, Fixed8Avx2(u), Fixed8Avx2(v), texels);
+    return Point8Avx2(t, Floor8Avx2(u), Floor8Avx2(v), texels);
+}
+
+// Samples at coordinates given per pixel, eight at a time.
+__attribute__((target("avx2"))) void CoordinateSpanAvx2(const TextureView& t, const SamplerSetup& s,
+                                                        const float* u, const float* v, int n,
+                                                        std::uint32_t* out)
 {
     alignas(32) float pu[8], pv[8];
     for (int i = 0; i < n; i += 8)
@@ -120,7 +151,7 @@ __attribute__((target("avx2"))) void LinearSpanAvx2(const TextureView& t, const 
         __m256i texels;
         if (count == 8)
         {
-            if (Linear8Avx2(t, s, Fixed8Avx2(u + i), Fixed8Avx2(v + i), texels))
+            if (Sample8Avx2(t, s, u + i, v + i, texels))
             {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
                 continue;
@@ -128,28 +159,22 @@ __attribute__((target("avx2"))) void LinearSpanAvx2(const TextureView& t, const 
         }
         else
         {
+            // The last pixel's coordinates repeated in the lanes past the span.
             std::fill(std::copy_n(u + i, count, pu), pu + 8, u[i + count - 1]);
             std::fill(std::copy_n(v + i, count, pv), pv + 8, v[i + count - 1]);
-            if (Linear8Avx2(t, s, Fixed8Avx2(pu), Fixed8Avx2(pv), texels))
+            if (Sample8Avx2(t, s, pu, pv, texels))
             {
                 StoreFirstAvx2(out + i, count, texels);
                 continue;
             }
         }
         for (int j = 0; j < count; ++j)
-            out[i + j] = LinearAt(t, s, Fixed8(u[i + j]), Fixed8(v[i + j]));
+            out[i + j] = s.linear ? LinearAt(t, s, Fixed8(u[i + j]), Fixed8(v[i + j]))
+                                  : PointAt(t, s, FloorToInt(u[i + j]), FloorToInt(v[i + j]));
     }
 }
 #endif
 
-std::uint32_t PointAt(const TextureView& t, const SamplerSetup& s, int x, int y)
-{
-    if (unsigned(x) >= unsigned(t.width))
-        x = AddressTexel(x, t.width, s.addressU);
-    if (unsigned(y) >= unsigned(t.height))
-        y = AddressTexel(y, t.height, s.addressV);
-    return t.texels[std::size_t(y) * t.pitch + std::size_t(x)] | t.alphaOr;
-}
 } // namespace
 
 int AddressTexel(int i, int size, DWORD mode)
@@ -307,15 +332,15 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
                 std::uint32_t* out)
 {
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+    {
+        CoordinateSpanAvx2(tex, s, u, v, n, out);
+        return;
+    }
+#endif
     if (s.linear)
     {
-#if defined(VEXA_D3D9_AVX2)
-        if (HasAvx2())
-        {
-            LinearSpanAvx2(tex, s, u, v, n, out);
-            return;
-        }
-#endif
         for (int i = 0; i < n; ++i)
             out[i] = LinearAt(tex, s, Fixed8(u[i]), Fixed8(v[i]));
     }

@@ -108,35 +108,37 @@ TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
                          -3.0e9f,
                          -0.5f,
                          0.5f};
-    for (const auto& size : kSizes)
-        for (const DWORD mode : kModes)
-        {
-            const Picture pic = RandomPicture(rng, size[0], size[1], 0);
-            const TextureView view = pic.View();
-            const SamplerSetup s{true, mode, mode};
-            for (int trial = 0; trial < 20; ++trial)
+    for (const bool linear : {true, false})
+        for (const auto& size : kSizes)
+            for (const DWORD mode : kModes)
             {
-                const int n = 1 + int(rng() % 40);
-                std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
-                // A perspective-like span: coordinates along a curve, a few odd values mixed in.
-                const float u0 = unit(rng) * size[0] * 1.5f - size[0] * 0.25f, v0 = unit(rng) * size[1];
-                for (int i = 0; i < n; ++i)
+                const Picture pic = RandomPicture(rng, size[0], size[1], 0);
+                const TextureView view = pic.View();
+                const SamplerSetup s{linear, mode, mode};
+                for (int trial = 0; trial < 20; ++trial)
                 {
-                    const float t = float(i) / 8.0f;
-                    u[std::size_t(i)] = u0 + t * 3.1f / (1.0f + t * 0.3f);
-                    v[std::size_t(i)] = v0 - t * 1.7f / (1.0f + t * 0.3f);
-                    if (trial % 6 == 5 && rng() % 5 == 0)
-                        (rng() & 1 ? u : v)[std::size_t(i)] = odd[rng() % std::size(odd)];
+                    const int n = 1 + int(rng() % 40);
+                    std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
+                    // A perspective-like span: coordinates along a curve, a few odd values mixed in.
+                    const float u0 = unit(rng) * size[0] * 1.5f - size[0] * 0.25f, v0 = unit(rng) * size[1];
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float t = float(i) / 8.0f;
+                        u[std::size_t(i)] = u0 + t * 3.1f / (1.0f + t * 0.3f);
+                        v[std::size_t(i)] = v0 - t * 1.7f / (1.0f + t * 0.3f);
+                        if (trial % 6 == 5 && rng() % 5 == 0)
+                            (rng() & 1 ? u : v)[std::size_t(i)] = odd[rng() % std::size(odd)];
+                    }
+                    std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+                    SampleSpan(view, s, u.data(), v.data(), n, out.data());
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ((linear ? SampleLinear : SamplePoint)(view, s, u[std::size_t(i)],
+                                                                        v[std::size_t(i)]),
+                                  out[std::size_t(i)])
+                            << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " mode "
+                            << mode << " trial " << trial << " pixel " << i;
                 }
-                std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
-                SampleSpan(view, s, u.data(), v.data(), n, out.data());
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(SampleLinear(view, s, u[std::size_t(i)], v[std::size_t(i)]),
-                              out[std::size_t(i)])
-                        << size[0] << "x" << size[1] << " mode " << mode << " trial " << trial << " pixel "
-                        << i;
             }
-        }
 }
 
 } // namespace
