@@ -45,15 +45,36 @@ __attribute__((target("avx2"))) inline __m256i Argument8(DWORD arg, __m256i text
     return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? texture : diffuse;
 }
 
-// The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
-__attribute__((target("avx2"))) inline __m256i Combine8(const OneStageInput& in, __m256i t)
+// The stage as the pass applies it, taken out of the input once a span (locals the target's
+// stores cannot alias).
+struct Stage8
 {
-    if (in.passTexture)
-        return t;
+    bool pass;      // the texture passes unchanged
+    bool sameAlpha; // alpha comes out of the colour's own operation
+    DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    __m256i diffuse;
+};
+
+__attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
+{
     const StageSetup& st = in.stage;
-    const __m256i d = _mm256_set1_epi32(int(in.diffuse));
+    const bool sameAlpha =
+        st.alphaOp == st.colorOp && st.alphaArg1 == st.colorArg1 && st.alphaArg2 == st.colorArg2;
+    return Stage8{in.passTexture, sameAlpha,    st.colorOp,
+                  st.colorArg1,   st.colorArg2, st.alphaOp,
+                  st.alphaArg1,   st.alphaArg2, _mm256_set1_epi32(int(in.diffuse))};
+}
+
+// The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
+__attribute__((target("avx2"))) inline __m256i Combine8(const Stage8& st, __m256i t)
+{
+    if (st.pass)
+        return t;
+    const __m256i d = st.diffuse;
     const __m256i colour =
         Operate8(st.colorOp, Argument8(st.colorArg1, t, d), Argument8(st.colorArg2, t, d), d);
+    if (st.sameAlpha)
+        return colour;
     const __m256i alpha =
         Operate8(st.alphaOp, Argument8(st.alphaArg1, t, d), Argument8(st.alphaArg2, t, d), d);
     return _mm256_blendv_epi8(colour, alpha, _mm256_set1_epi32(int(0xFF000000u)));
@@ -94,10 +115,10 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
 
 // Combines and blends eight texels into the pixels at dst, the first count of them.
 template <class Blend>
-__attribute__((target("avx2"))) inline void Put8(const OneStageInput& in, __m256i texels, std::uint32_t* dst,
+__attribute__((target("avx2"))) inline void Put8(const Stage8& st, __m256i texels, std::uint32_t* dst,
                                                  int count)
 {
-    const __m256i s = Combine8(in, texels);
+    const __m256i s = Combine8(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);
     if (count == 8)
     {
@@ -111,11 +132,15 @@ template <class Blend>
 __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const AffineSteps& steps, int n,
                                                  std::uint32_t* dst)
 {
-    const TextureView tex = in.tex; // no reloads through the target pointer
+    // Locals, not reloaded after each store to the target.
+    const TextureView tex = in.tex;
+    const SamplerSetup sampler = in.sampler;
+    const AffineSteps at = steps;
+    const Stage8 st = StageOf(in);
     for (int i = 0; i < n; i += 8)
     {
         const int count = std::min(8, n - i);
-        Put8<Blend>(in, SampleEightAvx2(tex, in.sampler, steps, i, count), dst + i, count);
+        Put8<Blend>(st, SampleEightAvx2(tex, sampler, at, i, count), dst + i, count);
     }
 }
 
@@ -124,14 +149,15 @@ __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const s
                                                 std::uint32_t* dst)
 {
     const __m256i alphaOr = _mm256_set1_epi32(int(in.tex.alphaOr));
+    const Stage8 st = StageOf(in);
     int i = 0;
     for (; i + 8 <= n; i += 8)
         Put8<Blend>(
-            in, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), alphaOr),
+            st, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), alphaOr),
             dst + i, 8);
     if (i < n)
     {
-        Put8<Blend>(in, _mm256_or_si256(LoadFirstAvx2(texels + i, n - i), alphaOr), dst + i, n - i);
+        Put8<Blend>(st, _mm256_or_si256(LoadFirstAvx2(texels + i, n - i), alphaOr), dst + i, n - i);
     }
 }
 #endif
