@@ -91,20 +91,25 @@ std::uint32_t PointAt(const TextureView& t, const SamplerSetup& s, int x, int y)
 }
 
 #if defined(VEXA_D3D9_AVX2)
-// Samples along a span stepped in 1/65536 texel from (su, sv), eight at a time (a last,
-// shorter group repeats its last pixel's position in the lanes past the span).
-__attribute__((target("avx2"))) void SpanAffineAvx2(const TextureView& t, const SamplerSetup& s,
-                                                    const AffineSteps& steps, int n, std::uint32_t* out)
+// Stores the texels the span sampler hands over.
+struct TexelStore
 {
-    for (int i = 0; i < n; i += 8)
+    std::uint32_t* out;
+    __attribute__((target("avx2"))) void operator()(int i, int count, __m256i texels) const
     {
-        const int count = std::min(8, n - i);
-        const __m256i texels = SampleEightAvx2(t, s, steps, i, count);
         if (count == 8)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
         else
             StoreFirstAvx2(out + i, count, texels);
     }
+};
+
+// Samples along a span stepped in 1/65536 texel from (su, sv), eight at a time.
+__attribute__((target("avx2"))) void SpanAffineAvx2(const TextureView& t, const SamplerSetup& s,
+                                                    const AffineSteps& steps, int n, std::uint32_t* out)
+{
+    TexelStore store{out};
+    EachEightAvx2(t, s, steps, n, store);
 }
 
 // Eight coordinates tamed as Tame does: huge values clamp to the limit and NaN becomes 0.

@@ -128,6 +128,17 @@ __attribute__((target("avx2"))) inline void Put8(const Stage8& st, __m256i texel
     StoreFirstAvx2(dst, count, Apply(Blend{}, s, LoadFirstAvx2(dst, count)));
 }
 
+// Combines and blends the texels the span sampler hands over into the target's pixels.
+template <class Blend> struct Putter
+{
+    Stage8 st;
+    std::uint32_t* dst;
+    __attribute__((target("avx2"))) void operator()(int i, int count, __m256i texels) const
+    {
+        Put8<Blend>(st, texels, dst + i, count);
+    }
+};
+
 template <class Blend>
 __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const AffineSteps& steps, int n,
                                                  std::uint32_t* dst)
@@ -136,12 +147,8 @@ __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const 
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
     const AffineSteps at = steps;
-    const Stage8 st = StageOf(in);
-    for (int i = 0; i < n; i += 8)
-    {
-        const int count = std::min(8, n - i);
-        Put8<Blend>(st, SampleEightAvx2(tex, sampler, at, i, count), dst + i, count);
-    }
+    Putter<Blend> put{StageOf(in), dst};
+    EachEightAvx2(tex, sampler, at, n, put);
 }
 
 template <class Blend>
