@@ -12,7 +12,8 @@ namespace
 {
 #if defined(VEXA_D3D9_AVX2)
 // One stage operation on eight pixels, all four channels: CombineChannel's results.
-__attribute__((target("avx2"))) inline __m256i Operate8(DWORD op, __m256i a, __m256i b, __m256i current)
+__attribute__((target("avx2"), always_inline)) inline __m256i Operate8(DWORD op, __m256i a, __m256i b,
+                                                                       __m256i current)
 {
     switch (op)
     {
@@ -66,7 +67,7 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
 }
 
 // The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
-__attribute__((target("avx2"))) inline __m256i Combine8(const Stage8& st, __m256i t)
+__attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Stage8& st, __m256i t)
 {
     if (st.pass)
         return t;
@@ -115,8 +116,8 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
 
 // Combines and blends eight texels into the pixels at dst, the first count of them.
 template <class Blend>
-__attribute__((target("avx2"))) inline void Put8(const Stage8& st, __m256i texels, std::uint32_t* dst,
-                                                 int count)
+__attribute__((target("avx2"), always_inline)) inline void Put8(const Stage8& st, __m256i texels,
+                                                                std::uint32_t* dst, int count)
 {
     const __m256i s = Combine8(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);

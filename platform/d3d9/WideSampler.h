@@ -108,7 +108,7 @@ __attribute__((target("avx2"))) inline __m256i TexelsAtAvx2(const std::uint32_t*
 
 // The weights of eight pixels over their four 16-bit lanes each, from fractions f (0 to 255, one a
 // 32-bit lane): pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi, as texels unpack.
-__attribute__((target("avx2"))) inline void Weights16Avx2(__m256i f, __m256i& lo, __m256i& hi)
+__attribute__((target("avx2"), always_inline)) inline void Weights16Avx2(__m256i f, __m256i& lo, __m256i& hi)
 {
     const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
     lo = _mm256_unpacklo_epi32(f2, f2);
@@ -116,9 +116,9 @@ __attribute__((target("avx2"))) inline void Weights16Avx2(__m256i f, __m256i& lo
 }
 
 // Eight bilinear results from their taps and weights (fractions fx, fy, 0 to 255 a lane), with alphaOr.
-__attribute__((target("avx2"))) inline __m256i WeighTapsAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br,
-                                                             __m256i fx, __m256i fyLo, __m256i fyHi,
-                                                             std::uint32_t alphaOr)
+__attribute__((target("avx2"), always_inline)) inline __m256i
+WeighTapsAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fyLo, __m256i fyHi,
+              std::uint32_t alphaOr)
 {
     const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
     __m256i fxLo, fxHi;
