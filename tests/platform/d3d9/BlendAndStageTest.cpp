@@ -136,19 +136,7 @@ TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)
         dst[i] = rng();
         mask[i] = std::uint8_t(rng() % 2);
     }
-    const platform::d3d9::BlendSetup blends[] = {
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
-        {true, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
-        {true, D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX},
-        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN},
-        {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT},
-        {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-    };
-    for (const auto& b : blends)
+    for (const auto& b : d3d9test::kBlendTable)
         for (int n = 1; n <= 35; ++n)
             for (const int offset : {0, 3})
                 for (const std::uint8_t* m : std::initializer_list<const std::uint8_t*>{nullptr, mask.data()})

@@ -5,6 +5,8 @@
 // cut into chunks and short ones, triangles reaching out of the target and of the texture, and
 // rectangles mapped one texel per pixel.
 
+#include "DeviceFixture.h"
+
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Surface.h"
 
@@ -19,25 +21,6 @@ namespace
 using namespace platform::d3d9;
 
 constexpr int kW = 300, kH = 90;
-
-struct Blend
-{
-    bool enable;
-    DWORD src, dest, op;
-};
-
-const Blend kBlends[] = {
-    {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
-    {true, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
-    {true, D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX},
-    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MIN},
-    {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT}, // left to the general path
-};
 
 const StageSetup kStages[] = {
     {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
@@ -117,10 +100,10 @@ protected:
     }
 };
 
-PixelState State(const Blend& b, const StageSetup& stage, const Texels& t, const SamplerSetup& s)
+PixelState State(const BlendSetup& b, const StageSetup& stage, const Texels& t, const SamplerSetup& s)
 {
     PixelState ps;
-    ps.blend = BlendSetup{b.enable, b.src, b.dest, b.op};
+    ps.blend = b;
     ps.stages[0] = stage;
     ps.stages[1] = StageSetup{};
     ps.activeStages = 1;
@@ -136,7 +119,7 @@ TEST_P(OneStagePassTest, TrianglesEqualTheGeneralPath)
     const std::uint32_t diffuses[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x60FFFFFFu, 0xC0408020u, 0x00FFFFFFu};
     const int sizes[][2] = {{64, 64}, {37, 23}, {256, 8}, {1, 1}};
     int trial = 0;
-    for (const Blend& b : kBlends)
+    for (const BlendSetup& b : d3d9test::kBlendTable)
         for (const StageSetup& stage : kStages)
             for (int k = 0; k < 4; ++k, ++trial)
             {
@@ -175,7 +158,7 @@ TEST_P(OneStagePassTest, TexelPerPixelRectanglesEqualTheGeneralPath)
     const Texels t = MakeTexels(rng, 64, 32, 0);
     const Texels opaque = MakeTexels(rng, 64, 32, 0xFF000000u);
     int trial = 0;
-    for (const Blend& b : kBlends)
+    for (const BlendSetup& b : d3d9test::kBlendTable)
         for (const int shift : {0, 3, -9, 40})
         {
             const StageSetup& stage = kStages[std::size_t(trial) % std::size(kStages)];
