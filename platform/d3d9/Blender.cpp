@@ -249,6 +249,16 @@ __attribute__((target("avx2"))) int BlendFixedAvx2(const std::uint32_t* src, std
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i old = _mm256_loadu_si256(d);
+        if constexpr (Src == D3DBLEND_SRCALPHA && Dest == D3DBLEND_INVSRCALPHA && Op == D3DBLENDOP_ADD)
+        {
+            // The normal blend of opaque pixels gives the source (models and pictures are mostly so).
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) ==
+                -1)
+            {
+                StoreMasked8Avx2(d, s, old, mask ? mask + i : nullptr);
+                continue;
+            }
+        }
         StoreMasked8Avx2(d, Blend8Avx2<Src, Dest, Op>(s, old), old, mask ? mask + i : nullptr);
     }
     return i;
