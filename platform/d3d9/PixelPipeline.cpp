@@ -98,6 +98,14 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     return m;
 }
 
+// The first row after y (y >= 0, not in the bands) that the bands hold.
+int NextBandRow(const RowBands& bands, int y)
+{
+    const int group = bands.height * bands.count;
+    const int start = y / group * group + bands.index * bands.height;
+    return start <= y ? start + group : start;
+}
+
 // Texels of one stage for pixels x .. x + n - 1 of row y; returns a pointer into the texture when
 // the texels can be read in place, else fills buf.
 const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const float* w, int x, int y, int n,
@@ -169,6 +177,9 @@ bool StageReadsTexture(const StageSetup& stage)
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
                    Surface* depth, const RowBands& bands)
 {
+    // A triangle none of whose rows are this thread's costs it nothing.
+    if (!bands.Has(tri.minY) && NextBandRow(bands, tri.minY) > tri.maxY)
+        return;
     const D3DFORMAT format = color.Format();
     const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
                          !(format == D3DFMT_X8R8G8B8 && st.blend.ReadsDestAlpha());
@@ -233,11 +244,7 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
         if (!bands.Has(y))
         {
             // On to the next row of this thread's bands (the loop's own step makes the last move).
-            const int group = bands.height * bands.count;
-            int start = y / group * group + bands.index * bands.height;
-            if (start <= y)
-                start += group;
-            const int to = std::min(start, tri.maxY + 1);
+            const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
             walker.Skip(to - y - 1);
             y = to - 1;
             continue;
