@@ -2,6 +2,7 @@
 // The sampler's eight-pixel steps, shared by the span sampler and the one-stage span shader: AVX2
 // code, chosen when HasAvx2 says so. Each gives the texel bits of sampling one pixel at a time.
 
+#include "platform/d3d9/RowFilter.h"
 #include "platform/d3d9/Sampler.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -308,6 +309,13 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     const std::uint32_t* row0 = t.texels + std::size_t(sv8 >> 8) * t.pitch;
     __m256i fyLo, fyHi;
     Weights16Avx2(_mm256_set1_epi32(sv8 & 255), fyLo, fyHi);
+    // Along a row, each texture column the span reads is blended vertically once (as the span
+    // sampler's row path does), when they are not too many.
+    constexpr int kColumnsMax = 256;
+    alignas(32) std::uint32_t columns[kColumnsMax];
+    const bool blended = row && u1 - u0 + 9 <= kColumnsMax;
+    if (blended)
+        BlendRows(row0 + u0, row0 + t.pitch + u0, std::uint32_t(sv8 & 255), columns, u1 - u0 + 9);
     for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
     {
         const int count = std::min(8, n - i);
@@ -322,6 +330,23 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
         const __m256i su8 = _mm256_srai_epi32(_mm256_add_epi32(pu, c128), 8);
         const __m256i ix = _mm256_srai_epi32(su8, 8);
         __m256i tl, tr, bl, br;
+        if (blended)
+        {
+            // Both taps from the blended columns, then the horizontal step alone.
+            const int ix0 = _mm256_cvtsi256_si32(ix);
+            const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
+            const std::uint32_t* at = columns + (ix0 - u0);
+            const __m256i left = TexelsAtAvx2(at, rel), right = TexelsAtAvx2(at + 1, rel);
+            __m256i fxLo, fxHi;
+            Weights16Avx2(_mm256_and_si256(su8, c255), fxLo, fxHi);
+            const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+            const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+                                          _mm256_sub_epi16(c256, fxLo), fxLo);
+            const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+                                          _mm256_sub_epi16(c256, fxHi), fxHi);
+            sink(i, count, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(t.alphaOr))));
+            continue;
+        }
         if (row)
         {
             const __m256i rel = _mm256_sub_epi32(ix, _mm256_broadcastd_epi32(_mm256_castsi256_si128(ix)));
