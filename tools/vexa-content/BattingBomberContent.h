@@ -3,7 +3,7 @@
 // with every area the games draw labelled, the pitcher's, batter's, bomber's, bursts' and soldiers'
 // animations, and their sound effects.
 
-#include "tools/vexa-content/Content.h"
+#include "tools/vexa-content/FieldContent.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +11,7 @@
 namespace content
 {
 
-struct GeneratedFile
-{
-    ManifestEntry entry;
-    std::string bytes;
-};
+// The files as the field's are made (GeneratedFile).
 
 std::vector<GeneratedFile> BattingBomberFiles();
 

@@ -5,6 +5,8 @@
 #include "game/minigame/batting/CSceneBattingImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/StubGame.h"
+
 #include "support/GoldenFrame.h"
 #include "support/MinigameReplay.h"
 #include "support/MinigameRig.h"
@@ -20,29 +22,21 @@ namespace
 
 vexatest::MinigameRig::Options Options(int mode)
 {
-    vexatest::MinigameRig::Options options;
-#ifdef VEXA_CONTENT_GAME_DIR
-    options.archives = VEXA_CONTENT_GAME_DIR;
-#endif
+    auto options = minigametest::RigOptions();
     options.sceneId = SCENE_BATTING;
     options.mode = mode;
     options.frameLimit = 9000;
     return options;
 }
 
+// The numbers after each line of the word (with their leading space), in trace order.
 std::vector<std::string> Words(const std::string& trace, const std::string& word)
 {
     std::vector<std::string> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream words(line);
-        std::string pass, w, rest;
-        words >> pass >> w;
-        std::getline(words, rest);
-        if (w == word)
-            out.push_back(rest);
-    }
+    const auto events = minigametest::Events(trace);
+    const auto range = events.equal_range(word);
+    for (auto it = range.first; it != range.second; ++it)
+        out.push_back(it->second.second);
     return out;
 }
 
@@ -137,19 +131,7 @@ TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
     EXPECT_EQ(Words(trace, "failed").size(), 1u);
     EXPECT_EQ(Words(trace, "finished"), (std::vector<std::string>{" 0"}));
     // The ball leaves the hand 110 passes after the pitch is prepared on the start pass.
-    std::istringstream lines(trace);
-    int start = -1, firstThrow = -1;
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream words(line);
-        int pass = 0;
-        std::string word;
-        words >> pass >> word;
-        if (word == "start" && start < 0)
-            start = pass;
-        if (word == "throw" && firstThrow < 0)
-            firstThrow = pass;
-    }
+    const int start = minigametest::PassOf(trace, "start"), firstThrow = minigametest::PassOf(trace, "throw");
     EXPECT_EQ(firstThrow, start + 110);
 }
 

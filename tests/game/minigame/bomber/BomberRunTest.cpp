@@ -5,6 +5,8 @@
 #include "game/minigame/bomber/CSceneBomberImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/StubGame.h"
+
 #include "support/GoldenFrame.h"
 #include "support/MinigameReplay.h"
 #include "support/MinigameRig.h"
@@ -19,47 +21,20 @@
 namespace
 {
 
+using minigametest::PassOf;
+
 vexatest::MinigameRig::Options Options(int mode)
 {
-    vexatest::MinigameRig::Options options;
-#ifdef VEXA_CONTENT_GAME_DIR
-    options.archives = VEXA_CONTENT_GAME_DIR;
-#endif
+    auto options = minigametest::RigOptions();
     options.sceneId = SCENE_BOMBER;
     options.mode = mode;
     options.frameLimit = 5000;
     return options;
 }
 
-// The first pass of a trace word, -1 when it is missing.
-int PassOf(const std::string& trace, const std::string& word)
-{
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream words(line);
-        int pass = 0;
-        std::string w;
-        words >> pass >> w;
-        if (w == word)
-            return pass;
-    }
-    return -1;
-}
-
 int CountOf(const std::string& trace, const std::string& word)
 {
-    int n = 0;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream words(line);
-        int pass = 0;
-        std::string w;
-        words >> pass >> w;
-        n += w == word;
-    }
-    return n;
+    return static_cast<int>(minigametest::Events(trace).count(word));
 }
 
 struct BomberRun
