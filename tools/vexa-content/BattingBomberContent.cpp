@@ -14,7 +14,7 @@ namespace
 using namespace palette;
 using namespace ssawriter;
 
-constexpr int RATE = 22050;
+constexpr int RATE = 44100;
 constexpr double TAU = 6.283185307179586;
 
 Region Area(const std::string& name, const Rect& rect, const std::string& label)
