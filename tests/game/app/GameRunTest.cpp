@@ -12,6 +12,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/DemoHitMaps.h"
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
@@ -330,6 +331,8 @@ TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
     // and updated nothing else.
     GameRun again;
     again.WriteSettings(false);
+    // The load enters the saved map again: map 0, as nothing had entered another.
+    vexatest::WriteDemoHitMaps(again.m_Game.Path(), 0);
     WriteFile(again.m_Save / "resume999.dat", first);
     WriteFile(again.m_Save / "game999.dat", game);
     SaveIndexMap one;
