@@ -144,7 +144,7 @@ public:
 
     CGameRoutineImpl& GetImpl() { return *m_pImpl; }
     const CGameRoutineImpl& GetImpl() const { return *m_pImpl; }
-    std::vector<int> GetCards() const { return m_pImpl->GetCards(); }
+    std::vector<int> GetCards() const override { return m_pImpl->GetCards(); }
     void GetCharaList(std::vector<CHARAINFO*>& list) { m_pImpl->GetCharaList(list); }
     void WalkHeroTo(Vexa::POINT2DI drawPoint) { m_pImpl->WalkHeroTo(drawPoint); }
 
@@ -152,6 +152,10 @@ public:
     void DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
                          boost::shared_ptr<Vexa::ISceneInput>& nextInput) override;
     int GetStoryClock() const override { return m_pImpl->m_StoryVariables[0]; }
+    int GetStoryVariable(int n) const override
+    {
+        return n >= 0 && n < CGameRoutineImpl::STORY_VARIABLE_COUNT ? m_pImpl->m_StoryVariables[n] : 0;
+    }
     int GetLastSceneId() const override { return m_pImpl->m_LastSceneId; }
     void SetLastSceneId(int id) override { m_pImpl->m_LastSceneId = id; }
     bool Save(int slot) override { return m_pImpl->Save(slot); }

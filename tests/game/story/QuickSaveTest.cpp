@@ -110,5 +110,24 @@ TEST_F(QuickSaveTest, AQuickSaveWritesTheGameFileAndAQuickLoadGivesTheStateBack)
     EXPECT_TRUE(State(r) == before);
 }
 
+TEST_F(QuickSaveTest, TheSystemScreensReadTheCardsAndTheCompanionStatesThroughTheApplication)
+{
+    RoutineApp app;
+    app.m_Routine.NewGame(&app.GetSystemData());
+    CGameRoutineImpl& r = app.m_Routine.GetImpl();
+    r.AddCard(17);
+    r.AddCard(2);
+    r.m_StoryVariables[200] = 1;
+    r.m_StoryVariables[219] = 2;
+    const IGameRoutine& routine = app.GetGameRoutine();
+    EXPECT_EQ(routine.GetCards(), (std::vector<int>{17, 2}));
+    const struct
+    {
+        int n, value;
+    } cases[] = {{200, 1}, {219, 2}, {201, 0}, {-1, 0}, {400, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(routine.GetStoryVariable(c.n), c.value) << c.n;
+}
+
 } // namespace
 } // namespace storytest
