@@ -164,11 +164,13 @@ TEST_F(PlacementTest, TheDrawnClassOfMap11KeepsFourOfThePoolAndDrawsOneWordPerRe
             std::fill(std::begin(R().m_PlayCounts), std::end(R().m_PlayCounts), 0);
             std::fill(std::begin(R().m_StoryVariables), std::end(R().m_StoryVariables), 0);
             c.set(R());
-            // What the generator will give: one draw per removal, then the word after them.
+            // What the generator will give: one word per removal (word mod pool size), then the word after
+            // them.
             Vexa::SeedRandom(seed);
             std::vector<int> expected = c.pool;
             while (expected.size() > 4)
-                expected.erase(expected.begin() + Vexa::GetRandom(static_cast<unsigned>(expected.size())));
+                expected.erase(expected.begin() +
+                               static_cast<std::ptrdiff_t>(Vexa::GetRandom32() % expected.size()));
             const unsigned next = Vexa::GetRandom32();
 
             Vexa::SeedRandom(seed);
