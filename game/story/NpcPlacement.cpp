@@ -83,33 +83,21 @@ void AppendRows(const TABLE& table, int map, int clock, const STORYVIEW& story, 
 }
 
 // The point of each id the drawn class may hold.
+struct DRAWNPOINT
+{
+    int charaId;
+    Vexa::POINT2DI point;
+};
+const DRAWNPOINT DRAWN_POINTS[] = {{1, {1236, 884}},   {4, {1236, 924}}, {5, {1212, 1108}}, {7, {1276, 1244}},
+                                   {9, {924, 1228}},   {11, {660, 860}}, {14, {764, 1236}}, {17, {764, 956}},
+                                   {19, {1012, 1012}}, {20, {924, 1292}}};
+
 Vexa::POINT2DI RandomPoint(int id)
 {
-    switch (id)
-    {
-    case 1:
-        return {1236, 884};
-    case 4:
-        return {1236, 924};
-    case 5:
-        return {1212, 1108};
-    case 7:
-        return {1276, 1244};
-    case 9:
-        return {924, 1228};
-    case 11:
-        return {660, 860};
-    case 14:
-        return {764, 1236};
-    case 17:
-        return {764, 956};
-    case 19:
-        return {1012, 1012};
-    case 20:
-        return {924, 1292};
-    default:
-        return {0, 0};
-    }
+    for (const DRAWNPOINT& p : DRAWN_POINTS)
+        if (p.charaId == id)
+            return p.point;
+    return {0, 0};
 }
 } // namespace
 

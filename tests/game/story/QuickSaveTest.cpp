@@ -1,7 +1,6 @@
 #include "StoryFixture.h"
 
-#include "fixtures/GameAppFixture.h"
-#include "game/app/scene/CSceneBase.h"
+#include "fixtures/RoutineAppFixture.h"
 #include "game/app/scene/SceneId.h"
 
 #include "vexa/Auxiliary/String.h"
@@ -15,27 +14,10 @@ namespace storytest
 namespace
 {
 
-// A game scene that keeps a few bytes of its own.
-class StateScene : public CSceneBase
+class RoutineApp : public vexatest::RoutineGameApp
 {
 public:
-    void Initialize(const boost::shared_ptr<Vexa::ISceneInput>&) override {}
-    void Finalize(boost::shared_ptr<Vexa::ISceneOutput>&) override {}
-    void Update() override {}
-    void Draw(Vexa::CGraphic&) override {}
-    void SaveState(std::vector<unsigned char>& data) override { data.assign(16, 0x5A); }
-};
-
-class RoutineApp : public vexatest::HeadlessGameApp
-{
-public:
-    RoutineApp()
-    {
-        m_Manager.SetFactory([](int) { return boost::make_shared<StateScene>(); });
-    }
-    IGameRoutine& GetGameRoutine() override { return m_Routine; }
-
-    CGameRoutine m_Routine;
+    RoutineApp() : RoutineGameApp(16) {}
 };
 
 class QuickSaveTest : public StoryTest
