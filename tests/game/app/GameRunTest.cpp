@@ -348,6 +348,38 @@ TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
     SetSaveClock(SaveClock());
 }
 
+TEST(GameRun, ANewGameFromTheTitleQuickSavesOnMapOneAndAQuickLoadKeepsItsGameFile)
+{
+    // The title's first box starts a new game on the demo data set: the story state enters map 1.
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    ASSERT_EQ(run.Run(160, {}, "70 keydown 0\n71 keyup 0\n150 keydown F5\n151 keyup F5\n", SCENE_TITTLE), 0);
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    ASSERT_EQ(game.size(), 5944u);
+    EXPECT_EQ(IntAt(game, 0), SCENE_ADV);
+    EXPECT_EQ(IntAt(game, 4), 1);
+    EXPECT_EQ(IntAt(game, 8), 1316);
+    EXPECT_EQ(IntAt(game, 12), 724);
+    EXPECT_EQ(IntAt(game, 4664), 1320); // the trail's first entry
+    EXPECT_EQ(IntAt(game, 5864), -1);   // no party
+
+    // The quick save loaded into another run and saved again gives the same game file.
+    GameRun again{fs::path(VEXA_CONTENT_GAME_DIR)};
+    again.WriteSettings(false);
+    WriteFile(again.m_Save / "resume999.dat", ReadFile(run.m_Save / "resume999.dat"));
+    WriteFile(again.m_Save / "game999.dat", game);
+    SaveIndexMap one;
+    one[999] = SAVEDATAINDEX();
+    WriteSaveIndexTo(one, Vexa::Mstr((again.m_Save / "comm.dat").string()));
+    ASSERT_EQ(again.Run(260, {}, "150 keydown F6\n151 keyup F6\n230 keydown F5\n231 keyup F5\n", SCENE_ADV),
+              0);
+    EXPECT_EQ(ReadFile(again.m_Save / "game999.dat"), game);
+    bool loadFailed = false;
+    for (const std::string& line : again.m_Warnings.Lines())
+        loadFailed = loadFailed || line.find("game999.dat") != std::string::npos;
+    EXPECT_FALSE(loadFailed);
+}
+
 TEST(GameRun, ADamagedQuickSaveKeepsTheGameGoing)
 {
     const std::string valid(5944, '\0');
