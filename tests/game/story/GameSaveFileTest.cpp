@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 
 using Vexa::POINT2DI;
 
@@ -225,6 +227,59 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheStateStaysAsItWas)
     std::filesystem::remove(m_Save / "game001.dat");
     EXPECT_THROW(R().Load(1), Vexa::CException);
     EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(SaveFileTest, RandomlyDamagedFilesAreRefusedWholeOrLoadOnConsistentCounts)
+{
+    FirstScript();
+    for (const int id : {11, 12})
+        R().m_Hero.AddPartyMember(id);
+    ASSERT_TRUE(R().Save(1));
+    const std::string good = File(1);
+    // The fields a load checks or places by, and a few words anywhere.
+    const std::size_t fields[] = {
+        0, 4, 8, 12, 16, 20, 4620, 4636, 4664 + 12 * 59 + 8, 4664 + 12 * 60 + 8, 5864, 5868};
+    std::mt19937 random(20091203);
+    const std::int32_t values[] = {-1, 0, 1, 3, 4, 8, 9, 11, 21, 42, 60, 1000, 0x7FFFFFFF, -0x7FFFFFFF - 1};
+    int refused = 0, loaded = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string file = good;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < changes; ++k)
+        {
+            const std::size_t at =
+                random() % 4 == 0 ? (random() % (5944 / 4)) * 4 : fields[random() % std::size(fields)];
+            Put32(file, at, values[random() % std::size(values)]);
+        }
+        WriteGameFile(1, file);
+        CGameRoutineImpl other;
+        other.NewGame();
+        const std::vector<unsigned char> before = other.ToBytes();
+        try
+        {
+            other.Load(1);
+        }
+        catch (const Vexa::CException&)
+        {
+            ++refused;
+            EXPECT_EQ(other.ToBytes(), before) << round;
+            continue;
+        }
+        ++loaded;
+        EXPECT_EQ(other.m_IsStarted, 1);
+        std::vector<POINT2DI> points{other.m_Hero.m_Info.GetPoint()};
+        for (const CCharaNpc& npc : other.m_NpcList)
+            points.push_back(npc.m_Info.GetPoint());
+        const CQuarterMap& map = other.m_HitMap;
+        ASSERT_EQ(
+            std::vector<std::uint8_t>(map.GetCounts(), map.GetCounts() + map.GetWidth() * map.GetHeight()),
+            ExpectedCounts(other.m_MapIndex, points))
+            << round;
+    }
+    // Both kinds of outcome were met.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
 }
 
 TEST_F(SaveFileTest, AHeroWhoseCellACharacterNowCoversLoadsAtTheEntryPoint)
