@@ -87,6 +87,10 @@ public:
 
     // Map entry.
     void PlaceHero(int mapIndex, Vexa::POINT2DI point, int direction);
+    void PlaceHero(int mapIndex, int x, int y, int direction)
+    {
+        PlaceHero(mapIndex, Vexa::POINT2DI{x, y}, direction);
+    }
     // Throws a Vexa::CException for a map index without an entry point.
     void PlaceHeroAtEntry(int mapIndex);
     // Throws a Vexa::CException for a map index without a hit map; nothing changes then.
