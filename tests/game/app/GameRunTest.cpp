@@ -84,6 +84,8 @@ public:
     GameRun()
     {
         m_GameFolder = m_Game.Path();
+        // The title stands the story state on the front yard's hit map.
+        vexatest::WriteDemoHitMaps(m_Game.Path(), 1);
         fs::create_directories(m_Game.Path() / "system" / "warning");
         WriteFile(m_Game / "system/warning/trial.bmp", SolidBitmap(NOTICE_COLOUR));
     }
@@ -323,10 +325,13 @@ TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
 
 TEST(GameRun, ANewGameFromTheTitleQuickSavesOnMapOneAndAQuickLoadKeepsItsGameFile)
 {
-    // The title's first box starts a new game on the demo data set: the story state enters map 1.
+    // On the demo data set a right click skips the title's intro and its first button starts a new
+    // game: the story state enters map 1, and the adventure placeholder follows under its fade.
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
     run.WriteSettings(false);
-    ASSERT_EQ(run.Run(160, {}, "70 keydown 0\n71 keyup 0\n150 keydown F5\n151 keyup F5\n", SCENE_TITTLE), 0);
+    const std::string script = "72 down right\n73 up right\n90 move 180 322\n92 down left\n93 up left\n"
+                               "200 keydown F5\n201 keyup F5\n";
+    ASSERT_EQ(run.Run(210, {}, script, SCENE_TITTLE), 0);
     const std::string game = ReadFile(run.m_Save / "game999.dat");
     ASSERT_EQ(game.size(), 5944u);
     EXPECT_EQ(IntAt(game, 0), SCENE_ADV);
