@@ -21,6 +21,18 @@ const char SOURCE[] = ".\\story\\CGameRoutine";
 // Until the next-scene decision is written, a new game opens this script of the adventure scene and
 // every game scene that ends leads back to the title.
 constexpr int FIRST_SCRIPT = 1;
+
+bool SameMotion(const CLinearCounter<int>& a, const CLinearCounter<int>& b)
+{
+    return a.start == b.start && a.end == b.end && a.step == b.step && a.nowstep == b.nowstep;
+}
+
+bool SameInfo(const CHARAINFO& a, const CHARAINFO& b)
+{
+    return SameMotion(a.m_X, b.m_X) && SameMotion(a.m_Y, b.m_Y) && a.m_Pattern == b.m_Pattern &&
+           a.m_CharaId == b.m_CharaId && a.m_Fukidashi == b.m_Fukidashi && a.m_Direction == b.m_Direction &&
+           a.m_Routine == b.m_Routine && a.m_FramesPerCell == b.m_FramesPerCell;
+}
 } // namespace
 
 CGameRoutineImpl::CGameRoutineImpl() : m_Hero(this), m_pPlacement(&Placement::GetGameTable())
@@ -50,9 +62,15 @@ void CGameRoutineImpl::CopyState(const CGameRoutineImpl& other)
     m_IsStarted = other.m_IsStarted;
     m_HitMap = other.m_HitMap;
     m_HeroMoved = other.m_HeroMoved;
-    m_NpcList.clear();
-    for (const CCharaNpc& npc : other.m_NpcList)
-        m_NpcList.emplace_back(this).m_Info = npc.m_Info;
+    // Characters that already stand as in the other state keep their objects, so that pointers to
+    // them (the drawing objects of a scene) stay valid when a state is taken back unchanged.
+    if (!std::equal(m_NpcList.begin(), m_NpcList.end(), other.m_NpcList.begin(), other.m_NpcList.end(),
+                    [](const CCharaNpc& a, const CCharaNpc& b) { return SameInfo(a.m_Info, b.m_Info); }))
+    {
+        m_NpcList.clear();
+        for (const CCharaNpc& npc : other.m_NpcList)
+            m_NpcList.emplace_back(this).m_Info = npc.m_Info;
+    }
     m_NextScene = other.m_NextScene;
     m_pSystemData = other.m_pSystemData;
     m_LastSceneId = other.m_LastSceneId;

@@ -88,8 +88,13 @@ TEST_F(QuickSaveTest, AQuickSaveWritesTheGameFileAndAQuickLoadGivesTheStateBack)
     vexatest::WriteFile(m_Save / "game999.dat", damaged);
     r.m_StoryVariables[0] = 1010;
     const STATE before = State(r);
+    std::vector<CHARAINFO*> drawn, after;
+    app.m_Routine.GetCharaList(drawn);
     EXPECT_FALSE(app.m_Manager.LoadGame(999));
     EXPECT_TRUE(State(r) == before);
+    // The characters a scene draws are the same objects as before.
+    app.m_Routine.GetCharaList(after);
+    EXPECT_EQ(after, drawn);
 }
 
 TEST_F(QuickSaveTest, TheSystemScreensReadTheCardsAndTheCompanionStatesThroughTheApplication)
