@@ -2,8 +2,11 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/story/records/Cards.h"
+#include "tools/vexa-content/Names.h"
 
 #include "vexa/Auxiliary/String.h"
+
+#include "platform/text/ShiftJis.h"
 
 #include <algorithm>
 
@@ -66,6 +69,14 @@ TEST(Cards, TextsOfTheTable)
     EXPECT_EQ(Bytes(GetCardText(139)), texts.back());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
+}
+
+TEST(Cards, EachTextNamesTheWordOfTheDemoPicture)
+{
+    for (int card = 0; card < CARD_COUNT; ++card)
+        EXPECT_NE(Bytes(GetCardText(card)).find(platform::text::Utf8ToSjis(content::CardTitle(card))),
+                  std::string::npos)
+            << card;
 }
 
 TEST(Cards, PictureNamesFormatEveryNumber)
