@@ -1,8 +1,8 @@
 #pragma once
 // A drawable for the layer tests: it counts its steps, records every draw with the draw info, erase
-// type and blend state it met, saves two option keys, and can report loading. With a texture it draws
-// its picture as the background drawable does: one quad through DrawTexture3DMatrix with the layer's
-// world matrix.
+// type and blend state it met (unless told not to), saves two option keys, and can report loading. With a
+// texture it draws its picture as the background drawable does: one quad through DrawTexture3DMatrix with the
+// layer's world matrix.
 
 #include "game/adv/layer/CLayerErase.h"
 #include "game/adv/layer/ILayerDraw.h"
@@ -36,7 +36,8 @@ public:
     void Update() override { ++updates; }
     bool Draw(CLayerErase& erase, const LAYERDRAWINFO& info, Vexa::CGraphic& graphic, int flag) override
     {
-        draws.push_back(DRAWCALL{info, erase.GetType(), static_cast<int>(graphic.m_BlendState), flag});
+        if (record)
+            draws.push_back(DRAWCALL{info, erase.GetType(), static_cast<int>(graphic.m_BlendState), flag});
         if (texture)
         {
             const std::uint32_t c = info.color;
@@ -80,6 +81,8 @@ public:
     int updates = 0;
     bool loading = false;
     bool drawResult = false;
+    // Off: draws are not kept (for runs of many frames).
+    bool record = true;
     Vexa::CTexture* texture = nullptr;
     std::vector<DRAWCALL> draws;
 };
