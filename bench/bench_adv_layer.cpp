@@ -1,5 +1,6 @@
-// The adventure layers: one frame of 64 layers (8 of them trailing after-images) stepped and recorded
-// through the layer list under the scene camera, against 64 plain DrawTexture3DMatrix recordings; and
+// The adventure layers: one frame of 64 layers (8 of them trailing after-images, which are one more
+// recording each, 32 in all) stepped and recorded through the layer list under the scene camera, and
+// the same without after-images, against 64 plain DrawTexture3DMatrix recordings; and
 // the start of a division erase of 64 cuts on an 800 x 600 picture. Both are printed as a share of the
 // 16.7 ms frame.
 
@@ -36,7 +37,7 @@ struct Scene
 
     Scene()
     {
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame);
+        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, {});
         frame.messages.clear();
     }
 };
@@ -52,8 +53,10 @@ void PlaceLayer(CScriptLayer& layer, int i)
     layer.SetAlpha(80, 0);
 }
 
+// The argument is the number of layers trailing after-images (interval 2, count 5: four each).
 void BM_LayerListFrame(benchmark::State& state)
 {
+    const int trailing = static_cast<int>(state.range(0));
     Scene scene;
     CScriptLayerList list;
     CSceneCamera camera;
@@ -68,7 +71,7 @@ void BM_LayerListFrame(benchmark::State& state)
         layer->SetDrawable(LAYERTYPE_BG, drawable);
         layer->SetOffset(128, 64);
         PlaceLayer(*layer, i);
-        if (i < TRAILING)
+        if (i < trailing)
             layer->ZanzoBegin(2, 5);
     }
     // Into the steady state of the trails.
@@ -85,7 +88,7 @@ void BM_LayerListFrame(benchmark::State& state)
     }
 }
 // In milliseconds, the unit of the line that sets it against its peer.
-BENCHMARK(BM_LayerListFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerListFrame)->Arg(TRAILING)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PlainQuads(benchmark::State& state)
 {
@@ -129,16 +132,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vexabench::SpeedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double layers = 1000 * reporter.realTime["BM_LayerListFrame"];
+    const double layers = 1000 * reporter.realTime["BM_LayerListFrame/8"];
+    const double bare = 1000 * reporter.realTime["BM_LayerListFrame/0"];
     const double plain = 1000 * reporter.realTime["BM_PlainQuads"];
     const double division = reporter.realTime["BM_DivisionStart"];
     // The layers may take up to 1.5 times the plain recordings: a ratio (plain over layers) of 0.67 or more.
-    vexabench::PrintVersus(reporter, "64 layers (8 with after-images) Update and Draw", "BM_LayerListFrame",
+    vexabench::PrintVersus(reporter, "64 layers (8 with after-images) Update and Draw", "BM_LayerListFrame/8",
+                           "BM_PlainQuads", 1 / 1.5);
+    vexabench::PrintVersus(reporter, "64 layers without after-images Update and Draw", "BM_LayerListFrame/0",
                            "BM_PlainQuads", 1 / 1.5);
     std::printf(
         "64 layers (8 with after-images) Update and Draw: %.2f us, %.2f%% of the frame (goal 100 us); "
-        "64 plain DrawTexture3DMatrix %.2f us\n",
-        layers, 100.0 * layers / FRAME_US, plain);
+        "without after-images %.2f us, %.2f%% of the frame\n",
+        layers, 100.0 * layers / FRAME_US, bare, 100.0 * bare / FRAME_US);
     std::printf("division start, 64 cuts on 800 x 600: %.2f us, %.2f%% of the frame (goal 2000 us)\n",
                 division, 100.0 * division / FRAME_US);
     benchmark::Shutdown();

@@ -27,8 +27,17 @@ bool IntersectSegments(const ERASEPOINT& a, const ERASEPOINT& b, const ERASEPOIN
     const float den = d1x * d2y - d1y * d2x;
     if (den == 0)
         return false;
-    const float t = (d1y * (a.x - p1.x) - d1x * (a.y - p1.y)) / den;
-    const float s = (d2y * (p1.x - a.x) - d2x * (p1.y - a.y)) / (d1y * d2x - d1x * d2y);
+    const float tNumerator = d1y * (a.x - p1.x) - d1x * (a.y - p1.y);
+    const float sNumerator = d2y * (p1.x - a.x) - d2x * (p1.y - a.y);
+    const float sDenominator = d1y * d2x - d1x * d2y;
+    // A quotient below 0 is known from the signs alone (exactly as the division would give it), so most
+    // edges that miss the cut are passed without dividing.
+    const auto negative = [](float numerator, float denominator)
+    { return numerator != 0 && ((numerator < 0) != (denominator < 0)); };
+    if (negative(tNumerator, den) || negative(sNumerator, sDenominator))
+        return false;
+    const float t = tNumerator / den;
+    const float s = sNumerator / sDenominator;
     if (!(t >= 0 && t <= 1 && s >= 0 && s <= 1))
         return false;
     out.x = a.x + t * d2x;
@@ -125,15 +134,19 @@ void CLayerErase::MakeCutLine(int width, int height, ERASEPOINT& first, ERASEPOI
 
 void CLayerErase::SplitPieces(const ERASEPOINT& p1, const ERASEPOINT& p2)
 {
+    // The two sides are gathered in buffers kept across the pieces, so a cut allocates only for the
+    // pieces it adds.
+    std::vector<ERASEPOINT> a, b;
     const std::size_t present = m_Pieces.size();
     for (std::size_t i = 0; i < present; ++i)
     {
-        std::vector<ERASEPOINT> a, b;
+        a.clear();
+        b.clear();
         const std::vector<ERASEPOINT>& outline = m_Pieces[i].outline;
         for (std::size_t q = 0; q < outline.size(); ++q)
         {
             const ERASEPOINT& point = outline[q];
-            const ERASEPOINT& next = outline[(q + 1) % outline.size()];
+            const ERASEPOINT& next = outline[q + 1 < outline.size() ? q + 1 : 0];
             const float side = (p2.y - point.y) * (p1.x - point.x) - (p1.y - point.y) * (p2.x - point.x);
             (side <= 0 ? a : b).push_back(Point(point.x, point.y));
             ERASEPOINT meeting;
@@ -149,14 +162,14 @@ void CLayerErase::SplitPieces(const ERASEPOINT& p1, const ERASEPOINT& p2)
         if (a.size() < 3)
         {
             if (b.size() >= 3)
-                m_Pieces[i].outline = std::move(b);
+                m_Pieces[i].outline.assign(b.begin(), b.end());
             continue;
         }
-        m_Pieces[i].outline = std::move(a);
+        m_Pieces[i].outline.assign(a.begin(), a.end());
         if (b.size() >= 3)
         {
             ERASEPIECE piece;
-            piece.outline = std::move(b);
+            piece.outline = b;
             m_Pieces.push_back(std::move(piece));
         }
     }

@@ -266,16 +266,7 @@ CScriptLayerList ThreeLayers()
 class LayerStatusTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegisterLayerDraw(LAYERTYPE_BG, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
-        RegisterLayerDraw(LAYERTYPE_EFFECT, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
-    }
-    void TearDown() override
-    {
-        RegisterLayerDraw(LAYERTYPE_BG, nullptr);
-        RegisterLayerDraw(LAYERTYPE_EFFECT, nullptr);
-    }
+    layertest::ScopedTestDrawables m_Drawables;
 };
 
 TEST_F(LayerStatusTest, ThreeLayersRoundTripByteForByte)

@@ -316,16 +316,7 @@ const char* const LAYER_DOCUMENT =
 class LayerSaveTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegisterLayerDraw(LAYERTYPE_BG, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
-        RegisterLayerDraw(LAYERTYPE_EFFECT, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
-    }
-    void TearDown() override
-    {
-        RegisterLayerDraw(LAYERTYPE_BG, nullptr);
-        RegisterLayerDraw(LAYERTYPE_EFFECT, nullptr);
-    }
+    layertest::ScopedTestDrawables m_Drawables;
 };
 
 TEST_F(LayerSaveTest, ALayerRoundTripsByteForByte)

@@ -87,4 +87,22 @@ public:
     std::vector<DRAWCALL> draws;
 };
 
+// While it lives, restored background and effect layers make test drawables.
+class ScopedTestDrawables
+{
+public:
+    ScopedTestDrawables()
+    {
+        RegisterLayerDraw(LAYERTYPE_BG, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
+        RegisterLayerDraw(LAYERTYPE_EFFECT, [] { return boost::shared_ptr<ILayerDraw>(new CTestDraw()); });
+    }
+    ~ScopedTestDrawables()
+    {
+        RegisterLayerDraw(LAYERTYPE_BG, nullptr);
+        RegisterLayerDraw(LAYERTYPE_EFFECT, nullptr);
+    }
+    ScopedTestDrawables(const ScopedTestDrawables&) = delete;
+    ScopedTestDrawables& operator=(const ScopedTestDrawables&) = delete;
+};
+
 } // namespace layertest
