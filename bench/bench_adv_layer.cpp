@@ -134,7 +134,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double layers = 1000 * reporter.realTime["BM_LayerListFrame/8"];
     const double bare = 1000 * reporter.realTime["BM_LayerListFrame/0"];
-    const double plain = 1000 * reporter.realTime["BM_PlainQuads"];
     const double division = reporter.realTime["BM_DivisionStart"];
     // The layers may take up to 1.5 times the plain recordings: a ratio (plain over layers) of 0.67 or more.
     vexabench::PrintVersus(reporter, "64 layers (8 with after-images) Update and Draw", "BM_LayerListFrame/8",
