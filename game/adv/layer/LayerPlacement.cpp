@@ -5,11 +5,16 @@
 Vexa::MATRIX4DF MakeLayerWorldMatrix(const LAYERDRAWINFO& info, float depth)
 {
     using namespace Vexa;
-    const MATRIX4DF r0 = MakeRotationAxisMatrix(
-        VECTOR3DF{info.defaultRotateX, info.defaultRotateY, info.defaultRotateZ}, info.defaultRotateAngle);
-    const MATRIX4DF s = MakeScaleMatrix(info.scaleW, info.scaleH, 0);
-    const MATRIX4DF r1 =
-        MakeRotationAxisMatrix(VECTOR3DF{info.rotateX, info.rotateY, info.rotateZ}, info.rotateAngle);
-    const MATRIX4DF t = MakeTranslateMatrix(info.x - 0.5f, info.y + 0.5f, depth);
-    return MultiplyMatrix(MultiplyMatrix(MultiplyMatrix(r0, s), r1), t);
+    // A turn by 0 is the identity, whose products change nothing: most layers turn by neither angle, and
+    // every layer and after-image builds its matrix each frame.
+    MATRIX4DF m = MakeScaleMatrix(info.scaleW, info.scaleH, 0);
+    if (info.defaultRotateAngle != 0)
+        m = MultiplyMatrix(
+            MakeRotationAxisMatrix(VECTOR3DF{info.defaultRotateX, info.defaultRotateY, info.defaultRotateZ},
+                                   info.defaultRotateAngle),
+            m);
+    if (info.rotateAngle != 0)
+        m = MultiplyMatrix(
+            m, MakeRotationAxisMatrix(VECTOR3DF{info.rotateX, info.rotateY, info.rotateZ}, info.rotateAngle));
+    return MultiplyMatrix(m, MakeTranslateMatrix(info.x - 0.5f, info.y + 0.5f, depth));
 }
