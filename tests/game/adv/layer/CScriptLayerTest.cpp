@@ -3,6 +3,7 @@
 
 #include "game/adv/layer/CScriptLayer.h"
 #include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/MatrixMath.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -140,6 +141,38 @@ TEST(CScriptLayer, RotationAxes)
     // Sixty degrees about z with unit scale: the x axis has length 1.
     EXPECT_NEAR(std::hypot(world.m[0][0], world.m[0][1]), 1, 1e-6);
     EXPECT_NEAR(world.m[0][0], 0.5f, 1e-6);
+}
+
+TEST(CScriptLayer, TheWorldMatrixTurnsScalesTurnsAndMoves)
+{
+    struct CASE
+    {
+        float defaultAngle, scaleW, scaleH, angle, depth;
+        float px, py;  // a point before the matrix
+        float x, y, z; // where it goes
+    };
+    // Layer at (10, 20); both turns about z by the angles (degrees); T moves by (x - 0.5, y + 0.5).
+    const CASE cases[] = {
+        {0, 1, 1, 0, 0, 3, 4, 12.5f, 24.5f, 0},  {0, 2, 3, 0, 7, 1, 1, 11.5f, 23.5f, 7},
+        {90, 2, 1, 0, 0, 1, 0, 9.5f, 21.5f, 0},  {0, 2, 1, 90, 0, 1, 0, 9.5f, 22.5f, 0},
+        {90, 2, 1, 90, 0, 1, 0, 8.5f, 20.5f, 0}, {90, 1, 3, 0, 0, 1, 0, 9.5f, 23.5f, 0},
+    };
+    for (const CASE& c : cases)
+    {
+        CScriptLayer layer;
+        layer.SetPosition(10, 20, 0);
+        layer.DefaultRotate(0, 0, 1, c.defaultAngle);
+        layer.Rotate(0, 0, 1, c.angle, 0);
+        layer.Scale(static_cast<int>(c.scaleW * 1000), static_cast<int>(c.scaleH * 1000), 0);
+        const Vexa::MATRIX4DF world = MakeLayerWorldMatrix(layer.MakeDrawInfo(), c.depth);
+        const float in[4] = {c.px, c.py, 5, 1};
+        float out[4];
+        Vexa::TransformVector(in, world, out);
+        EXPECT_NEAR(out[0], c.x, 1e-4) << c.defaultAngle << " " << c.angle;
+        EXPECT_NEAR(out[1], c.y, 1e-4) << c.defaultAngle << " " << c.angle;
+        // Depth collapses: the point's own z is dropped.
+        EXPECT_NEAR(out[2], c.z, 1e-4);
+    }
 }
 
 TEST(CScriptLayer, ResetDrawableKeepsThePropertiesAndEndsTheRest)
