@@ -11,7 +11,7 @@ class FakeMouseDriver : public Vexa::IMouseDriver
 {
 public:
     int x = 0, y = 0, wheel = 0;
-    bool left = false;
+    bool left = false, right = false;
     void Initialize() override {}
     void Finalize() override {}
     void GetState(std::vector<int>& positions, Vexa::MouseButtonBits& buttons) override
@@ -19,6 +19,7 @@ public:
         positions = {x, y, wheel};
         buttons.reset();
         buttons.set(0, left);
+        buttons.set(1, right);
     }
     int GetPositionCount() override { return 3; }
     int GetButtonCount() override { return 3; }

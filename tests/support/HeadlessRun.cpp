@@ -8,6 +8,7 @@
 #include "platform/system/MessageBox.h"
 #include "platform/system/TestMode.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace vexatest
@@ -55,6 +56,28 @@ std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, in
     width = image->width;
     height = image->height;
     return pixels;
+}
+
+std::filesystem::path CapturedPictures::Of(int pass) const
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame%05d.png", pass);
+    return m_Folder / name;
+}
+
+std::uint32_t CapturedPictures::Pixel(int pass, int x, int y)
+{
+    auto it = m_Pictures.find(pass);
+    if (it == m_Pictures.end())
+    {
+        PICTURE picture;
+        picture.pixels = ReadPngPixels(Of(pass).string(), picture.width, picture.height);
+        it = m_Pictures.emplace(pass, std::move(picture)).first;
+    }
+    const PICTURE& p = it->second;
+    if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width || y >= p.height)
+        return 0xFFFFFFFFu;
+    return p.pixels[static_cast<std::size_t>(y) * p.width + x];
 }
 
 } // namespace vexatest

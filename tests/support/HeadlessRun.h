@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,5 +33,25 @@ int RunGameCapturing(const boost::shared_ptr<Vexa::IGameThread>& game, const std
 
 // The pixels of a PNG file as 0x00RRGGBB words, row by row; empty when it cannot be read.
 std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, int& height);
+
+// The pictures a run captured into a folder ("frame%05d.png" of game pass N), each decoded once.
+class CapturedPictures
+{
+public:
+    explicit CapturedPictures(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+
+    std::filesystem::path Of(int pass) const;
+    // The pixel as 0x00RRGGBB; 0xFFFFFFFF outside the picture or when it cannot be read.
+    std::uint32_t Pixel(int pass, int x, int y);
+
+private:
+    struct PICTURE
+    {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+    };
+    std::filesystem::path m_Folder;
+    std::map<int, PICTURE> m_Pictures;
+};
 
 } // namespace vexatest

@@ -6,6 +6,7 @@
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
+#include "game/system/title/CSceneTittle.h"
 
 #include <boost/make_shared.hpp>
 
@@ -17,6 +18,8 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneFadeOut>();
     case SCENE_WARNING:
         return boost::make_shared<CSceneWarning>();
+    case SCENE_TITTLE:
+        return boost::make_shared<CSceneTittle>();
     default:
         break;
     }

@@ -9,26 +9,16 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 #ifdef VEXA_CONTENT_GAME_DIR
 namespace
 {
 namespace fs = std::filesystem;
 
-// Runs the program in its own folder for the given passes over the game placeholder; the exit code.
+// Runs the program over the game placeholder for the given passes; the exit code.
 int RunGame(const vexatest::TempDir& work, const std::string& script, int passes)
 {
-    vexatest::WriteFile(work / "input.txt", script);
-    fs::create_directories(work / "data");
-    const std::string command = "cd '" VEXA_CONTENT_GAME_DIR "' && env -u VEXA_TEST_MODE -u VEXA_GAME_FOLDER "
-                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                (work / "out.raw").string() + "' XDG_DATA_HOME='" + (work / "data").string() +
-                                "' VEXA_START_SCENE=3 VEXA_FRAME_LIMIT=" + std::to_string(passes) +
-                                " VEXA_INPUT_SCRIPT='" + (work / "input.txt").string() +
-                                "' ./larkspin2 --launch=start > '" + (work / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return soundtest::RunGameRecording(work, script, passes, 3);
 }
 
 TEST(GameMenuSound, EscOverTheGameSoundsTheMenuOpeningAtItsPass)

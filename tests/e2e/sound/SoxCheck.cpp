@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
 
 namespace soundtest
 {
@@ -40,6 +41,23 @@ SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& eff
     stat.rms = Field(text, "RMS     amplitude");
     return stat;
 }
+
+#ifdef VEXA_CONTENT_GAME_DIR
+int RunGameRecording(const vexatest::TempDir& work, const std::string& script, int passes, int startScene)
+{
+    vexatest::WriteFile(work / "input.txt", script);
+    std::filesystem::create_directories(work / "data");
+    const std::string command = "cd '" VEXA_CONTENT_GAME_DIR "' && env -u VEXA_TEST_MODE -u VEXA_GAME_FOLDER "
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                (work / "out.raw").string() + "' XDG_DATA_HOME='" + (work / "data").string() +
+                                "' VEXA_START_SCENE=" + std::to_string(startScene) +
+                                " VEXA_FRAME_LIMIT=" + std::to_string(passes) + " VEXA_INPUT_SCRIPT='" +
+                                (work / "input.txt").string() + "' ./larkspin2 --launch=start > '" +
+                                (work / "log.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 DiskAudio::DiskAudio(const std::filesystem::path& file)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Reads back what SDL's "disk" audio driver wrote (raw 16-bit stereo 44.1 kHz) with sox.
 
+#include "fixtures/TestSupport.h"
+
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,13 @@ struct SoxStat
 
 // sox's "stat" of the raw file, after trimming the silence before and after the sound when trim is set.
 SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& effects = "");
+
+#ifdef VEXA_CONTENT_GAME_DIR
+// Runs the game program in its own folder as a player does (no test mode: the real clock), from the
+// given start scene, for the given passes with the input script, SDL's "disk" audio writing
+// work/out.raw and the saves in work/data; the exit code.
+int RunGameRecording(const vexatest::TempDir& work, const std::string& script, int passes, int startScene);
+#endif
 
 // Sets SDL_AUDIODRIVER=disk and SDL_DISKAUDIOFILE for the lifetime of the object.
 class DiskAudio

@@ -137,43 +137,15 @@ public:
     const fs::path& SaveFolder() const { return m_Save.Path(); }
 
     // A pixel of the picture of a game pass (each picture decoded once).
-    std::uint32_t Pixel(int pass, int x, int y)
-    {
-        auto it = m_Pictures.find(pass);
-        if (it == m_Pictures.end())
-        {
-            PICTURE picture;
-            picture.pixels = vexatest::ReadPngPixels(CaptureOf(pass).string(), picture.width, picture.height);
-            it = m_Pictures.emplace(pass, std::move(picture)).first;
-        }
-        const PICTURE& p = it->second;
-        if (p.pixels.empty() || x < 0 || y < 0 || x >= p.width || y >= p.height)
-            return 0xFFFFFFFFu;
-        return p.pixels[static_cast<std::size_t>(y) * p.width + x];
-    }
-    std::filesystem::path CaptureOf(int pass)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%05d.png", pass + CAPTURE_OF_PASS);
-        return m_Capture / name;
-    }
-    bool HasCapture(int frame)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%05d.png", frame);
-        return fs::exists(m_Capture / name);
-    }
+    std::uint32_t Pixel(int pass, int x, int y) { return m_Pictures.Pixel(pass + CAPTURE_OF_PASS, x, y); }
+    std::filesystem::path CaptureOf(int pass) { return m_Pictures.Of(pass + CAPTURE_OF_PASS); }
+    bool HasCapture(int frame) { return fs::exists(m_Pictures.Of(frame)); }
 
-    struct PICTURE
-    {
-        std::vector<std::uint32_t> pixels;
-        int width = 0, height = 0;
-    };
-    std::map<int, PICTURE> m_Pictures;
     vexatest::ScopedSaveFolder m_Save;
     vexatest::TempDir m_Game;
     fs::path m_GameFolder;
     vexatest::TempDir m_Capture;
+    vexatest::CapturedPictures m_Pictures{m_Capture.Path()};
     vexatest::CapturedWarnings m_Warnings;
 };
 
@@ -267,7 +239,8 @@ TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
     // The title starts under the picture of the notice, which then fades away.
     ExpectNear(run.Pixel(242, 400, 300), NOTICE_COLOUR, 255);
     EXPECT_NE(run.Pixel(300, 400, 300), run.Pixel(242, 400, 300));
-    EXPECT_EQ(run.Pixel(300, 50, 50), 0u); // outside the placeholder's panel
+    // The title's pictures are missing here, so it goes straight to its menu over the backdrop.
+    EXPECT_NE(run.Pixel(300, 50, 50), 0u);
 
     // The whole pictures, as looked at once.
     const struct
@@ -278,7 +251,7 @@ TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
                   {62, 0x47679c22c08571a2},
                   {97, 0x3e2aa1c3fd156ba2},
                   {242, 0x3e2aa1c3fd156ba2},
-                  {300, 0x60174b4862409aa5}};
+                  {300, 0xf038d7dca2041037}};
     for (const auto& g : golden)
         vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, "notice_pass" + std::to_string(g.pass));
 }
