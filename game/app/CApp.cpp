@@ -6,6 +6,7 @@
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
+#include "game/story/records/MinigameRecords.h"
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
@@ -378,13 +379,24 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
             core->RequestDriverInfo();
     }
 
-    m_SceneManager.SetFactory(&CreateGameScene);
+    m_SceneManager.SetFactory(m_SceneFactory ? m_SceneFactory : CSceneManager::Factory(&CreateGameScene));
     int first = EnvInt("VEXA_START_SCENE", SCENE_WARNING);
     if (!IsKnownScene(first) || first == SCENE_FADEOUT)
         first = SCENE_WARNING;
+    boost::shared_ptr<ISceneInput> firstInput;
+    if (IsMinigameScene(first))
+    {
+        // A mini-game straight away: a new game's state at the chosen clock, the game's input with the
+        // chosen play mode (and lives), as the story flow would hand it over.
+        m_GameRoutine.NewGame(m_pSystemData);
+        CGameRoutineImpl& routine = m_GameRoutine.GetImpl();
+        routine.m_StoryVariables[0] = EnvInt("VEXA_START_CLOCK", 0);
+        routine.m_IsStarted = true;
+        firstInput = MakeMinigameInput(first, EnvInt("VEXA_START_MODE", 0), EnvInt("VEXA_START_LIFE", 3));
+    }
     if (IsGameScene(first))
         m_GameRoutine.SetLastSceneId(first);
-    m_SceneManager.Initialize(this, first);
+    m_SceneManager.Initialize(this, first, firstInput);
 
     m_FrameRate.Reset();
 }

@@ -52,6 +52,7 @@ public:
     void ResetFrameRate() override;
     void SetCursorAutoHide(bool on) override { m_IsCursorAutoHide = on; }
     void RequestExit() override;
+    int GetPassNumber() const override { return m_Passes; }
 
     void Setup(Vexa::IGameThread::DEFAULTCONFIG& config);
     void Initialize(const Vexa::IGameThread::DEFAULTDRIVER& drivers);
@@ -103,4 +104,6 @@ public:
     // Test mode: the frame count after which the game ends (0: none), passes run so far.
     int m_FrameLimit = 0;
     int m_Passes = 0;
+    // Builds the scenes; empty for the game's own factory (tests put theirs here before Initialize).
+    CSceneManager::Factory m_SceneFactory;
 };

@@ -153,6 +153,27 @@ bool SetInputScript(const std::string& text)
     return true;
 }
 
+bool AppendInputScript(const std::string& text)
+{
+    std::map<int, std::vector<ScriptStep>> steps;
+    if (!ParseScriptSteps(text, steps))
+        return false;
+    std::lock_guard<std::mutex> guard(g_Lock);
+    for (auto& [frame, list] : steps)
+    {
+        std::vector<ScriptStep>& into = g_Steps[frame];
+        into.insert(into.end(), list.begin(), list.end());
+    }
+    if (!g_Loaded)
+    {
+        g_X = 0;
+        g_Y = 0;
+        g_Buttons = 0;
+    }
+    g_Loaded = true;
+    return true;
+}
+
 bool LoadInputScript(const std::string& path)
 {
     std::string text;

@@ -20,6 +20,10 @@ namespace platform::window
 bool LoadInputScript(const std::string& path);
 // The same from text (tests).
 bool SetInputScript(const std::string& text);
+// Adds the lines of the text to the script in use (or starts one), after the steps already there for
+// the same frames; false, adding nothing, when a line cannot be understood. A game-thread caller may add
+// input for the next frame: a frame's input is applied just before that frame's pass.
+bool AppendInputScript(const std::string& text);
 void ClearInputScript();
 bool HasInputScript();
 bool HasScriptedInput(int frame);

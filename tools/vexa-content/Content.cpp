@@ -6,6 +6,7 @@
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/HitMaps.h"
+#include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
@@ -298,6 +299,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
                           [stem] { return EncodeWAVE(Effect(stem)); }});
     sounds.push_back(
         {"se\\mini\\minigame\\se0120700.wav", Kind::Wave, [] { return EncodeWAVE(Effect("se0120700")); }});
+    for (const MinigameSound& jingle : MinigameJingles())
+        sounds.push_back({jingle.path, Kind::Wave, [sound = jingle.sound] { return EncodeWAVE(sound); }});
     sounds.push_back({"se\\system\\v001010180.wav", Kind::Wave, [] { return EncodeWAVE(Voice(0, 4, 101)); }});
     for (int c = 0; c < 6; ++c)
     {

@@ -2,6 +2,7 @@
 
 #include "tools/vexa-content/Pictures.h"
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Names.h"
 #include "tools/vexa-content/Regions.h"
 
@@ -1012,6 +1013,8 @@ std::vector<PictureSpec> PictureTable()
         table.push_back(std::move(adventure));
     for (PictureSpec& extra : OtherPictures())
         table.push_back(std::move(extra));
+    for (PictureSpec& mini : MinigamePictures())
+        table.push_back(std::move(mini));
     return table;
 }
 

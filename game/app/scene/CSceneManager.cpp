@@ -97,13 +97,14 @@ void CSceneManager::Bind(IGameApp* app)
     m_KaisouGroup = 0;
 }
 
-void CSceneManager::Initialize(IGameApp* app, int firstScene)
+void CSceneManager::Initialize(IGameApp* app, int firstScene,
+                               const boost::shared_ptr<ISceneInput>& firstInput)
 {
     Bind(app);
     m_SystemPicture.LoadFile(String::FromASCII("system\\system.png"));
     m_NowLoading.Load();
-    boost::shared_ptr<ISceneInput> input;
-    if (firstScene == SCENE_KAISOU)
+    boost::shared_ptr<ISceneInput> input = firstInput;
+    if (firstScene == SCENE_KAISOU && !input)
         input = KaisouInput(0);
     ReplaceTopScene(firstScene, input);
 }

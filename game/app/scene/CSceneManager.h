@@ -58,8 +58,9 @@ public:
 
     void SetFactory(const Factory& factory) { m_Factory = factory; }
     // Loads the banner picture and the loading indicator, then starts the first scene (the notice
-    // screen unless another id is given).
-    void Initialize(IGameApp* app, int firstScene = SCENE_WARNING);
+    // screen unless another id is given) with the given input (the recollection screen gets tab 0).
+    void Initialize(IGameApp* app, int firstScene = SCENE_WARNING,
+                    const boost::shared_ptr<Vexa::ISceneInput>& firstInput = {});
     // Only the application and the cleared state, no pictures and no scene (tests build stacks on it).
     void Bind(IGameApp* app);
 

@@ -47,4 +47,6 @@ public:
     virtual void SetCursorAutoHide(bool on) = 0;
     // Ends the game thread after this frame.
     virtual void RequestExit() = 0;
+    // The game pass running now, counted from 0 as the input script counts frames.
+    virtual int GetPassNumber() const = 0;
 };

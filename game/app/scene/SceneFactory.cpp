@@ -3,12 +3,35 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/story/records/MinigameRecords.h"
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
 #include "game/system/title/CSceneTittle.h"
 
 #include <boost/make_shared.hpp>
+#include <cstdlib>
+
+namespace
+{
+// VEXA_MINIGAME_STAND_IN=1 keeps the game placeholder for the mini-games that are written too, so that
+// the story can be played past them.
+bool IsMinigameStandIn()
+{
+    const char* value = std::getenv("VEXA_MINIGAME_STAND_IN");
+    return value && value[0] != '\0' && value[0] != '0';
+}
+
+// The scene of a mini-game that is written; empty while its id still has only the placeholder.
+boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
+{
+    switch (id)
+    {
+    default:
+        return {};
+    }
+}
+} // namespace
 
 boost::shared_ptr<CSceneBase> CreateGameScene(int id)
 {
@@ -22,6 +45,11 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneTittle>();
     default:
         break;
+    }
+    if (IsMinigameScene(id) && !IsMinigameStandIn())
+    {
+        if (auto scene = CreateMinigameScene(id))
+            return scene;
     }
     if (IsGameScene(id))
         return boost::make_shared<CSceneGamePlaceholder>(id); // stands in until the game scenes exist

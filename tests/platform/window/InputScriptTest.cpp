@@ -40,6 +40,24 @@ TEST(InputScript, LinesAreReadByFrameAndBadLinesRefuseTheScript)
     EXPECT_FALSE(LoadInputScript("/nonexistent/script.txt"));
 }
 
+TEST(InputScript, AppendedLinesJoinTheScriptInUseAndABadLineAddsNothing)
+{
+    ClearInputScript();
+    // Appending starts a script when none is in use.
+    ASSERT_TRUE(AppendInputScript("4 down left\n"));
+    EXPECT_TRUE(HasInputScript());
+    EXPECT_TRUE(HasScriptedInput(4));
+    ASSERT_TRUE(SetInputScript("2 move 5 5\n"));
+    ASSERT_TRUE(AppendInputScript("3 down left\n2 up left\n"));
+    for (int frame : {2, 3})
+        EXPECT_TRUE(HasScriptedInput(frame)) << frame;
+    // Set replaced the script: the first appended line is gone.
+    EXPECT_FALSE(HasScriptedInput(4));
+    EXPECT_FALSE(AppendInputScript("6 move 1 1\n7 jump\n"));
+    EXPECT_FALSE(HasScriptedInput(6));
+    ClearInputScript();
+}
+
 TEST(InputScript, FocusLossAndGainSendTheActivationMessagesOfARealOne)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

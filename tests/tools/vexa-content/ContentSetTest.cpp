@@ -114,8 +114,9 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::DataFile], 5);
     EXPECT_EQ(count[content::Kind::Script], static_cast<int>(content::ScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
-    // Ten system effects, the mini-game's, the voice sample, six title and six start calls and the chorus.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 1 + 1 + 6 + 6 + 1);
+    // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
+    // calls and the chorus.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 

@@ -1,0 +1,60 @@
+// The mini-game frame as a player hears it (no test mode: the real clock, SDL's "disk" audio driver,
+// the input script acting on counted passes): over the stub game, the start, go and clear jingles sound
+// in their windows after the click, and nothing sounds before it or between the start and go jingles.
+
+#include "SoxCheck.h"
+
+#include "game/minigame/StubGame.h"
+
+#include "fixtures/TestSupport.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+#ifdef VEXA_CONTENT_GAME_DIR
+namespace
+{
+using minigametest::PassOf;
+
+TEST(MinigameSound, JinglesSoundInTheirWindowsOutsideTheTestMode)
+{
+    vexatest::TempDir work;
+    soundtest::DiskAudio audio(work / "out.raw");
+    minigametest::STUBPLAN plan;
+    plan.clearAfter = 60;
+    auto options = minigametest::RigOptions();
+    options.testMode = false;
+    minigametest::StubRun run(plan, options);
+    run.clickAt = 150;
+    ASSERT_EQ(run.Run(), 0);
+    const int click = PassOf(run.trace, "click");
+    const int go = PassOf(run.trace, "start");
+    const int clear = PassOf(run.trace, "cleared");
+    ASSERT_EQ(click, 150);
+    ASSERT_EQ(go, click + 135);
+    ASSERT_EQ(clear, go + 59);
+    const int end = run.m_Rig.FinishedPass() + run.m_Rig.GetOptions().passesAfterFinish + 1;
+    const soundtest::SoxStat whole = soundtest::Stat(work / "out.raw", false);
+    ASSERT_GT(whole.length, end / 60.0);
+    // The first sound is the start jingle, one pass after the click: the recording's time of that pass.
+    // Everything before it in the recording, the whole start-up and the explanation, is silent.
+    const soundtest::SoxStat fromOnset = soundtest::Stat(work / "out.raw", false, "silence 1 0.001 0.5%");
+    const double onset = whole.length - fromOnset.length;
+    ASSERT_GT(onset, (click - 60) / 60.0);
+    // A window of passes [from, to) at the recording's time from that anchor.
+    const auto peak = [&](int from, int to)
+    {
+        char effects[64];
+        std::snprintf(effects, sizeof effects, "trim %.3f %.3f", onset + (from - click - 1) / 60.0,
+                      (to - from) / 60.0);
+        return soundtest::Stat(work / "out.raw", false, effects).maximum;
+    };
+    EXPECT_GT(peak(click + 1, click + 20), 0.05) << "start jingle";
+    EXPECT_LT(peak(click + 60, go - 12), 0.001) << "between the start and go jingles";
+    EXPECT_GT(peak(go + 2, go + 20), 0.05) << "go jingle";
+    EXPECT_LT(peak(go + 40, clear - 8), 0.001) << "between the go and clear jingles";
+    EXPECT_GT(peak(clear + 8, clear + 100), 0.05) << "clear jingle";
+}
+} // namespace
+#endif
