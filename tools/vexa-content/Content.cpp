@@ -1,6 +1,7 @@
 #include "tools/vexa-content/Content.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
@@ -284,6 +285,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
+    for (ContentFile& f : EngineDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.
     struct SoundJob

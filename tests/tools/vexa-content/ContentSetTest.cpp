@@ -3,6 +3,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
@@ -10,6 +11,7 @@
 #include "tools/vexa-pack/PackCommand.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/FileIO/CPackFileManager.h"
+#include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/WarningLog.h"
 #include "vexa/Graphic/CGraphic.h"
@@ -108,11 +110,13 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (const auto& e : s_Manifest)
         ++count[e.kind];
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
-    EXPECT_EQ(count[content::Kind::Music], 46);
+    // The tracks and the adventure demos' voices.
+    EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
     EXPECT_EQ(count[content::Kind::Animation], 4);
     // The track list, the gallery list and the adventure's picture, sound and offset lists.
     EXPECT_EQ(count[content::Kind::DataFile], 5);
-    EXPECT_EQ(count[content::Kind::Script], static_cast<int>(content::ScriptDemos().size()) + 1);
+    EXPECT_EQ(count[content::Kind::Script],
+              static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls and the chorus.
@@ -338,7 +342,8 @@ TEST_F(GameReads, EverySoundDecodes)
             decoder = std::make_unique<Vexa::CSoundDecoderWave>();
         else
             decoder = std::make_unique<Vexa::CSoundDecoderOggVorbis>();
-        decoder->Open(A(e.path));
+        // Manifest paths are UTF-8: the voices' folders have Japanese names.
+        decoder->Open(Vexa::Mstr(e.path));
         EXPECT_EQ(decoder->GetBitsPerSample(), 16) << e.path;
         EXPECT_GT(decoder->GetLength(), 0) << e.path;
         EXPECT_EQ(decoder->GetSamplesPerSecond(), 44100) << e.path;
