@@ -106,18 +106,35 @@ bool CScriptLayerList::IsAnyLoading()
     return false;
 }
 
-void CScriptLayerList::Update()
+template <class SKIP> void CScriptLayerList::UpdateLayers(SKIP&& skip)
 {
     for (auto it = m_Layers.begin(); it != m_Layers.end();)
     {
         // The layer stays alive through its own step even if that step drops the list's hold on it.
         const boost::shared_ptr<CScriptLayer> layer = *it;
+        if (skip(layer))
+        {
+            ++it;
+            continue;
+        }
         layer->Update();
         if (layer->GetErase().IsEnded())
             it = m_Layers.erase(it);
         else
             ++it;
     }
+}
+
+void CScriptLayerList::Update()
+{
+    UpdateLayers([](const auto&) { return false; });
+}
+
+void CScriptLayerList::UpdateExcept(const CScriptLayerList& other)
+{
+    UpdateLayers(
+        [&other](const boost::shared_ptr<CScriptLayer>& layer)
+        { return std::find(other.m_Layers.begin(), other.m_Layers.end(), layer) != other.m_Layers.end(); });
 }
 
 void CScriptLayerList::Draw(Vexa::CGraphic& graphic, int flag)

@@ -32,6 +32,9 @@ public:
 
     // Front to back; a layer whose erase has ended leaves at once, before it is drawn again.
     void Update();
+    // The same for the layers other does not hold: a scene fade's copy of the list steps only the old
+    // layers, so a layer both hold advances once a frame.
+    void UpdateExcept(const CScriptLayerList& other);
     // Back to front, so the front layer ends on top.
     void Draw(Vexa::CGraphic& graphic, int flag);
 
@@ -44,6 +47,8 @@ public:
 
 private:
     void Insert(const boost::shared_ptr<CScriptLayer>& layer);
+    // Steps every layer skip does not pick and drops those whose erase has ended.
+    template <class SKIP> void UpdateLayers(SKIP&& skip);
 
     LayerList m_Layers;
 };

@@ -376,10 +376,11 @@ TEST(EngineFrameTest, SceneFadeStepsEachSharedLayerOnceAFrame)
     fade->layers = run.engine.m_Layers;
     fade->alpha = Vexa::CLinearCounter<int>{255, 0, 10, 0};
     run.engine.m_SceneFade = fade;
-    run.engine.m_Layers.m_Layers.erase(run.engine.m_Layers.m_Layers.begin() + 1);
+    run.engine.m_Layers.Remove(uitest::A("gone"));
     run.Frames(5);
-    EXPECT_EQ(kept->m_UpdateCount, 5) << "held by both lists, stepped once a frame";
-    EXPECT_EQ(gone->m_UpdateCount, 5) << "held only by the fade's list";
+    // A layer's create frame counts its steps.
+    EXPECT_EQ(kept->GetCreateFrame(), 5) << "held by both lists, stepped once a frame";
+    EXPECT_EQ(gone->GetCreateFrame(), 5) << "held only by the fade's list";
     EXPECT_EQ(fade->alpha.nowstep, 5);
     // Drawn: the old layers into the fade's picture, then that picture over the current layers.
     fade->texture.Create(Vexa::SIZE2DI{800, 600});
