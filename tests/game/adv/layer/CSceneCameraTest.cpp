@@ -1,4 +1,4 @@
-#include "LayerXmlFixture.h"
+#include "support/XmlElement.h"
 
 #include "game/adv/layer/CSceneCamera.h"
 #include "vexa/Auxiliary/Random.h"
@@ -213,38 +213,38 @@ TEST(CSceneCamera, CameraStatusRoundTrips)
     camera.ScrollTo(100.5f, -20, 0, 30);
     camera.Update();
     camera.Update();
-    const std::string saved = layertest::SaveElement("camerastatus", [&](auto& w) { camera.Save(w); });
+    const std::string saved = vexatest::SaveElement("camerastatus", [&](auto& w) { camera.Save(w); });
     EXPECT_EQ(saved, RESTING_CAMERA);
 
     CSceneCamera loaded;
     loaded.StartShake(2, 9, 9, 9);
-    layertest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+    vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
     EXPECT_FALSE(loaded.IsShaking());
-    EXPECT_EQ(layertest::SaveElement("camerastatus", [&](auto& w) { loaded.Save(w); }), saved);
+    EXPECT_EQ(vexatest::SaveElement("camerastatus", [&](auto& w) { loaded.Save(w); }), saved);
     EXPECT_FLOAT_EQ(loaded.GetCamera().m_Target.x, camera.GetCamera().m_Target.x);
 
     // While shaking the shake keys follow; they come back in any order, a nowstep above its step is
     // held to it, unknown elements are passed over and missing keys are 0.
     CSceneCamera shaking;
     shaking.StartShake(4, 3, 2, 1);
-    const std::string withShake = layertest::SaveElement("camerastatus", [&](auto& w) { shaking.Save(w); });
+    const std::string withShake = vexatest::SaveElement("camerastatus", [&](auto& w) { shaking.Save(w); });
     EXPECT_NE(withShake.find("<posxnowstep>0</posxnowstep>\n<posystart>"), std::string::npos);
     EXPECT_NE(withShake.find(
                   "<rotnowstep>0</rotnowstep>\n<shakewidth>3</shakewidth>\n<shakeheight>2</shakeheight>\n"
                   "<shakedepth>1</shakedepth>\n<shakeresetcount>4</shakeresetcount>\n</camerastatus>"),
               std::string::npos);
     CSceneCamera partial;
-    layertest::LoadElement("<camerastatus><shakeresetcount>4</shakeresetcount><extra><a>1</a></extra>"
-                           "<posxnowstep>99</posxnowstep><posxstep>5</posxstep><posxend>7.5</posxend>"
-                           "<state>1</state><shakewidth>3</shakewidth></camerastatus>",
-                           [&](auto& r) { partial.Load(r); });
+    vexatest::LoadElement("<camerastatus><shakeresetcount>4</shakeresetcount><extra><a>1</a></extra>"
+                          "<posxnowstep>99</posxnowstep><posxstep>5</posxstep><posxend>7.5</posxend>"
+                          "<state>1</state><shakewidth>3</shakewidth></camerastatus>",
+                          [&](auto& r) { partial.Load(r); });
     EXPECT_TRUE(partial.IsShaking());
     EXPECT_EQ(partial.GetX().nowstep, 5);
     EXPECT_EQ(partial.GetX().step, 5);
     EXPECT_FLOAT_EQ(partial.GetX().GetValue(), 7.5f);
     EXPECT_EQ(partial.GetY().end, 0);
     EXPECT_NE(
-        layertest::SaveElement("camerastatus", [&](auto& w) { partial.Save(w); })
+        vexatest::SaveElement("camerastatus", [&](auto& w) { partial.Save(w); })
             .find("<shakewidth>3</shakewidth>\n<shakeheight>0</shakeheight>\n<shakedepth>0</shakedepth>\n"
                   "<shakeresetcount>4</shakeresetcount>"),
         std::string::npos);

@@ -1,7 +1,7 @@
 #include "LayerStatusGolden.h"
-#include "LayerXmlFixture.h"
 #include "MaskStorage.h"
 #include "TestDrawable.h"
+#include "support/XmlElement.h"
 
 #include "fixtures/TestSupport.h"
 #include "game/adv/layer/CScriptLayerList.h"
@@ -127,7 +127,7 @@ TEST(CScriptLayerList, AMaskStillLoadingIsLoading)
 // Two layers of one name exist only through a load, which appends without looking names up.
 void LoadTwins(CScriptLayerList& list)
 {
-    layertest::LoadElement(
+    vexatest::LoadElement(
         "<layerstatus><layer><layername>x</layername><ismoveplay>1</ismoveplay></layer>"
         "<note>skipped</note>"
         "<layer><layername>x</layername><drawpriority>-4</drawpriority></layer>"
@@ -227,9 +227,9 @@ TEST(CScriptLayerList, ALayerInAnEraseIsNotSaved)
     list.FindOrCreate(FromASCII("a"));
     list.FindOrCreate(FromASCII("b"))->BeginEraseAlpha(30);
     list.FindOrCreate(FromASCII("c"));
-    const std::string saved = layertest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
+    const std::string saved = vexatest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
     CScriptLayerList loaded;
-    layertest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+    vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
     EXPECT_EQ(Names(loaded), "a0 c0 ");
 }
 
@@ -272,19 +272,19 @@ protected:
 TEST_F(LayerStatusTest, ThreeLayersRoundTripByteForByte)
 {
     CScriptLayerList list = ThreeLayers();
-    const std::string live = layertest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
+    const std::string live = vexatest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
     CScriptLayerList loaded;
-    layertest::LoadElement(live, [&](auto& r) { loaded.Load(r); });
+    vexatest::LoadElement(live, [&](auto& r) { loaded.Load(r); });
     EXPECT_EQ(Names(loaded), "chara1-5 bg0 fx20 ");
     // Loaded, every nowstep past its step is held to it; saved again the document is the golden one,
     // and that one loads and saves to the same bytes.
-    const std::string saved = layertest::SaveElement("layerstatus", [&](auto& w) { loaded.Save(w); });
+    const std::string saved = vexatest::SaveElement("layerstatus", [&](auto& w) { loaded.Save(w); });
     EXPECT_EQ(saved, layertest::LAYERSTATUS_THREE_LAYERS);
     if (saved != layertest::LAYERSTATUS_THREE_LAYERS)
         std::ofstream(vexatest::ArtifactFolder() / "layerstatus.actual.xml", std::ios::binary) << saved;
     CScriptLayerList again;
-    layertest::LoadElement(layertest::LAYERSTATUS_THREE_LAYERS, [&](auto& r) { again.Load(r); });
-    EXPECT_EQ(layertest::SaveElement("layerstatus", [&](auto& w) { again.Save(w); }),
+    vexatest::LoadElement(layertest::LAYERSTATUS_THREE_LAYERS, [&](auto& r) { again.Load(r); });
+    EXPECT_EQ(vexatest::SaveElement("layerstatus", [&](auto& w) { again.Save(w); }),
               layertest::LAYERSTATUS_THREE_LAYERS);
     // The effect layer was stepped to its create frame again; the background was not.
     auto* fx = dynamic_cast<CTestDraw*>(loaded.Find(FromASCII("fx"))->GetDrawable().get());

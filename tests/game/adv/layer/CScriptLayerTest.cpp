@@ -1,5 +1,5 @@
-#include "LayerXmlFixture.h"
 #include "TestDrawable.h"
+#include "support/XmlElement.h"
 
 #include "game/adv/layer/CScriptLayer.h"
 #include "vexa/Graphic/CGraphic.h"
@@ -122,9 +122,9 @@ TEST(CScriptLayer, RotationAxes)
     info = layer.MakeDrawInfo();
     EXPECT_EQ(info.defaultRotateZ, 2);
     EXPECT_FLOAT_EQ(info.defaultRotateAngle, 45 * 0.017453292f);
-    const std::string saved = layertest::SaveElement("layer", [&](auto& w) { layer.Save(w); });
+    const std::string saved = vexatest::SaveElement("layer", [&](auto& w) { layer.Save(w); });
     CScriptLayer loaded;
-    layertest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+    vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
     EXPECT_FLOAT_EQ(loaded.MakeDrawInfo().defaultRotateZ, 1);
 
     // A zero axis means z: a turn, never a scaling by cos(angle) or NaN.
@@ -369,11 +369,11 @@ TEST_F(LayerSaveTest, ALayerRoundTripsByteForByte)
     layer.ZanzoBegin(2, 5);
     layer.SetPlayState(true, false);
     layer.Update();
-    const std::string saved = layertest::SaveElement("layer", [&](auto& w) { layer.Save(w); });
+    const std::string saved = vexatest::SaveElement("layer", [&](auto& w) { layer.Save(w); });
     EXPECT_EQ(saved, LAYER_DOCUMENT);
 
     CScriptLayer loaded;
-    layertest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+    vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
     EXPECT_EQ(loaded.GetType(), LAYERTYPE_BG);
     auto* drawable = dynamic_cast<CTestDraw*>(loaded.GetDrawable().get());
     ASSERT_NE(drawable, nullptr);
@@ -403,14 +403,14 @@ TEST_F(LayerSaveTest, ALayerRoundTripsByteForByte)
         replace("<" + key + ">1</" + key + ">", "<" + key + ">0</" + key + ">");
     }
     CScriptLayer again;
-    layertest::LoadElement(saved, [&](auto& r) { again.Load(r); });
-    EXPECT_EQ(layertest::SaveElement("layer", [&](auto& w) { again.Save(w); }), expected);
+    vexatest::LoadElement(saved, [&](auto& r) { again.Load(r); });
+    EXPECT_EQ(vexatest::SaveElement("layer", [&](auto& w) { again.Save(w); }), expected);
 }
 
 TEST_F(LayerSaveTest, LoadReadsKeysInAnyOrderAndLeavesMissingOnesZero)
 {
     CScriptLayer layer;
-    layertest::LoadElement(
+    vexatest::LoadElement(
         "<layer><option><testvalue>9</testvalue></option><unknown><posxend>5</posxend></unknown>"
         "<posxnowstep>50</posxnowstep><posxstep>4</posxstep><posxend>8.5</posxend>"
         "<layertype>1</layertype><bltstate>6</bltstate><rotatex>0</rotatex>"
@@ -435,8 +435,8 @@ TEST_F(LayerSaveTest, LoadReadsKeysInAnyOrderAndLeavesMissingOnesZero)
 
     // A kind without a registered drawable skips its option.
     CScriptLayer model;
-    layertest::LoadElement("<layer><layertype>8</layertype><option><testvalue>9</testvalue></option></layer>",
-                           [&](auto& r) { model.Load(r); });
+    vexatest::LoadElement("<layer><layertype>8</layertype><option><testvalue>9</testvalue></option></layer>",
+                          [&](auto& r) { model.Load(r); });
     EXPECT_FALSE(model.GetDrawable());
 }
 
@@ -450,9 +450,9 @@ TEST_F(LayerSaveTest, AnEffectLayerResumesAtMostThreeHundredSteps)
     for (const CASE& c : cases)
     {
         CScriptLayer layer;
-        layertest::LoadElement("<layer><layertype>4</layertype><createframe>" +
-                                   std::to_string(c.createFrame) + "</createframe><option></option></layer>",
-                               [&](auto& r) { layer.Load(r); });
+        vexatest::LoadElement("<layer><layertype>4</layertype><createframe>" + std::to_string(c.createFrame) +
+                                  "</createframe><option></option></layer>",
+                              [&](auto& r) { layer.Load(r); });
         auto* drawable = dynamic_cast<CTestDraw*>(layer.GetDrawable().get());
         ASSERT_NE(drawable, nullptr);
         EXPECT_EQ(drawable->updates, c.steps) << c.createFrame;
@@ -460,7 +460,7 @@ TEST_F(LayerSaveTest, AnEffectLayerResumesAtMostThreeHundredSteps)
     }
     // Other kinds are not stepped.
     CScriptLayer bg;
-    layertest::LoadElement(
+    vexatest::LoadElement(
         "<layer><layertype>1</layertype><createframe>50</createframe><option></option></layer>",
         [&](auto& r) { bg.Load(r); });
     EXPECT_EQ(dynamic_cast<CTestDraw*>(bg.GetDrawable().get())->updates, 0);
