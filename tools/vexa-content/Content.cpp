@@ -5,6 +5,7 @@
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
+#include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/MinigameContent.h"
@@ -340,6 +341,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (auto& f : soundFiles)
         files.push_back(std::move(f));
     stage("sounds");
+    for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.
     const MovieRenderer movie;

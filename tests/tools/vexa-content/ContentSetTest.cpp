@@ -112,15 +112,16 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
-    EXPECT_EQ(count[content::Kind::Animation], 4);
+    // The title's and loading animations and the climbing game's four.
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 4);
     // The track list, the gallery list and the adventure's picture, sound and offset lists.
     EXPECT_EQ(count[content::Kind::DataFile], 5);
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls and the chorus.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1);
+    // calls, the chorus and the climbing game's five fall sounds and thunder.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 6);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 

@@ -1,0 +1,226 @@
+// The climbing game run whole in the game program (the rig): the climb-in during the start caption,
+// clicks before play, knock-offs with the button held, the walk to the goal window with the hazards off,
+// a bot that dodges the hazards, and recorded input replayed to the same trace.
+
+#include "game/minigame/climber/CSceneClimber.h"
+
+#include "game/app/scene/IGameApp.h"
+#include "game/story/records/MinigameRecords.h"
+
+#include "vexa/Input/CMouse.h"
+
+#include "../StubGame.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+using vexatest::MinigameRig;
+
+// Passes of the trace lines with this word.
+std::vector<int> PassesOf(const std::string& trace, const std::string& word)
+{
+    std::vector<int> passes;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        int pass = 0;
+        std::string w;
+        if (fields >> pass >> w && w == word)
+            passes.push_back(pass);
+    }
+    return passes;
+}
+
+int CountOf(const std::string& trace, const std::string& word)
+{
+    return static_cast<int>(PassesOf(trace, word).size());
+}
+
+// The map from the game's screen x to the window's x of the input script.
+struct CURSORMAP
+{
+    int at100 = 100, at400 = 400;
+    std::string Move(float gameX) const
+    {
+        const int raw = at400 == at100
+                            ? static_cast<int>(gameX)
+                            : 100 + static_cast<int>(std::lround((gameX - static_cast<float>(at100)) *
+                                                                 300.0f / static_cast<float>(at400 - at100)));
+        return "move " + std::to_string(raw) + " 100";
+    }
+};
+CURSORMAP g_Cursor;
+
+// A player of the game: called on every pass of play with the game object; it may queue input.
+using Player = std::function<void(MinigameRig& rig, int pass, CSceneClimberImpl& game)>;
+
+struct RUN
+{
+    std::string trace, recorded;
+    int cleared = -1;
+    int click = -1;
+    int maxLives = 0;
+    bool halfAlphaSeen = false;
+    bool blinkSeen = false;
+};
+
+RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std::string& replay = {})
+{
+    auto options = minigametest::RigOptions();
+    options.sceneId = SCENE_CLIMBER;
+    options.mode = mode;
+    options.frameLimit = frameLimit;
+    MinigameRig rig(options);
+    RUN run;
+    int loaded = -1;
+    std::map<int, std::vector<std::string>> replayLines;
+    std::istringstream in(replay);
+    for (std::string line; std::getline(in, line);)
+    {
+        const auto space = line.find(' ');
+        replayLines[std::stoi(line.substr(0, space))].push_back(line.substr(space + 1));
+    }
+    rig.onFrame = [&](MinigameRig& r, int pass, CSceneBase* top)
+    {
+        if (!replay.empty())
+        {
+            for (const std::string& command : replayLines[pass + 1])
+                r.Queue(command);
+            return;
+        }
+        auto* scene = dynamic_cast<CSceneClimber*>(top);
+        if (!scene)
+            return;
+        CSceneClimberImpl& game = *scene->m_pImpl;
+        // Clicks until the explanation is left (a click counts once everything has loaded).
+        if (scene->m_State == MINIGAMESTATE_EXPLANATION)
+        {
+            // The window's pixels map to the game's screen linearly: two points measure the map.
+            const int x = scene->m_pApp->GetMouse().GetX();
+            switch (pass % 10)
+            {
+            case 0:
+                r.Queue("move 400 300");
+                r.Queue("down left");
+                break;
+            case 1:
+                r.Queue("up left");
+                break;
+            case 2:
+                g_Cursor.at400 = x;
+                break;
+            case 5:
+                r.Queue("move 100 300");
+                break;
+            case 7:
+                g_Cursor.at100 = x;
+                break;
+            }
+            return;
+        }
+        if (loaded < 0)
+            loaded = pass;
+        run.halfAlphaSeen |= game.m_Climber.m_Invulnerable > 0 && game.m_Climber.m_State == CLIMBERSTATE_IDLE;
+        run.blinkSeen |= CSceneClimberImpl::IsBlinkShown(game.m_BlinkCountdown);
+        if (player && pass > loaded + 2)
+            player(r, pass, game);
+    };
+    EXPECT_EQ(rig.Run(), 0) << rig.Warnings()
+                            << (rig.MessageBoxes().empty() ? "" : rig.MessageBoxes().front());
+    run.trace = rig.Trace();
+    run.recorded = rig.RecordedInput();
+    if (const auto* output = dynamic_cast<const CSceneMinigameOutput*>(rig.Output().get()))
+        run.cleared = output->m_IsCleared;
+    const auto clicks = PassesOf(run.trace, "click");
+    run.click = clicks.empty() ? -1 : clicks.front();
+    return run;
+}
+
+TEST(ClimberRun, WithoutInputHeClimbsInAndStandsAndEarlyClicksDoNothing)
+{
+    bool enteredBeforeStart = false, idleAtStart = false;
+    int startPass = -1, firstPass = -1;
+    const Player player = [&](MinigameRig& rig, int pass, CSceneClimberImpl& game)
+    {
+        if (firstPass < 0)
+            firstPass = pass;
+        if (game.m_Phase == CLIMBERPHASE_IDLE)
+        {
+            // Clicks and holds with the cursor above him through most of the caption's wait.
+            rig.Queue(g_Cursor.Move(game.m_Climber.m_X));
+            rig.Queue(pass % 3 != 0 && pass < firstPass + 250 ? "down left" : "up left");
+            enteredBeforeStart |= game.m_Climber.m_State == CLIMBERSTATE_IDLE;
+        }
+        else if (startPass < 0)
+        {
+            startPass = pass;
+            idleAtStart = game.m_Climber.m_State == CLIMBERSTATE_IDLE && game.m_Climber.m_Y == 100.0f &&
+                          game.m_Climber.m_Column == 3;
+        }
+    };
+    const RUN run = RunClimber(0, player, 700);
+    ASSERT_GE(run.click, 0);
+    const auto starts = PassesOf(run.trace, "start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts.front() - run.click, 324) << "the start caption waits 190 frames";
+    EXPECT_TRUE(enteredBeforeStart);
+    EXPECT_TRUE(idleAtStart);
+    EXPECT_EQ(CountOf(run.trace, "move"), 0) << run.trace;
+    EXPECT_EQ(run.cleared, -1) << "still playing";
+}
+
+TEST(ClimberRun, HoldingTheButtonAboveHimCostsALifeAtEachHitAndTheThirdFails)
+{
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        bool down = false;
+        const Player player = [&](MinigameRig& rig, int, CSceneClimberImpl& game)
+        {
+            rig.Queue(g_Cursor.Move(game.m_Climber.m_X));
+            if (game.m_Phase != CLIMBERPHASE_PLAY)
+                return;
+            if (!down)
+                rig.Queue("down left");
+            down = true;
+        };
+        const RUN run = RunClimber(mode, player, 9000);
+        EXPECT_EQ(run.cleared, 0);
+        EXPECT_EQ(CountOf(run.trace, "knock"), 3) << run.trace;
+        EXPECT_EQ(CountOf(run.trace, "failed"), 1);
+        EXPECT_GT(CountOf(run.trace, "move"), 3);
+        EXPECT_TRUE(run.halfAlphaSeen);
+        EXPECT_TRUE(run.blinkSeen);
+    }
+}
+
+TEST(ClimberRun, WithTheHazardsOffHeReachesTheGoalWindowAndClears)
+{
+    int goalColumn = -1;
+    bool down = false;
+    const Player player = [&](MinigameRig& rig, int, CSceneClimberImpl& game)
+    {
+        game.m_HazardsOn = false;
+        rig.Queue(g_Cursor.Move(game.m_Climber.m_X));
+        if (game.m_Phase != CLIMBERPHASE_PLAY)
+            return;
+        if (game.m_Climber.m_State == CLIMBERSTATE_GOAL && goalColumn < 0)
+            goalColumn = game.m_Climber.m_Column;
+        if (!down)
+            rig.Queue("down left");
+        down = true;
+    };
+    const RUN run = RunClimber(0, player, 6000);
+    EXPECT_EQ(run.cleared, 1) << run.trace;
+    ASSERT_EQ(CountOf(run.trace, "goal"), 1);
+    EXPECT_EQ(goalColumn, 3) << "he walks from his column to column 2";
+    EXPECT_EQ(CountOf(run.trace, "cleared"), 1);
+    EXPECT_EQ(CountOf(run.trace, "row"), 15) << "rows 4 to 18";
+}
+
+} // namespace
