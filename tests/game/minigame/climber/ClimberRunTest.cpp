@@ -69,12 +69,14 @@ struct RUN
     bool blinkSeen = false;
 };
 
-RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std::string& replay = {})
+RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std::string& replay = {},
+               unsigned seed = 1)
 {
     auto options = minigametest::RigOptions();
     options.sceneId = SCENE_CLIMBER;
     options.mode = mode;
     options.frameLimit = frameLimit;
+    options.seed = seed;
     MinigameRig rig(options);
     RUN run;
     int loaded = -1;
@@ -91,6 +93,8 @@ RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std:
         {
             for (const std::string& command : replayLines[pass + 1])
                 r.Queue(command);
+            if (auto* scene = dynamic_cast<CSceneClimber*>(top))
+                run.halfAlphaSeen |= scene->m_pImpl->m_Climber.m_Invulnerable > 0;
             return;
         }
         auto* scene = dynamic_cast<CSceneClimber*>(top);
@@ -221,6 +225,89 @@ TEST(ClimberRun, WithTheHazardsOffHeReachesTheGoalWindowAndClears)
     EXPECT_EQ(goalColumn, 3) << "he walks from his column to column 2";
     EXPECT_EQ(CountOf(run.trace, "cleared"), 1);
     EXPECT_EQ(CountOf(run.trace, "row"), 15) << "rows 4 to 18";
+}
+
+// Whether a climber standing in column c at world y (his hand at y + 54.4) meets a hazard soon.
+bool IsDangerous(const CSceneClimberImpl& game, int c, float y)
+{
+    const float x = climber::ColumnX(c);
+    for (const auto& w : game.m_Windows.m_Windows)
+        if (w->m_X == x && w->m_State != CASEMENTSTATE_CLOSED && w->m_State != CASEMENTSTATE_GOAL &&
+            y >= w->m_Y - 45 && y <= w->m_Y + 10)
+            return true;
+    for (const auto& water : game.m_Windows.m_Water)
+        if (water->m_StreamX == x && !water->m_Hit && water->m_StreamY > y)
+            return true;
+    for (const auto& wall : game.m_Walls.m_Walls)
+        if (wall->m_X == x && !wall->m_Hit && y + 54.4f >= wall->m_Y - 25 && y + 54.4f <= wall->m_Y + 25)
+            return true;
+    for (const auto& fall : game.m_Falls.m_Falls)
+        if (std::fabs(fall->m_X - x) <= 34 && fall->m_Y > y)
+            return true;
+    for (const auto& bolt : game.m_Clouds.m_Bolts)
+        if (std::fabs(bolt->m_X - x) <= 36 && bolt->m_Y + 5 > y)
+            return true;
+    for (const auto& cloud : game.m_Clouds.m_Clouds)
+        if (!cloud->m_Fired && std::fabs(cloud->m_X - x) <= 40)
+            return true;
+    return false;
+}
+
+// The white-box bot: climbs while the cells above are clear, steps aside from what comes, else waits.
+struct BOT
+{
+    bool down = false;
+    void operator()(MinigameRig& rig, int, CSceneClimberImpl& game)
+    {
+        const CClimber& c = game.m_Climber;
+        if (game.m_Phase != CLIMBERPHASE_PLAY)
+        {
+            rig.Queue(g_Cursor.Move(c.m_X));
+            return;
+        }
+        float aim = c.m_X; // up
+        bool hold = false;
+        if (c.m_State == CLIMBERSTATE_IDLE)
+        {
+            const bool here = IsDangerous(game, c.m_Column, c.m_Y);
+            const bool above = !c.m_AtTop && !IsDangerous(game, c.m_Column, c.m_Y + 50) &&
+                               !IsDangerous(game, c.m_Column, c.m_Y + 100);
+            if (above && !here)
+                hold = true;
+            else
+                for (const int side : {c.m_Column <= 2 ? 1 : -1, c.m_Column <= 2 ? -1 : 1})
+                {
+                    const int to = c.m_Column + side;
+                    if (to >= 0 && to < climber::COLUMNS && !IsDangerous(game, to, c.m_Y))
+                    {
+                        aim = climber::ColumnX(to);
+                        hold = true;
+                        break;
+                    }
+                }
+            if (c.m_AtTop && !hold)
+            {
+                aim = climber::ColumnX(c.m_Column < 2 ? c.m_Column + 1 : c.m_Column - 1);
+                hold = c.m_Column != 2;
+            }
+        }
+        rig.Queue(g_Cursor.Move(aim));
+        if (hold != down)
+            rig.Queue(hold ? "down left" : "up left");
+        down = hold;
+    }
+};
+
+TEST(ClimberRun, TheDodgingBotClearsAndItsInputReplaysToTheSameTrace)
+{
+    constexpr unsigned SEED = 1;
+    BOT bot;
+    const RUN run = RunClimber(0, std::ref(bot), 9000, {}, SEED);
+    EXPECT_EQ(run.cleared, 1) << run.trace;
+    EXPECT_EQ(CountOf(run.trace, "goal"), 1);
+    const RUN replay = RunClimber(0, {}, 9000, run.recorded, SEED);
+    EXPECT_EQ(replay.trace, run.trace);
+    EXPECT_EQ(replay.cleared, 1);
 }
 
 } // namespace
