@@ -81,7 +81,7 @@ Image Parts()
     // The bolt, the window frame and pane.
     Region(image, {314, 565, 60, 90}, "bolt", Colour{255, 230, 0});
     Region(image, {378, 566, 90, 160}, "frame", window);
-    FillRect(image, {383, 571, 80, 150}, CLEAR); // the frame's opening shows what lies behind
+    SetRect(image, {386, 574, 74, 126}, CLEAR); // the frame's opening shows the panes and the dark room
     Region(image, {468, 582, 88, 88}, "pane", Colour{150, 200, 230});
     // The life icon and the arrow; the climber's own parts.
     Region(image, {0, 690, 60, 60}, "life", Colour{230, 80, 120});

@@ -10,9 +10,13 @@
 #include "vexa/Input/CMouse.h"
 
 #include "../StubGame.h"
+#include "support/GoldenFrame.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 namespace
@@ -67,16 +71,18 @@ struct RUN
     int maxLives = 0;
     bool halfAlphaSeen = false;
     bool blinkSeen = false;
+    std::map<int, std::uint64_t> hashes; // of the captured passes
 };
 
 RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std::string& replay = {},
-               unsigned seed = 1)
+               unsigned seed = 1, const std::set<int>& captures = {})
 {
     auto options = minigametest::RigOptions();
     options.sceneId = SCENE_CLIMBER;
     options.mode = mode;
     options.frameLimit = frameLimit;
     options.seed = seed;
+    options.captures = captures;
     MinigameRig rig(options);
     RUN run;
     int loaded = -1;
@@ -128,7 +134,10 @@ RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std:
             return;
         }
         if (loaded < 0)
+        {
             loaded = pass;
+            r.Queue("up left"); // the click's button comes up
+        }
         run.halfAlphaSeen |= game.m_Climber.m_Invulnerable > 0 && game.m_Climber.m_State == CLIMBERSTATE_IDLE;
         run.blinkSeen |= CSceneClimberImpl::IsBlinkShown(game.m_BlinkCountdown);
         if (player && pass > loaded + 2)
@@ -140,6 +149,17 @@ RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std:
     run.recorded = rig.RecordedInput();
     if (const auto* output = dynamic_cast<const CSceneMinigameOutput*>(rig.Output().get()))
         run.cleared = output->m_IsCleared;
+    for (const int pass : captures)
+    {
+        const auto image = vexatest::ReadPng(rig.CaptureOf(pass));
+        EXPECT_TRUE(image) << pass;
+        run.hashes[pass] = image ? vexatest::PixelHash(*image) : 0;
+        if (const char* keep = std::getenv("VEXA_KEEP_CAPTURE"))
+            std::filesystem::copy_file(rig.CaptureOf(pass),
+                                       std::filesystem::path(keep) /
+                                           ("climber" + std::to_string(pass) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     const auto clicks = PassesOf(run.trace, "click");
     run.click = clicks.empty() ? -1 : clicks.front();
     return run;
@@ -308,6 +328,93 @@ TEST(ClimberRun, TheDodgingBotClearsAndItsInputReplaysToTheSameTrace)
     const RUN replay = RunClimber(0, {}, 9000, run.recorded, SEED);
     EXPECT_EQ(replay.trace, run.trace);
     EXPECT_EQ(replay.cleared, 1);
+}
+
+// Each look staged on the pass before its capture, with the hazards off and no input.
+TEST(ClimberRun, CapturedFramesOfEachLook)
+{
+    constexpr int START = 395; // the first play pass
+    struct SHOT
+    {
+        int pass;
+        const char* name;
+        std::uint64_t hash;
+    };
+    const SHOT shots[] = {
+        {START + 5, "grid", 0xc9bdad18ca1f7b57ull},    {START + 27, "water", 0xf9c7dd93af9e95d4ull},
+        {START + 47, "crack", 0x87155668b8f12a5eull},  {START + 67, "bolt", 0x7adb74c0ed850de8ull},
+        {START + 87, "impact", 0x12b8fdf19315fff9ull}, {START + 207, "goal", 0x4b97c9572d633296ull},
+    };
+    const Player stage = [](MinigameRig&, int pass, CSceneClimberImpl& game)
+    {
+        game.m_HazardsOn = false;
+        game.m_Windows.m_FrameCount = 1; // no window opens by chance
+        auto windowAt = [&](int column, int row) -> CCasement*
+        {
+            for (const auto& w : game.m_Windows.m_Windows)
+                if (w->m_X == climber::ColumnX(column) && w->m_Y == climber::RowY(row))
+                    return w.get();
+            return nullptr;
+        };
+        if (pass == START + 15)
+        {
+            CCasement* w = windowAt(1, 1);
+            ASSERT_TRUE(w);
+            w->m_State = CASEMENTSTATE_OPEN;
+            w->m_Open = 50;
+            w->m_Hold = 1000;
+            game.m_Windows.AddWater(w->m_X, w->m_Y + 36);
+            game.m_Windows.m_Water.back()->m_FrameCount = 140;
+            game.m_Windows.m_Water.back()->m_Alpha = 255;
+            game.m_Windows.m_Water.back()->m_Angle = 180;
+        }
+        if (pass == START + 45)
+        {
+            auto wall = boost::make_shared<CWall>();
+            wall->m_pSheet = &game.m_Walls.m_Sheet;
+            wall->m_X = climber::ColumnX(4);
+            wall->m_Y = 398;
+            game.m_Walls.m_Walls.push_back(wall);
+            auto whole = boost::make_shared<CWall>(*wall);
+            whole->m_X = climber::ColumnX(5);
+            game.m_Walls.m_Walls.push_back(whole);
+            ASSERT_TRUE(game.m_Walls.IsHit({wall->m_X, wall->m_Y, 1, 1}));
+        }
+        if (pass == START + 65)
+        {
+            auto cloud = boost::make_shared<CCloud>();
+            cloud->m_pSheet = &game.m_Clouds.m_Sheet;
+            cloud->m_X = 520;
+            cloud->m_Y = 120;
+            cloud->m_State = CLOUDSTATE_FLASH;
+            cloud->m_FrameCount = 5; // the bolt comes on the next update
+            cloud->m_Leftward = true;
+            game.m_Clouds.m_Clouds.push_back(cloud);
+        }
+        if (pass == START + 75)
+            game.m_Climber.KnockOff(1);
+        if (pass == START + 200)
+        {
+            CClimber& c = game.m_Climber;
+            c.m_State = CLIMBERSTATE_GOAL;
+            c.m_Column = 2;
+            c.m_X = climber::ColumnX(2);
+            c.m_FrameCount = 40;
+            c.m_Fade = 130;
+        }
+    };
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    const RUN run = RunClimber(0, stage, START + 260, {}, 1, passes);
+    EXPECT_EQ(PassesOf(run.trace, "start"), std::vector<int>{START});
+    for (const SHOT& s : shots)
+    {
+        SCOPED_TRACE(s.name);
+        std::ostringstream hex;
+        hex << std::hex << run.hashes.at(s.pass);
+        EXPECT_EQ(run.hashes.at(s.pass), s.hash) << "0x" << hex.str();
+    }
 }
 
 } // namespace
