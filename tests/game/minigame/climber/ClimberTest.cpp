@@ -618,3 +618,105 @@ TEST(ClimberClouds, CloudsComeOnlyFromTheSixthRowAndWhileTheViewRises)
 }
 
 } // namespace
+
+namespace
+{
+
+// The game object at the top of the building: the view stopped, all rows built, the goal window above.
+class ClimberGoalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.Start();
+        m_Game.m_View.m_Height = 3000;
+        m_Game.m_View.m_RowsBuilt = 18;
+        m_Game.m_Windows.AddGoal(17);
+        m_Game.m_Walls.m_State = 1;
+        m_Game.m_Walls.m_RowCounter = 17;
+        CClimber& c = m_Game.m_Climber;
+        c.m_State = CLIMBERSTATE_IDLE;
+        c.m_Y = 3350;
+        c.m_X = climber::ColumnX(3);
+        c.m_Column = 3;
+    }
+
+    CSceneClimberImpl m_Game;
+};
+
+TEST_F(ClimberGoalTest, TheGoalIsReachedFromIdleAndHeWalksToColumnTwo)
+{
+    m_Game.m_Climber.Command(CClimber::SIDE_UP);
+    m_Game.Update(); // without animations a move takes one frame: he stands at 3400
+    EXPECT_EQ(m_Game.m_Climber.m_State, CLIMBERSTATE_GOAL);
+    EXPECT_TRUE(m_Game.m_Clouds.m_LightningOff);
+    EXPECT_FALSE(m_Game.m_ArrowShown);
+    m_Game.Update(); // a step toward column 2
+    EXPECT_EQ(m_Game.m_Climber.m_Column, 2);
+    EXPECT_EQ(m_Game.m_Phase, CLIMBERPHASE_PLAY);
+    m_Game.Update();
+    EXPECT_EQ(m_Game.m_Phase, CLIMBERPHASE_CLEARED);
+    EXPECT_TRUE(m_Game.m_IsCleared);
+}
+
+TEST_F(ClimberGoalTest, AHitDuringTheLastStepStillCostsALife)
+{
+    // A patch under his hand where the last climb begins.
+    auto wall = boost::make_shared<CWall>();
+    wall->m_X = climber::ColumnX(3) + 20;
+    wall->m_Y = 3350 + 54.4f;
+    m_Game.m_Walls.m_Walls.push_back(wall);
+    m_Game.m_Climber.Command(CClimber::SIDE_UP);
+    m_Game.Update();
+    EXPECT_EQ(m_Game.m_Climber.m_State, CLIMBERSTATE_FALL);
+    EXPECT_EQ(m_Game.m_Climber.m_Cause, 4);
+    for (int i = 0; i < 200 && m_Game.m_Climber.m_State == CLIMBERSTATE_FALL; ++i)
+        m_Game.Update();
+    EXPECT_EQ(m_Game.m_Climber.m_Lives, 2);
+    EXPECT_EQ(m_Game.m_BlinkCountdown, 0) << "set on the respawn frame, counted from the next";
+    m_Game.Update();
+    EXPECT_EQ(m_Game.m_BlinkCountdown, 180);
+    EXPECT_EQ(m_Game.m_Climber.m_Y, 3350.0f) << "back where the climb began";
+    EXPECT_FALSE(m_Game.m_Clouds.m_LightningOff);
+}
+
+TEST_F(ClimberGoalTest, HazardsAreTestedInTheirOrderAndOnlyTheFirstCounts)
+{
+    // Everything overlapping at once: the window comes first, then water, wall, fall, bolt.
+    CClimber& c = m_Game.m_Climber;
+    c.m_Y = 1000;
+    m_Game.m_View.m_Height = 900;
+    const Vexa::RECT2DF hand = c.GetHitBox(CClimber::HITBOX_HAND);
+    const Vexa::RECT2DF head = c.GetHitBox(CClimber::HITBOX_HEAD);
+    m_Game.m_Windows.m_Windows.clear();
+    m_Game.m_Windows.AddGoal(0);
+    CCasement& w = *m_Game.m_Windows.m_Windows.back();
+    w.m_State = CASEMENTSTATE_OPEN;
+    w.m_Open = 40;
+    w.m_X = hand.x + 1;
+    w.m_Y = hand.y - 30;
+    m_Game.m_Windows.AddWater(head.x + 5, head.y + 15);
+    m_Game.m_Windows.m_Water.back()->m_FrameCount = 151;
+    auto wall = boost::make_shared<CWall>();
+    wall->m_X = hand.x;
+    wall->m_Y = hand.y;
+    m_Game.m_Walls.m_Walls.push_back(wall);
+    auto fall = boost::make_shared<CFall>();
+    fall->m_X = head.x + 10;
+    fall->m_Y = head.y;
+    m_Game.m_Falls.m_Falls.push_back(fall);
+    auto bolt = boost::make_shared<CThunder>();
+    bolt->m_X = c.m_X;
+    bolt->m_Y = c.m_Y + 20;
+    m_Game.m_Clouds.m_Bolts.push_back(bolt);
+    std::vector<int> causes;
+    for (int i = 0; i < 6; ++i)
+    {
+        causes.push_back(m_Game.TestHazards());
+        if (i == 0)
+            w.m_Open = 0; // the window closes; the others are used up by their hit
+    }
+    EXPECT_EQ(causes, (std::vector<int>{0, 2, 4, 1, 3, -1}));
+}
+
+} // namespace
