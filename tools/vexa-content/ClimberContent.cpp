@@ -130,7 +130,7 @@ std::string Move(bool left, bool climb)
 // A falling sweep from freq for the given time, with a noise share (crashes, splashes, thunder).
 Sound Sweep(double freq, int milliseconds, double noise)
 {
-    constexpr int RATE = 22050;
+    constexpr int RATE = 44100;
     Sound s;
     s.channels = 1;
     s.rate = RATE;

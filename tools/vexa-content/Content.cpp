@@ -7,6 +7,7 @@
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
+#include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
@@ -273,6 +274,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "system\\mouse.xml", Kind::SpriteFile, CursorSpriteFile());
     Add(files, "system\\BGMDATA.txt", Kind::DataFile, BgmList());
     Add(files, "system\\cg\\thumb.txt", Kind::DataFile, GalleryList());
+    for (GeneratedFile& f : FieldFiles(threads))
+        files.push_back({std::move(f.entry), std::move(f.bytes)});
     for (HitMapFile& hit : HitMapFiles())
     {
         Add(files, hit.path, Kind::HitMap, std::move(hit.bytes));

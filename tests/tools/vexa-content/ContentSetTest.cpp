@@ -3,10 +3,12 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/app/ContentNames.h"
+#include "game/field/object/CharaObject.h"
 #include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
+#include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/ShiftJis.h"
+
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -37,10 +41,10 @@
 namespace
 {
 
-// An engine string of an ASCII game path.
+// An engine string of a game path as the manifest lists it (UTF-8).
 Vexa::mstring A(const std::string& text)
 {
-    return Vexa::String::FromASCII(text.c_str());
+    return Vexa::String::FromSJIS(platform::text::Utf8ToSjis(text));
 }
 namespace fs = std::filesystem;
 
@@ -112,16 +116,21 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
-    // The title's and loading animations and the climbing game's four.
-    EXPECT_EQ(count[content::Kind::Animation], 4 + 4);
-    // The track list, the gallery list and the adventure's picture, sound and offset lists.
-    EXPECT_EQ(count[content::Kind::DataFile], 5);
+    // The field's: two balloons and every character's pattern files; the climbing game's four.
+    std::set<std::string> patterns;
+    for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
+        for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
+            patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 4);
+    // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
+    // object files.
+    EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls, the chorus and the climbing game's five fall sounds and thunder.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 6);
+    // calls, the chorus, the front yard's ambience and the climbing game's five fall sounds and thunder.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 6);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
