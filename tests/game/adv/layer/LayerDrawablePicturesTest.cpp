@@ -1,0 +1,332 @@
+// The layer drawables drawn through the whole drawing path: pictures loaded on a storage thread from
+// memory pictures, the layer list and the scene camera, recorded by the front end and run by the graphics
+// core on the Direct3D 9 driver and the software device. Each frame is checked where the drawable promises
+// something exact.
+
+#include "fixtures/GraphicsFixtures.h"
+#include "fixtures/WorkingDir.h"
+#include "game/adv/layer/CLayerDrawAnimation.h"
+#include "game/adv/layer/CSceneCamera.h"
+#include "game/adv/layer/CScriptLayerList.h"
+#include "game/adv/layer/LayerDrawPictures.h"
+#include "tools/imagewriter/ImageWriter.h"
+#include "vexa/Auxiliary/CException.h"
+#include "vexa/Auxiliary/FileIO/DiskPath.h"
+#include "vexa/Auxiliary/String.h"
+#include "vexa/Graphic/CGraphicEx.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+using namespace Vexa;
+
+constexpr int W = 800;
+constexpr int H = 600;
+
+// A ramp in x and y with a checker of 50-pixel squares in blue: every pixel says where it came from.
+std::uint32_t Backdrop(int x, int y)
+{
+    const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / 799),
+                        g = static_cast<std::uint32_t>(y * 255 / 599);
+    const std::uint32_t b = (x / 50 + y / 50) % 2 ? 0xC0u : 0x30u;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The pictures the storage thread hands out, by lower-cased file name; any other name fails as missing.
+struct PictureShelf
+{
+    std::mutex lock;
+    std::map<std::string, std::function<boost::shared_ptr<CTextureBufferMemory>()>> pictures;
+
+    static PictureShelf& Get()
+    {
+        static PictureShelf shelf;
+        return shelf;
+    }
+    static boost::shared_ptr<StorageFunction::IReturnParam>
+    Load(const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+    {
+        std::function<boost::shared_ptr<CTextureBufferMemory>()> make;
+        {
+            std::lock_guard<std::mutex> hold(Get().lock);
+            const auto it = Get().pictures.find(String::ToSJIS(String::ToLower(name)));
+            if (it == Get().pictures.end())
+                throw CException("test", String::FromASCII("no file ") + name, 1);
+            make = it->second;
+        }
+        auto result = boost::make_shared<LoadTextureReturn>();
+        result->m_Texture = make();
+        return result;
+    }
+};
+
+class LayerDrawablePicturesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Shelve("bg\\backdrop.png", W, H, &Backdrop);
+        m_Storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &PictureShelf::Load);
+        m_Storage.Initialize();
+        m_Stack.Attach(m_Graphic);
+        m_Graphic.m_TextureFilter = TEXTUREFILTER_POINT;
+    }
+    void TearDown() override
+    {
+        m_List.Clear();
+        std::lock_guard<std::mutex> hold(PictureShelf::Get().lock);
+        PictureShelf::Get().pictures.clear();
+    }
+
+    static void Shelve(const char* name, int w, int h, std::uint32_t (*argb)(int, int))
+    {
+        std::lock_guard<std::mutex> hold(PictureShelf::Get().lock);
+        PictureShelf::Get().pictures[name] = [=] { return vexatest::MemoryPicture(w, h, argb); };
+    }
+
+    boost::shared_ptr<CScriptLayer> Add(const char* name, LAYERTYPE type,
+                                        const boost::shared_ptr<ILayerDraw>& d, int priority = 0)
+    {
+        m_List.SetPriority(String::FromASCII(name), priority);
+        auto layer = m_List.FindOrCreate(String::FromASCII(name));
+        layer->SetDrawable(type, d);
+        return layer;
+    }
+    // Polls as the game does once a frame until nothing loads (bounded).
+    void WaitLoaded(ILayerDraw& d)
+    {
+        for (int i = 0; i < 5000 && d.IsLoading(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(d.IsLoading());
+        m_Stack.Execute(); // the registrations of the loaded pictures
+    }
+
+    void DrawFrame()
+    {
+        m_Graphic.ClearColor(COLOR_R8G8B8{0, 0, 0});
+        m_Graphic.ClearZ(1.0f);
+        m_Graphic.SetCamera(m_Camera.GetCamera());
+        m_List.Draw(m_Graphic, 0);
+        m_Stack.Execute();
+        platform::d3d9::Surface& front = m_Stack.driver->GetDevice()->FrontBuffer();
+        m_Pixels.assign(static_cast<std::size_t>(W) * H, 0);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(&m_Pixels[static_cast<std::size_t>(y) * W], front.Row(y), W * 4);
+        for (std::uint32_t& p : m_Pixels)
+            p &= 0xFFFFFFu;
+    }
+    std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * W + x]; }
+    // Pixels differing from the backdrop by more than tolerance in a channel.
+    int CountOffBackdrop(int tolerance) const
+    {
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const std::uint32_t a = At(x, y), b = Backdrop(x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) >
+                        tolerance)
+                    {
+                        ++wrong;
+                        break;
+                    }
+            }
+        return wrong;
+    }
+
+    CStorageCore m_Storage;
+    vexatest::DriverStack m_Stack{SCREENMODE{2, W, H, 60, false, true, true}, 1920, 1080};
+    CGraphicEx m_Graphic;
+    CScriptLayerList m_List;
+    CSceneCamera m_Camera;
+    std::vector<std::uint32_t> m_Pixels;
+};
+
+TEST_F(LayerDrawablePicturesTest, ABackgroundAtRestIsItsSource)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("BG\\Backdrop.png"));
+    Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    EXPECT_EQ(bg->GetPictureSize().w, W);
+    DrawFrame();
+    EXPECT_EQ(CountOffBackdrop(0), 0);
+}
+
+TEST_F(LayerDrawablePicturesTest, ALoadingOrMissingPictureDrawsNothingAndTheMissingOneFails)
+{
+    auto missing = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\none.png"));
+    Add("bg", LAYERTYPE_BG, missing);
+    bool threw = false;
+    for (int i = 0; i < 5000 && !threw; ++i)
+    {
+        try
+        {
+            if (!missing->IsLoading())
+                break;
+        }
+        catch (const CException& e)
+        {
+            threw = true;
+            EXPECT_NE(String::ToSJIS(e.GetMessage()).find("none.png"), std::string::npos);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(threw);
+    DrawFrame();
+    EXPECT_EQ(At(400, 300), 0u);
+}
+
+TEST_F(LayerDrawablePicturesTest, AnAlphaEraseFadesAndTheLayerGoesAtItsEnd)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    const int n = 10;
+    layer->BeginEraseAlpha(n);
+    for (int frame = 0; frame <= n; ++frame)
+    {
+        DrawFrame();
+        const int alpha = 255 * (n - frame) / n; // the counter's value over black
+        for (const auto& [x, y] : {std::pair{400, 300}, std::pair{799, 599}, std::pair{10, 20}})
+        {
+            const std::uint32_t want = Backdrop(x, y);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>(At(x, y) >> shift & 0xFF),
+                            static_cast<int>(want >> shift & 0xFF) * alpha / 255, 2)
+                    << "frame " << frame << " at " << x << "," << y;
+        }
+        m_List.Update();
+        if (frame == n - 1)
+        {
+            EXPECT_EQ(m_List.Find(String::FromASCII("bg")), nullptr);
+        }
+    }
+}
+
+TEST_F(LayerDrawablePicturesTest, AColourRectangleCoversTheScreen)
+{
+    auto layer =
+        Add("colour", LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(0x20, 0x80, 0xF0, 800, 600));
+    layer->SetOffset(400, 300);
+    layer->SetPosition(400, 300, 0);
+    DrawFrame();
+    int wrong = 0;
+    for (std::uint32_t p : m_Pixels)
+        wrong += p != 0x2080F0u;
+    EXPECT_EQ(wrong, 0);
+    // Half alpha over black; a mask erase draws nothing.
+    layer->SetAlpha(50, 0);
+    DrawFrame();
+    EXPECT_NEAR(static_cast<int>(At(0, 0) & 0xFF), 0xF0 * 127 / 255, 2);
+    layer->BeginEraseMask(String::FromASCII("mask\\radial.png"), 100);
+    DrawFrame();
+    EXPECT_EQ(At(400, 300), 0u);
+}
+
+TEST_F(LayerDrawablePicturesTest, ASecondBackgroundIgnoresTheCameraAndItsColour)
+{
+    auto bg2 = boost::make_shared<CLayerDrawBG2>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg2", LAYERTYPE_BG2, bg2);
+    WaitLoaded(*bg2);
+    layer->SetColorR(0, 0);
+    layer->SetPosition(0, 0, 0);
+    DrawFrame();
+    EXPECT_EQ(CountOffBackdrop(0), 0);
+    // The bottom row of the picture on the screen's bottom edge, whatever the camera does.
+    m_Camera.ScrollTo(500, 350, 0, 0);
+    m_Camera.StartShake(100, 20, 20, 0);
+    m_Camera.Update();
+    DrawFrame();
+    EXPECT_EQ(CountOffBackdrop(0), 0);
+    // Raised by 100: the picture's bottom row 100 pixels above the edge.
+    layer->SetPosition(0, 100, 0);
+    DrawFrame();
+    EXPECT_EQ(At(10, 499), Backdrop(10, 599) & 0xFFFFFFu);
+    EXPECT_EQ(At(10, 599), 0u);
+}
+
+TEST_F(LayerDrawablePicturesTest, ADivisionAtItsFirstFrameIsTheWholePicture)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    std::srand(1);
+    layer->BeginEraseDivision(20, 1000, 3000, 20);
+    DrawFrame();
+    // The cut edges may leave a pixel line unfilled or filled twice.
+    EXPECT_LT(CountOffBackdrop(8), W * H / 100);
+    for (int i = 0; i < 30; ++i)
+        m_List.Update();
+    DrawFrame();
+    EXPECT_GT(CountOffBackdrop(8), W * H / 20);
+}
+
+// Every frame of the two aura rows is a file of one flat colour telling its row and frame.
+std::uint32_t AuraColour(int row, int frame)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(row == 11 ? 0xF0 : 0x10) << 16 |
+           static_cast<std::uint32_t>(frame * 8) << 8 | 0x80u;
+}
+
+TEST_F(LayerDrawablePicturesTest, TwoAnimationLayersShowTheirOwnFrames)
+{
+    vexatest::ScopedWorkingDir dir;
+    for (int row : {11, 12})
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            imagewriter::Image image;
+            image.width = 64;
+            image.height = 64;
+            const std::uint32_t c = AuraColour(row, frame);
+            for (int i = 0; i < 64 * 64; ++i)
+                image.rgba.insert(image.rgba.end(),
+                                  {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                   static_cast<std::uint8_t>(c), 0xFF});
+            const std::string bytes = imagewriter::EncodeJPEG(image, 100);
+            const std::string path = CLayerDrawAnimation::FramePath(*CLayerDrawAnimation::GetRow(row), frame);
+            ASSERT_TRUE(imagewriter::WriteBytes(ToDiskPath(String::FromSJIS(path)), bytes));
+        }
+    auto front = boost::make_shared<CLayerDrawAnimation>(11, 1, 1000);
+    auto back = boost::make_shared<CLayerDrawAnimation>(12, 1, 1000);
+    auto a = Add("front", LAYERTYPE_ANIMATION, front);
+    auto b = Add("back", LAYERTYPE_ANIMATION, back);
+    a->SetOffset(0, 64);
+    a->SetPosition(100, 400, 0);
+    b->SetOffset(0, 64);
+    b->SetPosition(300, 400, 0);
+    // Back two frames ahead of front.
+    for (int i = 0; i < 4; ++i)
+        back->Update();
+    const auto near = [](std::uint32_t got, std::uint32_t want)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 6)
+                return false;
+        return true;
+    };
+    DrawFrame();
+    EXPECT_TRUE(near(At(130, 170), AuraColour(11, 0))) << std::hex << At(130, 170);
+    EXPECT_TRUE(near(At(330, 170), AuraColour(12, 2))) << std::hex << At(330, 170);
+    // Deleting one layer leaves the other's frame in place.
+    m_List.Remove(String::FromASCII("back"));
+    b.reset();
+    back.reset();
+    DrawFrame();
+    EXPECT_TRUE(near(At(130, 170), AuraColour(11, 0))) << std::hex << At(130, 170);
+    EXPECT_EQ(At(330, 170), 0u);
+}
+
+} // namespace
