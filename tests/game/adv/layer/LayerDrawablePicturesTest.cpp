@@ -9,6 +9,7 @@
 #include "game/adv/layer/CSceneCamera.h"
 #include "game/adv/layer/CScriptLayerList.h"
 #include "game/adv/layer/LayerDrawPictures.h"
+#include "support/XmlElement.h"
 #include "tools/imagewriter/ImageWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
@@ -20,6 +21,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -272,6 +275,133 @@ TEST_F(LayerDrawablePicturesTest, ADivisionAtItsFirstFrameIsTheWholePicture)
         m_List.Update();
     DrawFrame();
     EXPECT_GT(CountOffBackdrop(8), W * H / 20);
+}
+
+// A mask of white whose alpha runs 0 to 255 from left to right.
+std::uint32_t RampMask(int x, int)
+{
+    return static_cast<std::uint32_t>(x) << 24 | 0xFFFFFFu;
+}
+
+std::atomic<bool> g_HoldMask{false};
+
+// The mask alpha the linear filter gives at screen column x of a picture stretched over the screen.
+int RampAt(int x)
+{
+    const float m = (static_cast<float>(x) + 0.5f) * 256.0f / 800.0f - 0.5f;
+    return std::clamp(static_cast<int>(m + 0.5f), 0, 255);
+}
+
+class LayerMaskPicturesTest : public LayerDrawablePicturesTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerDrawablePicturesTest::SetUp();
+        Shelve("mask\\ramp.png", 256, 256, &RampMask);
+        m_Bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+        m_Layer = Add("bg", LAYERTYPE_BG, m_Bg);
+        WaitLoaded(*m_Bg);
+    }
+    // Every sampled column shows the backdrop times alpha(x) / 255 over black.
+    void ExpectMasked(const std::function<int(int)>& alpha, const char* what)
+    {
+        int wrong = 0;
+        for (int x = 4; x < W - 4; x += 13)
+            for (int y : {7, 301, 590})
+            {
+                const std::uint32_t want = Backdrop(x, y);
+                const int a = alpha(x);
+                for (int shift : {0, 8, 16})
+                    wrong += std::abs(static_cast<int>(At(x, y) >> shift & 0xFF) -
+                                      static_cast<int>(want >> shift & 0xFF) * a / 255) > 4;
+            }
+        EXPECT_EQ(wrong, 0) << what;
+    }
+    void StepTo(int counter)
+    {
+        while (m_Layer->GetErase().GetMask().GetValue() > counter)
+            m_List.Update();
+    }
+    boost::shared_ptr<CLayerDrawBG> m_Bg;
+    boost::shared_ptr<CScriptLayer> m_Layer;
+};
+
+TEST_F(LayerMaskPicturesTest, AMaskEraseRunsThroughBothPhases)
+{
+    m_Layer->BeginEraseMask(String::FromASCII("mask\\ramp.png"), 511);
+    for (int i = 0; i < 5000 && m_Layer->IsLoading(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_Stack.Execute();
+    struct CASE
+    {
+        int counter;
+        std::function<int(int)> alpha;
+    };
+    const CASE cases[] = {
+        {511, [](int) { return 255; }},
+        {300, [](int x) { return std::min(255, RampAt(x) + 44); }},
+        {256, [](int x) { return RampAt(x); }},
+        {255, [](int x) { return RampAt(x); }},
+        {100, [](int x) { return std::max(0, RampAt(x) - 155); }},
+    };
+    std::vector<std::uint32_t> at256;
+    for (const CASE& c : cases)
+    {
+        StepTo(c.counter);
+        ASSERT_EQ(m_Layer->GetErase().GetMask().GetValue(), c.counter);
+        DrawFrame();
+        ExpectMasked(c.alpha, std::to_string(c.counter).c_str());
+        // The phase flips between 256 and 255 with threshold 0 on both sides: the same picture.
+        if (c.counter == 256)
+            at256 = m_Pixels;
+        if (c.counter == 255)
+        {
+            EXPECT_TRUE(at256 == m_Pixels);
+        }
+    }
+    StepTo(0);
+    DrawFrame();
+    EXPECT_EQ(At(799, 300), 0u);
+}
+
+TEST_F(LayerMaskPicturesTest, AMaskSlowerThanItsEraseIsNeverUsed)
+{
+    g_HoldMask = true;
+    {
+        std::lock_guard<std::mutex> hold(PictureShelf::Get().lock);
+        PictureShelf::Get().pictures["mask\\slow.png"] = []
+        {
+            while (g_HoldMask)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return vexatest::MemoryPicture(256, 256, &RampMask);
+        };
+    }
+    m_Layer->BeginEraseMask(String::FromASCII("mask\\slow.png"), 20);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        ASSERT_NE(m_List.Find(String::FromASCII("bg")), nullptr) << frame;
+        DrawFrame();
+        EXPECT_EQ(CountOffBackdrop(0), 0) << frame;
+        m_List.Update();
+    }
+    EXPECT_EQ(m_List.Find(String::FromASCII("bg")), nullptr);
+    g_HoldMask = false;
+}
+
+TEST_F(LayerMaskPicturesTest, TheBackgroundsOwnMaskFollowsItsAlpha)
+{
+    m_Bg->SetMask(String::FromASCII("mask\\ramp.png"));
+    WaitLoaded(*m_Bg);
+    m_Layer->SetAlpha(25, 0); // 63: threshold 255 - 126 = 129 taken away
+    DrawFrame();
+    ExpectMasked([](int x) { return std::max(0, RampAt(x) - 129); }, "alpha 63");
+    m_Layer->SetAlpha(78, 0); // 198: threshold 396 - 255 = 141 added
+    DrawFrame();
+    ExpectMasked([](int x) { return std::min(255, RampAt(x) + 141); }, "alpha 198");
+    // Saved with its mask.
+    const std::string saved = vexatest::SaveElement("option", [&](Vexa::CXMLWriter& w) { m_Bg->Save(w); });
+    EXPECT_NE(saved.find("<maskname>mask\\ramp.png</maskname>"), std::string::npos) << saved;
 }
 
 // Every frame of the two aura rows is a file of one flat colour telling its row and frame.
