@@ -15,6 +15,7 @@
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphicEx.h"
+#include "vexa/Graphic/CTextureRenderTarget.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
@@ -275,6 +276,41 @@ TEST_F(LayerDrawablePicturesTest, ADivisionAtItsFirstFrameIsTheWholePicture)
         m_List.Update();
     DrawFrame();
     EXPECT_GT(CountOffBackdrop(8), W * H / 20);
+}
+
+TEST_F(LayerDrawablePicturesTest, ASnapshotShowsWhatItCapturedAtDepthZero)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    // The scene drawn into a render target, as the snapshot command does.
+    auto target = boost::make_shared<CTextureRenderTarget>();
+    target->Create(SIZE2DI{W, H});
+    m_Graphic.SetRenderTargetTexture(*target);
+    m_Graphic.ClearColor(COLOR_R8G8B8{0, 0, 0});
+    m_Graphic.SetCamera(m_Camera.GetCamera());
+    m_List.Draw(m_Graphic, 0);
+    m_Graphic.ResetRenderTarget();
+    m_Stack.Execute();
+    m_List.Remove(String::FromASCII("bg"));
+
+    auto snapshot = boost::make_shared<CLayerDrawSnapShot>(target);
+    EXPECT_EQ(snapshot->GetPictureSize().h, H);
+    auto layer = Add("snap", LAYERTYPE_SNAPSHOT, snapshot);
+    layer->ScrollZ(300, 0);
+    DrawFrame();
+    EXPECT_EQ(CountOffBackdrop(0), 0);
+    // A division cuts the captured picture by its own height (600), not the device texture's.
+    std::srand(1);
+    layer->BeginEraseDivision(0, 0, 0, 0);
+    DrawFrame();
+    EXPECT_LT(CountOffBackdrop(8), W * 2);
+
+    // Restored from a save it keeps its place and shows nothing.
+    CLayerDrawSnapShot restored;
+    CLayerErase erase;
+    EXPECT_FALSE(restored.Draw(erase, layer->MakeDrawInfo(), m_Graphic, 0));
+    EXPECT_EQ(restored.GetPictureSize().w, 0);
 }
 
 // A mask of white whose alpha runs 0 to 255 from left to right.
