@@ -8,14 +8,17 @@
 #include "game/adv/layer/CLayerDrawAnimation.h"
 #include "game/adv/layer/CSceneCamera.h"
 #include "game/adv/layer/CScriptLayerList.h"
+#include "game/adv/layer/LayerDrawModels.h"
 #include "game/adv/layer/LayerDrawPictures.h"
 #include "support/XmlElement.h"
 #include "tools/imagewriter/ImageWriter.h"
+#include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphicEx.h"
 #include "vexa/Graphic/CTextureRenderTarget.h"
+#include "vexa/Graphic/LoadSSAFile.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
@@ -311,6 +314,56 @@ TEST_F(LayerDrawablePicturesTest, ASnapshotShowsWhatItCapturedAtDepthZero)
     CLayerErase erase;
     EXPECT_FALSE(restored.Draw(erase, layer->MakeDrawInfo(), m_Graphic, 0));
     EXPECT_EQ(restored.GetPictureSize().w, 0);
+}
+
+std::uint32_t Red(int, int)
+{
+    return 0xFFFF2020u;
+}
+
+TEST_F(LayerDrawablePicturesTest, ASpriteIsHeldOnItsLastFrame)
+{
+    vexatest::ScopedWorkingDir dir;
+    // 30 frames a second, frames 0 to 29 (60 ticks): one 16 x 16 part moving 0 to 290 right.
+    ssawriter::Animation a;
+    a.endFrame = 29;
+    a.frameRate = 30;
+    ssawriter::Part part;
+    part.right = 16;
+    part.bottom = 16;
+    part.originX = 8;
+    part.originY = 8;
+    part.posx = {{0, 0, {ssawriter::CURVE_LINEAR}}, {29, 290, {}}};
+    a.parts = {part};
+    ASSERT_TRUE(imagewriter::WriteBytes(dir / "sprite/mover.ssa", ssawriter::Write(a)));
+    m_Storage.RegisterFunction(STORAGEFUNCTION_LOADSSA, &LoadSSA);
+    Shelve("sprite\\part.png", 16, 16, &Red);
+    struct CASE
+    {
+        bool loop;
+        int updates, ticks, frame;
+    };
+    for (const CASE& c : {CASE{false, 60, 60, 29}, CASE{false, 200, 60, 29}, CASE{true, 60, 60, 29},
+                          CASE{true, 61, 0, 0}, CASE{true, 75, 14, 7}})
+    {
+        auto sprite = boost::make_shared<CLayerDrawSprite>(String::FromASCII("sprite\\part.png"),
+                                                           String::FromASCII("sprite\\mover.ssa"), c.loop);
+        WaitLoaded(*sprite);
+        EXPECT_EQ(sprite->GetLength(), 60);
+        for (int i = 0; i < c.updates; ++i)
+            sprite->Update();
+        EXPECT_EQ(sprite->GetTicks(), c.ticks) << c.loop << " " << c.updates;
+        EXPECT_EQ(sprite->CurrentFrame(), c.frame) << c.loop << " " << c.updates;
+        if (c.loop || c.updates != 200)
+            continue;
+        auto layer = Add("sprite", LAYERTYPE_SPRITE, sprite);
+        layer->SetPosition(400, 300, 0);
+        DrawFrame();
+        // The part at its last place, 290 right of the layer; nothing where it began.
+        EXPECT_EQ(At(690, 300), 0xFF2020u);
+        EXPECT_EQ(At(400, 300), 0u);
+        m_List.Remove(String::FromASCII("sprite"));
+    }
 }
 
 // A mask of white whose alpha runs 0 to 255 from left to right.
