@@ -3,6 +3,8 @@
 // core on the Direct3D 9 driver and the software device. Each frame is checked where the drawable promises
 // something exact.
 
+#include "LayerFrame.h"
+
 #include "fixtures/GraphicsFixtures.h"
 #include "fixtures/WorkingDir.h"
 #include "game/adv/layer/CLayerDrawAnimation.h"
@@ -42,14 +44,7 @@ using namespace Vexa;
 constexpr int W = 800;
 constexpr int H = 600;
 
-// A ramp in x and y with a checker of 50-pixel squares in blue: every pixel says where it came from.
-std::uint32_t Backdrop(int x, int y)
-{
-    const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / 799),
-                        g = static_cast<std::uint32_t>(y * 255 / 599);
-    const std::uint32_t b = (x / 50 + y / 50) % 2 ? 0xC0u : 0x30u;
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
+using layertest::Backdrop;
 
 // The pictures the storage thread hands out, by lower-cased file name; any other name fails as missing.
 struct PictureShelf
@@ -127,12 +122,7 @@ protected:
         m_Graphic.SetCamera(m_Camera.GetCamera());
         m_List.Draw(m_Graphic, 0);
         m_Stack.Execute();
-        platform::d3d9::Surface& front = m_Stack.driver->GetDevice()->FrontBuffer();
-        m_Pixels.assign(static_cast<std::size_t>(W) * H, 0);
-        for (int y = 0; y < H; ++y)
-            std::memcpy(&m_Pixels[static_cast<std::size_t>(y) * W], front.Row(y), W * 4);
-        for (std::uint32_t& p : m_Pixels)
-            p &= 0xFFFFFFu;
+        layertest::ReadFrontBuffer(m_Stack, m_Pixels);
     }
     std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * W + x]; }
     // Pixels differing from the backdrop by more than tolerance in a channel.

@@ -472,7 +472,8 @@ TEST(LayerDrawOptionsTest, KeysAreSavedInTheirOrder)
         const std::string saved =
             vexatest::SaveElement("option", [&](Vexa::CXMLWriter& w) { drawable.Save(w); });
         std::string names;
-        for (std::size_t at = saved.find('<', saved.find("<option>") + 1); at != std::string::npos; at = saved.find('<', at + 1))
+        for (std::size_t at = saved.find('<', saved.find("<option>") + 1); at != std::string::npos;
+             at = saved.find('<', at + 1))
             if (saved[at + 1] != '/')
                 names += saved.substr(at + 1, saved.find_first_of(">/ ", at) - at - 1) + " ";
         return names;
