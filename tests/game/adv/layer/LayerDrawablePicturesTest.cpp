@@ -162,6 +162,30 @@ TEST_F(LayerDrawablePicturesTest, ABackgroundAtRestIsItsSource)
     EXPECT_EQ(CountOffBackdrop(0), 0);
 }
 
+TEST_F(LayerDrawablePicturesTest, AScaledBackgroundGrowsAboutItsOffset)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    layer->SetOffset(400, 300);
+    layer->SetPosition(400, 300, 0);
+    layer->Scale(1500, 1500, 0);
+    DrawFrame();
+    // Picture point (px, py) lands at (400 + 1.5 (px - 400), 300 + 1.5 (py - 300)): the middles of
+    // checker squares, so the blue is exact and the ramps within a step.
+    for (const auto& [px, py] : {std::pair{425, 325}, std::pair{375, 275}, std::pair{475, 225},
+                                 std::pair{325, 375}, std::pair{525, 425}})
+    {
+        const int sx = 400 + (px - 400) * 3 / 2, sy = 300 + (py - 300) * 3 / 2;
+        const std::uint32_t got = At(sx, sy), want = Backdrop(px, py);
+        EXPECT_EQ(got & 0xFF, want & 0xFF) << px << "," << py;
+        EXPECT_NEAR(static_cast<int>(got >> 8 & 0xFF), static_cast<int>(want >> 8 & 0xFF), 2)
+            << px << "," << py;
+        EXPECT_NEAR(static_cast<int>(got >> 16 & 0xFF), static_cast<int>(want >> 16 & 0xFF), 2)
+            << px << "," << py;
+    }
+}
+
 TEST_F(LayerDrawablePicturesTest, ALoadingOrMissingPictureDrawsNothingAndTheMissingOneFails)
 {
     auto missing = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\none.png"));
