@@ -186,6 +186,31 @@ TEST_F(LayerDrawablePicturesTest, AScaledBackgroundGrowsAboutItsOffset)
     }
 }
 
+TEST_F(LayerDrawablePicturesTest, AMovingBackgroundLeavesAFadingTrail)
+{
+    Shelve("bg\\card.png", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\card.png"));
+    auto layer = Add("card", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    layer->SetOffset(0, 40);
+    layer->SetPosition(100, 300, 0);
+    layer->SetPosition(700, 300, 60); // 10 pixels a frame
+    layer->ZanzoBegin(4, 4);          // every 4 frames, 3 at most
+    for (int i = 0; i < 20; ++i)
+        m_List.Update();
+    DrawFrame();
+    // The layer itself in full white; the after-images behind it, older ones dimmer.
+    const int x = static_cast<int>(layer->GetX().GetValue());
+    EXPECT_EQ(At(x + 20, 280), 0xFFFFFFu);
+    int lit = 0;
+    for (int sx = 0; sx < x; ++sx)
+        lit += At(sx, 280) != 0;
+    EXPECT_GT(lit, 40) << "no trail behind the layer";
+    EXPECT_EQ(At(x - 200, 280), 0u);
+    // Dimmer further back.
+    EXPECT_GT(At(x - 5, 280) & 0xFF, At(x - 75, 280) & 0xFF);
+}
+
 TEST_F(LayerDrawablePicturesTest, ALoadingOrMissingPictureDrawsNothingAndTheMissingOneFails)
 {
     auto missing = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\none.png"));
