@@ -1,5 +1,6 @@
 #include "game/adv/layer/CLayerDrawEffect.h"
 
+#include "game/adv/layer/LayerDrawCommon.h"
 #include "game/adv/layer/LayerXml.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -198,8 +199,8 @@ void CLayerDrawEffect::Load(Vexa::CXMLReader& reader)
             const bool isNumber = !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-');
             if (isNumber)
                 arguments.AddInt(reader.GetInt());
-            else
-                arguments.AddString(text);
+            else // the effects take their strings as file names
+                arguments.AddString(layerdraw::CheckSavedName(text, "effectarg"));
         }
     }
     Create(number, arguments);

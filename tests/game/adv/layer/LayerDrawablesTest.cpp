@@ -507,6 +507,11 @@ TEST(LayerDrawOptionsTest, HostileNamesFailTheLoadAsDamaged)
         const std::string ssa = std::string("<option><ssaname>") + name + "</ssaname></option>";
         EXPECT_THROW(vexatest::LoadElement(ssa, [&](Vexa::CXMLReader& r) { sprite.Load(r); }),
                      Vexa::CException);
+        CLayerDrawEffect effect;
+        const std::string arg =
+            std::string("<option><effectno>7</effectno><effectarg>") + name + "</effectarg></option>";
+        EXPECT_THROW(vexatest::LoadElement(arg, [&](Vexa::CXMLReader& r) { effect.Load(r); }),
+                     Vexa::CException);
     }
     for (const char* name : {"bg\\a.png", "bg/b..c.png", "sec\\x\\no0001.jpg", "", "..a.png"})
         EXPECT_NO_THROW(layerdraw::CheckSavedName(FromASCII(name), "imagename")) << name;
