@@ -3,6 +3,7 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/minigame/shooter/CSceneShooter.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/notice/CSceneWarning.h"
@@ -27,6 +28,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
 {
     switch (id)
     {
+    case SCENE_SHOOTER:
+        return boost::make_shared<CSceneShooter>();
     default:
         return {};
     }
