@@ -3,6 +3,7 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/minigame/gettheai/CSceneGetTheAI.h"
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/fade/CSceneFadeOut.h"
@@ -28,6 +29,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
 {
     switch (id)
     {
+    case SCENE_GETTHEAI:
+        return boost::make_shared<CSceneGetTheAI>();
     case SCENE_SHOOTER:
         return boost::make_shared<CSceneShooter>();
     default:
