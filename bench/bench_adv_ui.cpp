@@ -10,6 +10,7 @@
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 
 #include "bench/BenchReporter.h"
+#include "bench/RecordingScene.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -23,18 +24,7 @@ using namespace Vexa;
 
 constexpr double FRAME_US = 1e6 / 60.0;
 
-struct Scene
-{
-    RENDERFRAME frame;
-    boost::shared_ptr<CFontDriverWindows> fonts = boost::make_shared<CFontDriverWindows>();
-    CGraphic graphic;
-
-    Scene()
-    {
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, fonts);
-        frame.messages.clear();
-    }
-};
+using Scene = vexabench::RecordingScene;
 
 // Kanji of the page, one after another.
 mchar Kanji(int i)

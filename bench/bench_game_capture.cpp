@@ -33,12 +33,7 @@ public:
     double m_Seconds = 0;
 
 protected:
-    class App : public vexatest::HeadlessGameApp
-    {
-    public:
-        IGameRoutine& GetGameRoutine() override { return m_Routine; }
-        CGameRoutine m_Routine;
-    };
+    using App = vexatest::StoryGameApp;
 
     void LocalSetup(DEFAULTCONFIG&) override {}
     void LocalInitialize(const DEFAULTDRIVER& drivers) override

@@ -59,7 +59,7 @@ public:
     void UpdateFrame();
     void Finalize();
 
-    void ChangeScreenMode(int mode);
+    void ChangeScreenMode(int mode) override;
     void UpdateMouseArea();
     bool IsStartupBusy();
     bool SaveGame(int slot, const Vexa::mstring& caption) { return m_SceneManager.SaveGame(slot, caption); }

@@ -26,9 +26,15 @@ bool IsOn()
 
 std::string FormatLine(int frame, const char* word, std::initializer_list<int> numbers)
 {
-    std::string line = std::to_string(frame) + " " + word;
+    // Appended piece by piece: GCC's -Wrestrict misfires on `" " + std::to_string(n)` in Release.
+    std::string line = std::to_string(frame);
+    line += ' ';
+    line += word;
     for (const int n : numbers)
-        line += " " + std::to_string(n);
+    {
+        line += ' ';
+        line += std::to_string(n);
+    }
     return line;
 }
 

@@ -1,10 +1,12 @@
 #include "tools/vexa-content/Content.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/Codec.h"
+#include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
@@ -272,6 +274,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "system\\mouse.xml", Kind::SpriteFile, CursorSpriteFile());
     Add(files, "system\\BGMDATA.txt", Kind::DataFile, BgmList());
     Add(files, "system\\cg\\thumb.txt", Kind::DataFile, GalleryList());
+    for (GeneratedFile& f : FieldFiles(threads))
+        files.push_back({std::move(f.entry), std::move(f.bytes)});
     for (HitMapFile& hit : HitMapFiles())
     {
         Add(files, hit.path, Kind::HitMap, std::move(hit.bytes));
@@ -285,6 +289,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
+    for (ContentFile& f : EngineDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.
     struct SoundJob

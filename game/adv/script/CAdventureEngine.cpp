@@ -324,6 +324,8 @@ void CAdventureEngine::LookAheadPage(CScriptTask& task)
 {
     if (m_OnLookAheadPage)
         m_OnLookAheadPage(task);
+    if (m_MeasurePage)
+        m_MeasurePage(*this, task);
 }
 
 void CAdventureEngine::SetVariable(int number, const Vexa::CData& value)

@@ -1,13 +1,23 @@
 #pragma once
-// The adventure script engine. This holds its script core: the command table and dispatch, the main
-// task and the sub-tasks with their runner, the script variables with their expressions, and the
-// three resource lists with the asset naming. The drawn and heard parts (text window, layers, camera,
-// filters, menus, sound) join it beside these members.
+// The adventure script engine. Its script core (the command table and dispatch, the main task and
+// the sub-tasks with their runner, the script variables with their expressions, the three resource
+// lists with the asset naming) is built here in game/adv/script; its frame (input, auto and skip
+// modes, the waits, the page look-ahead, drawing) in game/adv/engine, which also installs the page
+// measuring; the commands of the windows, menus and sounds in game/adv/command.
 
+#include "game/adv/engine/LayerStandIns.h"
 #include "game/adv/resource/ResourceLists.h"
 #include "game/adv/script/CommandTable.h"
 #include "game/adv/script/Expression.h"
 #include "game/adv/script/ScriptTask.h"
+#include "game/adv/ui/CBackLog.h"
+#include "game/adv/ui/CScriptCardMenu.h"
+#include "game/adv/ui/CScriptMenu.h"
+#include "game/adv/ui/CTextWindow.h"
+#include "vexa/Auxiliary/CLinearCounter.h"
+#include "vexa/Graphic/CSurfaceRenderTarget.h"
+#include "vexa/Graphic/CTextureRenderTarget.h"
+#include "vexa/Sound/CSoundObject.h"
 
 #include <array>
 #include <functional>
@@ -17,9 +27,15 @@
 
 namespace Vexa
 {
+class CBGMPlayer;
+class CGraphic;
+class CKeybord;
+class CMouse;
 class CXMLReader;
 class CXMLWriter;
 } // namespace Vexa
+
+class CGameRoutine;
 
 class CAdventureEngine
 {
@@ -37,6 +53,77 @@ public:
         STATE_LOADWAIT = 5,
         STATE_WAITBGM = 6,
     };
+
+    // What the scene is asked to do after this frame's update.
+    enum REQUEST
+    {
+        REQUEST_NONE = 0,
+        REQUEST_QUICKSAVE = 1,
+        REQUEST_QUICKLOAD = 2,
+        REQUEST_MENU = 3,
+        REQUEST_CONFIG = 4,
+        REQUEST_AUTOON = 5,
+        REQUEST_AUTOOFF = 6,
+        REQUEST_SKIPNOTICE = 7,
+    };
+
+    struct INITINFO
+    {
+        Vexa::CGraphic* graphic = nullptr;
+        Vexa::CMouse* mouse = nullptr;
+        Vexa::CKeybord* keybord = nullptr;
+        Vexa::CBGMPlayer* bgmPlayer = nullptr;
+        CGameRoutine* gameRoutine = nullptr;
+        int screenWidth = 800;
+        int screenHeight = 600;
+    };
+
+    // The player's settings the engine and its text window follow.
+    struct SETTINGS
+    {
+        bool voiceA = true;
+        bool voiceB = true;
+        bool skipUnread = false;
+        bool autoSkipRead = false;
+        int textSpeed = 10;
+        int autoWait = 0;
+        int opacity = 153;
+        Vexa::mstring fontFace;
+    };
+
+    // A running cross-fade from the picture of the layers as they were.
+    struct SCENEFADEINFO
+    {
+        // Shares the layer objects of the list it was copied from.
+        CScriptLayerList layers;
+        Vexa::CTextureRenderTarget texture;
+        Vexa::CSurfaceRenderTarget depth;
+        Vexa::CLinearCounter<int> alpha;
+    };
+
+    // What a load has still to restore once the pictures and sounds have loaded.
+    struct RESUMEDATA
+    {
+        struct SERECORD
+        {
+            Vexa::mstring name;
+            bool looping = false;
+            int volume = 10000;
+        };
+        std::vector<SERECORD> soundEffects;
+    };
+
+    // A named sound-effect slot.
+    struct SESLOT
+    {
+        int number = 0;
+        Vexa::CSoundObject sound;
+    };
+
+    // The voice-group switch of a voice number's group, for the 50 groups from 0: 0 always on, 1 group
+    // A, 2 group B.
+    static constexpr int VOICE_GROUP_COUNT = 50;
+    static const int VOICE_GROUPS[VOICE_GROUP_COUNT];
 
     // A task runs at most this many commands a frame; then it yields, as a script caught in a loop
     // without a wait would otherwise hang the game.
@@ -112,6 +199,36 @@ public:
     bool SearchLabel(CScriptTask& task, const Vexa::mstring& label);
     void LookAheadPage(CScriptTask& task);
 
+    // --- The frame (game/adv/engine).
+    void Initialize(const INITINFO& info);
+    void ApplySettings(const SETTINGS& settings);
+    // One frame: input, the animated objects, the sub-task pass and the main task's wait.
+    void Update();
+    void Draw(Vexa::CGraphic& graphic);
+    void DrawLayers(int flag);
+    Vexa::mstring GetCaption() const { return m_TextWindow.GetCaptionText(); }
+    bool IsSkipping() const;
+    // The left button or Enter went down this frame.
+    bool IsAdvanceInput() const;
+    bool IsVoiceEnabled(int voice) const;
+    // The read flag of a text of this script, through the bound callback (unread without one).
+    bool IsTextRead(int textNo) const { return m_IsTextRead && m_IsTextRead(textNo); }
+    // Switches auto mode, telling the scene when it changes.
+    void SetAuto(bool on);
+    // Whether LoadWait still waits; clears the mode once nothing of its kind loads.
+    bool IsLoadWaiting();
+    // The slot of the name, made empty on first use.
+    SESLOT& GetSE(const Vexa::mstring& name);
+    void LoadSE(const Vexa::mstring& name, int number);
+    void PlaySE(const Vexa::mstring& name, int count);
+    // The page ahead of the main task measured and handed to the text window's layout.
+    void MeasurePage();
+    // A choice or card wait that has nothing to choose ends at once: variable 2 becomes -1 and a
+    // warning line names the menu.
+    void EndEmptyMenu(const char* what);
+    // The file exists on disk or in an archive (asked once per name).
+    bool IsFileExist(const Vexa::mstring& name) { return m_Files.IsExist(name); }
+
     // --- Variables and expressions.
     void SetVariable(int number, const Vexa::CData& value);
     Vexa::CData GetVariable(int number) const;
@@ -143,6 +260,8 @@ public:
     std::function<void(int textNo)> m_OnTextRead;
     std::function<void(int number, int value)> m_OnSetVariable;
 
+    // Set by Initialize: measures the page ahead where the task core asks for it.
+    void (*m_MeasurePage)(CAdventureEngine& engine, CScriptTask& task) = nullptr;
     // Called where the page ahead must be measured again (the main task's start, a false If, every
     // else and elseIf, a Jump that found its label), with the task that got there.
     std::function<void(CScriptTask& task)> m_OnLookAheadPage;
@@ -153,7 +272,69 @@ public:
     // The sub-task limit has been reported (once in the engine's life).
     bool m_SubTaskLimitWarned = false;
 
+    // --- The drawn and heard parts and the frame's state.
+    Vexa::CGraphic* m_Graphic = nullptr;
+    Vexa::CMouse* m_Mouse = nullptr;
+    Vexa::CKeybord* m_Keyboard = nullptr;
+    Vexa::CBGMPlayer* m_BGMPlayer = nullptr;
+    CGameRoutine* m_GameRoutine = nullptr;
+    int m_ScreenWidth = 800;
+    int m_ScreenHeight = 600;
+    CSceneCamera m_Camera;
+    CTextWindow m_TextWindow;
+    CScriptLayerList m_Layers;
+    CScriptFilter m_Filter;
+    CScriptMenu m_Menu;
+    CBackLog m_BackLog;
+    CScriptCardMenu m_CardMenu;
+    int m_WaitBGMPosition = 0;
+    // The music clock of the previous frame of a WaitBGM, -1 before the first.
+    int m_WaitBGMLastPosition = -1;
+    bool m_WaitBGMAdvanced = false;
+    boost::shared_ptr<SCENEFADEINFO> m_SceneFade;
+    std::map<Vexa::mstring, SESLOT> m_SEs;
+    int m_BGMTrack = -1;
+    int m_BGMVolume = 100;
+    bool m_IsAuto = false;
+    bool m_IsSkip = false;
+    bool m_IsWindowHidden = false;
+    int m_Request = REQUEST_NONE;
+    bool m_SkipUnread = false;
+    bool m_AutoSkipRead = false;
+    bool m_IsAutoSkipping = false;
+    bool m_IsSuspended = false;
+    bool m_IsBackLogOpen = false;
+    bool m_IsInputLocked = false;
+    boost::shared_ptr<RESUMEDATA> m_ResumeData;
+    Vexa::CLinearCounter<int> m_LoadFade;
+    int m_LoadWaitMode = 0;
+    Vexa::mstring m_LoadWaitName;
+    std::function<bool(int textNo)> m_IsTextRead;
+    std::function<void(int entry)> m_OnMemoryFlag;
+    std::function<void(int picture)> m_OnPictureShown;
+    std::function<void(int track)> m_OnBGMPlay;
+    Vexa::CSoundObject m_Voice;
+    bool m_IsVoiceStarted = true;
+    std::vector<Vexa::mstring> m_VoiceFiles;
+    SETTINGS m_Settings;
+
 private:
+    // The parts of the frame.
+    void OpenBackLog();
+    void ShowWindow(bool shown);
+    void DoWindowCommand(int command);
+    void RunMainTask();
+    bool IsWaitingForBGM();
+    bool HasMenuChoice() const;
+    void TextWait();
+    void MenuWait();
+    void CardMenuWait();
+    bool IsSlotLoading(const Vexa::mstring& name);
+    bool IsAnySlotLoading();
+    void DrawLayers(Vexa::CGraphic& graphic, int flag);
+
+    // Kept between look-aheads, so that reading a page's names allocates no list.
+    std::vector<Vexa::mstring> m_LookAheadTokens;
     std::array<const CommandEntry*, COMMAND_LAST + 1> m_Entries{};
     std::array<CommandHandler, COMMAND_LAST + 1> m_Handlers;
     std::map<Vexa::mstring, SCRIPTFILE> m_ScriptFiles;

@@ -242,6 +242,14 @@ void CBackLog::ScrollDown()
     Refresh();
 }
 
+void CBackLog::EndReplay()
+{
+    m_ReplayState = 0;
+    m_ReplayVoice = -1;
+    m_ReplaySound.Stop();
+    m_ReplaySound = CSoundObject();
+}
+
 void CBackLog::LoadVoice(const mstring& name)
 {
     m_ReplaySound.Load(SOUNDTYPE_VOICE, name, true);

@@ -81,6 +81,8 @@ public:
     void ScrollUp();
     void ScrollDown();
     void Refresh();
+    // Ends a voice replay: the replay sound stops and lets go of its file.
+    void EndReplay();
 
     bool IsClosing() const { return m_IsClosing; }
     const std::deque<LOGDATA>& GetEntries() const { return m_Entries; }

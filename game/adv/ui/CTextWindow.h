@@ -63,6 +63,11 @@ public:
     void SetNameFont(int w, int h);
     void SetFontFace(const Vexa::mstring& face);
 
+    // The fonts the window would make for a cell size (the page look-ahead measures with them).
+    void CreateTextFonts(int w, int h, boost::shared_ptr<Vexa::IFont>& text,
+                         boost::shared_ptr<Vexa::IFont>& ruby) const;
+    boost::shared_ptr<Vexa::IFont> CreateNameFont(int w, int h) const;
+
     void SetText(const Vexa::mstring& text);
     void Clear();
     void CalcLayout(const boost::shared_ptr<Vexa::IFont>& nameFont, const Vexa::mstring& name,
@@ -111,9 +116,6 @@ public:
 
 private:
     TEXTDATA MakeTextData(const Vexa::mstring& text, const Vexa::mstring& ruby) const;
-    void CreateTextFonts(int w, int h, boost::shared_ptr<Vexa::IFont>& text,
-                         boost::shared_ptr<Vexa::IFont>& ruby) const;
-    boost::shared_ptr<Vexa::IFont> CreateNameFont(int w, int h) const;
     int LineHeight(std::size_t line) const;
     // Calls draw(position, font, text, count, is ruby) for each text drawing call, in order.
     template <class F> void VisitTextDraws(F&& draw) const;

@@ -47,6 +47,9 @@ public:
     virtual void SetCursorAutoHide(bool on) = 0;
     // Ends the game thread after this frame.
     virtual void RequestExit() = 0;
+    // Switches the screen mode (0 full screen for speed, 1 full screen for quality, 2 window) and stores
+    // it in the settings record; the current mode switches nothing.
+    virtual void ChangeScreenMode(int mode) = 0;
     // The game pass running now, counted from 0 as the input script counts frames.
     virtual int GetPassNumber() const = 0;
 };

@@ -6,9 +6,13 @@
 #include "game/minigame/gettheai/CSceneGetTheAI.h"
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/story/records/MinigameRecords.h"
+#include "game/system/config/CSceneConfig.h"
+#include "game/system/dialog/CSceneYesNoDialog.h"
 #include "game/system/fade/CSceneFadeOut.h"
+#include "game/system/menu/CSceneMenu.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
+#include "game/system/roster/CSceneMeibo.h"
 #include "game/system/title/CSceneTittle.h"
 
 #include <boost/make_shared.hpp>
@@ -47,6 +51,16 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneFadeOut>();
     case SCENE_WARNING:
         return boost::make_shared<CSceneWarning>();
+    case SCENE_MENU:
+        return boost::make_shared<CSceneMenu>();
+    case SCENE_CONFIG:
+        return boost::make_shared<CSceneConfig>();
+    case SCENE_MEIBO:
+        return boost::make_shared<CSceneMeibo>();
+    case SCENE_EXITMENU:
+        return boost::make_shared<CSceneExitMenu>();
+    case SCENE_GOTOTITLE:
+        return boost::make_shared<CSceneGotoTitle>();
     case SCENE_TITTLE:
         return boost::make_shared<CSceneTittle>();
     default:

@@ -10,6 +10,7 @@
 
 #include "support/GoldenFrame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,54 @@ TEST(TitleRun, TheExitButtonOpensTheExitScreenAndTheCloseBoxNoSecond)
     EXPECT_EQ(run.m_Passes[click + 1].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}));
     EXPECT_EQ(run.m_Passes[click + 20].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU}));
     EXPECT_EQ(run.m_Passes.back().stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU}));
+}
+
+TEST(TitleRun, TheExitDialogFromTheTitleSoundsAndEscGivesTheTitleBack)
+{
+    TitleRun run;
+    run.WriteSettings(0);
+    const int skip = FIRST_PASS + 10, click = skip + 20, leave = click + 30;
+    const std::string script = Line(skip, "down right") + Line(skip + 1, "up right") +
+                               Line(click - 2, "move 374 518") + Line(click, "down left") +
+                               Line(click + 1, "up left") + Line(leave, "keydown Escape") +
+                               Line(leave + 1, "keyup Escape");
+    ASSERT_EQ(run.Run(leave + 20, script), 0);
+    EXPECT_EQ(run.m_Passes[click + 1].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}));
+    const std::vector<int> opens = run.SystemSoundStarts(3);
+    EXPECT_NE(std::find(opens.begin(), opens.end(), click + 1), opens.end());
+    EXPECT_EQ(run.m_Passes[leave].stack, (std::vector<int>{SCENE_TITTLE, SCENE_EXITMENU}));
+    const std::vector<int> cancels = run.SystemSoundStarts(2);
+    EXPECT_NE(std::find(cancels.begin(), cancels.end(), leave), cancels.end());
+    EXPECT_EQ(run.m_Passes[leave + 1].stack, std::vector<int>{SCENE_TITTLE});
+    EXPECT_EQ(run.m_Passes.back().state, Impl::STATE_MENU);
+}
+
+TEST(TitleRun, ReturningToTheTitleDropsTheGameAndFadesSixtyFramesIntoANewTitle)
+{
+    TitleRun run;
+    run.WriteSettings(0);
+    // A new game from the title's menu, the in-game menu over it, its return-to-title entry, yes.
+    const int skip = FIRST_PASS + 10, start = skip + 20, menu = start + 80, choose = menu + 20,
+              yes = choose + 20;
+    const std::string script =
+        Line(skip, "down right") + Line(skip + 1, "up right") + Line(start - 2, "move 180 322") +
+        Line(start, "down left") + Line(start + 1, "up left") + Line(menu, "keydown Escape") +
+        Line(menu + 1, "keyup Escape") + Line(choose - 2, "move 710 105") + Line(choose, "down left") +
+        Line(choose + 1, "up left") + Line(yes - 2, "move 344 336") + Line(yes, "down left") +
+        Line(yes + 1, "up left");
+    ASSERT_EQ(run.Run(yes + 80, script), 0);
+    EXPECT_EQ(run.m_Passes[menu].stack, (std::vector<int>{SCENE_ADV, SCENE_MENU, SCENE_FADEOUT}));
+    EXPECT_EQ(run.m_Passes[choose + 12].stack, (std::vector<int>{SCENE_ADV, SCENE_GOTOTITLE}));
+    const std::vector<int> decides = run.SystemSoundStarts(1);
+    EXPECT_NE(std::find(decides.begin(), decides.end(), yes + 1), decides.end());
+    // The game scene is gone at once; the old picture fades for 60 frames over the new title.
+    int pass = yes;
+    while (pass < static_cast<int>(run.m_Passes.size()) && run.m_Passes[pass].stack.front() != SCENE_TITTLE)
+        ++pass;
+    ASSERT_LT(pass, static_cast<int>(run.m_Passes.size()));
+    EXPECT_EQ(run.m_Passes[pass].stack, (std::vector<int>{SCENE_TITTLE, SCENE_FADEOUT}));
+    EXPECT_EQ(run.m_Passes[pass + 60].stack, (std::vector<int>{SCENE_TITTLE, SCENE_FADEOUT}));
+    EXPECT_EQ(run.m_Passes[pass + 62].stack, std::vector<int>{SCENE_TITTLE});
 }
 
 } // namespace

@@ -57,16 +57,7 @@ TEST(EngineDiskOutputTest, EffectAndLoopingMusicMixForTheirLengthLevelAndLoop)
 
     int position = -1;
     {
-        soundtest::DiskAudio disk(raw);
-        CStorage storage;
-        storage.Initialize();
-        CSoundCore core;
-        core.Initialize(boost::shared_ptr<ISoundCardDriver>(new CSoundCardDriverDS8()),
-                        boost::shared_ptr<ITimer>(new CTimer_timeGetTime), PCMFORMAT{2, 44100, 16});
-        CSound sound;
-        sound.SetMasterVolume(10000);
-        sound.SetVolume(SOUNDTYPE_SE, 10000);
-        sound.SetVolume(SOUNDTYPE_BGM, 10000);
+        soundtest::DiskSoundEngine engine(raw, {SOUNDTYPE_SE, SOUNDTYPE_BGM});
         {
             CSoundObject effect;
             CBGMPlayer player;

@@ -1,5 +1,8 @@
 #include "SoxCheck.h"
 
+#include "vexa/Auxiliary/CTimer_timeGetTime.h"
+#include "vexa/Sound/Core/Driver/DirectSound8/CSoundCardDriverDS8.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +78,19 @@ DiskAudio::~DiskAudio()
     else
         unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
+}
+
+DiskSoundEngine::DiskSoundEngine(const std::filesystem::path& file,
+                                 std::initializer_list<Vexa::SOUNDTYPE> types)
+    : m_Disk(file)
+{
+    m_Storage.Initialize();
+    m_Core.Initialize(boost::shared_ptr<Vexa::ISoundCardDriver>(new Vexa::CSoundCardDriverDS8()),
+                      boost::shared_ptr<Vexa::ITimer>(new Vexa::CTimer_timeGetTime),
+                      Vexa::PCMFORMAT{2, 44100, 16});
+    sound.SetMasterVolume(10000);
+    for (const Vexa::SOUNDTYPE type : types)
+        sound.SetVolume(type, 10000);
 }
 
 } // namespace soundtest

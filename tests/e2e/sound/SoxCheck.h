@@ -2,8 +2,12 @@
 // Reads back what SDL's "disk" audio driver wrote (raw 16-bit stereo 44.1 kHz) with sox.
 
 #include "fixtures/TestSupport.h"
+#include "vexa/Sound/CSound.h"
+#include "vexa/Sound/Core/CSoundCore.h"
+#include "vexa/Storage/CStorage.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace soundtest
@@ -36,6 +40,22 @@ public:
 private:
     std::string m_OldDriver;
     bool m_HadDriver;
+};
+
+// The sound engine writing to the file through SDL's "disk" audio: the storage thread, the sound core on
+// the DirectSound 8 driver with the real clock, and the front end at full volume for the given types.
+class DiskSoundEngine
+{
+public:
+    DiskSoundEngine(const std::filesystem::path& file, std::initializer_list<Vexa::SOUNDTYPE> types);
+
+private:
+    DiskAudio m_Disk;
+    Vexa::CStorage m_Storage;
+    Vexa::CSoundCore m_Core;
+
+public:
+    Vexa::CSound sound;
 };
 
 } // namespace soundtest

@@ -4,8 +4,12 @@
 #include "tools/vexa-content/AdvScript.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "game/adv/command/AdvCommands.h"
 #include "game/adv/script/CAdventureEngine.h"
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/AdvEngineContent.h"
+#include "vexa/Auxiliary/FileIO/DiskPath.h"
+#include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
 #include <filesystem>
@@ -92,4 +96,46 @@ TEST(AdvScriptContent, DemosRunToTheirEndWithTheListsBesideThem)
     const AdvImageInfo stand = engine.GetImageInfo(10000004);
     EXPECT_EQ(stand.offsetX, 210);
     EXPECT_EQ(stand.offsetY, 560);
+}
+
+TEST(AdvScriptContent, EveryCommandOfTheEngineHasADemoAndItsVoicesTheirFiles)
+{
+    CAdventureEngine engine;
+    std::set<int> numbers;
+    for (const content::ScriptDemo& demo : content::ScriptDemos())
+        numbers.insert(demo.number);
+    std::set<int> shown;
+    for (const content::ScriptDemo& demo : content::EngineScriptDemos())
+    {
+        EXPECT_GE(demo.number, content::FIRST_COMMAND_DEMO);
+        EXPECT_LE(demo.number, content::LAST_COMMAND_DEMO);
+        EXPECT_TRUE(numbers.insert(demo.number).second) << demo.number;
+        const std::set<int> codes = CodesOf(engine, content::ScriptBytes(demo));
+        EXPECT_EQ(codes.count(0), 0u) << demo.number << ": every tag names a command";
+        EXPECT_EQ(codes.count(81), 1u) << demo.number << " ends through its Exit";
+        shown.insert(codes.begin(), codes.end());
+    }
+    for (const AdvCommands::REGISTRATION& row : AdvCommands::GetRegistrations())
+        EXPECT_EQ(shown.count(engine.GetCommandCode(Vexa::String::FromASCII(row.name))), 1u) << row.name;
+
+    // One voice of each group; each file where the engine looks for it.
+    const std::vector<int>& voices = content::EngineDemoVoices();
+    ASSERT_EQ(voices.size(), 2u);
+    CAdventureEngine::SETTINGS onlyA;
+    onlyA.voiceB = false;
+    engine.ApplySettings(onlyA);
+    EXPECT_TRUE(engine.IsVoiceEnabled(voices[0]));
+    EXPECT_FALSE(engine.IsVoiceEnabled(voices[1]));
+    vexatest::ScopedWorkingDir dir;
+    std::set<std::string> paths;
+    for (const content::ContentFile& file : content::EngineDemoFiles())
+    {
+        paths.insert(file.path);
+        Put(dir, Vexa::ToDiskPath(Vexa::Mstr(file.path)), file.bytes);
+    }
+    for (const int voice : voices)
+    {
+        EXPECT_EQ(paths.count(content::VoicePath(voice)), 1u) << voice;
+        EXPECT_EQ(engine.GetVoiceFileName(voice), Vexa::Mstr(content::VoicePath(voice)));
+    }
 }

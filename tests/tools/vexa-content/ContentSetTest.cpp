@@ -3,13 +3,17 @@
 
 #include "fixtures/TestSupport.h"
 #include "game/app/ContentNames.h"
+#include "game/field/object/CharaObject.h"
+#include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
+#include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/FileIO/CPackFileManager.h"
+#include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/WarningLog.h"
 #include "vexa/Graphic/CGraphic.h"
@@ -25,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/ShiftJis.h"
+
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -35,10 +41,10 @@
 namespace
 {
 
-// An engine string of an ASCII game path.
+// An engine string of a game path as the manifest lists it (UTF-8).
 Vexa::mstring A(const std::string& text)
 {
-    return Vexa::String::FromASCII(text.c_str());
+    return Vexa::String::FromSJIS(platform::text::Utf8ToSjis(text));
 }
 namespace fs = std::filesystem;
 
@@ -108,15 +114,23 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (const auto& e : s_Manifest)
         ++count[e.kind];
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
-    EXPECT_EQ(count[content::Kind::Music], 46);
-    EXPECT_EQ(count[content::Kind::Animation], 4);
-    // The track list, the gallery list and the adventure's picture, sound and offset lists.
-    EXPECT_EQ(count[content::Kind::DataFile], 5);
-    EXPECT_EQ(count[content::Kind::Script], static_cast<int>(content::ScriptDemos().size()) + 1);
+    // The tracks and the adventure demos' voices.
+    EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
+    // The field's: two balloons and every character's pattern files.
+    std::set<std::string> patterns;
+    for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
+        for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
+            patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()));
+    // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
+    // object files.
+    EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
+    EXPECT_EQ(count[content::Kind::Script],
+              static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls and the chorus.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1);
+    // calls, the chorus and the front yard's ambience.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
@@ -338,7 +352,8 @@ TEST_F(GameReads, EverySoundDecodes)
             decoder = std::make_unique<Vexa::CSoundDecoderWave>();
         else
             decoder = std::make_unique<Vexa::CSoundDecoderOggVorbis>();
-        decoder->Open(A(e.path));
+        // Manifest paths are UTF-8: the voices' folders have Japanese names.
+        decoder->Open(Vexa::Mstr(e.path));
         EXPECT_EQ(decoder->GetBitsPerSample(), 16) << e.path;
         EXPECT_GT(decoder->GetLength(), 0) << e.path;
         EXPECT_EQ(decoder->GetSamplesPerSecond(), 44100) << e.path;

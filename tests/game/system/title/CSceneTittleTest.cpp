@@ -164,17 +164,19 @@ TEST(Title, ArrowKeysMoveTheFocusByTheTable)
 
 TEST(Title, HoverFocusesAndAClickActs)
 {
-    // The button under the pointer, what a click on it leaves on the stack, and whether the title ended.
+    // The button under the pointer, what a click on it leaves on the stack, whether the title ended, and
+    // the sounds (the config screen and the exit dialog sound the menu opening as they start).
     const struct
     {
         int id;
         std::vector<int> stack;
         bool finished;
+        std::vector<int> sounds;
     } cases[] = {
-        {0, {SCENE_TITTLE}, true},
-        {1, {SCENE_TITTLE, SCENE_LOAD, SCENE_FADEOUT}, false},
-        {2, {SCENE_TITTLE, SCENE_CONFIG, SCENE_FADEOUT}, false},
-        {4, {SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}, false},
+        {0, {SCENE_TITTLE}, true, {0, 1}},
+        {1, {SCENE_TITTLE, SCENE_LOAD, SCENE_FADEOUT}, false, {0, 1}},
+        {2, {SCENE_TITTLE, SCENE_CONFIG, SCENE_FADEOUT}, false, {0, 3, 1}},
+        {4, {SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}, false, {0, 3, 1}},
     };
     for (const auto& c : cases)
     {
@@ -186,7 +188,7 @@ TEST(Title, HoverFocusesAndAClickActs)
         EXPECT_EQ(app.FocusId(), c.id);
         EXPECT_EQ(app.m_Sounds, std::vector<int>{0});
         app.Click(at.x, at.y);
-        EXPECT_EQ(app.m_Sounds, (std::vector<int>{0, 1}));
+        EXPECT_EQ(app.m_Sounds, c.sounds);
         EXPECT_EQ(app.StackIds(), c.stack);
         EXPECT_EQ(app.Title().m_pOwner->m_IsFinished, c.finished);
         if (c.finished)
