@@ -145,7 +145,7 @@ public:
             Wait(dynamic_cast<CTamaNormal&>(*bullet).m_Sheet);
     }
 
-    // A spiral of 19 cannons' worth of shots around the heroine, about 150 bullets.
+    // A spiral of 19 cannons' worth of single shots (kinds 0 to 3) around the heroine, about 150 bullets.
     void ResetAi()
     {
         ai.m_Bullets.clear();
@@ -155,7 +155,7 @@ public:
             const float r = 30.0f + 2.6f * static_cast<float>(i);
             float vx = 0, vy = 0;
             tama::Velocity(4, 18.947f * static_cast<float>(i % 19), vx, vy);
-            tama::Add(ai.m_Bullets, vx, vy, 400 + r * std::cos(a), 300 + r * std::sin(a) * 0.7f, i % 9);
+            tama::Add(ai.m_Bullets, vx, vy, 400 + r * std::cos(a), 300 + r * std::sin(a) * 0.7f, i % 4);
         }
     }
 

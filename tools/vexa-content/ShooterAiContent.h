@@ -10,12 +10,6 @@
 namespace content
 {
 
-struct GeneratedFile
-{
-    ManifestEntry entry;
-    std::string bytes;
-};
-
 std::vector<GeneratedFile> ShooterAndAiFiles();
 
 // Lengths of the sounds whose playing time the games depend on, in milliseconds.

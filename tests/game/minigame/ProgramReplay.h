@@ -1,11 +1,14 @@
 #pragma once
-// A rig run's recorded input played through the game program itself (build/game/larkspin2, started on
-// the same mini-game in the test mode), which writes its own trace for the test to compare.
+// For the game runs of the mini-game tests: a rig run's recorded input played through the game program
+// itself (build/game/larkspin2, started on the same mini-game in the test mode), which writes its own
+// trace for the test to compare; a pixel of a captured picture.
 
 #include "support/MinigameRig.h"
 
 #include "fixtures/TestSupport.h"
+#include "tools/imagewriter/ImageWriter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,5 +46,12 @@ inline std::string ReplayThroughProgram(const vexatest::MinigameRig& rig)
     return text.str();
 }
 #endif
+
+// The pixel as 0xRRGGBB.
+inline std::uint32_t PixelOf(const imagewriter::Image& image, int x, int y)
+{
+    const std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)];
+    return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+}
 
 } // namespace minigametest

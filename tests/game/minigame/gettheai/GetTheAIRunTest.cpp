@@ -4,6 +4,7 @@
 #include "../StubGame.h"
 
 #include "game/app/scene/IGameApp.h"
+#include "support/GoldenFrame.h"
 #include "support/MinigameRig.h"
 #include "vexa/Sound/CBGMPlayer.h"
 
@@ -22,13 +23,14 @@ using minigametest::PassOf;
 // bot on, the hero is steered away from what flies at him by holding the buttons.
 struct AiRun
 {
-    AiRun(int mode, int life, bool bot) : m_Bot(bot)
+    AiRun(int mode, int life, bool bot, std::set<int> captures = {}) : m_Bot(bot)
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_GETTHEAI;
         options.mode = mode;
         options.life = life;
         options.frameLimit = 4800;
+        options.captures = std::move(captures);
         m_Rig = std::make_unique<vexatest::MinigameRig>(options);
         m_Rig->onFrame = [this](vexatest::MinigameRig& rig, int pass, CSceneBase* top)
         { OnFrame(rig, pass, top); };
@@ -115,6 +117,9 @@ struct AiRun
     int Run()
     {
         const int code = m_Rig->Run();
+        for (const int pass : m_Rig->GetOptions().captures)
+            if (auto image = vexatest::ReadPng(m_Rig->CaptureOf(pass)))
+                pictures[pass] = *image;
         trace = m_Rig->Trace();
         return code;
     }
@@ -128,6 +133,7 @@ struct AiRun
     int maxBullets = 0;
     std::set<int> kinds;
     std::string trace;
+    std::map<int, vexatest::Image> pictures;
 };
 
 int Count(const std::string& trace, const std::string& word)
@@ -194,6 +200,42 @@ TEST(GetTheAIRun, ADodgingBotWithEightLivesSurvivesAndItsInputReplaysTheSameRun)
             }
         EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
     }
+}
+
+TEST(GetTheAIRun, CapturedFramesShowTheRoadItsSidesAndTheBlinkingLife)
+{
+    AiRun probe(0, 1, false);
+    ASSERT_EQ(probe.Run(), 0);
+    const int start = PassOf(probe.trace, "start"), hit = PassOf(probe.trace, "hit");
+    ASSERT_GT(hit, start);
+    struct SHOT
+    {
+        int pass;
+        const char* name;
+        std::uint64_t hash;
+    };
+    const SHOT shots[] = {{start + 20, "gettheai_road", 0xa85200f58a138c9bull},
+                          {hit, "gettheai_blink_on", 0xdbacbade57854f19ull},
+                          {hit + 10, "gettheai_blink_off", 0x295a2a1a2fd34c88ull}};
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    AiRun run(0, 1, false, passes);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(PassOf(run.trace, "hit"), hit) << "the same run";
+    for (const SHOT& s : shots)
+    {
+        ASSERT_TRUE(run.pictures.count(s.pass)) << s.name;
+        vexatest::ExpectFrame(run.pictures[s.pass], s.hash, s.name);
+    }
+    // Both roadsides are the green strip; the lost life blinks at the first place.
+    for (const int x : {75, 700})
+    {
+        const std::uint32_t side = minigametest::PixelOf(run.pictures[start + 20], x, 300);
+        EXPECT_GT(side >> 8 & 0xFF, side >> 16) << x;
+    }
+    EXPECT_NE(minigametest::PixelOf(run.pictures[hit], 30, 30),
+              minigametest::PixelOf(run.pictures[hit + 10], 30, 30));
 }
 
 } // namespace

@@ -92,6 +92,9 @@ struct ShooterRun
     int Run()
     {
         const int code = m_Rig->Run();
+        for (const int pass : m_Rig->GetOptions().captures)
+            if (auto image = vexatest::ReadPng(m_Rig->CaptureOf(pass)))
+                pictures[pass] = *image;
         trace = m_Rig->Trace();
         return code;
     }
@@ -104,6 +107,7 @@ struct ShooterRun
     std::vector<int> lives;
     std::map<int, bool> seen;
     std::string trace;
+    std::map<int, vexatest::Image> pictures;
 };
 
 std::vector<std::string> Words(const std::string& trace, const std::string& word)
@@ -207,6 +211,45 @@ TEST(ShooterRun, ABotShootingEveryAimingGunmanClearsAndItsInputReplaysTheSameRun
 
         EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
     }
+}
+
+TEST(ShooterRun, CapturedFramesShowTheBandsTheCrosshairTheVeilAndTheBlinkingLife)
+{
+    ShooterRun probe(0, false);
+    ASSERT_EQ(probe.Run(), 0);
+    const int start = PassOf(probe.trace, "start"), arrive = PassOf(probe.trace, "arrive");
+    ASSERT_GT(start, 0);
+    ASSERT_GT(arrive, start);
+    struct SHOT
+    {
+        int pass;
+        const char* name;
+        std::uint64_t hash;
+    };
+    const SHOT shots[] = {
+        {start + 12, "shooter_entering", 0x9e7cbc84b43d74e6ull},
+        {start + 40, "shooter_aiming", 0x8fafcd64c7b227d4ull},
+        {arrive, "shooter_veil", 0xd9ee5245cccc9354ull},
+        {arrive + 20, "shooter_blink_on", 0xf4433412623f7f59ull},
+        {arrive + 25, "shooter_blink_off", 0xda20fdae9cf2b81aull},
+    };
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    ShooterRun run(0, false, passes);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(PassOf(run.trace, "arrive"), arrive) << "the same run";
+    for (const SHOT& s : shots)
+    {
+        ASSERT_TRUE(run.pictures.count(s.pass)) << s.name;
+        vexatest::ExpectFrame(run.pictures[s.pass], s.hash, s.name);
+    }
+    // The veil turns the sky red; the lost life's icon (place 2) shows and hides in 5-frame steps.
+    const std::uint32_t sky = minigametest::PixelOf(run.pictures[start + 40], 600, 100),
+                        veiled = minigametest::PixelOf(run.pictures[arrive], 600, 100);
+    EXPECT_GT(static_cast<int>(veiled >> 16), static_cast<int>(sky >> 16) + 100);
+    EXPECT_NE(minigametest::PixelOf(run.pictures[arrive + 20], 690, 85),
+              minigametest::PixelOf(run.pictures[arrive + 25], 690, 85));
 }
 
 } // namespace
