@@ -14,7 +14,7 @@ namespace
 {
 using namespace palette;
 
-constexpr int RATE = 22050;
+constexpr int RATE = 44100; // the rate of every sound of the set
 
 GeneratedFile PictureFile(const std::string& path, const Image& image, bool bmp)
 {

@@ -452,6 +452,7 @@ TEST(ShooterWaves, RandomDrawsComeInTheOrderOfTheGoldenRuns)
 
 TEST(ShooterWaves, KindsFollowTheWeightsAndAZeroSumGivesTheFirstKind)
 {
+    Vexa::SeedRandom(31);
     CHitmanManager hitmen;
     hitmen.m_OpenPositions = 7;
     struct CASE
@@ -501,6 +502,7 @@ TEST(ShooterWaves, FullPositionsSpawnNothingAndGunmenBeyondTheOpenOnesDoNotCount
 
 TEST(ShooterWaves, TheFirstWaveComesOnTheFirstRunningUpdateAndNoneAfterTheLast)
 {
+    Vexa::SeedRandom(33);
     CHitmanManager hitmen;
     CBulletManager shots;
     hitmen.Update(59, shots);
@@ -530,6 +532,7 @@ TEST(ShooterWaves, TheFirstWaveComesOnTheFirstRunningUpdateAndNoneAfterTheLast)
 
 TEST(ShooterWaves, TheLastSecondsOfScheduleOneRefillEveryFrame)
 {
+    Vexa::SeedRandom(32);
     CHitmanManager hitmen;
     CBulletManager shots;
     hitmen.m_Schedule1 = true;
