@@ -15,6 +15,7 @@
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
+#include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/String.h"
@@ -357,6 +358,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         files.push_back(std::move(f));
     stage("sounds");
     for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
+    for (GeneratedFile& f : ShooterAndAiFiles())
         files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.
