@@ -2,16 +2,13 @@
 
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/WideBlend.h"
 
 #include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VEXA_D3D9_AVX2 1
 #endif
 
 namespace platform::d3d9
@@ -220,51 +217,6 @@ __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std:
     return i;
 }
 
-// A factor of BlendHalf's rule, fixed at compile time, on four channels of four pixels (16-bit lanes).
-template <DWORD F>
-__attribute__((target("avx2"))) inline __m256i Factor16Avx2(__m256i s, __m256i sa, __m256i d, __m256i da)
-{
-    const __m256i c255 = _mm256_set1_epi16(255);
-    if constexpr (F == D3DBLEND_ONE)
-        return c255;
-    else if constexpr (F == D3DBLEND_SRCCOLOR)
-        return s;
-    else if constexpr (F == D3DBLEND_INVSRCCOLOR)
-        return _mm256_sub_epi16(c255, s);
-    else if constexpr (F == D3DBLEND_SRCALPHA)
-        return sa;
-    else if constexpr (F == D3DBLEND_INVSRCALPHA)
-        return _mm256_sub_epi16(c255, sa);
-    else if constexpr (F == D3DBLEND_DESTALPHA)
-        return da;
-    else if constexpr (F == D3DBLEND_INVDESTALPHA)
-        return _mm256_sub_epi16(c255, da);
-    else if constexpr (F == D3DBLEND_DESTCOLOR)
-        return d;
-    else if constexpr (F == D3DBLEND_INVDESTCOLOR)
-        return _mm256_sub_epi16(c255, d);
-    else
-        return _mm256_setzero_si256();
-}
-
-// BlendHalf's arithmetic for fixed factors and operation, on four pixels in 16-bit lanes.
-template <DWORD Src, DWORD Dest, DWORD Op>
-__attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s, __m256i d)
-{
-    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m256i da = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d, 0xFF), 0xFF);
-    const __m256i ts = _mm256_mullo_epi16(s, Factor16Avx2<Src>(s, sa, d, da));
-    const __m256i td = _mm256_mullo_epi16(d, Factor16Avx2<Dest>(s, sa, d, da));
-    __m256i v;
-    if constexpr (Op == D3DBLENDOP_SUBTRACT)
-        v = _mm256_subs_epu16(ts, td);
-    else if constexpr (Op == D3DBLENDOP_REVSUBTRACT)
-        v = _mm256_subs_epu16(td, ts);
-    else
-        v = _mm256_adds_epu16(ts, td);
-    return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
 // Lanes of the eight pixels whose mask byte is set.
 __attribute__((target("avx2"))) inline __m256i Mask8Avx2(const std::uint8_t* mask)
 {
@@ -292,18 +244,22 @@ template <DWORD Src, DWORD Dest, DWORD Op>
 __attribute__((target("avx2"))) int BlendFixedAvx2(const std::uint32_t* src, std::uint32_t* dst,
                                                    const std::uint8_t* mask, int n, int i)
 {
-    const __m256i zero = _mm256_setzero_si256();
     for (; i + 8 <= n; i += 8)
     {
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i old = _mm256_loadu_si256(d);
-        // Unpacking and packing both work within each 128-bit half, so the pixels come back in order.
-        const __m256i lo =
-            BlendHalfAvx2<Src, Dest, Op>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(old, zero));
-        const __m256i hi =
-            BlendHalfAvx2<Src, Dest, Op>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(old, zero));
-        StoreMasked8Avx2(d, _mm256_packus_epi16(lo, hi), old, mask ? mask + i : nullptr);
+        if constexpr (Src == D3DBLEND_SRCALPHA && Dest == D3DBLEND_INVSRCALPHA && Op == D3DBLENDOP_ADD)
+        {
+            // The normal blend of opaque pixels gives the source (models and pictures are mostly so).
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) ==
+                -1)
+            {
+                StoreMasked8Avx2(d, s, old, mask ? mask + i : nullptr);
+                continue;
+            }
+        }
+        StoreMasked8Avx2(d, Blend8Avx2<Src, Dest, Op>(s, old), old, mask ? mask + i : nullptr);
     }
     return i;
 }
@@ -318,8 +274,10 @@ __attribute__((target("avx2"))) int BlendExtremeAvx2(const std::uint32_t* src, s
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i old = _mm256_loadu_si256(d);
-        StoreMasked8Avx2(d, Max ? _mm256_max_epu8(s, old) : _mm256_min_epu8(s, old), old,
-                         mask ? mask + i : nullptr);
+        StoreMasked8Avx2(d,
+                         Max ? Blend8Avx2<D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_MAX>(s, old)
+                             : Blend8Avx2<D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_MIN>(s, old),
+                         old, mask ? mask + i : nullptr);
     }
     return i;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/d3d9/ColorMath.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -197,6 +199,26 @@ void CombineSpan(const StageSetup* stages, int active, const std::uint32_t* diff
             current = _mm_or_si128(_mm_andnot_si128(alphaMask, colour), _mm_and_si128(alphaMask, alpha));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), current);
+    }
+    if (i < n)
+    {
+        // The last few pixels through the same four-pixel step, padded: each lane is combined on its
+        // own, so the pixels are those of one pixel at a time.
+        const int rest = n - i;
+        std::uint32_t d4[4] = {}, t4[kCombinerStages][4] = {}, o4[4];
+        const std::uint32_t* t4p[kCombinerStages] = {};
+        std::copy_n(diffuse + i, rest, d4);
+        for (int s = 0; s < active && s < kCombinerStages; ++s)
+        {
+            if (textures[s])
+            {
+                std::copy_n(textures[s] + i, rest, t4[s]);
+                t4p[s] = t4[s];
+            }
+        }
+        CombineSpan(stages, active, d4, t4p, 4, o4);
+        std::copy_n(o4, rest, out + i);
+        return;
     }
 #endif
     std::uint32_t tex[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};

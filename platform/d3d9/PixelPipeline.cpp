@@ -3,6 +3,7 @@
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/SpanShader.h"
 #include "platform/d3d9/Surface.h"
 
 #include <algorithm>
@@ -97,6 +98,14 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     return m;
 }
 
+// The first row after y (y >= 0, not in the bands) that the bands hold.
+int NextBandRow(const RowBands& bands, int y)
+{
+    const int group = bands.height * bands.count;
+    const int start = y / group * group + bands.index * bands.height;
+    return start <= y ? start + group : start;
+}
+
 // Texels of one stage for pixels x .. x + n - 1 of row y; returns a pointer into the texture when
 // the texels can be read in place, else fills buf.
 const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const float* w, int x, int y, int n,
@@ -168,6 +177,9 @@ bool StageReadsTexture(const StageSetup& stage)
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
                    Surface* depth, const RowBands& bands)
 {
+    // A triangle none of whose rows are this thread's costs it nothing.
+    if (!bands.Has(tri.minY) && NextBandRow(bands, tri.minY) > tri.maxY)
+        return;
     const D3DFORMAT format = color.Format();
     const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
                          !(format == D3DFMT_X8R8G8B8 && st.blend.ReadsDestAlpha());
@@ -216,17 +228,23 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     const bool wholeRows =
         passTexture && stages[0].direct && stages[0].tex->alphaOr == 0 && inPlace && !depthOn;
 
+    // One stage over a constant diffuse colour, mapped affinely: each chunk in one pass, straight into
+    // the target's row.
+    const OneStagePass oneStage(st.blend);
+    const bool onePass = st.onePass && oneStage.Usable() && st.activeStages == 1 && stages[0].used &&
+                         diffuseConstant && !perspective && inPlace && !depthOn;
+    OneStageInput oneInput;
+    if (onePass)
+        oneInput =
+            OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
+
     SpanWalker walker(tri);
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
         if (!bands.Has(y))
         {
             // On to the next row of this thread's bands (the loop's own step makes the last move).
-            const int group = bands.height * bands.count;
-            int start = y / group * group + bands.index * bands.height;
-            if (start <= y)
-                start += group;
-            const int to = std::min(start, tri.maxY + 1);
+            const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
             walker.Skip(to - y - 1);
             y = to - 1;
             continue;
@@ -269,6 +287,25 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                     w[i] = 1.0f / (q0 + dq * float(i));
             }
             std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
+            if (onePass)
+            {
+                const StageMapping& m = stages[0];
+                const TextureView& tex = *m.tex;
+                const int tx = x + m.du;
+                AffineSteps steps;
+                if (m.direct && tx >= 0 && tx + n <= tex.width)
+                {
+                    const int ty = AddressTexel(y + m.dv, tex.height, m.sampler.addressV);
+                    oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(ty) * tex.pitch + tx, n, dst);
+                    continue;
+                }
+                if (!m.direct &&
+                    AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
+                {
+                    oneStage.Shade(oneInput, steps, n, dst);
+                    continue;
+                }
+            }
             if (!inPlace)
                 ReadRow(format, row + std::size_t(x) * bpp, dstBuf, std::size_t(n));
             if (solid)

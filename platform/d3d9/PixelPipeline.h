@@ -26,6 +26,9 @@ struct PixelState
     TextureView textures[kCombinerStages];
     SamplerSetup magnify[kCombinerStages];
     SamplerSetup minify[kCombinerStages];
+    // Whether spans of one stage may be shaded in one pass (see SpanShader.h); the general path gives
+    // the same pixels, and tests compare the two.
+    bool onePass = true;
 };
 
 // The rows one of several shading threads draws: bands of height rows dealt out in turn, band

@@ -41,6 +41,18 @@ int LinearPosition(float u);
 std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u, float v);
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v);
 
+// The positions of an affine span in 1/65536 texel: pixel i samples at (su + i * dsu, sv + i * dsv),
+// linear filtering's taps already half a texel earlier.
+struct AffineSteps
+{
+    std::int32_t su, dsu, sv, dsv;
+};
+
+// The positions SampleSpanAffine steps for n pixels from (u, v) growing by (du, dv) (in texels);
+// false when the coordinates leave the range that stepping covers.
+bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                     AffineSteps& out);
+
 // Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
 // (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when
 // the coordinates leave the range that stepping covers.

@@ -21,32 +21,55 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
         job(0);
         return;
     }
+    std::uint32_t gen;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         while (int(m_Threads.size()) < parts - 1)
         {
-            const int part = int(m_Threads.size()) + 1;
             // A new thread waits for the generation after the current one.
-            m_Threads.emplace_back([this, part, seen = m_Generation] { Loop(part, seen); });
+            m_Threads.emplace_back([this, seen = m_Generation] { Loop(seen); });
         }
+        ++m_Generation;
+        gen = std::uint32_t(m_Generation);
         m_Job = &job;
         m_Parts = parts;
-        m_Pending = int(m_Threads.size());
-        ++m_Generation;
+        m_Finished.store(0);
+        m_Next.store(std::uint64_t(gen) << 32);
     }
     m_Start.notify_all();
-    job(0);
+    Work(gen, parts, &job);
     std::unique_lock<std::mutex> lock(m_Lock);
-    m_Done.wait(lock, [this] { return m_Pending == 0; });
+    m_Done.wait(lock, [&] { return m_Finished.load() == parts; });
     m_Job = nullptr;
 }
 
-void ShadeWorkers::Loop(int part, std::uint64_t seen)
+void ShadeWorkers::Work(std::uint32_t gen, int parts, const std::function<void(int)>* job)
+{
+    for (;;)
+    {
+        std::uint64_t next = m_Next.load();
+        do
+        {
+            // A thread that woke for a finished job finds its generation gone or its parts taken, and
+            // never calls it.
+            if (std::uint32_t(next >> 32) != gen || int(next & 0xFFFFFFFFu) >= parts)
+                return;
+        } while (!m_Next.compare_exchange_weak(next, next + 1));
+        (*job)(int(next & 0xFFFFFFFFu));
+        if (m_Finished.fetch_add(1) + 1 == parts)
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Done.notify_all();
+        }
+    }
+}
+
+void ShadeWorkers::Loop(std::uint64_t seen)
 {
     for (;;)
     {
         const std::function<void(int)>* job;
-        bool mine;
+        int parts;
         {
             std::unique_lock<std::mutex> lock(m_Lock);
             m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
@@ -54,15 +77,9 @@ void ShadeWorkers::Loop(int part, std::uint64_t seen)
                 return;
             seen = m_Generation;
             job = m_Job;
-            mine = part < m_Parts;
+            parts = m_Parts;
         }
-        if (mine)
-            (*job)(part);
-        {
-            std::lock_guard<std::mutex> guard(m_Lock);
-            --m_Pending;
-        }
-        m_Done.notify_one();
+        Work(std::uint32_t(seen), parts, job);
     }
 }
 

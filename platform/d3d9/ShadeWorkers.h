@@ -1,8 +1,10 @@
 #pragma once
-// The device's shading threads: a job split into numbered parts runs part 0 on the calling thread and
-// the others on threads kept from call to call; Run returns when every part is done, so that one
-// draw is finished before the next begins.
+// The device's shading threads: a job split into numbered parts runs on the calling thread and on
+// threads kept from call to call, each taking the next part not yet taken, so that parts whose threads
+// are slow to wake (a busy machine) are done by those already running. Run returns when every part is
+// done, so that one draw is finished before the next begins; which thread ran a part does not matter.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,19 +23,23 @@ public:
     ShadeWorkers(const ShadeWorkers&) = delete;
     ShadeWorkers& operator=(const ShadeWorkers&) = delete;
 
-    // Runs job(0) .. job(parts - 1) at the same time.
+    // Runs job(0) .. job(parts - 1), up to parts of them at the same time.
     void Run(int parts, const std::function<void(int)>& job);
 
 private:
-    void Loop(int part, std::uint64_t seen);
+    void Loop(std::uint64_t seen);
+    // Takes and runs parts of the job of generation gen until none is left.
+    void Work(std::uint32_t gen, int parts, const std::function<void(int)>* job);
 
-    std::vector<std::thread> m_Threads; // thread i runs part i + 1
+    std::vector<std::thread> m_Threads;
     std::mutex m_Lock;
     std::condition_variable m_Start, m_Done;
     const std::function<void(int)>* m_Job = nullptr;
     int m_Parts = 0;
-    int m_Pending = 0;
     std::uint64_t m_Generation = 0;
+    // The generation (high half) and the next part to take (low half).
+    std::atomic<std::uint64_t> m_Next{0};
+    std::atomic<int> m_Finished{0};
     bool m_Stop = false;
 };
 

@@ -132,23 +132,12 @@ TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)
     std::vector<std::uint8_t> mask(64);
     for (std::size_t i = 0; i < src.size(); ++i)
     {
-        src[i] = rng() | (i % 6 == 0 ? 0xFF000000u : 0);
+        // Opaque pixels here and there, and a run of them (as models and pictures have).
+        src[i] = rng() | (i % 6 == 0 || (i >= 16 && i < 48) ? 0xFF000000u : 0);
         dst[i] = rng();
         mask[i] = std::uint8_t(rng() % 2);
     }
-    const platform::d3d9::BlendSetup blends[] = {
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT},
-        {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
-        {true, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
-        {true, D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX},
-        {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN},
-        {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT},
-        {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
-    };
-    for (const auto& b : blends)
+    for (const auto& b : d3d9test::kBlendTable)
         for (int n = 1; n <= 35; ++n)
             for (const int offset : {0, 3})
                 for (const std::uint8_t* m : std::initializer_list<const std::uint8_t*>{nullptr, mask.data()})
@@ -403,11 +392,16 @@ TEST(CombinerTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
             stages[1].alphaOp = D3DTOP_DISABLE;
         const int active = 1 + round % 2;
         const std::uint32_t* tex[2] = {t0.data(), round % 5 == 0 ? nullptr : t1.data()};
-        CombineSpan(stages, active, diffuse.data(), tex, int(out.size()), out.data());
-        for (std::size_t i = 0; i < out.size(); ++i)
+        // Every length up to the buffer's, so that each kind of last few pixels comes up.
+        const int n = 1 + round % int(out.size());
+        std::fill(out.begin(), out.end(), 0xDEADBEEFu);
+        CombineSpan(stages, active, diffuse.data(), tex, n, out.data());
+        for (int i = 0; i < int(out.size()); ++i)
         {
-            const std::uint32_t samples[2] = {t0[i], tex[1] ? t1[i] : 0xFFFFFFFFu};
-            ASSERT_EQ(CombinePixel(stages, active, diffuse[i], samples), out[i]) << round << " " << i;
+            const std::uint32_t samples[2] = {t0[std::size_t(i)], tex[1] ? t1[std::size_t(i)] : 0xFFFFFFFFu};
+            const std::uint32_t expected =
+                i < n ? CombinePixel(stages, active, diffuse[std::size_t(i)], samples) : 0xDEADBEEFu;
+            ASSERT_EQ(expected, out[std::size_t(i)]) << round << " " << i << " of " << n;
         }
     }
 }

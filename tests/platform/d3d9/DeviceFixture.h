@@ -3,6 +3,7 @@
 // read pixels back.
 
 #include "fixtures/SoftwareDevice.h"
+#include "platform/d3d9/Blender.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,21 @@ struct XyzVertex
     float x, y, z;
     D3DCOLOR color;
     float u, v;
+};
+
+// The blends the engine sets (normal, add, the two subtract forms, multiply, reverse, MAX, MIN), one
+// no fixed path covers, and blending off.
+inline const BlendSetup kBlendTable[] = {
+    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
+    {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
+    {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT},
+    {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
+    {true, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
+    {true, D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},
+    {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX},
+    {true, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN},
+    {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT},
+    {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
 };
 
 inline constexpr DWORD kRhwFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;

@@ -1,6 +1,6 @@
 // The span samplers against sampling one pixel at a time: the wide paths (eight pixels a step where
 // the processor has them) must give the same texel bits for random spans, positions, sizes, address
-// modes and coordinates, including those whose footprints leave the texture.
+// modes, filters and coordinates, including those whose footprints leave the texture.
 
 #include "platform/d3d9/Sampler.h"
 
@@ -49,44 +49,51 @@ TEST(SamplerSpanTest, AffineSpansEqualOnePixelAtATime)
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int checked = 0;
-    for (const auto& size : kSizes)
-        for (const DWORD modeU : kModes)
-            for (const DWORD modeV : {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP})
-            {
-                const Picture pic = RandomPicture(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
-                const TextureView view = pic.View();
-                const SamplerSetup s{true, modeU, modeV};
-                for (int trial = 0; trial < 40; ++trial)
+    for (const bool linear : {true, false})
+        for (const auto& size : kSizes)
+            for (const DWORD modeU : kModes)
+                for (const DWORD modeV : {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP})
                 {
-                    // Mostly inside the texture, sometimes across its edges or well outside.
-                    const double spread = trial % 4 == 0 ? 3.0 : 1.0;
-                    const double u = (unit(rng) * spread - (spread - 1) / 2) * size[0];
-                    const double v = (unit(rng) * spread - (spread - 1) / 2) * size[1];
-                    const double angle = unit(rng) * 6.2832, scale = 0.2 + unit(rng) * 3;
-                    double du = std::cos(angle) * scale, dv = std::sin(angle) * scale;
-                    if (trial % 5 == 1)
-                        dv = 0; // along a texel row
-                    if (trial % 7 == 2)
-                        du = 0, dv = 0;
-                    const int n = 1 + int(rng() % 70);
-                    std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
-                    ASSERT_TRUE(SampleSpanAffine(view, s, u, du, v, dv, n, out.data()));
-                    EXPECT_EQ(0xDEADBEEFu, out[std::size_t(n)]) << "wrote past the span";
-                    const std::int32_t su = Fixed16(u - 0.5), sv = Fixed16(v - 0.5);
-                    const std::int32_t dsu = Fixed16(du), dsv = Fixed16(dv);
-                    for (int i = 0; i < n; ++i)
+                    const Picture pic = RandomPicture(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
+                    const TextureView view = pic.View();
+                    const SamplerSetup s{linear, modeU, modeV};
+                    for (int trial = 0; trial < 40; ++trial)
                     {
-                        const std::int32_t s8u = (su + dsu * i + 128) >> 8, s8v = (sv + dsv * i + 128) >> 8;
-                        // A coordinate whose linear position is exactly s8.
-                        const std::uint32_t expected =
-                            SampleLinear(view, s, float(s8u + 128) / 256.0f, float(s8v + 128) / 256.0f);
-                        ASSERT_EQ(expected, out[std::size_t(i)])
-                            << size[0] << "x" << size[1] << " modes " << modeU << "/" << modeV << " trial "
-                            << trial << " pixel " << i << " of " << n;
-                        ++checked;
+                        // Mostly inside the texture, sometimes across its edges or well outside.
+                        const double spread = trial % 4 == 0 ? 3.0 : 1.0;
+                        const double u = (unit(rng) * spread - (spread - 1) / 2) * size[0];
+                        const double v = (unit(rng) * spread - (spread - 1) / 2) * size[1];
+                        const double angle = unit(rng) * 6.2832, scale = 0.2 + unit(rng) * 3;
+                        double du = std::cos(angle) * scale, dv = std::sin(angle) * scale;
+                        if (trial % 5 == 1)
+                            dv = 0; // along a texel row
+                        if (trial % 7 == 2)
+                            du = 0, dv = 0;
+                        const int n = 1 + int(rng() % 70);
+                        std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+                        ASSERT_TRUE(SampleSpanAffine(view, s, u, du, v, dv, n, out.data()));
+                        EXPECT_EQ(0xDEADBEEFu, out[std::size_t(n)]) << "wrote past the span";
+                        const double offset = linear ? 0.5 : 0.0;
+                        const std::int32_t su = Fixed16(u - offset), sv = Fixed16(v - offset);
+                        const std::int32_t dsu = Fixed16(du), dsv = Fixed16(dv);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const std::int32_t pu = su + dsu * i, pv = sv + dsv * i;
+                            const std::int32_t s8u = (pu + 128) >> 8, s8v = (pv + 128) >> 8;
+                            // A coordinate whose linear position is exactly s8, or the centre of the texel
+                            // point sampling reads.
+                            const std::uint32_t expected =
+                                linear ? SampleLinear(view, s, float(s8u + 128) / 256.0f,
+                                                      float(s8v + 128) / 256.0f)
+                                       : SamplePoint(view, s, float(pu >> 16) + 0.5f, float(pv >> 16) + 0.5f);
+                            ASSERT_EQ(expected, out[std::size_t(i)])
+                                << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " modes "
+                                << modeU << "/" << modeV << " trial " << trial << " pixel " << i << " of "
+                                << n;
+                            ++checked;
+                        }
                     }
                 }
-            }
     EXPECT_GT(checked, 10000);
 }
 
@@ -101,35 +108,37 @@ TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
                          -3.0e9f,
                          -0.5f,
                          0.5f};
-    for (const auto& size : kSizes)
-        for (const DWORD mode : kModes)
-        {
-            const Picture pic = RandomPicture(rng, size[0], size[1], 0);
-            const TextureView view = pic.View();
-            const SamplerSetup s{true, mode, mode};
-            for (int trial = 0; trial < 20; ++trial)
+    for (const bool linear : {true, false})
+        for (const auto& size : kSizes)
+            for (const DWORD mode : kModes)
             {
-                const int n = 1 + int(rng() % 40);
-                std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
-                // A perspective-like span: coordinates along a curve, a few odd values mixed in.
-                const float u0 = unit(rng) * size[0] * 1.5f - size[0] * 0.25f, v0 = unit(rng) * size[1];
-                for (int i = 0; i < n; ++i)
+                const Picture pic = RandomPicture(rng, size[0], size[1], 0);
+                const TextureView view = pic.View();
+                const SamplerSetup s{linear, mode, mode};
+                for (int trial = 0; trial < 20; ++trial)
                 {
-                    const float t = float(i) / 8.0f;
-                    u[std::size_t(i)] = u0 + t * 3.1f / (1.0f + t * 0.3f);
-                    v[std::size_t(i)] = v0 - t * 1.7f / (1.0f + t * 0.3f);
-                    if (trial % 6 == 5 && rng() % 5 == 0)
-                        (rng() & 1 ? u : v)[std::size_t(i)] = odd[rng() % std::size(odd)];
+                    const int n = 1 + int(rng() % 40);
+                    std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
+                    // A perspective-like span: coordinates along a curve, a few odd values mixed in.
+                    const float u0 = unit(rng) * size[0] * 1.5f - size[0] * 0.25f, v0 = unit(rng) * size[1];
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float t = float(i) / 8.0f;
+                        u[std::size_t(i)] = u0 + t * 3.1f / (1.0f + t * 0.3f);
+                        v[std::size_t(i)] = v0 - t * 1.7f / (1.0f + t * 0.3f);
+                        if (trial % 6 == 5 && rng() % 5 == 0)
+                            (rng() & 1 ? u : v)[std::size_t(i)] = odd[rng() % std::size(odd)];
+                    }
+                    std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+                    SampleSpan(view, s, u.data(), v.data(), n, out.data());
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ((linear ? SampleLinear : SamplePoint)(view, s, u[std::size_t(i)],
+                                                                        v[std::size_t(i)]),
+                                  out[std::size_t(i)])
+                            << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " mode "
+                            << mode << " trial " << trial << " pixel " << i;
                 }
-                std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
-                SampleSpan(view, s, u.data(), v.data(), n, out.data());
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(SampleLinear(view, s, u[std::size_t(i)], v[std::size_t(i)]),
-                              out[std::size_t(i)])
-                        << size[0] << "x" << size[1] << " mode " << mode << " trial " << trial << " pixel "
-                        << i;
             }
-        }
 }
 
 } // namespace

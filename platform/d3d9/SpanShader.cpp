@@ -1,0 +1,209 @@
+#include "platform/d3d9/SpanShader.h"
+
+#include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/WideBlend.h"
+#include "platform/d3d9/WideSampler.h"
+
+#include <algorithm>
+
+namespace platform::d3d9
+{
+namespace
+{
+#if defined(VEXA_D3D9_AVX2)
+// One stage operation on eight pixels, all four channels: CombineChannel's results.
+__attribute__((target("avx2"), always_inline)) inline __m256i Operate8(DWORD op, __m256i a, __m256i b,
+                                                                       __m256i current)
+{
+    switch (op)
+    {
+    case D3DTOP_SELECTARG1:
+        return a;
+    case D3DTOP_SELECTARG2:
+        return b;
+    case D3DTOP_MODULATE:
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)), c128);
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)), c128);
+        return _mm256_packus_epi16(_mm256_mulhi_epu16(lo, c257), _mm256_mulhi_epu16(hi, c257));
+    }
+    case D3DTOP_ADD:
+        return _mm256_adds_epu8(a, b);
+    case D3DTOP_SUBTRACT:
+        return _mm256_subs_epu8(a, b);
+    default:
+        return current;
+    }
+}
+
+// An argument of the first stage: the texture, else the diffuse colour (which is also the current one).
+__attribute__((target("avx2"))) inline __m256i Argument8(DWORD arg, __m256i texture, __m256i diffuse)
+{
+    return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? texture : diffuse;
+}
+
+// The stage as the pass applies it, taken out of the input once a span (locals the target's
+// stores cannot alias).
+struct Stage8
+{
+    bool pass;      // the texture passes unchanged
+    bool sameAlpha; // alpha comes out of the colour's own operation
+    DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    __m256i diffuse;
+};
+
+__attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
+{
+    const StageSetup& st = in.stage;
+    const bool sameAlpha =
+        st.alphaOp == st.colorOp && st.alphaArg1 == st.colorArg1 && st.alphaArg2 == st.colorArg2;
+    return Stage8{in.passTexture, sameAlpha,    st.colorOp,
+                  st.colorArg1,   st.colorArg2, st.alphaOp,
+                  st.alphaArg1,   st.alphaArg2, _mm256_set1_epi32(int(in.diffuse))};
+}
+
+// The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
+__attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Stage8& st, __m256i t)
+{
+    if (st.pass)
+        return t;
+    const __m256i d = st.diffuse;
+    const __m256i colour =
+        Operate8(st.colorOp, Argument8(st.colorArg1, t, d), Argument8(st.colorArg2, t, d), d);
+    if (st.sameAlpha)
+        return colour;
+    const __m256i alpha =
+        Operate8(st.alphaOp, Argument8(st.alphaArg1, t, d), Argument8(st.alphaArg2, t, d), d);
+    return _mm256_blendv_epi8(colour, alpha, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+// The blends the pass covers, by their fixed factors and operation.
+struct BlendOff
+{
+};
+struct BlendNormal
+{
+};
+template <DWORD Src, DWORD Dest, DWORD Op> struct BlendFixed
+{
+};
+
+__attribute__((target("avx2"))) inline __m256i Apply(BlendOff, __m256i s, __m256i)
+{
+    return s;
+}
+
+__attribute__((target("avx2"))) inline __m256i Apply(BlendNormal, __m256i s, __m256i d)
+{
+    // Fully clear and fully opaque groups are common in sprites and text.
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    if (_mm256_testz_si256(a, a))
+        return d;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1)
+        return s;
+    return Blend8Avx2<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD>(s, d);
+}
+
+template <DWORD Src, DWORD Dest, DWORD Op>
+__attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, __m256i s, __m256i d)
+{
+    return Blend8Avx2<Src, Dest, Op>(s, d);
+}
+
+// Combines and blends eight texels into the pixels at dst, the first count of them.
+template <class Blend>
+__attribute__((target("avx2"), always_inline)) inline void Put8(const Stage8& st, __m256i texels,
+                                                                std::uint32_t* dst, int count)
+{
+    const __m256i s = Combine8(st, texels);
+    __m256i* d = reinterpret_cast<__m256i*>(dst);
+    if (count == 8)
+    {
+        _mm256_storeu_si256(d, Apply(Blend{}, s, _mm256_loadu_si256(d)));
+        return;
+    }
+    StoreFirstAvx2(dst, count, Apply(Blend{}, s, LoadFirstAvx2(dst, count)));
+}
+
+// Combines and blends the texels the span sampler hands over into the target's pixels.
+template <class Blend> struct Putter
+{
+    Stage8 st;
+    std::uint32_t* dst;
+    __attribute__((target("avx2"))) void operator()(int i, int count, __m256i texels) const
+    {
+        Put8<Blend>(st, texels, dst + i, count);
+    }
+};
+
+template <class Blend>
+__attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const AffineSteps& steps, int n,
+                                                 std::uint32_t* dst)
+{
+    // Locals, not reloaded after each store to the target.
+    const TextureView tex = in.tex;
+    const SamplerSetup sampler = in.sampler;
+    const AffineSteps at = steps;
+    Putter<Blend> put{StageOf(in), dst};
+    EachEightAvx2(tex, sampler, at, n, put);
+}
+
+template <class Blend>
+__attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const std::uint32_t* texels, int n,
+                                                std::uint32_t* dst)
+{
+    const __m256i alphaOr = _mm256_set1_epi32(int(in.tex.alphaOr));
+    const Stage8 st = StageOf(in);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        Put8<Blend>(
+            st, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), alphaOr),
+            dst + i, 8);
+    if (i < n)
+    {
+        Put8<Blend>(st, _mm256_or_si256(LoadFirstAvx2(texels + i, n - i), alphaOr), dst + i, n - i);
+    }
+}
+#endif
+} // namespace
+
+OneStagePass::OneStagePass(const BlendSetup& b)
+{
+#if defined(VEXA_D3D9_AVX2)
+    if (!HasAvx2())
+        return;
+    auto use = [&](auto blend)
+    {
+        using Blend = decltype(blend);
+        m_Sampled = SampledSpan<Blend>;
+        m_Direct = DirectSpan<Blend>;
+    };
+    const auto is = [&](DWORD sf, DWORD df, DWORD op) { return b.src == sf && b.dest == df && b.op == op; };
+    if (!b.enable)
+        use(BlendOff{});
+    else if (b.IsNormal())
+        use(BlendNormal{});
+    else if (b.op == D3DBLENDOP_MAX)
+        use(BlendFixed<D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_MAX>{});
+    else if (b.op == D3DBLENDOP_MIN)
+        use(BlendFixed<D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_MIN>{});
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD))
+        use(BlendFixed<D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD>{});
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT))
+        use(BlendFixed<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_REVSUBTRACT>{});
+    else if (is(D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT))
+        use(BlendFixed<D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT>{});
+    else if (is(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD))
+        use(BlendFixed<D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD>{});
+    else if (is(D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD))
+        use(BlendFixed<D3DBLEND_INVSRCCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD>{});
+#else
+    (void)b;
+#endif
+}
+
+} // namespace platform::d3d9

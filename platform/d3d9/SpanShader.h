@@ -1,0 +1,53 @@
+#pragma once
+// Spans of one active stage shaded in one pass: eight pixels at a time sampled, combined with a
+// diffuse colour constant over the triangle and blended into a 32-bit ARGB target, all in registers,
+// without buffers between the steps. It covers the operations and blends the engine sets, on
+// processors with AVX2; each pixel comes out as the general path makes it.
+
+#include "platform/d3d9/Blender.h"
+#include "platform/d3d9/Combiner.h"
+#include "platform/d3d9/Sampler.h"
+
+#include <cstdint>
+
+namespace platform::d3d9
+{
+
+// What a triangle's spans read: its stage's texture and sampler, the stage and the diffuse colour.
+struct OneStageInput
+{
+    TextureView tex;
+    SamplerSetup sampler;
+    StageSetup stage;
+    std::uint32_t diffuse = 0;
+    // The stage passes the texture through unchanged (it multiplies it by white).
+    bool passTexture = false;
+};
+
+class OneStagePass
+{
+public:
+    // Chooses the pass for the blend; Usable() is false when there is none (no AVX2, or a blend the
+    // pass does not cover). Every stage operation is covered.
+    explicit OneStagePass(const BlendSetup& blend);
+    bool Usable() const { return m_Sampled != nullptr; }
+
+    // Shades n pixels at dst whose texel positions step as steps gives them.
+    void Shade(const OneStageInput& in, const AffineSteps& steps, int n, std::uint32_t* dst) const
+    {
+        m_Sampled(in, steps, n, dst);
+    }
+    // Shades n pixels at dst whose texels are texels[0 .. n - 1] (one texel per pixel).
+    void ShadeDirect(const OneStageInput& in, const std::uint32_t* texels, int n, std::uint32_t* dst) const
+    {
+        m_Direct(in, texels, n, dst);
+    }
+
+private:
+    using SampledFn = void (*)(const OneStageInput&, const AffineSteps&, int, std::uint32_t*);
+    using DirectFn = void (*)(const OneStageInput&, const std::uint32_t*, int, std::uint32_t*);
+    SampledFn m_Sampled = nullptr;
+    DirectFn m_Direct = nullptr;
+};
+
+} // namespace platform::d3d9

@@ -1,0 +1,370 @@
+#pragma once
+// The sampler's eight-pixel steps, shared by the span sampler and the one-stage span shader: AVX2
+// code, chosen when HasAvx2 says so. Each gives the texel bits of sampling one pixel at a time.
+
+#include "platform/d3d9/RowFilter.h"
+#include "platform/d3d9/Sampler.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VEXA_D3D9_AVX2 1
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::d3d9
+{
+
+// The first count (0 to 7) of eight pixels loaded, the other lanes zero, and stored, in pieces of
+// four, two and one: masked moves are slow on some processors.
+// Up to three pixels, the other lanes zero.
+inline __m128i LoadFewSse2(const std::uint32_t* p, int count)
+{
+    switch (count)
+    {
+    case 1:
+        return _mm_cvtsi32_si128(int(p[0]));
+    case 2:
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    case 3:
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_cvtsi32_si128(int(p[2])));
+    default:
+        return _mm_setzero_si128();
+    }
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadFirstAvx2(const std::uint32_t* p, int count)
+{
+    if (count & 4)
+        return _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                 LoadFewSse2(p + 4, count & 3));
+    return _mm256_setr_m128i(LoadFewSse2(p, count), _mm_setzero_si128());
+}
+
+__attribute__((target("avx2"))) inline void StoreFirstAvx2(std::uint32_t* p, int count, __m256i v)
+{
+    __m128i part = _mm256_castsi256_si128(v);
+    int i = 0;
+    if (count & 4)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), part);
+        part = _mm256_extracti128_si256(v, 1);
+        i = 4;
+    }
+    if (count & 2)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), part);
+        part = _mm_srli_si128(part, 8);
+        i += 2;
+    }
+    if (count & 1)
+        p[i] = std::uint32_t(_mm_cvtsi128_si32(part));
+}
+
+// Texel indices i and i + 1 of eight lanes under clamping or, for a power-of-two size, wrapping, as
+// AddressTexel gives them; false for the other modes.
+__attribute__((target("avx2"))) inline bool AddressPairAvx2(__m256i i, int size, DWORD mode, __m256i& first,
+                                                            __m256i& second)
+{
+    const __m256i next = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    if (mode == D3DTADDRESS_CLAMP || mode == D3DTADDRESS_BORDER)
+    {
+        const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(size - 1);
+        first = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+        second = _mm256_min_epi32(_mm256_max_epi32(next, zero), last);
+        return true;
+    }
+    if (mode == D3DTADDRESS_WRAP && (size & (size - 1)) == 0)
+    {
+        const __m256i m = _mm256_set1_epi32(size - 1);
+        first = _mm256_and_si256(i, m);
+        second = _mm256_and_si256(next, m);
+        return true;
+    }
+    return false;
+}
+
+// a + (b - a) * f / 256 per channel, rounded, as LerpTexel: channels in 16-bit lanes, f and g = 256 - f
+// repeated over each pixel's four lanes (no sum leaves 16 bits: 255 * 256 + 128 < 65536).
+__attribute__((target("avx2"))) inline __m256i Lerp16Avx2(__m256i a, __m256i b, __m256i g, __m256i f)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Bilinear of four pixels in 16-bit lanes (two a 128-bit half): vertical first, then horizontal.
+__attribute__((target("avx2"))) inline __m256i Bilinear16Avx2(__m256i tl, __m256i tr, __m256i bl, __m256i br,
+                                                              __m256i gx, __m256i fx, __m256i gy, __m256i fy)
+{
+    return Lerp16Avx2(Lerp16Avx2(tl, bl, gy, fy), Lerp16Avx2(tr, br, gy, fy), gx, fx);
+}
+
+// The texels row[rel[i]] of eight lanes, rel 0 to 7.
+__attribute__((target("avx2"))) inline __m256i TexelsAtAvx2(const std::uint32_t* row, __m256i rel)
+{
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), rel);
+}
+
+// The weights of eight pixels over their four 16-bit lanes each, from fractions f (0 to 255, one a
+// 32-bit lane): pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi, as texels unpack.
+__attribute__((target("avx2"), always_inline)) inline void Weights16Avx2(__m256i f, __m256i& lo, __m256i& hi)
+{
+    const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    lo = _mm256_unpacklo_epi32(f2, f2);
+    hi = _mm256_unpackhi_epi32(f2, f2);
+}
+
+// Eight bilinear results from their taps and weights (fractions fx, fy, 0 to 255 a lane), with alphaOr.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+WeighTapsAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fyLo, __m256i fyHi,
+              std::uint32_t alphaOr)
+{
+    const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+    __m256i fxLo, fxHi;
+    Weights16Avx2(fx, fxLo, fxHi);
+    const __m256i lo = Bilinear16Avx2(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(tr, zero),
+                                      _mm256_unpacklo_epi8(bl, zero), _mm256_unpacklo_epi8(br, zero),
+                                      _mm256_sub_epi16(c256, fxLo), fxLo, _mm256_sub_epi16(c256, fyLo), fyLo);
+    const __m256i hi = Bilinear16Avx2(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero),
+                                      _mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero),
+                                      _mm256_sub_epi16(c256, fxHi), fxHi, _mm256_sub_epi16(c256, fyHi), fyHi);
+    return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(alphaOr)));
+}
+
+// The four taps of eight pixels whose footprints lie inside the texture (taps ix, ix + 1 of rows iy,
+// iy + 1).
+__attribute__((target("avx2"), always_inline)) inline void InsideTapsAvx2(const TextureView& t, __m256i ix,
+                                                                          __m256i iy, __m256i& tl,
+                                                                          __m256i& tr, __m256i& bl,
+                                                                          __m256i& br)
+{
+    const __m256i rel = _mm256_sub_epi32(ix, _mm256_broadcastd_epi32(_mm256_castsi256_si128(ix)));
+    const int ix0 = _mm256_cvtsi256_si32(ix), iy0 = _mm256_cvtsi256_si32(iy);
+    if (_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi32(iy, _mm256_set1_epi32(iy0)),
+            _mm256_cmpeq_epi32(_mm256_max_epu32(rel, _mm256_set1_epi32(7)), _mm256_set1_epi32(7)))) == -1 &&
+        ix0 + 9 <= t.width)
+    {
+        // One texture row pair, and the taps within eight texels of the first: the texels from there,
+        // moved into place.
+        const std::uint32_t* row = t.texels + std::size_t(iy0) * t.pitch + std::size_t(ix0);
+        tl = TexelsAtAvx2(row, rel);
+        tr = TexelsAtAvx2(row + 1, rel);
+        bl = TexelsAtAvx2(row + t.pitch, rel);
+        br = TexelsAtAvx2(row + t.pitch + 1, rel);
+        return;
+    }
+    // Each pixel's two texels of each row are neighbours: one 8-byte load a row, faster here than
+    // gathering.
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(int(t.pitch))), ix));
+    const std::uint32_t* const texels = t.texels;
+    auto pairs = [&](int first, std::size_t row, __m128i& left, __m128i& right)
+    {
+        auto load = [&](int i)
+        { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + row + std::size_t(at[i]))); };
+        // Texels left0 left1 right0 right1 and left2 left3 right2 right3, then split.
+        const __m128i a = _mm_unpacklo_epi32(load(first), load(first + 1));
+        const __m128i b = _mm_unpacklo_epi32(load(first + 2), load(first + 3));
+        left = _mm_unpacklo_epi64(a, b);
+        right = _mm_unpackhi_epi64(a, b);
+    };
+    __m128i l0, r0, l1, r1;
+    pairs(0, 0, l0, r0);
+    pairs(4, 0, l1, r1);
+    tl = _mm256_setr_m128i(l0, l1);
+    tr = _mm256_setr_m128i(r0, r1);
+    pairs(0, t.pitch, l0, r0);
+    pairs(4, t.pitch, l1, r1);
+    bl = _mm256_setr_m128i(l0, l1);
+    br = _mm256_setr_m128i(r0, r1);
+}
+
+// Eight linear samples at positions su8, sv8 (1/256 texel, as LinearAt takes them): the same
+// arithmetic as LinearAt in 16-bit lanes. Returns false, writing nothing, when a footprint leaves the
+// texture under an address mode other than clamping or power-of-two wrapping.
+__attribute__((target("avx2"), always_inline)) inline bool
+Linear8Avx2(const TextureView& t, const SamplerSetup& s, __m256i su8, __m256i sv8, __m256i& result)
+{
+    const __m256i ix = _mm256_srai_epi32(su8, 8), iy = _mm256_srai_epi32(sv8, 8);
+    const __m256i minus1 = _mm256_set1_epi32(-1);
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.width - 1), ix),
+                                          _mm256_cmpgt_epi32(ix, minus1)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.height - 1), iy),
+                                          _mm256_cmpgt_epi32(iy, minus1)));
+    __m256i tl, tr, bl, br;
+    if (_mm256_movemask_epi8(inside) == -1)
+    {
+        InsideTapsAvx2(t, ix, iy, tl, tr, bl, br);
+    }
+    else
+    {
+        __m256i x0, x1, y0, y1;
+        if (!AddressPairAvx2(ix, t.width, s.addressU, x0, x1) ||
+            !AddressPairAvx2(iy, t.height, s.addressV, y0, y1))
+            return false;
+        const __m256i pitch = _mm256_set1_epi32(int(t.pitch));
+        const int* base = reinterpret_cast<const int*>(t.texels);
+        const __m256i top = _mm256_mullo_epi32(y0, pitch), bottom = _mm256_mullo_epi32(y1, pitch);
+        tl = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, x0), 4);
+        tr = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, x1), 4);
+        bl = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, x0), 4);
+        br = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, x1), 4);
+    }
+    const __m256i c255 = _mm256_set1_epi32(255);
+    __m256i fyLo, fyHi;
+    Weights16Avx2(_mm256_and_si256(sv8, c255), fyLo, fyHi);
+    result = WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr);
+    return true;
+}
+
+// Eight point samples at texels x, y: false, reading nothing, when one lies outside the texture.
+__attribute__((target("avx2"))) inline bool Point8Avx2(const TextureView& t, __m256i x, __m256i y,
+                                                       __m256i& result)
+{
+    const __m256i minus1 = _mm256_set1_epi32(-1);
+    const __m256i inside = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.width), x), _mm256_cmpgt_epi32(x, minus1)),
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.height), y), _mm256_cmpgt_epi32(y, minus1)));
+    if (_mm256_movemask_epi8(inside) != -1)
+        return false;
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int(t.pitch))), x);
+    result = _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), at, 4),
+                             _mm256_set1_epi32(int(t.alphaOr)));
+    return true;
+}
+
+// Eight samples at positions u, v in 1/65536 texel (linear taps already half a texel earlier), each
+// addressed on its own.
+__attribute__((target("avx2"))) __m256i SampleEachAvx2(const TextureView& t, const SamplerSetup& s, __m256i u,
+                                                       __m256i v);
+
+// The texels of pixels first .. first + count - 1 (count 1 to 8) of an affine span, in order; the
+// lanes past count repeat the last pixel. The same texels as SampleSpanAffine gives for those pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+SampleEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& steps, int first, int count)
+{
+    const __m256i k =
+        _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                                    _mm256_set1_epi32(count - 1)));
+    const __m256i u =
+        _mm256_add_epi32(_mm256_set1_epi32(steps.su), _mm256_mullo_epi32(k, _mm256_set1_epi32(steps.dsu)));
+    const __m256i v =
+        _mm256_add_epi32(_mm256_set1_epi32(steps.sv), _mm256_mullo_epi32(k, _mm256_set1_epi32(steps.dsv)));
+    __m256i result;
+    if (s.linear)
+    {
+        const __m256i c128 = _mm256_set1_epi32(128);
+        if (Linear8Avx2(t, s, _mm256_srai_epi32(_mm256_add_epi32(u, c128), 8),
+                        _mm256_srai_epi32(_mm256_add_epi32(v, c128), 8), result))
+            return result;
+    }
+    else if (Point8Avx2(t, _mm256_srai_epi32(u, 16), _mm256_srai_epi32(v, 16), result))
+    {
+        return result;
+    }
+    return SampleEachAvx2(t, s, u, v);
+}
+
+// Hands the texels of an affine span to sink(i, count, texels) eight pixels at a time (count real
+// ones, the lanes past them repeating the last), as SampleEightAvx2 gives them. Linear spans whose
+// footprints all lie inside the texture skip the per-group checks (positions run monotonically, so
+// the first and last pixels bound the rest), and those along one texel row no wider than a texel a
+// pixel keep their rows and vertical weights for the whole span.
+template <class Sink>
+__attribute__((target("avx2"), always_inline)) inline void
+EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& steps, int n, Sink& sink)
+{
+    const std::int64_t lastU = std::int64_t(steps.su) + std::int64_t(steps.dsu) * (n - 1);
+    const std::int64_t lastV = std::int64_t(steps.sv) + std::int64_t(steps.dsv) * (n - 1);
+    const int u0 = (steps.su + 128) >> 16, v0 = (steps.sv + 128) >> 16;
+    const int u1 = int((lastU + 128) >> 16), v1 = int((lastV + 128) >> 16);
+    const bool inside = s.linear && std::min(u0, u1) >= 0 && std::max(u0, u1) < t.width - 1 &&
+                        std::min(v0, v1) >= 0 && std::max(v0, v1) < t.height - 1;
+    if (!inside)
+    {
+        for (int i = 0; i < n; i += 8)
+        {
+            const int count = std::min(8, n - i);
+            sink(i, count, SampleEightAvx2(t, s, steps, i, count));
+        }
+        return;
+    }
+    const __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u =
+        _mm256_add_epi32(_mm256_set1_epi32(steps.su), _mm256_mullo_epi32(k, _mm256_set1_epi32(steps.dsu)));
+    __m256i v =
+        _mm256_add_epi32(_mm256_set1_epi32(steps.sv), _mm256_mullo_epi32(k, _mm256_set1_epi32(steps.dsv)));
+    // Wrapping: a step that large leaves a single group, which never uses it.
+    const __m256i du8 = _mm256_set1_epi32(int(std::uint32_t(steps.dsu) * 8u)),
+                  dv8 = _mm256_set1_epi32(int(std::uint32_t(steps.dsv) * 8u));
+    // Up to 255/256 of a texel a pixel, eight pixels' taps lie within eight texels of the first.
+    const bool row = steps.dsv == 0 && steps.dsu >= 0 && steps.dsu <= 65280 && u1 + 9 <= t.width;
+    const int sv8 = (steps.sv + 128) >> 8;
+    const std::uint32_t* row0 = t.texels + std::size_t(sv8 >> 8) * t.pitch;
+    __m256i fyLo, fyHi;
+    Weights16Avx2(_mm256_set1_epi32(sv8 & 255), fyLo, fyHi);
+    // Along a row, each texture column the span reads is blended vertically once (as the span
+    // sampler's row path does), when they are not too many.
+    constexpr int kColumnsMax = 256;
+    alignas(32) std::uint32_t columns[kColumnsMax];
+    const bool blended = row && u1 - u0 + 9 <= kColumnsMax;
+    if (blended)
+        BlendRows(row0 + u0, row0 + t.pitch + u0, std::uint32_t(sv8 & 255), columns, u1 - u0 + 9);
+    for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
+    {
+        const int count = std::min(8, n - i);
+        __m256i pu = u, pv = v;
+        if (count < 8)
+        {
+            // The lanes past the span at the last pixel.
+            const __m256i past = _mm256_cmpgt_epi32(k, _mm256_set1_epi32(count - 1));
+            pu = _mm256_blendv_epi8(u, _mm256_set1_epi32(std::int32_t(lastU)), past);
+            pv = _mm256_blendv_epi8(v, _mm256_set1_epi32(std::int32_t(lastV)), past);
+        }
+        const __m256i su8 = _mm256_srai_epi32(_mm256_add_epi32(pu, c128), 8);
+        const __m256i ix = _mm256_srai_epi32(su8, 8);
+        __m256i tl, tr, bl, br;
+        if (blended)
+        {
+            // Both taps from the blended columns, then the horizontal step alone.
+            const int ix0 = _mm256_cvtsi256_si32(ix);
+            const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
+            const std::uint32_t* at = columns + (ix0 - u0);
+            const __m256i left = TexelsAtAvx2(at, rel), right = TexelsAtAvx2(at + 1, rel);
+            __m256i fxLo, fxHi;
+            Weights16Avx2(_mm256_and_si256(su8, c255), fxLo, fxHi);
+            const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+            const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+                                          _mm256_sub_epi16(c256, fxLo), fxLo);
+            const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+                                          _mm256_sub_epi16(c256, fxHi), fxHi);
+            sink(i, count, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(t.alphaOr))));
+            continue;
+        }
+        if (row)
+        {
+            const __m256i rel = _mm256_sub_epi32(ix, _mm256_broadcastd_epi32(_mm256_castsi256_si128(ix)));
+            const std::uint32_t* at = row0 + _mm256_cvtsi256_si32(ix);
+            tl = TexelsAtAvx2(at, rel);
+            tr = TexelsAtAvx2(at + 1, rel);
+            bl = TexelsAtAvx2(at + t.pitch, rel);
+            br = TexelsAtAvx2(at + t.pitch + 1, rel);
+            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr));
+            continue;
+        }
+        const __m256i sv8v = _mm256_srai_epi32(_mm256_add_epi32(pv, c128), 8);
+        InsideTapsAvx2(t, ix, _mm256_srai_epi32(sv8v, 8), tl, tr, bl, br);
+        __m256i gLo, gHi;
+        Weights16Avx2(_mm256_and_si256(sv8v, c255), gLo, gHi);
+        sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), gLo, gHi, t.alphaOr));
+    }
+}
+
+} // namespace platform::d3d9
+#endif

@@ -1,0 +1,189 @@
+// Triangles of one texture stage over a constant diffuse colour are shaded a span at a time in one
+// pass where the processor allows it. Its pixels must be those of the general path bit for bit: every
+// blend the engine sets (and one the pass leaves to the general path), a table of stage operations,
+// both filters, address modes, texture sizes and formats, target formats, spans long enough to be
+// cut into chunks and short ones, triangles reaching out of the target and of the texture, and
+// rectangles mapped one texel per pixel.
+
+#include "DeviceFixture.h"
+
+#include "platform/d3d9/PixelPipeline.h"
+#include "platform/d3d9/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+using namespace platform::d3d9;
+
+constexpr int kW = 300, kH = 90;
+
+const StageSetup kStages[] = {
+    {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+    {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+    {D3DTOP_SUBTRACT, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+    {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+    {D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TEXTURE},
+    {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+    {D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+};
+
+const DWORD kModes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP, D3DTADDRESS_MIRROR};
+
+struct Texels
+{
+    int width, height;
+    std::uint32_t alphaOr;
+    std::vector<std::uint32_t> data;
+};
+
+// Smooth enough that filtering matters, with alpha running through every value.
+Texels MakeTexels(std::mt19937& rng, int w, int h, std::uint32_t alphaOr)
+{
+    Texels t{w, h, alphaOr, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h))};
+    for (std::uint32_t& p : t.data)
+        p = std::uint32_t(rng());
+    return t;
+}
+
+ScreenVertex Vertex(float x, float y, std::uint32_t diffuse, float u, float v)
+{
+    ScreenVertex s{};
+    s.x = x;
+    s.y = y;
+    s.z = 0.5f;
+    s.invW = 1.0f;
+    s.a[kAttrDiffuse + 0] = float((diffuse >> 16) & 255);
+    s.a[kAttrDiffuse + 1] = float((diffuse >> 8) & 255);
+    s.a[kAttrDiffuse + 2] = float(diffuse & 255);
+    s.a[kAttrDiffuse + 3] = float(diffuse >> 24);
+    s.a[kAttrTex0] = u;
+    s.a[kAttrTex0 + 1] = v;
+    return s;
+}
+
+class OneStagePassTest : public ::testing::TestWithParam<D3DFORMAT>
+{
+protected:
+    // The target's pixels after the triangle, shaded with or without the one-pass shader, over the
+    // same starting pixels.
+    std::vector<std::uint8_t> Shade(const Triangle& tri, PixelState ps, bool onePass)
+    {
+        Surface* target = new Surface(kW, kH, GetParam(), D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, true);
+        std::mt19937 rng(3);
+        for (UINT y = 0; y < kH; ++y)
+        {
+            std::uint8_t* row = target->Row(y);
+            for (std::size_t i = 0; i < target->Pitch(); ++i)
+                row[i] = std::uint8_t(rng());
+        }
+        ps.onePass = onePass;
+        ShadeTriangle(tri, false, ps, *target, nullptr);
+        std::vector<std::uint8_t> out(target->Pitch() * kH);
+        for (UINT y = 0; y < kH; ++y)
+            std::memcpy(out.data() + y * target->Pitch(), target->Row(y), target->Pitch());
+        target->Release();
+        return out;
+    }
+
+    void ExpectSame(const Triangle& tri, const PixelState& ps, const char* what, int trial)
+    {
+        const std::vector<std::uint8_t> general = Shade(tri, ps, false), one = Shade(tri, ps, true);
+        ASSERT_EQ(general.size(), one.size());
+        for (std::size_t i = 0; i < general.size(); ++i)
+            ASSERT_EQ(int(general[i]), int(one[i])) << what << " trial " << trial << ": byte " << i
+                                                    << " (row " << i / (general.size() / kH) << ")";
+    }
+};
+
+PixelState State(const BlendSetup& b, const StageSetup& stage, const Texels& t, const SamplerSetup& s)
+{
+    PixelState ps;
+    ps.blend = b;
+    ps.stages[0] = stage;
+    ps.stages[1] = StageSetup{};
+    ps.activeStages = 1;
+    ps.textures[0] = TextureView{t.data.data(), std::size_t(t.width), t.alphaOr, t.width, t.height};
+    ps.magnify[0] = ps.minify[0] = s;
+    return ps;
+}
+
+TEST_P(OneStagePassTest, TrianglesEqualTheGeneralPath)
+{
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const std::uint32_t diffuses[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x60FFFFFFu, 0xC0408020u, 0x00FFFFFFu};
+    const int sizes[][2] = {{64, 64}, {37, 23}, {256, 8}, {1, 1}};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const StageSetup& stage : kStages)
+            for (int k = 0; k < 4; ++k, ++trial)
+            {
+                const auto& size = sizes[rng() % std::size(sizes)];
+                const Texels t = MakeTexels(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
+                const SamplerSetup s{(rng() & 3) != 0, kModes[rng() % std::size(kModes)],
+                                     kModes[rng() % std::size(kModes)]};
+                const std::uint32_t diffuse = diffuses[rng() % std::size(diffuses)];
+                const PixelState ps = State(b, stage, t, s);
+                // Wide triangles (spans cut into chunks), small ones, some reaching out of the target;
+                // coordinates mostly inside the texture, sometimes far across its edges.
+                const float reach = k == 3 ? 3.0f : 1.2f, scale = k == 1 ? 30.0f : 400.0f;
+                ScreenVertex v[3];
+                for (ScreenVertex& p : v)
+                    p = Vertex(unit(rng) * scale * (kW / 300.0f) - 20, unit(rng) * (kH + 40) - 20, diffuse,
+                               unit(rng) * reach - (reach - 1) / 2, unit(rng) * reach - (reach - 1) / 2);
+                if (k == 2)
+                {
+                    // Along texel rows: v constant over each row.
+                    v[1].a[kAttrTex0 + 1] = v[0].a[kAttrTex0 + 1] + (v[1].y - v[0].y) * 0.01f;
+                    v[2].a[kAttrTex0 + 1] = v[0].a[kAttrTex0 + 1] + (v[2].y - v[0].y) * 0.01f;
+                }
+                Triangle tri;
+                if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH},
+                                   tri))
+                    continue;
+                ExpectSame(tri, ps, "triangle", trial);
+            }
+}
+
+TEST_P(OneStagePassTest, TexelPerPixelRectanglesEqualTheGeneralPath)
+{
+    // Rectangles whose pixel centres land on texel centres, some shifted so that their rows leave the
+    // texture (addressed, not read in place), in every blend.
+    std::mt19937 rng(23);
+    const Texels t = MakeTexels(rng, 64, 32, 0);
+    const Texels opaque = MakeTexels(rng, 64, 32, 0xFF000000u);
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const int shift : {0, 3, -9, 40})
+        {
+            const StageSetup& stage = kStages[std::size_t(trial) % std::size(kStages)];
+            const Texels& tex = ((trial >> 2) & 1) ? opaque : t;
+            const PixelState ps = State(
+                b, stage, tex, SamplerSetup{((trial >> 3) & 1) != 0, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP});
+            const float x0 = 3.0f + float(trial % 7), y0 = 2.0f, w = 61.0f, h = 40.0f;
+            // u at pixel x is (x - x0 + shift + 0.5) / 64: texel x - x0 + shift.
+            auto corner = [&](float x, float y)
+            {
+                return Vertex(x - 0.5f, y - 0.5f, 0xA0FFC080u, (x - x0 + float(shift)) / 64.0f,
+                              (y - y0 + float(shift)) / 32.0f);
+            };
+            const ScreenVertex a = corner(x0, y0), c = corner(x0 + w, y0), d = corner(x0, y0 + h),
+                               e = corner(x0 + w, y0 + h);
+            Triangle tri;
+            ASSERT_TRUE(
+                SetupRectangle(a, c, d, e, D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri));
+            ASSERT_TRUE(IsExactMapping(tri, ps)) << "not mapped one texel per pixel, trial " << trial;
+            ExpectSame(tri, ps, "rectangle", trial);
+            ++trial;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OneStagePassTest,
+                         ::testing::Values(D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5));
+
+} // namespace
