@@ -9,6 +9,7 @@
 #include "game/story/CGameRoutine.h"
 
 #include "bench/BenchReporter.h"
+#include "bench/StateScene.h"
 #include "tests/fixtures/GameAppFixture.h"
 #include "tests/fixtures/WorkingDir.h"
 
@@ -25,16 +26,7 @@
 
 namespace
 {
-// A game scene with 4 KiB of state and no picture.
-class StateScene : public CSceneBase
-{
-public:
-    void Initialize(const boost::shared_ptr<Vexa::ISceneInput>&) override {}
-    void Finalize(boost::shared_ptr<Vexa::ISceneOutput>&) override {}
-    void Update() override {}
-    void Draw(Vexa::CGraphic&) override {}
-    void SaveState(std::vector<unsigned char>& data) override { data.assign(4096, 0x5A); }
-};
+using vexabench::StateScene;
 
 // The application as the save routine sees it, without a device, with the story state of the game.
 class SaveApp : public vexatest::HeadlessGameApp

@@ -28,14 +28,7 @@ void CSceneLoadImpl::Update()
         return;
     if (m_State == STATE_DELETE)
     {
-        if (IsCancelPushed(*m_pApp))
-        {
-            m_pApp->PlaySystemSound(2);
-            m_State = STATE_BROWSE;
-            return;
-        }
-        MoveDialogByKeys();
-        m_DialogGUI.UpdateFrame();
+        UpdateQuestion();
         return;
     }
     if (IsCancelPushed(*m_pApp))
@@ -92,9 +85,6 @@ void CSceneLoadImpl::OnGUIMessage(unsigned int id, GUIMESSAGE message)
             m_State = STATE_DELETE;
             m_pApp->PlaySystemSound(1);
             break;
-        case 2:
-            ToggleProtect();
-            break;
         case YES_ID:
             if (m_State == STATE_DELETE)
             {
@@ -103,17 +93,9 @@ void CSceneLoadImpl::OnGUIMessage(unsigned int id, GUIMESSAGE message)
                 m_State = STATE_BROWSE;
             }
             break;
-        case NO_ID:
-            m_pApp->PlaySystemSound(2);
-            m_State = STATE_BROWSE;
-            break;
         default:
             break;
         }
-        break;
-    case GUIMESSAGE_TEXTBOXCHANGE:
-        if (part == COMMENT_ID)
-            EditComment();
         break;
     default:
         break;

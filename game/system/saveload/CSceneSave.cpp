@@ -30,14 +30,7 @@ void CSceneSaveImpl::Update()
         return;
     if (m_State == STATE_OVERWRITE || m_State == STATE_DELETE)
     {
-        if (IsCancelPushed(*m_pApp))
-        {
-            m_pApp->PlaySystemSound(2);
-            m_State = STATE_BROWSE;
-            return;
-        }
-        MoveDialogByKeys();
-        m_DialogGUI.UpdateFrame();
+        UpdateQuestion();
         return;
     }
     if (m_State == STATE_SAVING)
@@ -141,9 +134,6 @@ void CSceneSaveImpl::OnGUIMessage(unsigned int id, GUIMESSAGE message)
             m_pApp->PlaySystemSound(1);
             m_State = STATE_DELETE;
             break;
-        case 2:
-            ToggleProtect();
-            break;
         case YES_ID:
             if (m_State == STATE_OVERWRITE)
             {
@@ -160,17 +150,9 @@ void CSceneSaveImpl::OnGUIMessage(unsigned int id, GUIMESSAGE message)
                 m_GUI.SetFocus(-1);
             }
             break;
-        case NO_ID:
-            m_pApp->PlaySystemSound(2);
-            m_State = STATE_BROWSE;
-            break;
         default:
             break;
         }
-        break;
-    case GUIMESSAGE_TEXTBOXCHANGE:
-        if (part == COMMENT_ID)
-            EditComment();
         break;
     default:
         break;

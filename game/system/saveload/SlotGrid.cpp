@@ -250,7 +250,35 @@ bool CSlotGridImpl::OnCommonMessage(int id, GUIMESSAGE message)
         ShowPage(id - FIRST_PAGE_ID);
         return true;
     }
+    if (message == GUIMESSAGE_BUTTONCLICK && id == 2)
+    {
+        ToggleProtect();
+        return true;
+    }
+    if (message == GUIMESSAGE_BUTTONCLICK && id == NO_ID)
+    {
+        m_pApp->PlaySystemSound(2);
+        m_State = 0;
+        return true;
+    }
+    if (message == GUIMESSAGE_TEXTBOXCHANGE && id == COMMENT_ID)
+    {
+        EditComment();
+        return true;
+    }
     return false;
+}
+
+void CSlotGridImpl::UpdateQuestion()
+{
+    if (IsCancelPushed(*m_pApp))
+    {
+        m_pApp->PlaySystemSound(2);
+        m_State = 0;
+        return;
+    }
+    MoveDialogByKeys();
+    m_DialogGUI.UpdateFrame();
 }
 
 bool CSlotGridImpl::IsLoading()

@@ -75,12 +75,15 @@ protected:
     // Steps 1 to 6 of both screens' start: managers, cursor, pictures, widgets, the remembered page and
     // slot.
     void BuildScreen(const char* partsPicture);
-    // The common GUI messages (focus sound, page buttons); true when handled.
+    // The GUI messages both screens answer alike (focus sound, page buttons, protect, no, comment
+    // edits); true when handled. No and cancel go back to state 0, browsing on both screens.
     bool OnCommonMessage(int id, Vexa::GUIMESSAGE message);
     void ToggleProtect();
     void EditComment();
     // The arrow moves of the screen's map on the main manager.
     void MoveByKeys();
+    // A frame of an open question: a cancel closes it (state 0), else the dialog's keys and update.
+    void UpdateQuestion();
     // The arrow moves between the dialog's yes and no.
     void MoveDialogByKeys();
     void StoreAndWrite();

@@ -528,3 +528,28 @@ TEST_F(LoadScreenTest, DeletingDisablesTheButtonAtOnceAndAnEmptyPageSkipsTheKeys
     EXPECT_EQ(Output(), 999);
 }
 } // namespace
+
+namespace
+{
+TEST_F(SaveScreenTest, TheQuestionsArrowKeysMoveBetweenYesAndNo)
+{
+    Saved({{4, Record(1, "four")}});
+    Open();
+    ClickAt(SlotCentre(4));
+    ClickAt(SlotCentre(4));
+    ASSERT_EQ(Impl().m_State, CSceneSaveImpl::STATE_OVERWRITE);
+    app.MoveTo(400, 20);
+    app.Press({39}); // the first key press focuses the first part
+    EXPECT_EQ(vexatest::FocusOf(Impl().m_DialogGUI), 36);
+    app.Press({39});
+    EXPECT_EQ(vexatest::FocusOf(Impl().m_DialogGUI), 37);
+    app.Press({39});
+    EXPECT_EQ(vexatest::FocusOf(Impl().m_DialogGUI), 37);
+    app.Press({37});
+    EXPECT_EQ(vexatest::FocusOf(Impl().m_DialogGUI), 36);
+    // The main screen's focus does not move while the question is open.
+    const int mainFocus = vexatest::FocusOf(Impl().m_GUI);
+    app.Press({40});
+    EXPECT_EQ(vexatest::FocusOf(Impl().m_GUI), mainFocus);
+}
+} // namespace
