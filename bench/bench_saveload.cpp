@@ -12,8 +12,8 @@
 #include "game/system/saveload/CSceneSave.h"
 
 #include "bench/BenchReporter.h"
-#include "bench/StateScene.h"
 #include "tests/fixtures/GameAppFixture.h"
+#include "tests/fixtures/RoutineAppFixture.h"
 #include "tests/fixtures/WorkingDir.h"
 
 #include "vexa/Auxiliary/String.h"
@@ -34,8 +34,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr double BUDGET_MS = 16.7;
-
-using vexabench::StateScene;
 
 // What the application posts into and loads through, made before it and gone after it.
 struct BenchGround
@@ -65,7 +63,7 @@ template <class SCENE> boost::shared_ptr<SCENE> Open(BenchApp& app, int id)
         {
             if (wanted == id)
                 return screen;
-            return boost::make_shared<StateScene>();
+            return boost::make_shared<vexatest::StateScene>(4096); // the running game, no picture
         });
     app.m_Manager.ReplaceTopScene(SCENE_ADV, {});
     app.m_Manager.PushScene(id, boost::make_shared<CSceneSaveInput>());
