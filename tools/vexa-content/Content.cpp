@@ -6,6 +6,7 @@
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
 #include "tools/vexa-content/BattingBomberContent.h"
+#include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
@@ -346,6 +347,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (auto& f : soundFiles)
         files.push_back(std::move(f));
     stage("sounds");
+    for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.
     const MovieRenderer movie;
