@@ -197,8 +197,8 @@ void CApp::OnPaint()
 
 void CApp::OnImeResult(const mstring& text)
 {
-    if (m_pImpl && m_pImpl->m_Ime.function)
-        m_pImpl->m_Ime.function(text);
+    if (m_pImpl && m_pImpl->m_Ime.resultHandler)
+        m_pImpl->m_Ime.resultHandler(text);
 }
 
 void CApp::OnCharCode(unsigned int code)

@@ -18,6 +18,7 @@
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
 #include "vexa/Input/IInputMethodDriver.h"
+#include "vexa/Input/IMEINFO.h"
 #include "vexa/Sound/CBGMPlayer.h"
 #include "vexa/Sound/CSound.h"
 #include "vexa/Sound/CSoundObject.h"
@@ -45,6 +46,7 @@ public:
     Vexa::CBGMPlayer& GetBGMPlayer() override { return m_BGMPlayer; }
     Vexa::CSound& GetSound() override { return m_Sound; }
     CSystemData& GetSystemData() override { return *m_pSystemData; }
+    Vexa::IMEINFO* GetImeInfo() override { return &m_Ime; }
     SaveIndexMap& GetSaveIndex() override { return m_SaveIndex; }
     CSceneManager& GetSceneManager() override { return m_SceneManager; }
     IGameRoutine& GetGameRoutine() override { return m_GameRoutine; }
@@ -67,11 +69,8 @@ public:
     Vexa::mstring MakeSystemInfo(const Vexa::mstring& windows, const Vexa::mstring& video,
                                  const Vexa::mstring& sound) const;
 
-    struct IMERECORD
-    {
-        boost::shared_ptr<Vexa::IInputMethodDriver> driver;
-        boost::function<void(const Vexa::mstring&)> function;
-    };
+    // The input method's driver and the handler of its confirmed strings (a GUI manager's).
+    using IMERECORD = Vexa::IMEINFO;
 
     CApp* m_pApp;
     Vexa::CGraphicEx m_Graphic;

@@ -67,6 +67,11 @@ int CInputMethodDriverWindows::CursorFromByteOffset(const mstring& composition, 
     return count;
 }
 
+void CInputMethodDriverWindows::SetInputRect(int x, int y, int w, int h)
+{
+    platform::ime::SetInputRect(x, y, w, h);
+}
+
 int CInputMethodDriverWindows::GetCursorPos()
 {
     const platform::ime::Composition c = platform::ime::GetComposition();

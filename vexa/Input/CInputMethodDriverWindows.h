@@ -30,6 +30,7 @@ public:
     mstring GetCandidateString(int index) override;
     mstring GetCompositionString() override;
     void SetResultFunction(const boost::function<void(const mstring&)>& function) override;
+    void SetInputRect(int x, int y, int w, int h) override;
 
     bool OnMessage(CWindowsMessage& message) override;
 

@@ -24,6 +24,8 @@ public:
     virtual mstring GetCandidateString(int index) = 0;
     virtual mstring GetCompositionString() = 0;
     virtual void SetResultFunction(const boost::function<void(const mstring&)>& function) = 0;
+    // Where the input method shows its own windows (screen pixels), e.g. beside a text box's caret.
+    virtual void SetInputRect(int, int, int, int) {}
 };
 
 } // namespace Vexa

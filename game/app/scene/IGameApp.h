@@ -20,6 +20,7 @@ class CKeybord;
 class CMouse;
 class CMouseCursor;
 class CSound;
+struct IMEINFO;
 } // namespace Vexa
 
 class IGameApp
@@ -37,6 +38,8 @@ public:
     virtual SaveIndexMap& GetSaveIndex() = 0;
     virtual CSceneManager& GetSceneManager() = 0;
     virtual IGameRoutine& GetGameRoutine() = 0;
+    // The input method record a text box's GUI manager takes; null where there is no input method.
+    virtual Vexa::IMEINFO* GetImeInfo() { return nullptr; }
 
     // Plays system sound n once: 0 focus, 1 confirm, 2 cancel, 3 menu opens, 4 save screen, 5 load and
     // recollection screens.

@@ -16,6 +16,8 @@
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
 #include "game/system/roster/CSceneMeibo.h"
+#include "game/system/saveload/CSceneLoad.h"
+#include "game/system/saveload/CSceneSave.h"
 #include "game/system/title/CSceneTittle.h"
 
 #include <boost/make_shared.hpp>
@@ -64,6 +66,10 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneMenu>();
     case SCENE_CONFIG:
         return boost::make_shared<CSceneConfig>();
+    case SCENE_SAVE:
+        return boost::make_shared<CSceneSave>();
+    case SCENE_LOAD:
+        return boost::make_shared<CSceneLoad>();
     case SCENE_MEIBO:
         return boost::make_shared<CSceneMeibo>();
     case SCENE_EXITMENU:

@@ -445,8 +445,8 @@ TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
         bool menuSound;
         std::uint64_t hash; // the screen, once faded in
     } cases[] = {{"C", true, 0xf8d11b45fca5479d},
-                 {"S", false, 0x4b0c02122a756397},
-                 {"L", false, 0x6daebd689a7d6f9d},
+                 {"S", true, 0xd0b7297daa82fa5a},
+                 {"L", true, 0x7b0be3d3f338d383},
                  {"Escape", true, 0x4a4761f1970fb875}};
     for (const auto& c : cases)
     {
@@ -474,7 +474,7 @@ TEST(GameRun, SystemKeysOpenTheirScreensUnderAnEightFrameFadeAndEscReturns)
         EXPECT_EQ(run.Pixel(100, 400, 400), panel);
         EXPECT_EQ(run.Pixel(101, 400, 400), game);
         EXPECT_EQ(run.Pixel(104, 400, 400), game);
-        // The menu and the config screen sound as they open, the placeholders do not.
+        // Each of these screens sounds as it opens.
         EXPECT_FALSE(passes[69].sound3Playing);
         EXPECT_EQ(passes[70].sound3Playing, c.menuSound);
     }

@@ -174,7 +174,7 @@ TEST(Title, HoverFocusesAndAClickActs)
         std::vector<int> sounds;
     } cases[] = {
         {0, {SCENE_TITTLE}, true, {0, 1}},
-        {1, {SCENE_TITTLE, SCENE_LOAD, SCENE_FADEOUT}, false, {0, 1}},
+        {1, {SCENE_TITTLE, SCENE_LOAD, SCENE_FADEOUT}, false, {0, 3, 1}},
         {2, {SCENE_TITTLE, SCENE_CONFIG, SCENE_FADEOUT}, false, {0, 3, 1}},
         {4, {SCENE_TITTLE, SCENE_EXITMENU, SCENE_FADEOUT}, false, {0, 3, 1}},
     };
