@@ -82,6 +82,13 @@ MATRIX4DF MakeOrthoFrustumMatrix(float left, float right, float bottom, float to
     return FromD3DX(r);
 }
 
+MATRIX4DF MakePerspectiveFovMatrix(float fovy, float aspect, float zNear, float zFar)
+{
+    dx::D3DXMATRIX r;
+    dx::D3DXMatrixPerspectiveFovLH(&r, fovy, aspect, zNear, zFar);
+    return FromD3DX(r);
+}
+
 MATRIX4DF MakeLookAtMatrix(const VECTOR3DF& eye, const VECTOR3DF& at, const VECTOR3DF& up)
 {
     const dx::D3DXVECTOR3 e = ToD3DX(eye), a = ToD3DX(at), u = ToD3DX(up);
@@ -98,6 +105,14 @@ bool InvertMatrix(const MATRIX4DF& m, MATRIX4DF& out)
         return false;
     out = FromD3DX(r);
     return true;
+}
+
+VECTOR3DF NormalizeVector(const VECTOR3DF& v)
+{
+    const dx::D3DXVECTOR3 in = ToD3DX(v);
+    dx::D3DXVECTOR3 r;
+    dx::D3DXVec3Normalize(&r, &in);
+    return VECTOR3DF{r.x, r.y, r.z};
 }
 
 void TransformVector(const float in[4], const MATRIX4DF& m, float out[4])

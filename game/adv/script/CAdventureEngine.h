@@ -6,6 +6,8 @@
 // measuring; the commands of the windows, menus and sounds in game/adv/command.
 
 #include "game/adv/engine/LayerStandIns.h"
+#include "game/adv/layer/CSceneCamera.h"
+#include "game/adv/layer/CScriptLayerList.h"
 #include "game/adv/resource/ResourceLists.h"
 #include "game/adv/script/CommandTable.h"
 #include "game/adv/script/Expression.h"

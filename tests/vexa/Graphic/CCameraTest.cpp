@@ -60,3 +60,34 @@ TEST(MatrixMath, SmallTransforms)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MatrixMath, PerspectiveMapsTheFrustumEdgesToTheClipBox)
+{
+    const float fovy = 1.0471976f, aspect = 4.0f / 3;
+    const Vexa::MATRIX4DF p = Vexa::MakePerspectiveFovMatrix(fovy, aspect, 1, 1000);
+    const float h = std::tan(fovy / 2);
+    // The top-right edge of the frustum at depth 10, and the near and far planes.
+    const Vexa::VECTOR3DF corner = Transform({10 * h * aspect, 10 * h, 10}, p);
+    EXPECT_NEAR(corner.x, 1, 1e-5);
+    EXPECT_NEAR(corner.y, 1, 1e-5);
+    EXPECT_NEAR(Transform({0, 0, 1}, p).z, 0, 1e-6);
+    EXPECT_NEAR(Transform({0, 0, 1000}, p).z, 1, 1e-6);
+    EXPECT_EQ(p.m[2][3], 1);
+    EXPECT_EQ(p.m[3][3], 0);
+}
+
+TEST(MatrixMath, NormalizeKeepsTheZeroVector)
+{
+    const Vexa::VECTOR3DF unit = Vexa::NormalizeVector({0, 3, 4});
+    EXPECT_FLOAT_EQ(unit.y, 0.6f);
+    EXPECT_FLOAT_EQ(unit.z, 0.8f);
+    const Vexa::VECTOR3DF zero = Vexa::NormalizeVector({0, 0, 0});
+    EXPECT_EQ(zero.x, 0);
+    EXPECT_EQ(zero.y, 0);
+    EXPECT_EQ(zero.z, 0);
+}
+
+} // namespace

@@ -2,9 +2,11 @@
 // fixture scripts through the engine's frame.
 
 #include "game/adv/engine/EngineRun.h"
+#include "game/adv/layer/TestDrawable.h"
 
 #include "vexa/GUI/GUIMESSAGE.h"
 
+#include <boost/make_shared.hpp>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -111,11 +113,13 @@ TEST(TextCommandsTest, LoadWaitEndsOnceNothingOfItsKindLoads)
 {
     EngineRun run("<LoadWait 1,bg><Calc 10,1><LoadWait 2><Calc 11,1><Wait 100000>");
     const auto layer = run.engine.m_Layers.FindOrCreate(A("bg"));
-    layer->m_IsLoading = true;
+    const auto picture = boost::make_shared<layertest::CTestDraw>();
+    layer->SetDrawable(LAYERTYPE_BG, picture);
+    picture->loading = true;
     run.Start();
     run.Frames(3);
     EXPECT_EQ(run.Int(10), 0) << "the named layer loads";
-    layer->m_IsLoading = false;
+    picture->loading = false;
     run.Frame();
     EXPECT_EQ(run.Int(10), 1);
     EXPECT_EQ(run.engine.m_LoadWaitMode, 3) << "the next LoadWait's";

@@ -3,6 +3,8 @@
 
 #include "EngineRun.h"
 
+#include "game/adv/layer/TestDrawable.h"
+
 #include "vexa/Graphic/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -376,10 +378,11 @@ TEST(EngineFrameTest, SceneFadeStepsEachSharedLayerOnceAFrame)
     fade->layers = run.engine.m_Layers;
     fade->alpha = Vexa::CLinearCounter<int>{255, 0, 10, 0};
     run.engine.m_SceneFade = fade;
-    run.engine.m_Layers.m_Layers.erase(run.engine.m_Layers.m_Layers.begin() + 1);
+    run.engine.m_Layers.Remove(uitest::A("gone"));
     run.Frames(5);
-    EXPECT_EQ(kept->m_UpdateCount, 5) << "held by both lists, stepped once a frame";
-    EXPECT_EQ(gone->m_UpdateCount, 5) << "held only by the fade's list";
+    // A layer's create frame counts its steps.
+    EXPECT_EQ(kept->GetCreateFrame(), 5) << "held by both lists, stepped once a frame";
+    EXPECT_EQ(gone->GetCreateFrame(), 5) << "held only by the fade's list";
     EXPECT_EQ(fade->alpha.nowstep, 5);
     // Drawn: the old layers into the fade's picture, then that picture over the current layers.
     fade->texture.Create(Vexa::SIZE2DI{800, 600});
@@ -395,3 +398,44 @@ TEST(EngineFrameTest, SceneFadeStepsEachSharedLayerOnceAFrame)
     EXPECT_FALSE(run.engine.m_SceneFade) << "dropped once its counter ended";
     EXPECT_EQ(fading, drawCalls() + 1);
 }
+
+namespace
+{
+
+TEST(EngineFrameTest, LayersAreSteppedAndDrawnThroughTheListAndTheCamera)
+{
+    EngineRun run("<Wait 10000>");
+    run.Start();
+    const auto back = boost::make_shared<layertest::CTestDraw>();
+    const auto front = boost::make_shared<layertest::CTestDraw>();
+    const auto leaving = boost::make_shared<layertest::CTestDraw>();
+    run.engine.m_Layers.FindOrCreate(uitest::A("back"))->SetDrawable(LAYERTYPE_BG, back);
+    run.engine.m_Layers.SetPriority(uitest::A("front"), -1);
+    run.engine.m_Layers.FindOrCreate(uitest::A("front"))->SetDrawable(LAYERTYPE_BG, front);
+    run.engine.m_Layers.FindOrCreate(uitest::A("front"))->SetBlendState(1);
+    const auto gone = run.engine.m_Layers.FindOrCreate(uitest::A("leaving"));
+    gone->SetDrawable(LAYERTYPE_BG, leaving);
+    gone->BeginEraseAlpha(0);
+    run.engine.m_Camera.ScrollTo(500, 300, 0, 0);
+    run.Frames(3);
+    EXPECT_EQ(back->updates, 3);
+    EXPECT_EQ(leaving->updates, 1) << "gone in the frame its erase ended";
+    EXPECT_FALSE(run.engine.m_Layers.Find(uitest::A("leaving")));
+
+    back->draws.clear();
+    front->draws.clear();
+    run.engine.DrawLayers(0);
+    ASSERT_EQ(back->draws.size(), 1u);
+    ASSERT_EQ(front->draws.size(), 1u);
+    EXPECT_TRUE(leaving->draws.empty());
+    EXPECT_EQ(front->draws[0].blendState, 1);
+    EXPECT_EQ(run.bench.g.graphic.m_BlendState, Vexa::CGraphic::BLENDSTATE_NORMAL)
+        << "reset after the layers";
+    // The graphic took the scene camera, scrolled 100 right, and built its view from it.
+    Vexa::CCamera& camera = run.engine.m_Camera.GetCamera();
+    EXPECT_TRUE(camera.m_IsViewValid);
+    EXPECT_FLOAT_EQ(camera.m_Target.x, 500);
+    EXPECT_FLOAT_EQ(camera.m_View.m[3][0], -500);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "fixtures/TestSupport.h"
 #include "game/adv/ui/CTextWindow.h"
 #include "support/FakeInputDrivers.h"
+#include "support/XmlElement.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
@@ -142,28 +143,7 @@ inline std::string Bytes(const Vexa::mstring& text)
     return Vexa::String::ToSJIS(text);
 }
 
-// The element saved by a Save(writer) call inside an element of the given name, as bytes.
-template <class F> std::string SaveElement(const char* element, F&& save)
-{
-    Vexa::CXMLWriter writer;
-    writer.BeginChild(A(element));
-    {
-        Vexa::CXMLWriter::ChildScope scope(&writer);
-        save(writer);
-    }
-    std::vector<unsigned char> bytes;
-    writer.SaveToMemory(bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Parses the bytes and calls load(reader) on the first child of the root element.
-template <class F> void LoadElement(const std::string& bytes, F&& load)
-{
-    Vexa::CXMLReader reader;
-    reader.LoadFromMemory(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    reader.EnterChild();
-    Vexa::CXMLReader::ChildScope scope(&reader);
-    load(reader);
-}
+using vexatest::LoadElement;
+using vexatest::SaveElement;
 
 } // namespace uitest
