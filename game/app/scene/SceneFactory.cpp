@@ -4,6 +4,7 @@
 
 #include "game/app/scene/SceneId.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
+#include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -34,6 +35,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
     {
     case SCENE_HAMMERTHROW:
         return boost::make_shared<CSceneHammerThrow>();
+    case SCENE_YAMA:
+        return boost::make_shared<CSceneYama>();
     default:
         return {};
     }

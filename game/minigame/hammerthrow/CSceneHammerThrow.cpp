@@ -53,14 +53,6 @@ void LoadEffect(CSoundObject& sound, const char* name)
     sound.SetVolume(10000, 0);
 }
 
-// Left-handed perspective projection, row-vector layout.
-MATRIX4DF Perspective(float fovy, float aspect, float zNear, float zFar)
-{
-    const float yScale = 1.0f / std::tan(fovy / 2), xScale = yScale / aspect;
-    const float q = zFar / (zFar - zNear);
-    return MakeMatrix(xScale, 0, 0, 0, 0, yScale, 0, 0, 0, 0, q, 1, 0, 0, -zNear * q, 0);
-}
-
 // The hammer's direction of flight; a standing hammer points along +x.
 void Normalize2D(float x, float y, float& outX, float& outY)
 {
@@ -128,7 +120,7 @@ void CSceneHammerThrowImpl::Reset(int mode)
     m_Camera.m_Eye = m_StartEye;
     m_Camera.m_Target = m_StartTarget;
     m_Camera.m_Up = VECTOR3DF{0, 1, 0};
-    m_Camera.m_Projection = Perspective(PI / 3, 4.0f / 3.0f, 1, 1000);
+    m_Camera.m_Projection = MakePerspectiveFovMatrix(PI / 3, 4.0f / 3.0f, 1, 1000);
     m_Camera.m_IsViewValid = false;
 
     m_Power = Counter(POWER_LOW, POWER_HIGH, SPIN_STEPS);
