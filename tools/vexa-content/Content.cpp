@@ -12,6 +12,7 @@
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
+#include "tools/vexa-content/ThrowSlopeContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/String.h"
@@ -289,6 +290,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
     for (ContentFile& f : EngineDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : ThrowSlopeFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

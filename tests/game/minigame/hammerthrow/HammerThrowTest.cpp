@@ -2,6 +2,8 @@
 // computation of the same rules, the click delays, the end of a round (strictly beyond the target, the
 // third short throw fails), fouls, and the clouds' scenery.
 
+#include "ThrowMath.h"
+
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 
 #include "vexa/Auxiliary/Random.h"
@@ -13,35 +15,8 @@
 namespace
 {
 using Impl = CSceneHammerThrowImpl;
-
-struct EXPECTED
-{
-    int distance = 0;
-    int flightFrames = 0; // state frame of the landing
-};
-
-// The flight as the rules give it, computed here on its own in float.
-EXPECTED Compute(int n, int k)
-{
-    Vexa::CLinearCounter<float> power{110, 400, 90, n};
-    Vexa::CLinearCounter<float> angle{0.017453292f, 1.4835298f, 110 - n, k};
-    const float a = angle.GetValueUnclamped();
-    const float release = power.GetValue();
-    float x = release + 80, y = 130;
-    float vx = static_cast<float>(n) * std::cos(a), vy = static_cast<float>(n) * std::sin(a);
-    EXPECTED out;
-    out.flightFrames = 5;
-    while (true)
-    {
-        ++out.flightFrames;
-        x += vx;
-        y += vy;
-        vy -= 0.5f;
-        out.distance = static_cast<int>(x - release);
-        if (y < 0)
-            return out;
-    }
-}
+using throwmath::Compute;
+using throwmath::EXPECTED;
 
 // A fresh game in its ready state.
 void Start(Impl& game, int mode = 0)
