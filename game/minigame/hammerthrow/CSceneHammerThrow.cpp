@@ -405,27 +405,28 @@ void CSceneHammerThrowImpl::Draw(CGraphic& graphic)
 
     if (auto* ex = dynamic_cast<CGraphicEx*>(&graphic))
     {
+        // The animations are laid out with y down; the field's y points up.
         CSpriteSSA::PARTSTATELIST parts;
         switch (m_State)
         {
         case HAMMERSTATE_BEFORE:
         case HAMMERSTATE_READY:
-            m_SpinAnimation.GetPartsAtTime(0, parts, false);
+            m_SpinAnimation.GetPartsAtTime(0, parts, true);
             break;
         case HAMMERSTATE_SPIN:
-            m_SpinAnimation.GetPartsAtTime(m_SecondFrame, parts, false);
+            m_SpinAnimation.GetPartsAtTime(m_SecondFrame, parts, true);
             break;
         case HAMMERSTATE_AIM:
-            m_ThrowAnimation.GetPartsAtTime(0, parts, false);
+            m_ThrowAnimation.GetPartsAtTime(0, parts, true);
             break;
         case HAMMERSTATE_FLIGHT:
-            m_ThrowAnimation.GetPartsAtTime(m_SecondFrame, parts, false);
+            m_ThrowAnimation.GetPartsAtTime(m_SecondFrame, parts, true);
             break;
         case HAMMERSTATE_LANDED:
-            m_ThrowAnimation.GetPartsAtTime(50, parts, false);
+            m_ThrowAnimation.GetPartsAtTime(50, parts, true);
             break;
         default:
-            m_ThrowAnimation.GetPartsAtFrame(0, parts, false);
+            m_ThrowAnimation.GetPartsAtFrame(0, parts, true);
             break;
         }
         DrawSSA3D(VECTOR3DF{m_Power.GetValue(), 0, THROWER_Z}, POINT2DF{0.85f, 0.85f}, *ex, m_Parts1, parts);

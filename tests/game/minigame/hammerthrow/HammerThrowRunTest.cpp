@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,27 @@ std::vector<std::string> Lines(const std::string& trace, const std::string& word
     return out;
 }
 
+struct SHOT
+{
+    int pass;
+    const char* name;
+    std::uint64_t hash;
+};
+
+std::set<int> Passes(const std::vector<SHOT>& shots)
+{
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    return passes;
+}
+
+void Compare(const vexatest::MinigameRig& rig, const std::vector<SHOT>& shots)
+{
+    for (const SHOT& s : shots)
+        vexatest::ExpectFrame(rig.CaptureOf(s.pass), s.hash, std::string("hammerthrow_") + s.name);
+}
+
 int Cleared(const vexatest::MinigameRig& rig)
 {
     auto* out = dynamic_cast<CSceneMinigameOutput*>(rig.Output().get());
@@ -175,8 +197,16 @@ TEST(HammerThrowRun, ShortThrowsLandWhereTheFloatFlightDoesAndTheThirdFails)
 
 TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
 {
-    ThrowBot bot({{89, 11}});
+    const std::vector<SHOT> shots = {{230, "standing", 0x9774911c1ec947a6ull},
+                                     {332, "aiming", 0x2bd9b650cca3b97bull},
+                                     {438, "flight", 0xef7645280d629a4bull},
+                                     {608, "landed", 0xf7415d923eb1274ull}};
+    ThrowBot bot({{89, 11}}, Passes(shots));
     ASSERT_EQ(bot.Run(), 0);
+    ASSERT_EQ(bot.firstPass["aim"], 327);
+    ASSERT_EQ(bot.firstPass["flight100"], 438);
+    ASSERT_EQ(bot.firstPass["landed"], 608);
+    Compare(*bot.m_Rig, shots);
     EXPECT_EQ(Lines(bot.trace, "release"), (std::vector<std::string>{" 89 11"}));
     EXPECT_EQ(Lines(bot.trace, "land"), (std::vector<std::string>{" 16127"}));
     EXPECT_TRUE(Lines(bot.trace, "next").empty());
@@ -195,8 +225,11 @@ TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
 
 TEST(HammerThrowRun, ThreeFoulsFail)
 {
-    ThrowBot bot({{-1, 0}, {-1, 0}, {-1, 0}});
+    const std::vector<SHOT> shots = {{367, "foul", 0x515abc03eb2cbdb6ull}};
+    ThrowBot bot({{-1, 0}, {-1, 0}, {-1, 0}}, Passes(shots));
     ASSERT_EQ(bot.Run(), 0);
+    ASSERT_EQ(bot.firstPass["foul"], 367);
+    Compare(*bot.m_Rig, shots);
     EXPECT_EQ(Lines(bot.trace, "foul").size(), 3u);
     EXPECT_TRUE(Lines(bot.trace, "release").empty());
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
