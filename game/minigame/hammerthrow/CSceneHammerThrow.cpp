@@ -84,8 +84,6 @@ const RECT2DI SMALL_DIGITS[11] = {
 };
 } // namespace
 
-// ---- the game object ----
-
 void CSceneHammerThrowImpl::Initialize(const boost::shared_ptr<ISceneInput>& input)
 {
     int mode = 0;
@@ -490,45 +488,4 @@ void CSceneHammerThrowImpl::Trace(const char* word, std::initializer_list<int> n
 {
     if (m_pScene)
         m_pScene->Trace(word, numbers);
-}
-
-// ---- the scene ----
-
-CSceneHammerThrow::CSceneHammerThrow() : m_pImpl(new CSceneHammerThrowImpl) {}
-
-void CSceneHammerThrow::InitializeGame(const boost::shared_ptr<ISceneInput>& input)
-{
-    m_pImpl->m_pApp = m_pApp;
-    m_pImpl->m_pScene = this;
-    m_pImpl->Initialize(input);
-}
-
-void CSceneHammerThrow::MakeOutput(boost::shared_ptr<ISceneOutput>& output)
-{
-    m_pImpl->MakeOutput(output);
-}
-
-void CSceneHammerThrow::UpdateGame()
-{
-    m_pImpl->Update();
-}
-
-void CSceneHammerThrow::DrawGame(CGraphic& graphic)
-{
-    m_pImpl->Draw(graphic);
-}
-
-void CSceneHammerThrow::StartGame()
-{
-    m_pImpl->StartGame();
-}
-
-mstring CSceneHammerThrow::GetExplanationFileName()
-{
-    return m_pImpl->GetExplanationFileName();
-}
-
-bool CSceneHammerThrow::IsGameLoading()
-{
-    return m_pImpl->IsLoading();
 }

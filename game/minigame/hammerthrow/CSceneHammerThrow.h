@@ -5,6 +5,7 @@
 // short (or as a foul, spinning too long) fail it.
 
 #include "game/minigame/CSceneMinigameBase.h"
+#include "game/minigame/MinigameSceneOf.h"
 
 #include "vexa/Auxiliary/CLinearCounter.h"
 #include "vexa/Graphic/CCamera.h"
@@ -104,18 +105,6 @@ private:
     void Trace(const char* word, std::initializer_list<int> numbers = {}) const;
 };
 
-class CSceneHammerThrow : public CSceneMinigameBase
+class CSceneHammerThrow : public CSceneMinigameOf<CSceneHammerThrowImpl>
 {
-public:
-    CSceneHammerThrow();
-
-    void InitializeGame(const boost::shared_ptr<Vexa::ISceneInput>& input) override;
-    void MakeOutput(boost::shared_ptr<Vexa::ISceneOutput>& output) override;
-    void UpdateGame() override;
-    void DrawGame(Vexa::CGraphic& graphic) override;
-    void StartGame() override;
-    Vexa::mstring GetExplanationFileName() override;
-    bool IsGameLoading() override;
-
-    boost::shared_ptr<CSceneHammerThrowImpl> m_pImpl;
 };

@@ -46,8 +46,6 @@ const RECT2DI DIGITS[11] = {
 };
 } // namespace
 
-// ---- the game object ----
-
 void CSceneYamaImpl::Initialize(const boost::shared_ptr<ISceneInput>& input)
 {
     int mode = 0;
@@ -348,45 +346,4 @@ void CSceneYamaImpl::Trace(const char* word, std::initializer_list<int> numbers)
 {
     if (m_pScene)
         m_pScene->Trace(word, numbers);
-}
-
-// ---- the scene ----
-
-CSceneYama::CSceneYama() : m_pImpl(new CSceneYamaImpl) {}
-
-void CSceneYama::InitializeGame(const boost::shared_ptr<ISceneInput>& input)
-{
-    m_pImpl->m_pApp = m_pApp;
-    m_pImpl->m_pScene = this;
-    m_pImpl->Initialize(input);
-}
-
-void CSceneYama::MakeOutput(boost::shared_ptr<ISceneOutput>& output)
-{
-    m_pImpl->MakeOutput(output);
-}
-
-void CSceneYama::UpdateGame()
-{
-    m_pImpl->Update();
-}
-
-void CSceneYama::DrawGame(CGraphic& graphic)
-{
-    m_pImpl->Draw(graphic);
-}
-
-void CSceneYama::StartGame()
-{
-    m_pImpl->StartGame();
-}
-
-mstring CSceneYama::GetExplanationFileName()
-{
-    return m_pImpl->GetExplanationFileName();
-}
-
-bool CSceneYama::IsGameLoading()
-{
-    return m_pImpl->IsLoading();
 }

@@ -6,6 +6,7 @@
 
 #include "game/adv/layer/CSceneCamera.h"
 #include "game/minigame/CSceneMinigameBase.h"
+#include "game/minigame/MinigameSceneOf.h"
 #include "game/minigame/yama/YamaRules.h"
 
 #include "vexa/Auxiliary/CLinearCounter.h"
@@ -89,18 +90,6 @@ private:
     void Trace(const char* word, std::initializer_list<int> numbers = {}) const;
 };
 
-class CSceneYama : public CSceneMinigameBase
+class CSceneYama : public CSceneMinigameOf<CSceneYamaImpl>
 {
-public:
-    CSceneYama();
-
-    void InitializeGame(const boost::shared_ptr<Vexa::ISceneInput>& input) override;
-    void MakeOutput(boost::shared_ptr<Vexa::ISceneOutput>& output) override;
-    void UpdateGame() override;
-    void DrawGame(Vexa::CGraphic& graphic) override;
-    void StartGame() override;
-    Vexa::mstring GetExplanationFileName() override;
-    bool IsGameLoading() override;
-
-    boost::shared_ptr<CSceneYamaImpl> m_pImpl;
 };
