@@ -218,7 +218,7 @@ std::string ThrowerAnimation(int ticks, float turns)
 // A tone that loops without a click: a whole number of cycles of each partial over its length.
 Sound LoopingWhoosh(double seconds)
 {
-    constexpr int RATE = 22050;
+    constexpr int RATE = 44100;
     const int n = static_cast<int>(seconds * RATE);
     Sound s;
     s.channels = 1;
@@ -238,7 +238,7 @@ Sound LoopingWhoosh(double seconds)
 // A short sweep from one pitch to another with a quick attack and a fading tail.
 Sound Sweep(double seconds, double fromHz, double toHz, double level)
 {
-    constexpr int RATE = 22050;
+    constexpr int RATE = 44100;
     const int n = static_cast<int>(seconds * RATE);
     Sound s;
     s.channels = 1;
