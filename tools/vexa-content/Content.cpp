@@ -5,9 +5,12 @@
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
+#include "tools/vexa-content/BattingBomberContent.h"
+#include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
+#include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
@@ -86,6 +89,13 @@ void Add(std::vector<File>& files, const std::string& path, Kind kind, std::stri
     f.entry.kind = kind;
     f.bytes = std::move(bytes);
     files.push_back(std::move(f));
+}
+
+// The layer drawables' backgrounds, masks and frame animations.
+void AddLayerDrawDemo(std::vector<File>& files)
+{
+    for (ContentFile& f : LayerDrawDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
 }
 
 std::string EncodePicture(const PictureSpec& spec, const Image& image)
@@ -289,10 +299,13 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
+    for (GeneratedFile& f : BattingBomberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
     for (ContentFile& f : EngineDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : ThrowSlopeFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
+    AddLayerDrawDemo(files);
 
     // Sounds: effects, voices and music.
     struct SoundJob
@@ -346,6 +359,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (auto& f : soundFiles)
         files.push_back(std::move(f));
     stage("sounds");
+    for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.
     const MovieRenderer movie;

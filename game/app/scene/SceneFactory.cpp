@@ -3,6 +3,9 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/minigame/batting/CSceneBatting.h"
+#include "game/minigame/bomber/CSceneBomber.h"
+#include "game/minigame/climber/CSceneClimber.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
@@ -37,6 +40,12 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
         return boost::make_shared<CSceneHammerThrow>();
     case SCENE_YAMA:
         return boost::make_shared<CSceneYama>();
+    case SCENE_BATTING:
+        return boost::make_shared<CSceneBatting>();
+    case SCENE_BOMBER:
+        return boost::make_shared<CSceneBomber>();
+    case SCENE_CLIMBER:
+        return boost::make_shared<CSceneClimber>();
     default:
         return {};
     }
