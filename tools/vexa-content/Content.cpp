@@ -16,6 +16,7 @@
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
 #include "tools/vexa-content/ShooterAiContent.h"
+#include "tools/vexa-content/ThrowSlopeContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/String.h"
@@ -302,6 +303,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (GeneratedFile& f : BattingBomberFiles())
         files.push_back({f.entry, std::move(f.bytes)});
     for (ContentFile& f : EngineDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : ThrowSlopeFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     AddLayerDrawDemo(files);
 

@@ -7,7 +7,9 @@
 #include "game/minigame/bomber/CSceneBomber.h"
 #include "game/minigame/climber/CSceneClimber.h"
 #include "game/minigame/gettheai/CSceneGetTheAI.h"
+#include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/minigame/shooter/CSceneShooter.h"
+#include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -38,6 +40,10 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
 {
     switch (id)
     {
+    case SCENE_HAMMERTHROW:
+        return boost::make_shared<CSceneHammerThrow>();
+    case SCENE_YAMA:
+        return boost::make_shared<CSceneYama>();
     case SCENE_BATTING:
         return boost::make_shared<CSceneBatting>();
     case SCENE_BOMBER:

@@ -374,7 +374,11 @@ TEST(GameRun, AnIdlePointerHidesOverTheAdventureSceneOnly)
         // The pointer moves at 65 and then rests: the 181st frame without movement (246) hides it, the
         // next movement (250) shows it again.
         const std::string script = "65 move 400 300\n250 move 420 300\n";
-        ASSERT_EQ(run.Run(252, {245, 247, 249, 251}, script, scene), 0);
+        // The mini-game's stand-in: a scene other than the adventure that leaves the pointer alone.
+        setenv("VEXA_MINIGAME_STAND_IN", "1", 1);
+        const int code = run.Run(252, {245, 247, 249, 251}, script, scene);
+        unsetenv("VEXA_MINIGAME_STAND_IN");
+        ASSERT_EQ(code, 0);
         for (const std::string& line : run.m_Warnings.Lines())
             EXPECT_EQ(line.find("mouse"), std::string::npos) << line;
         EXPECT_TRUE(DrawsSomething(run, 245, 400, 300));

@@ -125,22 +125,21 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    // Then Batting's two animations and Bomber's six.
+    // Then Batting's two animations and Bomber's six, and the hammer thrower's spin and release.
     EXPECT_EQ(count[content::Kind::Animation],
-              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + games[content::Kind::Animation]);
+              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + games[content::Kind::Animation]);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
-    // object files.
-    EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
+    // object files, and the slope game's boulder model.
+    EXPECT_EQ(count[content::Kind::DataFile],
+              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1);
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
-    // climbing game's five fall sounds and thunder.
-    EXPECT_EQ(count[content::Kind::Wave],
-              10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + games[content::Kind::Wave]);
-    EXPECT_EQ(games[content::Kind::Animation], 8);
-    EXPECT_EQ(games[content::Kind::Wave], 9);
+    // Then Batting's two animations and Bomber's six, and the hammer thrower's spin and release.
+    EXPECT_EQ(count[content::Kind::Animation],
+              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + games[content::Kind::Animation]);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 

@@ -1,0 +1,147 @@
+// Yama run in the game program: seeded and left alone, the player is hit, the camera shakes within its
+// bounds until state frame 20, the game fails on frame 60 and the fall picture rises; the pictures match
+// the ones looked at once.
+
+#include "game/minigame/StubGame.h"
+#include "game/minigame/yama/CSceneYama.h"
+#include "game/story/records/MinigameRecords.h"
+
+#include "support/GoldenFrame.h"
+#include "support/MinigameRig.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace YamaRules;
+constexpr int CLICK = 100;
+
+struct SHOT
+{
+    int pass;
+    const char* name;
+    std::uint64_t hash;
+};
+
+class YamaRun
+{
+public:
+    YamaRun(int mode, std::set<int> captures = {})
+    {
+        auto options = minigametest::RigOptions();
+        options.sceneId = SCENE_YAMA;
+        options.mode = mode;
+        options.frameLimit = 4400;
+        options.captures = std::move(captures);
+        rig = std::make_unique<vexatest::MinigameRig>(options);
+        rig->onFrame = [this](vexatest::MinigameRig& r, int pass, CSceneBase* top) { Look(r, pass, top); };
+    }
+
+    int Run()
+    {
+        const int code = rig->Run();
+        trace = rig->Trace();
+        return code;
+    }
+
+    std::unique_ptr<vexatest::MinigameRig> rig;
+    std::string trace;
+    std::map<std::string, int> firstPass;
+    std::vector<Vexa::VECTOR3DF> shakes; // the shake offsets seen in the hit state, by state frame
+    std::vector<int> fallY;              // the fall picture's y in the fallen state, by state frame
+    int hitStateFrames = 0;
+
+private:
+    void Look(vexatest::MinigameRig& r, int pass, CSceneBase* top)
+    {
+        auto* scene = dynamic_cast<CSceneYama*>(top);
+        if (!scene)
+            return;
+        if (!m_Release.empty())
+        {
+            r.Queue(m_Release);
+            m_Release.clear();
+            return;
+        }
+        if (pass + 1 == CLICK)
+        {
+            r.Queue("down left");
+            m_Release = "up left";
+            return;
+        }
+        CSceneYamaImpl& game = *scene->m_pImpl;
+        const auto seen = [&](const std::string& name)
+        {
+            if (!firstPass.count(name))
+                firstPass[name] = pass;
+        };
+        switch (game.m_State)
+        {
+        case YAMASTATE_CLIMB:
+            if (game.m_Boulders.size() >= 2)
+                seen("boulders");
+            break;
+        case YAMASTATE_HIT:
+            seen("hit");
+            if (game.m_StateFrame == 10)
+                seen("hit10");
+            if (game.m_Camera.IsShaking())
+                shakes.push_back(game.m_Camera.GetShakeOffset());
+            hitStateFrames = game.m_StateFrame;
+            break;
+        case YAMASTATE_FALLEN:
+            fallY.push_back(game.m_Fall.y);
+            if (game.m_StateFrame == 80)
+                seen("fallen80");
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::string m_Release;
+};
+
+int Cleared(const vexatest::MinigameRig& rig)
+{
+    auto* out = dynamic_cast<CSceneMinigameOutput*>(rig.Output().get());
+    return out ? out->m_IsCleared : -1;
+}
+
+TEST(YamaRun, LeftAloneIsHitShakesFailsAndFalls)
+{
+    const std::vector<SHOT> shots = {{420, "climbing", 0xf2266a5a4af63e94ull},
+                                     {499, "hit", 0xc9fa1f26b24e1d63ull},
+                                     {629, "fallen", 0x301b53ca84d4c275ull}};
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    YamaRun run(0, passes);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.firstPass["hit10"], 499);
+    EXPECT_EQ(run.firstPass["fallen80"], 629);
+    for (const SHOT& s : shots)
+        vexatest::ExpectFrame(run.rig->CaptureOf(s.pass), s.hash, std::string("yama_") + s.name);
+    const int hit = minigametest::PassOf(run.trace, "hit");
+    ASSERT_GT(hit, 0);
+    EXPECT_EQ(minigametest::PassOf(run.trace, "failed"), hit + 60);
+    EXPECT_EQ(minigametest::PassOf(run.trace, "timeup"), -1);
+    EXPECT_EQ(Cleared(*run.rig), 0);
+    ASSERT_EQ(run.shakes.size(), 20u); // the hit frame and state frames 1 to 19
+    for (const Vexa::VECTOR3DF& o : run.shakes)
+    {
+        EXPECT_LE(std::fabs(o.x), 10.0f);
+        EXPECT_LE(std::fabs(o.y), 5.0f);
+        EXPECT_EQ(o.z, 0.0f);
+    }
+    ASSERT_GT(run.fallY.size(), 100u);
+    for (std::size_t f = 1; f < run.fallY.size(); ++f)
+        EXPECT_EQ(run.fallY[f] - run.fallY[f - 1], f >= 41 ? 3 : 0) << f;
+}
+
+} // namespace
