@@ -3,6 +3,7 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/minigame/kawarawari/CSceneKawarawari.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -31,6 +32,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
 {
     switch (id)
     {
+    case SCENE_KAWARAWARI:
+        return boost::make_shared<CSceneKawarawari>();
     default:
         return {};
     }
