@@ -8,6 +8,7 @@
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
+#include "tools/vexa-content/KawarawariContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
@@ -289,6 +290,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
     for (ContentFile& f : EngineDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : KawarawariFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -121,16 +121,18 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()));
+    // With the tile game's jump.
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 1);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
-    // object files.
-    EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
+    // object files, and the tile game's nine models.
+    EXPECT_EQ(count[content::Kind::DataFile],
+              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 9);
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls, the chorus and the front yard's ambience.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1);
+    // calls, the chorus, the front yard's ambience and the tile game's five effects.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
