@@ -227,4 +227,42 @@ TEST(KawarawariRun, WithoutAGaugeClickTheGameWaitsInTheGauge)
     EXPECT_EQ(Count(run.trace, "phase"), 0);
 }
 
+struct SHOT
+{
+    int pass;
+    const char* name;
+    std::uint64_t hash;
+};
+
+void ExpectShots(const BOT& bot, const std::vector<SHOT>& shots,
+                 const std::vector<std::pair<int, const char*>>& at)
+{
+    MinigameRig::Options options = KawaraOptions(0, 1500);
+    for (const SHOT& s : shots)
+        options.captures.insert(s.pass);
+    KawaraRun run(bot, options);
+    EXPECT_EQ(run.Run(), 0);
+    // The passes the pictures were chosen by.
+    for (const auto& [pass, word] : at)
+        EXPECT_NE(run.trace.find(std::to_string(pass) + " " + word), std::string::npos) << word;
+    for (const SHOT& s : shots)
+        vexatest::ExpectFrame(run.rig.CaptureOf(s.pass), s.hash, std::string("kawarawari_") + s.name);
+}
+
+TEST(KawarawariFrames, GaugeJumpDiveBreakAndGradeMatchTheirPictures)
+{
+    ExpectShots(BOT{},
+                {{250, "gauge", 0x5f988820fbc1edc5ull},
+                 {300, "jump", 0x5ce73f85bd75e4b2ull},
+                 {360, "dive", 0x6a5c4795f8925319ull},
+                 {470, "rising", 0xf4bff3258b1e4a2full},
+                 {506, "breaking", 0xd8a319b2e06ee1afull}},
+                {{276, "gauge 100 35"}, {337, "jump"}, {397, "phase"}, {502, "hit 0 28"}});
+}
+
+TEST(KawarawariFrames, TheBackgroundFreezesAfterAMiss)
+{
+    ExpectShots(BOT{true, false}, {{540, "missed", 0xdb2255142274724eull}}, {{510, "miss 3"}});
+}
+
 } // namespace
