@@ -9,7 +9,7 @@
 #include "game/story/CGameRoutine.h"
 
 #include "bench/BenchReporter.h"
-#include "tests/fixtures/GameAppFixture.h"
+#include "tests/fixtures/RoutineAppFixture.h"
 #include "tests/fixtures/WorkingDir.h"
 
 #include "vexa/Auxiliary/FileIO/FileAll.h"
@@ -25,31 +25,16 @@
 
 namespace
 {
-// A game scene with 4 KiB of state and no picture.
-class StateScene : public CSceneBase
+// The application as the save routine sees it, with scenes of 4 KiB of state.
+class SaveApp : public vexatest::RoutineGameApp
 {
 public:
-    void Initialize(const boost::shared_ptr<Vexa::ISceneInput>&) override {}
-    void Finalize(boost::shared_ptr<Vexa::ISceneOutput>&) override {}
-    void Update() override {}
-    void Draw(Vexa::CGraphic&) override {}
-    void SaveState(std::vector<unsigned char>& data) override { data.assign(4096, 0x5A); }
-};
-
-// The application as the save routine sees it, without a device, with the story state of the game.
-class SaveApp : public vexatest::HeadlessGameApp
-{
-public:
-    SaveApp()
+    SaveApp() : RoutineGameApp(4096)
     {
-        m_Manager.SetFactory([](int) { return boost::make_shared<StateScene>(); });
         m_Manager.ReplaceTopScene(3, nullptr);
         for (int slot = 0; slot < 40; ++slot)
             m_SaveIndex[slot].comment = Vexa::String::FromASCII("a saved game");
     }
-    IGameRoutine& GetGameRoutine() override { return m_Routine; }
-
-    CGameRoutine m_Routine;
 };
 
 void BM_SystemDataRead(benchmark::State& state)

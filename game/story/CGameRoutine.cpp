@@ -1,17 +1,14 @@
 #include "game/story/CGameRoutine.h"
 
-#include "game/app/save/SavePaths.h"
 #include "game/app/scene/SceneId.h"
 #include "game/app/scene/SceneRecords.h"
+#include "game/field/map/FieldGeometry.h"
+#include "game/story/records/CSceneFieldMapInput.h"
 
-#include "vexa/Auxiliary/CException.h"
-#include "vexa/Auxiliary/FileIO/FileAll.h"
-#include "vexa/Auxiliary/Literal.h"
-#include "vexa/Auxiliary/String.h"
+#include "vexa/Auxiliary/CWarning.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
-#include <cstring>
 
 using namespace Vexa;
 
@@ -21,35 +18,86 @@ namespace
 {
 const char SOURCE[] = ".\\story\\CGameRoutine";
 
-// The script the adventure placeholder plays after a new game.
+// Until the next-scene decision is written, a new game opens this script of the adventure scene and
+// every game scene that ends leads back to the title.
 constexpr int FIRST_SCRIPT = 1;
 
-void Put32(std::vector<unsigned char>& out, std::size_t at, std::int32_t v)
+bool SameMotion(const CLinearCounter<int>& a, const CLinearCounter<int>& b)
 {
-    std::memcpy(&out[at], &v, 4);
+    return a.start == b.start && a.end == b.end && a.step == b.step && a.nowstep == b.nowstep;
 }
-std::int32_t Get32(const std::vector<unsigned char>& in, std::size_t at)
+
+bool SameInfo(const CHARAINFO& a, const CHARAINFO& b)
 {
-    std::int32_t v;
-    std::memcpy(&v, &in[at], 4);
-    return v;
+    return SameMotion(a.m_X, b.m_X) && SameMotion(a.m_Y, b.m_Y) && a.m_Pattern == b.m_Pattern &&
+           a.m_CharaId == b.m_CharaId && a.m_Fukidashi == b.m_Fukidashi && a.m_Direction == b.m_Direction &&
+           a.m_Routine == b.m_Routine && a.m_FramesPerCell == b.m_FramesPerCell;
 }
 } // namespace
 
+CGameRoutineImpl::CGameRoutineImpl() : m_Hero(this), m_pPlacement(&Placement::GetGameTable())
+{
+    // Nothing is entered yet; the hero stands with his trail laid, so that even a save made before
+    // the first map entry holds a whole trail.
+    m_Hero.Place(POINT2DI{0, 0}, 0);
+}
+
+CGameRoutineImpl::~CGameRoutineImpl() = default;
+
+CGameRoutineImpl::CGameRoutineImpl(const CGameRoutineImpl& other)
+    : m_Hero(this), m_pPlacement(other.m_pPlacement)
+{
+    CopyState(other);
+}
+
+CGameRoutineImpl& CGameRoutineImpl::operator=(const CGameRoutineImpl& other)
+{
+    if (this != &other)
+        CopyState(other);
+    return *this;
+}
+
+void CGameRoutineImpl::CopyState(const CGameRoutineImpl& other)
+{
+    m_IsStarted = other.m_IsStarted;
+    m_HitMap = other.m_HitMap;
+    m_HeroMoved = other.m_HeroMoved;
+    // Characters that already stand as in the other state keep their objects, so that pointers to
+    // them (the drawing objects of a scene) stay valid when a state is taken back unchanged.
+    if (!std::equal(m_NpcList.begin(), m_NpcList.end(), other.m_NpcList.begin(), other.m_NpcList.end(),
+                    [](const CCharaNpc& a, const CCharaNpc& b) { return SameInfo(a.m_Info, b.m_Info); }))
+    {
+        m_NpcList.clear();
+        for (const CCharaNpc& npc : other.m_NpcList)
+            m_NpcList.emplace_back(this).m_Info = npc.m_Info;
+    }
+    m_NextScene = other.m_NextScene;
+    m_pSystemData = other.m_pSystemData;
+    m_LastSceneId = other.m_LastSceneId;
+    m_Hero = other.m_Hero;
+    m_Hero.SetFieldContext(this);
+    m_MapIndex = other.m_MapIndex;
+    std::copy(std::begin(other.m_StoryVariables), std::end(other.m_StoryVariables), m_StoryVariables);
+    std::copy(std::begin(other.m_PlayCounts), std::end(other.m_PlayCounts), m_PlayCounts);
+    m_ExitsEnabled = other.m_ExitsEnabled;
+    m_Cards = other.m_Cards;
+    m_pPlacement = other.m_pPlacement;
+}
+
 void CGameRoutineImpl::NewGame()
 {
-    m_LastSceneId = 0;
-    m_MapIndex = 0;
     std::fill(std::begin(m_StoryVariables), std::end(m_StoryVariables), 0);
     std::fill(std::begin(m_PlayCounts), std::end(m_PlayCounts), 0);
+    m_MapIndex = 0;
+    PlaceHero(1, POINT2DI{1312, 720}, 0);
+    m_IsStarted = 0;
+    m_Hero.ClearParty();
     m_Cards.clear();
+    // The title's backdrop runs the field every frame: a record it left pending, a walk order or open
+    // exits must not end the new game's first field map.
+    m_NextScene.reset();
+    m_HeroMoved = 0;
     m_ExitsEnabled = 0;
-    m_IsStarted = false;
-    m_HeroBytes.fill(0);
-    m_HeroBytes[8] = 4; // no direction
-    m_TrailPartyBytes.fill(0);
-    m_TrailPartyBytes[8] = 4;                              // the trail ends at once
-    std::memset(&m_TrailPartyBytes[5864 - 4664], 0xFF, 4); // no party
 }
 
 void CGameRoutineImpl::DecideNextScene(const boost::shared_ptr<ISceneOutput>& output, int& nextId,
@@ -57,64 +105,151 @@ void CGameRoutineImpl::DecideNextScene(const boost::shared_ptr<ISceneOutput>& ou
 {
     if (!output && !IsGameScene(m_LastSceneId))
     {
-        nextId = SCENE_ADV;
-        nextInput = boost::make_shared<CSceneADVInput>(FIRST_SCRIPT);
-        m_LastSceneId = SCENE_ADV;
-        m_IsStarted = true;
+        HandOverScript(FIRST_SCRIPT, nextId, nextInput);
+        m_LastSceneId = nextId;
+        m_IsStarted = 1;
         return;
     }
     nextId = SCENE_TITTLE;
     nextInput.reset();
 }
 
-std::vector<unsigned char> CGameRoutineImpl::ToBytes() const
+void CGameRoutineImpl::UpdateField()
 {
-    std::vector<unsigned char> out(SAVEDATA_SIZE, 0);
-    Put32(out, 0, m_LastSceneId);
-    Put32(out, 4, m_MapIndex);
-    std::memcpy(&out[8], m_HeroBytes.data(), m_HeroBytes.size());
-    std::memcpy(&out[20], m_StoryVariables, sizeof(m_StoryVariables));
-    std::memcpy(&out[1620], m_PlayCounts, sizeof(m_PlayCounts));
-    for (int i = 0; i < CARD_SLOTS; ++i)
-        Put32(out, 4620 + 4 * i, i < static_cast<int>(m_Cards.size()) ? m_Cards[i] : -1);
-    out[4660] = m_ExitsEnabled ? 1 : 0;
-    std::memcpy(&out[4664], m_TrailPartyBytes.data(), m_TrailPartyBytes.size());
-    return out;
-}
-
-void CGameRoutineImpl::FromBytes(const std::vector<unsigned char>& in)
-{
-    m_LastSceneId = Get32(in, 0);
-    m_MapIndex = Get32(in, 4);
-    std::memcpy(m_HeroBytes.data(), &in[8], m_HeroBytes.size());
-    std::memcpy(m_StoryVariables, &in[20], sizeof(m_StoryVariables));
-    std::memcpy(m_PlayCounts, &in[1620], sizeof(m_PlayCounts));
-    m_Cards.clear();
-    for (int i = 0; i < CARD_SLOTS; ++i)
+    if (m_ExitsEnabled && m_HeroMoved && m_Hero.GetWalkMode() == CCharaHero::WALKMODE_IDLE &&
+        m_HitMap.GetHitMap().IsExit(Field::CellOf(m_Hero.m_Info.GetPoint())))
     {
-        const int card = Get32(in, 4620 + 4 * i);
-        if (card != -1)
-            m_Cards.push_back(card);
+        SetNextSceneFieldSelect();
+        return;
     }
-    m_ExitsEnabled = in[4660] ? 1 : 0;
-    std::memcpy(m_TrailPartyBytes.data(), &in[4664], m_TrailPartyBytes.size());
-    m_IsStarted = true;
+    m_Hero.Update();
+    for (CCharaNpc& npc : m_NpcList)
+        npc.Update();
 }
 
-bool CGameRoutineImpl::Save(int slot)
+// ---- Characters -----------------------------------------------------------------------------------
+
+void CGameRoutineImpl::GetCharaList(std::vector<CHARAINFO*>& list)
 {
-    const std::vector<unsigned char> bytes = ToBytes();
-    return WriteFileAll(GetGameSaveFilePath(slot), SAVEDATA_SIZE, bytes.data()) == SAVEDATA_SIZE;
+    list.clear();
+    list.push_back(&m_Hero.m_Info);
+    for (CCharaParty& member : m_Hero.GetParty())
+        list.push_back(&member.m_Info);
+    for (CCharaNpc& npc : m_NpcList)
+        list.push_back(&npc.m_Info);
 }
 
-void CGameRoutineImpl::Load(int slot)
+void CGameRoutineImpl::WalkHeroTo(POINT2DI drawPoint)
 {
-    std::vector<unsigned char> bytes;
-    const mstring path = GetGameSaveFilePath(slot);
-    ReadFileAll(bytes, path);
-    if (bytes.size() < static_cast<std::size_t>(SAVEDATA_SIZE))
-        throw CException(SOURCE, Mstr("ゲームデータが壊れています ") + path, __LINE__);
-    FromBytes(bytes);
+    m_Hero.WalkTo(Field::ToMapPoint(drawPoint));
+    m_HeroMoved = 1;
+}
+
+ICharaObject* CGameRoutineImpl::FindNpc(int charaId)
+{
+    for (CCharaNpc& npc : m_NpcList)
+        if (npc.m_Info.m_CharaId == charaId)
+            return &npc;
+    return nullptr;
+}
+
+void CGameRoutineImpl::WalkHeroToNpc(const CHARAINFO& target)
+{
+    if (ICharaObject* npc = FindNpc(target.m_CharaId))
+    {
+        m_Hero.WalkToNpc(*npc);
+        m_HeroMoved = 1;
+    }
+}
+
+CHARAINFO* CGameRoutineImpl::FindChara(int charaId)
+{
+    if (charaId == 0)
+        return &m_Hero.m_Info;
+    ICharaObject* npc = FindNpc(charaId);
+    return npc ? &npc->m_Info : nullptr;
+}
+
+void CGameRoutineImpl::AddNpc(int x, int y, int pattern, int charaId, int fukidashi, int direction,
+                              int routine, int framesPerCell)
+{
+    AddNpc(NPCINFO(POINT2DI{x, y}, pattern, charaId, fukidashi, direction, routine, framesPerCell));
+}
+
+void CGameRoutineImpl::AddNpc(const NPCINFO& record)
+{
+    m_HitMap.AddOccupant(AppendNpc(record).m_Info.GetPoint());
+}
+
+CCharaNpc& CGameRoutineImpl::AppendNpc(const NPCINFO& record)
+{
+    CCharaNpc& npc = m_NpcList.emplace_back(this);
+    CHARAINFO& info = npc.m_Info;
+    info.SetPoint(POINT2DI{record.x, record.y});
+    info.m_Pattern = record.pattern;
+    info.m_CharaId = record.charaId;
+    info.m_Fukidashi = record.fukidashi;
+    info.m_Direction = record.direction;
+    info.m_Routine = record.routine;
+    info.m_FramesPerCell = record.framesPerCell;
+    return npc;
+}
+
+void CGameRoutineImpl::RemoveNpc(int charaId)
+{
+    const auto found =
+        std::find_if(m_NpcList.begin(), m_NpcList.end(),
+                     [charaId](const CCharaNpc& npc) { return npc.m_Info.m_CharaId == charaId; });
+    if (found == m_NpcList.end())
+        return;
+    // A walking character is registered where its motions end, not where it is drawn now.
+    m_HitMap.RemoveOccupant(found->m_Info.GetEndPoint());
+    m_NpcList.erase(found);
+}
+
+int CGameRoutineImpl::CountFlagsAtTwo() const
+{
+    int count = 0;
+    for (const int n : {202, 203, 211})
+        count += m_StoryVariables[n] == 2 ? 1 : 0;
+    return count;
+}
+
+bool CGameRoutineImpl::AllFlagsAtTwo() const
+{
+    return CountFlagsAtTwo() == 3;
+}
+
+void CGameRoutineImpl::DecrementFieldCountdown()
+{
+    if (m_StoryVariables[VAR_FIELD_COUNTDOWN] > 0)
+        --m_StoryVariables[VAR_FIELD_COUNTDOWN];
+}
+
+void CGameRoutineImpl::ClearField()
+{
+    PlaceHero(0, POINT2DI{0, 0}, 0);
+    m_StoryVariables[VAR_FIELD_COUNTDOWN] = -1;
+    m_Cards.clear();
+    m_Hero.ClearParty();
+}
+
+int CGameRoutineImpl::GetTalkScript(int)
+{
+    return -1;
+}
+
+// ---- Cards ----------------------------------------------------------------------------------------
+
+bool CGameRoutineImpl::AddCard(int card)
+{
+    if (static_cast<int>(m_Cards.size()) >= MAX_CARDS)
+    {
+        CWarning(SOURCE, __LINE__) << "card " << card << " refused: " << MAX_CARDS << " cards are held";
+        return false;
+    }
+    m_Cards.push_back(card);
+    return true;
 }
 
 void CGameRoutineImpl::RemoveCard(int card)
@@ -124,12 +259,110 @@ void CGameRoutineImpl::RemoveCard(int card)
         m_Cards.erase(it);
 }
 
+// ---- Next scenes ----------------------------------------------------------------------------------
+
+void CGameRoutineImpl::SetNextSceneADV(int scriptNo)
+{
+    m_NextScene = boost::make_shared<NextSceneADVMode>(scriptNo);
+}
+
+void CGameRoutineImpl::SetNextSceneFieldSelect()
+{
+    m_NextScene = boost::make_shared<NextSceneFieldSelect>();
+}
+
+int CGameRoutineImpl::GetClockBGM() const
+{
+    switch (m_StoryVariables[VAR_CLOCK])
+    {
+    case 113:
+    case 420:
+    case 430:
+    case 1610:
+        return 4;
+    case 450:
+        return 105;
+    case 610:
+        return 53;
+    case 640:
+        return 15;
+    case 930:
+    case 940:
+        return 104;
+    default:
+        return 57;
+    }
+}
+
+int CGameRoutineImpl::GetFieldBGM(int mapIndex) const
+{
+    const int clock = GetClockBGM();
+    if (clock != 57)
+        return clock;
+    switch (mapIndex)
+    {
+    case 1:
+    case 6:
+    case 8:
+    case 9:
+    case 12:
+    case 19:
+    case 20:
+        return 52;
+    case 7:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+        return 50;
+    case 11:
+    case 22:
+        return 58;
+    case 16:
+        return 53;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 10:
+    case 17:
+    case 21:
+        return 51;
+    default:
+        return 57;
+    }
+}
+
+void CGameRoutineImpl::HandOverScript(int scriptNo, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
+{
+    if (scriptNo >= 0 && scriptNo < PLAY_COUNT_COUNT && m_PlayCounts[scriptNo] < PLAY_COUNT_LIMIT)
+        ++m_PlayCounts[scriptNo];
+    m_StoryVariables[VAR_SCRIPT_RESULT] = 0;
+    nextInput = boost::make_shared<CSceneADVInput>(scriptNo);
+    nextId = SCENE_ADV;
+}
+
+void CGameRoutineImpl::ReturnToFieldMap(bool exitsEnabled, int& nextId,
+                                        boost::shared_ptr<ISceneInput>& nextInput)
+{
+    auto input = boost::make_shared<CSceneFieldMapInput>();
+    input->m_MapIndex = m_MapIndex;
+    input->m_BGMNo = GetFieldBGM(m_MapIndex);
+    input->m_ExitEnabled = exitsEnabled ? 1 : 0;
+    nextInput = input;
+    nextId = SCENE_FIELDMAP;
+    m_HeroMoved = 0;
+    m_ExitsEnabled = exitsEnabled ? 1 : 0;
+}
+
+// ---- The handle -----------------------------------------------------------------------------------
+
 CGameRoutine::CGameRoutine() : m_pImpl(boost::make_shared<CGameRoutineImpl>()) {}
 
 void CGameRoutine::NewGame(CSystemData* systemData)
 {
-    m_pImpl->m_pSystemData = systemData;
     g_pGameRoutine = this;
+    m_pImpl->m_pSystemData = systemData;
     m_pImpl->NewGame();
 }
 

@@ -196,8 +196,9 @@ int CardMenu(CAdventureEngine& engine, CScriptTask&, const CScriptCommand&)
 int CardAdd(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const int card = Int(engine, task, command, 0);
+    // The story's own card rule: at most ten held, an eleventh refused with a warning line.
     if (engine.m_GameRoutine)
-        engine.m_GameRoutine->GetImpl().m_Cards.push_back(card);
+        engine.m_GameRoutine->GetImpl().AddCard(card);
     return COMMAND_CONTINUE;
 }
 

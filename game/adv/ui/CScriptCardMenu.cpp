@@ -1,7 +1,7 @@
 #include "game/adv/ui/CScriptCardMenu.h"
 
 #include "game/adv/ui/UIText.h"
-#include "game/story/records/CardBook.h"
+#include "game/story/records/Cards.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
@@ -22,9 +22,9 @@ constexpr float FOCUSED_SCALE = 11.0f / 15.0f;
 constexpr int MAX_ARROW_ID = 5;
 const COLOR_A8R8G8B8 WHITE{255, 255, 255, 255};
 
-const CStubCardBook& StubBook()
+const CCardBook& TableBook()
 {
-    static const CStubCardBook book;
+    static const CCardBook book;
     return book;
 }
 
@@ -93,7 +93,7 @@ void CScriptCardMenu::Initialize(CMouse* mouse, CKeybord* keybord, const ICardBo
 {
     m_Mouse = mouse;
     m_Keybord = keybord;
-    m_Book = cards ? cards : &StubBook();
+    m_Book = cards ? cards : &TableBook();
     m_HoverSound.Load(SOUNDTYPE_SE, Mstr("se\\system\\se0102000.wav"), false);
     m_DecideSound.Load(SOUNDTYPE_SE, Mstr("se\\system\\se0100300.wav"), false);
     m_OpenSound.Load(SOUNDTYPE_SE, Mstr("se\\system\\se1504800.wav"), false);

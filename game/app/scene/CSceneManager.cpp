@@ -632,6 +632,21 @@ bool CSceneManager::SaveGame(int slot, const mstring& caption)
     std::vector<unsigned char> state;
     bottom.scene->SaveState(state);
     const mstring resume = GetResumePath(slot);
+    // The slot's resume bytes as they were, put back when the game file cannot follow them.
+    std::vector<unsigned char> oldResume;
+    bool hadResume = IsSaveFileExist(resume);
+    if (hadResume)
+    {
+        try
+        {
+            ReadFileAll(oldResume, resume);
+        }
+        catch (const CException& e)
+        {
+            LogException(e);
+            hadResume = false;
+        }
+    }
     const bool resumeWritten = state.empty() ? RemoveSaveFile(resume)
                                              : WriteFileAll(resume, static_cast<int>(state.size()),
                                                             state.data()) == static_cast<int>(state.size());
@@ -645,6 +660,10 @@ bool CSceneManager::SaveGame(int slot, const mstring& caption)
     if (!routine.Save(slot))
     {
         CWarning(SOURCE, __LINE__) << Sjis("セーブに失敗しました ") << GetGameSaveFilePath(slot);
+        if (hadResume)
+            WriteFileAll(resume, static_cast<int>(oldResume.size()), oldResume.data());
+        else
+            RemoveSaveFile(resume);
         return false;
     }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The story state as the scene manager drives it: new game, the choice of the next game scene, and
-// the game-state file of a save slot. The application owns the one instance.
+// the game-state file of a save slot; and what the system screens read of it. The application owns
+// the one instance.
 
 #include "vexa/FrameWork/IScene.h"
 
 #include <boost/shared_ptr.hpp>
+#include <vector>
 
 class CSystemData;
 
@@ -20,6 +22,10 @@ public:
                                  boost::shared_ptr<Vexa::ISceneInput>& nextInput) = 0;
     // Story variable 0; the chapter of a save is this / 100.
     virtual int GetStoryClock() const = 0;
+    // A story variable (0 outside 0 to 399); the roster screen reads the companion states 200 to 219.
+    virtual int GetStoryVariable(int n) const = 0;
+    // The held card numbers in the order they were gained, for the in-game menu.
+    virtual std::vector<int> GetCards() const = 0;
     virtual int GetLastSceneId() const = 0;
     virtual void SetLastSceneId(int id) = 0;
     // Writes "game%03d.dat" of the slot; false (with a warning line) when the write failed.

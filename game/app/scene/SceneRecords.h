@@ -20,6 +20,13 @@ public:
     int m_ScriptNo = 0;
 };
 
+// The opening movie: 1 plays the low-quality archive, the story flow passes 0.
+class CSceneMovieInput : public Vexa::ISceneInput
+{
+public:
+    int m_Mode = 0;
+};
+
 class CSceneFadeOutInput : public Vexa::ISceneInput
 {
 public:

@@ -70,10 +70,11 @@ void CQuarterMap::Load(int mapIndex)
     // Everything is built aside first, so a failure leaves the place that was loaded.
     CQuarterMapFile hitMap;
     hitMap.Load(name);
+    const std::vector<std::uint8_t>& bytes = hitMap.GetHitBytes();
     std::vector<std::uint8_t> counts(static_cast<std::size_t>(hitMap.GetWidth()) *
                                      static_cast<std::size_t>(hitMap.GetHeight()));
     for (std::size_t i = 0; i < counts.size(); ++i)
-        counts[i] = (hitMap.GetHitByte(static_cast<int>(i)) & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
+        counts[i] = i >= bytes.size() || (bytes[i] & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
     m_HitMap = std::move(hitMap);
     m_Counts.swap(counts);
     SetUpSearcher();

@@ -24,6 +24,8 @@ public:
     void Load(const Vexa::mstring& fileName);
 
     std::uint8_t GetHitByte(int index) const;
+    // Every cell's byte, row by row (width x height of them).
+    const std::vector<std::uint8_t>& GetHitBytes() const { return m_HitBytes; }
     bool IsWall(Vexa::POINT2DI cell) const;
     bool IsExit(Vexa::POINT2DI cell) const;
 

@@ -29,10 +29,16 @@ struct TurnCostChecker
 void RouteSercher::Setup(const boost::shared_ptr<MapChekerBase>& checker, int width, int height)
 {
     m_Checker = checker;
+    const int w = width > 0 && height > 0 ? width : 0;
+    const int h = width > 0 && height > 0 ? height : 0;
+    // A map of the same size keeps its records (a search starts a new generation of them anyway), unless
+    // a copy of this searcher shares them.
+    const bool keep = m_Vector != nullptr && m_Nodes.use_count() == 1 && w * h == m_Width * m_Height;
+    m_Width = w;
+    m_Height = h;
+    if (keep)
+        return;
     m_Nodes.reset();
-    m_Vector = nullptr;
-    m_Width = width > 0 && height > 0 ? width : 0;
-    m_Height = width > 0 && height > 0 ? height : 0;
     m_Vector = new NodeManagerVector(m_Width * m_Height);
     m_Nodes.reset(m_Vector);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the adventure's card menu asks of the game routine about a card: its picture and its text.
-// The game routine's card table answers it; until that table exists, CStubCardBook stands in.
+// What the adventure's card menu asks about a card: its picture and its text. The card table
+// (Cards.h) answers it; tests give their own.
 
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -25,12 +25,3 @@ inline Vexa::mstring CardImageName(int card)
     std::snprintf(name, sizeof name, "system\\Card\\no%03d.png", card);
     return Vexa::String::FromASCII(name);
 }
-
-// STUB until the game routine lands: the picture name of the card number and one fixed two-line text
-// for every card.
-class CStubCardBook : public ICardBook
-{
-public:
-    Vexa::mstring GetCardImageName(int card) const override { return CardImageName(card); }
-    Vexa::mstring GetCardText(int) const override { return Vexa::Mstr("カード\n説明はまだありません"); }
-};

@@ -5,7 +5,7 @@
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneRecords.h"
 #include "game/story/CGameRoutine.h"
-#include "game/story/records/CardBook.h"
+#include "game/story/records/Cards.h"
 #include "game/system/look/ScreenInput.h"
 #include "game/system/menu/MenuKeyMap.h"
 
@@ -92,8 +92,8 @@ void MenuButtonListener2::Draw(const POINT2DI& position, CGraphic& graphic)
 
 const ICardBook& CSceneMenuImpl::Book() const
 {
-    static const CStubCardBook stub;
-    return m_pCardBook ? *m_pCardBook : stub;
+    static const CCardBook table;
+    return m_pCardBook ? *m_pCardBook : table;
 }
 
 void CSceneMenuImpl::Initialize(const boost::shared_ptr<ISceneInput>& input)

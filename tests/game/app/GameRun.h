@@ -10,6 +10,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/DemoHitMaps.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
 #include "tools/imagewriter/ImageWriter.h"
@@ -76,6 +77,8 @@ public:
     GameRun()
     {
         m_GameFolder = m_Game.Path();
+        // The title stands the story state on the front yard's hit map.
+        vexatest::WriteDemoHitMaps(m_Game.Path(), 1);
         fs::create_directories(m_Game.Path() / "system" / "warning");
         WriteFile(m_Game / "system/warning/trial.bmp", SolidBitmap(NOTICE_COLOUR));
     }

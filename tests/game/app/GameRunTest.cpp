@@ -14,6 +14,7 @@
 
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
+#include "support/DemoHitMaps.h"
 #include "support/GoldenFrame.h"
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
@@ -198,6 +199,8 @@ TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
     // and updated nothing else.
     GameRun again;
     again.WriteSettings(false);
+    // The load enters the saved map again: map 0, as nothing had entered another.
+    vexatest::WriteDemoHitMaps(again.m_Game.Path(), 0);
     WriteFile(again.m_Save / "resume999.dat", first);
     WriteFile(again.m_Save / "game999.dat", game);
     SaveIndexMap one;
@@ -211,6 +214,41 @@ TEST(GameRun, QuickSaveAndLoadOverTheGamePlaceholder)
     EXPECT_EQ(second.substr(4), first.substr(4));
     EXPECT_EQ(ReadFile(again.m_Save / "game999.dat"), game);
     SetSaveClock(SaveClock());
+}
+
+TEST(GameRun, ANewGameFromTheTitleQuickSavesOnMapOneAndAQuickLoadKeepsItsGameFile)
+{
+    // On the demo data set a right click skips the title's intro and its first button starts a new
+    // game: the story state enters map 1, and the adventure placeholder follows under its fade.
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    const std::string script = "72 down right\n73 up right\n90 move 180 322\n92 down left\n93 up left\n"
+                               "200 keydown F5\n201 keyup F5\n";
+    ASSERT_EQ(run.Run(210, {}, script, SCENE_TITTLE), 0);
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    ASSERT_EQ(game.size(), 5944u);
+    EXPECT_EQ(IntAt(game, 0), SCENE_ADV);
+    EXPECT_EQ(IntAt(game, 4), 1);
+    EXPECT_EQ(IntAt(game, 8), 1316);
+    EXPECT_EQ(IntAt(game, 12), 724);
+    EXPECT_EQ(IntAt(game, 4664), 1320); // the trail's first entry
+    EXPECT_EQ(IntAt(game, 5864), -1);   // no party
+
+    // The quick save loaded into another run and saved again gives the same game file.
+    GameRun again{fs::path(VEXA_CONTENT_GAME_DIR)};
+    again.WriteSettings(false);
+    WriteFile(again.m_Save / "resume999.dat", ReadFile(run.m_Save / "resume999.dat"));
+    WriteFile(again.m_Save / "game999.dat", game);
+    SaveIndexMap one;
+    one[999] = SAVEDATAINDEX();
+    WriteSaveIndexTo(one, Vexa::Mstr((again.m_Save / "comm.dat").string()));
+    ASSERT_EQ(again.Run(260, {}, "150 keydown F6\n151 keyup F6\n230 keydown F5\n231 keyup F5\n", SCENE_ADV),
+              0);
+    EXPECT_EQ(ReadFile(again.m_Save / "game999.dat"), game);
+    bool loadFailed = false;
+    for (const std::string& line : again.m_Warnings.Lines())
+        loadFailed = loadFailed || line.find("game999.dat") != std::string::npos;
+    EXPECT_FALSE(loadFailed);
 }
 
 TEST(GameRun, ADamagedQuickSaveKeepsTheGameGoing)

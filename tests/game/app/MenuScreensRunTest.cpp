@@ -85,7 +85,7 @@ TEST(MenuScreensRun, MenuOverTheGameWithItsBandConfigRosterAndBack)
         ExpectBlend(run.Pixel(pass, BAND_X, BAND_Y), game, band, 255 * (pass - 150) / 8);
     vexatest::ExpectFrame(run.CaptureOf(182), 0xd7c3041b122d406d, "menu_normal");
     // The hovered card's text in the band, the card itself opaque.
-    vexatest::ExpectFrame(run.CaptureOf(172), 0x387c641fc7e17467, "menu_card_hovered");
+    vexatest::ExpectFrame(run.CaptureOf(172), 0xd2e7a169c04ea4c9, "menu_card_hovered");
     int changed = 0;
     for (int y = 500; y < 568; ++y)
         for (int x = 240; x < 560; ++x)

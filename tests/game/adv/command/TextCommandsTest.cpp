@@ -226,6 +226,17 @@ TEST(TextCommandsTest, CardsAreAddedAndRemovedInTheStoryAndDealtInTheirOrder)
     EXPECT_EQ(run.Int(10), 0);
 }
 
+TEST(TextCommandsTest, AnEleventhCardIsRefusedAndTheScriptGoesOn)
+{
+    std::string script;
+    for (int card = 0; card < 11; ++card)
+        script += "<CardAdd " + std::to_string(card) + ">";
+    EngineRun run(script + "<Calc 10,1><Wait 100000>");
+    run.Start();
+    EXPECT_EQ(run.routine.GetCards(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(run.Int(10), 1);
+}
+
 TEST(TextCommandsTest, PartyMembersMapToStoryAndScriptVariables)
 {
     struct CASE

@@ -77,7 +77,7 @@ TEST(AdventureEngineCaptureTest, CardMenuChoosingAndTheChosenCardInVariableTwo)
     // click on it, and the menu ends after the chosen card's animation.
     const std::string trace =
         RunCapturing("script\\script9013.txt", "0 move 10 10\n140 move 335 305\n160 down left\n161 up left\n",
-                     600, {{150, "cards_choosing", 0x45ae9c5d17b719a7}});
+                     600, {{150, "cards_choosing", 0xd6724208e46b4403}});
     EXPECT_NE(trace.find("var\t2\tinteger\t1\n"), std::string::npos) << trace.substr(trace.size() - 300);
     EXPECT_NE(trace.find("\tstate\t2\t"), std::string::npos) << "the text after the menu waits for its page";
 }

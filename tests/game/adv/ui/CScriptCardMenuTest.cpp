@@ -2,7 +2,7 @@
 
 #include "game/adv/ui/CScriptCardMenu.h"
 #include "game/adv/ui/UIText.h"
-#include "game/story/records/CardBook.h"
+#include "game/story/records/Cards.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -234,14 +234,14 @@ TEST_F(CardMenuTest, FocusShowsTheCardTextAndEnlargesTheCard)
     EXPECT_FLOAT_EQ(look(2), 2.0f / 3.0f);
 }
 
-TEST_F(CardMenuTest, StandInBookGivesTheNumberedPictureAndTwoLines)
+TEST_F(CardMenuTest, TheCardTableBookGivesTheNumberedPictureAndTheTableText)
 {
-    const CStubCardBook stub;
-    EXPECT_EQ(Bytes(stub.GetCardImageName(7)), "system\\Card\\no007.png");
-    EXPECT_EQ(Bytes(stub.GetCardImageName(123)), "system\\Card\\no123.png");
-    const std::string text = Bytes(stub.GetCardText(1));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
-    EXPECT_EQ(text, Bytes(stub.GetCardText(999)));
+    const CCardBook book;
+    EXPECT_EQ(Bytes(book.GetCardImageName(7)), "system\\Card\\no007.png");
+    EXPECT_EQ(Bytes(book.GetCardImageName(123)), "system\\Card\\no123.png");
+    EXPECT_EQ(Bytes(book.GetCardText(1)), Bytes(GetCardText(1)));
+    // "謎のカード" beyond the table.
+    EXPECT_EQ(Bytes(book.GetCardText(999)), "\x93\xe4\x82\xcc\x83\x4a\x81\x5b\x83\x68");
 }
 
 TEST_F(CardMenuTest, ArrowsMoveAFocusedCardAndRightWins)

@@ -348,7 +348,7 @@ TEST(AdventureWindowsCaptureTest, FramesMatchTheOnesLookedAtOnce)
                                  "backlog",  "window_type_2"};
     const std::uint64_t hashes[SCENES] = {
         0x58b079bade7fb780, 0xf448063a0f018586, 0x7fd45f792157caf0, 0xd5ce32a1188dc16c, 0xf97d7f6a2c8d39ca,
-        0x109fca19abfaf0d6, 0x3871801f39a3375,  0xcf5cfbde7134bb3f, 0x45ef640aa2db34e,  0xfdbb275b3e9494d5};
+        0x109fca19abfaf0d6, 0x4710e388a8d56338, 0xcf5cfbde7134bb3f, 0x45ef640aa2db34e,  0xfdbb275b3e9494d5};
     for (int scene = 0; scene < SCENES; ++scene)
     {
         char file[32];

@@ -101,6 +101,9 @@ TEST_F(SaveFixture, AFailedFileKeepsTheSlotAsItWas)
         app2.m_SaveIndex[999] = old;
         WriteSaveIndex(app2.m_SaveIndex);
         const std::string comm = ReadFile(fresh / "comm.dat");
+        const bool gameBlocked = std::string(blocked) == "game999.dat";
+        if (gameBlocked)
+            WriteFile(fresh / "resume999.dat", "old resume");
         // A folder where the file should go: no write can replace it.
         std::filesystem::create_directories(fresh / blocked / "keep");
 
@@ -110,6 +113,11 @@ TEST_F(SaveFixture, AFailedFileKeepsTheSlotAsItWas)
         EXPECT_EQ(ReadFile(fresh / "comm.dat"), comm);
         EXPECT_FALSE(std::filesystem::exists(fresh / "thumb999.dat"));
         EXPECT_FALSE(std::filesystem::exists(fresh / "system.dat"));
+        // The resume file that pairs with the kept game file stays too.
+        if (gameBlocked)
+        {
+            EXPECT_EQ(ReadFile(fresh / "resume999.dat"), "old resume");
+        }
         EXPECT_EQ(app2.m_Manager.GetNoticeState(), 0);
         EXPECT_EQ(app2.m_Manager.GetSaveState(), 0);
         EXPECT_EQ(app2.m_Sounds, (std::vector<int>{2}));

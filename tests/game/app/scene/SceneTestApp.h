@@ -97,6 +97,8 @@ public:
         input = nextInput;
     }
     int GetStoryClock() const override { return clock; }
+    int GetStoryVariable(int n) const override { return n == 0 ? clock : 0; }
+    std::vector<int> GetCards() const override { return {}; }
     int GetLastSceneId() const override { return lastSceneId; }
     void SetLastSceneId(int id) override { lastSceneId = id; }
     bool Save(int slot) override;

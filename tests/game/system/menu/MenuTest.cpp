@@ -168,15 +168,16 @@ TEST_F(MenuTest, HoverShowsTheHelpTextAndPlaysTheFocusSound)
     {
         int x, y;
         const char* sjis;
-    } cases[] = {
-        {90, 105, "83 5A 81 5B 83 75 83 81 83 6A 83 85 81 5B 82 D6"},
-        {245, 105, "83 8D 81 5B 83 68 83 81 83 6A 83 85 81 5B 82 D6"},
-        {400, 105, "83 52 83 93 83 74 83 42 83 4F 83 81 83 6A 83 85 81 5B 82 D6"},
-        {555, 105, "8F 6F 90 C8 95 EB 82 D6"},
-        {710, 105, "83 5E 83 43 83 67 83 8B 82 C9 96 DF 82 E8 82 DC 82 B7"},
-        {730, 150, "83 81 83 6A 83 85 81 5B 82 F0 8F 49 97 B9 82 B5 82 DC 82 B7"},
-        // A card: the card book's two lines.
-        {335, 305, "83 4A 81 5B 83 68 0A 90 E0 96 BE 82 CD 82 DC 82 BE 82 A0 82 E8 82 DC 82 B9 82 F1"}};
+    } cases[] = {{90, 105, "83 5A 81 5B 83 75 83 81 83 6A 83 85 81 5B 82 D6"},
+                 {245, 105, "83 8D 81 5B 83 68 83 81 83 6A 83 85 81 5B 82 D6"},
+                 {400, 105, "83 52 83 93 83 74 83 42 83 4F 83 81 83 6A 83 85 81 5B 82 D6"},
+                 {555, 105, "8F 6F 90 C8 95 EB 82 D6"},
+                 {710, 105, "83 5E 83 43 83 67 83 8B 82 C9 96 DF 82 E8 82 DC 82 B7"},
+                 {730, 150, "83 81 83 6A 83 85 81 5B 82 F0 8F 49 97 B9 82 B5 82 DC 82 B7"},
+                 // A card: its text in the card table (card 20's is one line).
+                 {335, 305,
+                  "81 75 82 C8 82 DD 82 BE 81 76 82 CC 83 4A 81 5B 83 68 81 42 91 E5 90 D8 82 C9 82 B5 82 DC "
+                  "82 C1 82 C4 82 A0 82 C1 82 BD 81 42"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.sjis);

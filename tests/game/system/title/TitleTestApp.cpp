@@ -1,5 +1,7 @@
 #include "TitleTestApp.h"
 
+#include "support/DemoHitMaps.h"
+
 #include <chrono>
 #include <thread>
 
@@ -8,6 +10,9 @@ namespace titletest
 
 TitleApp::TitleApp()
 {
+    // The one file the folder holds: the front yard's hit map, on which the story state stands the
+    // backdrop's characters.
+    vexatest::WriteDemoHitMaps(m_Dir.Path(), 1);
     m_Storage.Initialize();
     m_Mouse.Initialize(m_MouseDriver);
     m_Keybord.Initialize(m_KeyDriver, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // A title screen on the scene manager of a headless application: the real scene factory, the storage
-// thread (the test folder is empty, so every picture, animation and sound fails to load and counts as
-// loaded, with warning lines), a mouse and keyboard the test drives, and the real story state.
+// thread (the test folder holds only a hit map, so every picture, animation and sound fails to load and
+// counts as loaded, with warning lines), a mouse and keyboard the test drives, and the real story state.
 
 #include "game/app/CStorageEx.h"
 #include "game/app/scene/SceneFactory.h"
