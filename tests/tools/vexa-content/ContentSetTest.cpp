@@ -116,13 +116,13 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
-    // The field's: two balloons and every character's pattern files.
+    // The field's: two balloons and every character's pattern files; the climbing game's four.
     std::set<std::string> patterns;
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    // With the tile game's jump.
-    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 1);
+    // Then Batting's two animations and Bomber's six, and the tile game's jump.
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 1);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
     // object files, and the tile game's nine models.
     EXPECT_EQ(count[content::Kind::DataFile],
@@ -131,8 +131,9 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls, the chorus, the front yard's ambience and the tile game's five effects.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5);
+    // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
+    // climbing game's five fall sounds and thunder; the tile game's five effects.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
