@@ -10,6 +10,7 @@
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
+#include "tools/vexa-content/KawarawariContent.h"
 #include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
@@ -307,6 +308,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (ContentFile& f : ThrowSlopeFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     AddLayerDrawDemo(files);
+    for (ContentFile& f : KawarawariFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.
     struct SoundJob

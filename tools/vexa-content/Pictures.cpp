@@ -2,6 +2,7 @@
 
 #include "tools/vexa-content/Pictures.h"
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/KawarawariContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Names.h"
 #include "tools/vexa-content/Regions.h"
@@ -1015,6 +1016,8 @@ std::vector<PictureSpec> PictureTable()
         table.push_back(std::move(extra));
     for (PictureSpec& mini : MinigamePictures())
         table.push_back(std::move(mini));
+    for (PictureSpec& kawara : KawarawariPictures())
+        table.push_back(std::move(kawara));
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "game/minigame/climber/CSceneClimber.h"
 #include "game/minigame/gettheai/CSceneGetTheAI.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
+#include "game/minigame/kawarawari/CSceneKawarawari.h"
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
@@ -44,6 +45,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
         return boost::make_shared<CSceneHammerThrow>();
     case SCENE_YAMA:
         return boost::make_shared<CSceneYama>();
+    case SCENE_KAWARAWARI:
+        return boost::make_shared<CSceneKawarawari>();
     case SCENE_BATTING:
         return boost::make_shared<CSceneBatting>();
     case SCENE_BOMBER:

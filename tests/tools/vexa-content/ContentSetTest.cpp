@@ -125,21 +125,25 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    // Then Batting's two animations and Bomber's six, and the hammer thrower's spin and release.
-    EXPECT_EQ(count[content::Kind::Animation],
-              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + games[content::Kind::Animation]);
+    // Then Batting's two animations and Bomber's six, the hammer thrower's spin and release and the tile
+    // game's jump.
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + 1 +
+                                                   games[content::Kind::Animation]);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
-    // object files, and the slope game's boulder model.
+    // object files, the slope game's boulder model and the tile game's nine models.
     EXPECT_EQ(count[content::Kind::DataFile],
-              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1);
+              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9);
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
-    // Then Batting's two animations and Bomber's six, and the hammer thrower's spin and release.
-    EXPECT_EQ(count[content::Kind::Animation],
-              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + games[content::Kind::Animation]);
+    // climbing game's five fall sounds and thunder; the hammer throw's five, the slope game's three and the
+    // tile game's five effects.
+    EXPECT_EQ(count[content::Kind::Wave],
+              10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5 + 3 + 5 + games[content::Kind::Wave]);
+    EXPECT_EQ(games[content::Kind::Animation], 8);
+    EXPECT_EQ(games[content::Kind::Wave], 9);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
