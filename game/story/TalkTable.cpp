@@ -1,6 +1,6 @@
 // Which script talking to a character starts: one compiled-in table keyed by character id and story
 // clock, read by one evaluator. The field map asks for every character every frame, so the lookup is a
-// binary search over constant data and allocates nothing.
+// look-up over constant data and allocates nothing.
 
 #include "game/story/CGameRoutine.h"
 
@@ -456,13 +456,34 @@ constexpr bool Sorted()
     return true;
 }
 static_assert(Sorted(), "the talk table is searched by id");
+
+// The first row of every id up to the highest in the table, so that a lookup starts at its rows.
+constexpr int MAX_ID = TALK_TABLE[std::size(TALK_TABLE) - 1].idHigh;
+struct FIRSTROWS
+{
+    unsigned short row[MAX_ID + 1] = {};
+};
+constexpr FIRSTROWS MakeFirstRows()
+{
+    FIRSTROWS first;
+    std::size_t i = 0;
+    for (int id = 0; id <= MAX_ID; ++id)
+    {
+        while (i < std::size(TALK_TABLE) && TALK_TABLE[i].idHigh < id)
+            ++i;
+        first.row[id] = static_cast<unsigned short>(i);
+    }
+    return first;
+}
+constexpr FIRSTROWS FIRST_ROWS = MakeFirstRows();
 } // namespace
 
 // The game routine's story state is all a rule reads.
 int CGameRoutineImpl::GetTalkScript(int charaId)
 {
-    const RULE* first = std::lower_bound(std::begin(TALK_TABLE), std::end(TALK_TABLE), charaId,
-                                         [](const RULE& rule, int id) { return rule.idHigh < id; });
+    if (charaId < 0 || charaId > MAX_ID)
+        return NO_SCRIPT;
+    const RULE* first = TALK_TABLE + FIRST_ROWS.row[charaId];
     const int clock = m_StoryVariables[VAR_CLOCK];
     const RULE* chosen = nullptr;
     for (const RULE* rule = first; rule != std::end(TALK_TABLE) && rule->idLow <= charaId; ++rule)
