@@ -155,6 +155,7 @@ int MinigameRig::Run()
                                             { m_MessageBoxes.push_back(text); });
         platform::system::TestOptions options;
         options.enabled = m_Options.testMode;
+        options.randomSeed = m_Options.seed;
         options.inputScript = (m_Work / "input.txt").string();
         platform::system::SetTestOptions(options);
         boost::shared_ptr<CApp> game = boost::make_shared<RigApp>(*this);

@@ -32,6 +32,7 @@ public:
         int mode = 0;
         int life = 3;
         int clock = 0;
+        unsigned seed = 1;              // the engine generator's seed of the test mode
         int frameLimit = 1500;          // the run ends after this many passes at the latest
         int passesAfterFinish = 3;      // and this many passes after the mini-game has finished
         std::set<int> captures;         // passes whose presented pictures are written

@@ -9,12 +9,9 @@
 
 namespace content
 {
-namespace
-{
-
 using namespace ssawriter;
 
-ValueKey Key(int frame, float value, int curve = CURVE_LINEAR)
+ValueKey Key(int frame, float value, int curve)
 {
     ValueKey k;
     k.frame = frame;
@@ -48,8 +45,6 @@ Part MakePart(const std::string& name, int id, const Rect& area, int originX, in
     p.color = {none};
     return p;
 }
-
-} // namespace
 
 std::string TitleIntroAnimation()
 {

@@ -5,6 +5,8 @@
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
+#include "tools/vexa-content/BattingBomberContent.h"
+#include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
@@ -288,6 +290,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     Add(files, "adv\\subtask.txt", Kind::Script, SubTaskScript());
     for (const ScriptDemo& demo : ScriptDemos())
         Add(files, ScriptPath(demo.number), Kind::Script, ScriptBytes(demo));
+    for (GeneratedFile& f : BattingBomberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
     for (ContentFile& f : EngineDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
@@ -343,6 +347,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (auto& f : soundFiles)
         files.push_back(std::move(f));
     stage("sounds");
+    for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.
     const MovieRenderer movie;

@@ -28,6 +28,26 @@ namespace content
 {
 namespace
 {
+
+// Built member by member: GCC 12's Release build warns falsely (-Wmaybe-uninitialized, -Wrestrict) on the
+// nested brace and string-concatenation forms of these.
+GeneratedFile MakeFile(std::string path, Kind kind, std::string bytes)
+{
+    GeneratedFile f;
+    f.entry.path = std::move(path);
+    f.entry.kind = kind;
+    f.bytes = std::move(bytes);
+    return f;
+}
+
+std::string PatternLabel(int pattern, const char* facing)
+{
+    std::string label = "p";
+    label += std::to_string(pattern);
+    label += " f";
+    label += facing;
+    return label;
+}
 // A picture job: its path, size, format and painter.
 struct PICTURE
 {
@@ -188,7 +208,7 @@ void AddPlace(int index, std::vector<PICTURE>& pictures, std::vector<GeneratedFi
     file.AddTag(
         Piece("lastdraw", "p", {1, 1300, 950, WALL.x, WALL.y, WALL.x, WALL.y + 64, WALL.x + 64, WALL.y}));
     files.push_back(
-        {{folder + "\\MapObject.txt", Kind::DataFile, 0, 0}, Vexa::String::ToSJIS(file.MakeText())});
+        MakeFile(folder + "\\MapObject.txt", Kind::DataFile, Vexa::String::ToSJIS(file.MakeText())));
 }
 
 // ---- The front yard and the title's backdrop --------------------------------------------------------------
@@ -300,7 +320,7 @@ void CharaPicture(Image& image, int number, int sprites)
             DrawFigure(image, static_cast<float>(r.x + CELL_W / 2), static_cast<float>(r.y + CELL_H - 8), 96,
                        number);
         DrawText(image, r.x + 2, r.y + 2, std::to_string(number), Style(14));
-        DrawText(image, r.x + 2, r.y + 18, "p" + std::to_string(s / 2) + " f" + facings[s % 2], Style(12));
+        DrawText(image, r.x + 2, r.y + 18, PatternLabel(s / 2, facings[s % 2]), Style(12));
     }
 }
 
@@ -329,7 +349,7 @@ void AddCharacters(std::vector<PICTURE>& pictures, std::vector<GeneratedFile>& f
         {
             char name[48];
             std::snprintf(name, sizeof name, "field\\chara\\pattern%03d_%02d.ssa", number, s);
-            files.push_back({{name, Kind::Animation, 0, 0}, PatternAnimation(s)});
+            files.push_back(MakeFile(name, Kind::Animation, PatternAnimation(s)));
         }
 
     // The balloons: their bottom-left corner on the point, swaying up and down.
@@ -351,8 +371,8 @@ void AddCharacters(std::vector<PICTURE>& pictures, std::vector<GeneratedFile>& f
         ssawriter::Part p = Sprite({(kind - 1) * 64, 0, 64, 48}, 0, 48);
         p.posy = {{0, 0, {ssawriter::CURVE_LINEAR}}, {15, -4, {ssawriter::CURVE_LINEAR}}, {29, 0, {}}};
         a.parts = {p};
-        files.push_back({{"field\\Fukidashi" + std::to_string(kind) + ".ssa", Kind::Animation, 0, 0},
-                         ssawriter::Write(a)});
+        files.push_back(MakeFile("field\\Fukidashi" + std::to_string(kind) + ".ssa", Kind::Animation,
+                                 ssawriter::Write(a)));
     }
 
     // The field's parts sheet: the shadow, the pace button's two looks, the countdown header and icon.
@@ -405,7 +425,7 @@ std::vector<GeneratedFile> FieldFiles(int threads)
         AddPlace(index, pictures, files);
     AddYards(pictures);
     AddCharacters(pictures, files);
-    files.push_back({{"se\\system\\se0502901.wav", Kind::Wave, 0, 0}, EncodeWAVE(YardAmbience())});
+    files.push_back(MakeFile("se\\system\\se0502901.wav", Kind::Wave, EncodeWAVE(YardAmbience())));
 
     std::vector<GeneratedFile> painted(pictures.size());
     std::atomic<std::size_t> next{0};

@@ -3,6 +3,9 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/minigame/batting/CSceneBatting.h"
+#include "game/minigame/bomber/CSceneBomber.h"
+#include "game/minigame/climber/CSceneClimber.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -31,6 +34,12 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
 {
     switch (id)
     {
+    case SCENE_BATTING:
+        return boost::make_shared<CSceneBatting>();
+    case SCENE_BOMBER:
+        return boost::make_shared<CSceneBomber>();
+    case SCENE_CLIMBER:
+        return boost::make_shared<CSceneClimber>();
     default:
         return {};
     }

@@ -116,12 +116,13 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
-    // The field's: two balloons and every character's pattern files.
+    // The field's: two balloons and every character's pattern files; the climbing game's four.
     std::set<std::string> patterns;
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()));
+    // Then Batting's two animations and Bomber's six.
+    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
     // object files.
     EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
@@ -129,8 +130,9 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1);
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
-    // calls, the chorus and the front yard's ambience.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1);
+    // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
+    // climbing game's five fall sounds and thunder.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 
