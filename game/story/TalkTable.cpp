@@ -476,6 +476,27 @@ constexpr FIRSTROWS MakeFirstRows()
     return first;
 }
 constexpr FIRSTROWS FIRST_ROWS = MakeFirstRows();
+
+// The ids and clock of every row, apart from the rows' arms, so that the search reads little memory.
+struct KEY
+{
+    short idLow;
+    short idHigh;
+    int clock;
+};
+struct KEYS
+{
+    KEY key[std::size(TALK_TABLE)] = {};
+};
+constexpr KEYS MakeKeys()
+{
+    KEYS keys;
+    for (std::size_t i = 0; i < std::size(TALK_TABLE); ++i)
+        keys.key[i] = KEY{static_cast<short>(TALK_TABLE[i].idLow), static_cast<short>(TALK_TABLE[i].idHigh),
+                          TALK_TABLE[i].clock};
+    return keys;
+}
+constexpr KEYS ROW_KEYS = MakeKeys();
 } // namespace
 
 // The game routine's story state is all a rule reads.
@@ -483,20 +504,21 @@ int CGameRoutineImpl::GetTalkScript(int charaId)
 {
     if (charaId < 0 || charaId > MAX_ID)
         return NO_SCRIPT;
-    const RULE* first = TALK_TABLE + FIRST_ROWS.row[charaId];
     const int clock = m_StoryVariables[VAR_CLOCK];
     const RULE* chosen = nullptr;
-    for (const RULE* rule = first; rule != std::end(TALK_TABLE) && rule->idLow <= charaId; ++rule)
+    for (std::size_t i = FIRST_ROWS.row[charaId];
+         i < std::size(TALK_TABLE) && ROW_KEYS.key[i].idLow <= charaId; ++i)
     {
-        if (charaId > rule->idHigh)
+        const KEY& key = ROW_KEYS.key[i];
+        if (charaId > key.idHigh)
             continue;
-        if (rule->clock == clock)
+        if (key.clock == clock)
         {
-            chosen = rule;
+            chosen = &TALK_TABLE[i];
             break;
         }
-        if (rule->clock == ANY_CLOCK)
-            chosen = rule;
+        if (key.clock == ANY_CLOCK)
+            chosen = &TALK_TABLE[i];
     }
     if (!chosen)
         return NO_SCRIPT;

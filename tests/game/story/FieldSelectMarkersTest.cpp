@@ -25,12 +25,7 @@ class FieldSelectMarkersTest : public StoryTest
 protected:
     boost::shared_ptr<CSceneFieldSelectInput> Make(const MARKERCASE& c)
     {
-        R().NewGame();
-        R().m_StoryVariables[0] = c.clock;
-        for (const int n : c.played)
-            R().m_PlayCounts[n] = 1;
-        for (const auto& [k, v] : c.vars)
-            R().m_StoryVariables[k] = v;
+        NewStory(c.clock, c.played, c.vars);
         boost::shared_ptr<CSceneFieldSelectInput> input;
         R().MakeFieldSelectInput(input);
         return input;

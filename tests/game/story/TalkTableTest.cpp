@@ -24,12 +24,7 @@ class TalkTableTest : public StoryTest
 protected:
     int Talk(const TALKCASE& c)
     {
-        R().NewGame();
-        R().m_StoryVariables[0] = c.clock;
-        for (const int n : c.played)
-            R().m_PlayCounts[n] = 1;
-        for (const auto& [k, v] : c.vars)
-            R().m_StoryVariables[k] = v;
+        NewStory(c.clock, c.played, c.vars);
         return R().GetTalkScript(c.id);
     }
     void Check(std::initializer_list<TALKCASE> cases)
