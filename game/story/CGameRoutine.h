@@ -36,6 +36,8 @@ public:
     static constexpr int VAR_CLOCK = 0;
     static constexpr int VAR_FIELD_COUNTDOWN = 220;
     static constexpr int VAR_SCRIPT_RESULT = 221;
+    // Character ids below this may have talk scripts.
+    static constexpr int TALK_ID_LIMIT = 1024;
 
     CGameRoutineImpl();
     ~CGameRoutineImpl() override;
@@ -156,6 +158,13 @@ public:
     const Placement::TABLE* m_pPlacement;
 
 private:
+    // The talk rows of every character id for the clock they were found at (a row depends only on the id
+    // and the clock): found again only when the clock has changed.
+    bool m_TalkRowsFound = false;
+    int m_TalkClock = 0;
+    short m_TalkRows[TALK_ID_LIMIT] = {};
+    void FindTalkRows();
+
     void CopyState(const CGameRoutineImpl& other);
     bool DecideAfterEnded(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
                           boost::shared_ptr<Vexa::ISceneInput>& nextInput);

@@ -499,29 +499,47 @@ constexpr KEYS MakeKeys()
 constexpr KEYS ROW_KEYS = MakeKeys();
 } // namespace
 
+static_assert(MAX_ID < CGameRoutineImpl::TALK_ID_LIMIT, "every id of the talk table has a cached row");
+static_assert(std::size(TALK_TABLE) < 0x7FFF, "talk rows fit the cache");
+
+// The row of each id at the current clock: its exact clock's, else its every-clock row, else none (-1).
+void CGameRoutineImpl::FindTalkRows()
+{
+    const int clock = m_StoryVariables[VAR_CLOCK];
+    for (int id = 0; id <= MAX_ID; ++id)
+    {
+        int chosen = -1;
+        for (std::size_t i = FIRST_ROWS.row[id]; i < std::size(TALK_TABLE) && ROW_KEYS.key[i].idLow <= id;
+             ++i)
+        {
+            const KEY& key = ROW_KEYS.key[i];
+            if (id > key.idHigh)
+                continue;
+            if (key.clock == clock)
+            {
+                chosen = static_cast<int>(i);
+                break;
+            }
+            if (key.clock == ANY_CLOCK)
+                chosen = static_cast<int>(i);
+        }
+        m_TalkRows[id] = static_cast<short>(chosen);
+    }
+    m_TalkClock = clock;
+    m_TalkRowsFound = true;
+}
+
 // The game routine's story state is all a rule reads.
 int CGameRoutineImpl::GetTalkScript(int charaId)
 {
     if (charaId < 0 || charaId > MAX_ID)
         return NO_SCRIPT;
-    const int clock = m_StoryVariables[VAR_CLOCK];
-    const RULE* chosen = nullptr;
-    for (std::size_t i = FIRST_ROWS.row[charaId];
-         i < std::size(TALK_TABLE) && ROW_KEYS.key[i].idLow <= charaId; ++i)
-    {
-        const KEY& key = ROW_KEYS.key[i];
-        if (charaId > key.idHigh)
-            continue;
-        if (key.clock == clock)
-        {
-            chosen = &TALK_TABLE[i];
-            break;
-        }
-        if (key.clock == ANY_CLOCK)
-            chosen = &TALK_TABLE[i];
-    }
-    if (!chosen)
+    if (!m_TalkRowsFound || m_StoryVariables[VAR_CLOCK] != m_TalkClock)
+        FindTalkRows();
+    const int row = m_TalkRows[charaId];
+    if (row < 0)
         return NO_SCRIPT;
+    const RULE* chosen = &TALK_TABLE[row];
     const auto holds = [this](const COND& cond)
     {
         switch (cond.kind)
