@@ -58,4 +58,10 @@ struct Area
 };
 inline constexpr Area LOADING_PARTS = {256, 352, 256, 96};
 
+// The heroine's three animations of the road mini-game: her walk, the walk while she still moves up
+// the screen, and her fall.
+inline constexpr const char* AIGET_HEROINE_WALK = "mini\\aiget\\AiWalk.ssa";
+inline constexpr const char* AIGET_HEROINE_WALK2 = "mini\\aiget\\AiWalk2.ssa";
+inline constexpr const char* AIGET_HEROINE_DOWN = "mini\\aiget\\AiDown.ssa";
+
 } // namespace ContentNames

@@ -10,10 +10,12 @@
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/HitMaps.h"
+#include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
+#include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/String.h"
@@ -87,6 +89,13 @@ void Add(std::vector<File>& files, const std::string& path, Kind kind, std::stri
     f.entry.kind = kind;
     f.bytes = std::move(bytes);
     files.push_back(std::move(f));
+}
+
+// The layer drawables' backgrounds, masks and frame animations.
+void AddLayerDrawDemo(std::vector<File>& files)
+{
+    for (ContentFile& f : LayerDrawDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
 }
 
 std::string EncodePicture(const PictureSpec& spec, const Image& image)
@@ -294,6 +303,7 @@ std::vector<ManifestEntry> Generate(const Options& options)
         files.push_back({f.entry, std::move(f.bytes)});
     for (ContentFile& f : EngineDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
+    AddLayerDrawDemo(files);
 
     // Sounds: effects, voices and music.
     struct SoundJob
@@ -348,6 +358,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         files.push_back(std::move(f));
     stage("sounds");
     for (ClimberFile& f : ClimberFiles())
+        files.push_back({f.entry, std::move(f.bytes)});
+    for (GeneratedFile& f : ShooterAndAiFiles())
         files.push_back({f.entry, std::move(f.bytes)});
 
     // The movie.

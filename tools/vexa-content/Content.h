@@ -32,6 +32,13 @@ struct ManifestEntry
     int width = 0, height = 0; // pictures only
 };
 
+// A file written by one of the generator's parts, with its manifest line.
+struct GeneratedFile
+{
+    ManifestEntry entry;
+    std::string bytes;
+};
+
 // The archives the game mounts at its root at start-up, and the movie's own.
 const std::vector<std::string>& ArchiveStems();
 inline constexpr const char* MOVIE_ARCHIVE = "opening";

@@ -11,12 +11,6 @@
 namespace content
 {
 
-struct GeneratedFile
-{
-    ManifestEntry entry;
-    std::string bytes;
-};
-
 // Painted and encoded on the given number of threads.
 std::vector<GeneratedFile> FieldFiles(int threads);
 

@@ -6,6 +6,8 @@
 #include "game/minigame/batting/CSceneBatting.h"
 #include "game/minigame/bomber/CSceneBomber.h"
 #include "game/minigame/climber/CSceneClimber.h"
+#include "game/minigame/gettheai/CSceneGetTheAI.h"
+#include "game/minigame/shooter/CSceneShooter.h"
 #include "game/story/records/MinigameRecords.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -40,6 +42,10 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
         return boost::make_shared<CSceneBomber>();
     case SCENE_CLIMBER:
         return boost::make_shared<CSceneClimber>();
+    case SCENE_GETTHEAI:
+        return boost::make_shared<CSceneGetTheAI>();
+    case SCENE_SHOOTER:
+        return boost::make_shared<CSceneShooter>();
     default:
         return {};
     }

@@ -367,23 +367,36 @@ namespace
 
 TEST(MinigameStart, UnwrittenGamesStartAsTheirPlaceholder)
 {
-    for (const char* standIn : {"", "1"})
+    struct CASE
     {
-        SCOPED_TRACE(standIn);
-        setenv("VEXA_MINIGAME_STAND_IN", standIn, 1);
+        int id;
+        const char* standIn;
+        bool placeholder;
+    };
+    // A written game keeps its placeholder only with the stand-in option.
+    for (const CASE& c :
+         {CASE{SCENE_SASAKI, "", true}, CASE{SCENE_SHOOTER, "1", true}, CASE{SCENE_SHOOTER, "", false}})
+    {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.standIn);
+        setenv("VEXA_MINIGAME_STAND_IN", c.standIn, 1);
         auto options = minigametest::RigOptions();
-        options.sceneId = SCENE_SHOOTER;
+        options.sceneId = c.id;
         options.frameLimit = 80;
         vexatest::MinigameRig rig(options);
         int placeholderId = -1;
+        bool other = false;
         rig.onFrame = [&](vexatest::MinigameRig&, int, CSceneBase* top)
         {
             if (const auto* placeholder = dynamic_cast<CSceneGamePlaceholder*>(top))
                 placeholderId = placeholder->m_Id;
+            else if (dynamic_cast<CSceneMinigameBase*>(top))
+                other = true;
         };
         ASSERT_EQ(rig.Run(), 0);
         unsetenv("VEXA_MINIGAME_STAND_IN");
-        EXPECT_EQ(placeholderId, SCENE_SHOOTER);
+        EXPECT_EQ(placeholderId, c.placeholder ? c.id : -1);
+        EXPECT_EQ(other, !c.placeholder);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/Movie.h"
+#include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/FileIO/CPackFileManager.h"
@@ -110,9 +111,12 @@ std::vector<content::ManifestEntry> ContentSet::s_Manifest;
 
 TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
 {
-    std::map<content::Kind, int> count;
+    std::map<content::Kind, int> count, games;
     for (const auto& e : s_Manifest)
         ++count[e.kind];
+    // The shooting gallery's and the road game's animations and sounds.
+    for (const auto& f : content::ShooterAndAiFiles())
+        ++games[f.entry.kind];
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
@@ -122,7 +126,8 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
     // Then Batting's two animations and Bomber's six.
-    EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4);
+    EXPECT_EQ(count[content::Kind::Animation],
+              4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + games[content::Kind::Animation]);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
     // object files.
     EXPECT_EQ(count[content::Kind::DataFile], 5 + static_cast<int>(content::FieldObjectFilePlaces().size()));
@@ -132,7 +137,10 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
     // climbing game's five fall sounds and thunder.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6);
+    EXPECT_EQ(count[content::Kind::Wave],
+              10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + games[content::Kind::Wave]);
+    EXPECT_EQ(games[content::Kind::Animation], 8);
+    EXPECT_EQ(games[content::Kind::Wave], 9);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
 }
 

@@ -5,6 +5,7 @@
 // something exact and as a whole against its reference, a hash of the frame that was looked at once
 // (VEXA_KEEP_CAPTURE=dir writes the frames as PNG files to look at).
 
+#include "LayerFrame.h"
 #include "TestDrawable.h"
 
 #include "fixtures/GraphicsFixtures.h"
@@ -27,15 +28,7 @@ using layertest::CTestDraw;
 constexpr int W = 800;
 constexpr int H = 600;
 
-// The backdrop: a colour ramp in x and y with a checker of 50-pixel squares in blue, so every pixel
-// says where it came from.
-std::uint32_t Backdrop(int x, int y)
-{
-    const std::uint32_t r = static_cast<std::uint32_t>(x * 255 / 799),
-                        g = static_cast<std::uint32_t>(y * 255 / 599);
-    const std::uint32_t b = (x / 50 + y / 50) % 2 ? 0xC0u : 0x30u;
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
+using layertest::Backdrop;
 
 // The card: 64 x 32, a yellow frame, a red left half and a blue right half, a white top-left corner.
 std::uint32_t Card(int x, int y)
@@ -78,13 +71,8 @@ protected:
         m_Graphic.SetCamera(m_Camera.GetCamera());
         m_List.Draw(m_Graphic, 0);
         m_Stack.Execute();
-        platform::d3d9::Surface& front = m_Stack.driver->GetDevice()->FrontBuffer();
-        ASSERT_EQ(front.Width(), static_cast<unsigned>(W));
-        m_Pixels.assign(static_cast<std::size_t>(W) * H, 0);
-        for (int y = 0; y < H; ++y)
-            std::memcpy(&m_Pixels[static_cast<std::size_t>(y) * W], front.Row(y), W * 4);
-        for (std::uint32_t& p : m_Pixels)
-            p &= 0xFFFFFFu;
+        ASSERT_EQ(m_Stack.driver->GetDevice()->FrontBuffer().Width(), static_cast<unsigned>(W));
+        layertest::ReadFrontBuffer(m_Stack, m_Pixels);
     }
     std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * W + x]; }
     vexatest::Image Frame() const { return vexatest::ImageFromXrgb(m_Pixels, W, H); }
