@@ -18,10 +18,6 @@ namespace
 {
 const char SOURCE[] = ".\\story\\CGameRoutine";
 
-// Until the next-scene decision is written, a new game opens this script of the adventure scene and
-// every game scene that ends leads back to the title.
-constexpr int FIRST_SCRIPT = 1;
-
 bool SameMotion(const CLinearCounter<int>& a, const CLinearCounter<int>& b)
 {
     return a.start == b.start && a.end == b.end && a.step == b.step && a.nowstep == b.nowstep;
@@ -98,33 +94,6 @@ void CGameRoutineImpl::NewGame()
     m_NextScene.reset();
     m_HeroMoved = 0;
     m_ExitsEnabled = 0;
-}
-
-void CGameRoutineImpl::DecideNextScene(const boost::shared_ptr<ISceneOutput>& output, int& nextId,
-                                       boost::shared_ptr<ISceneInput>& nextInput)
-{
-    if (!output && !IsGameScene(m_LastSceneId))
-    {
-        HandOverScript(FIRST_SCRIPT, nextId, nextInput);
-        m_LastSceneId = nextId;
-        m_IsStarted = 1;
-        return;
-    }
-    nextId = SCENE_TITTLE;
-    nextInput.reset();
-}
-
-void CGameRoutineImpl::UpdateField()
-{
-    if (m_ExitsEnabled && m_HeroMoved && m_Hero.GetWalkMode() == CCharaHero::WALKMODE_IDLE &&
-        m_HitMap.GetHitMap().IsExit(Field::CellOf(m_Hero.m_Info.GetPoint())))
-    {
-        SetNextSceneFieldSelect();
-        return;
-    }
-    m_Hero.Update();
-    for (CCharaNpc& npc : m_NpcList)
-        npc.Update();
 }
 
 // ---- Characters -----------------------------------------------------------------------------------
@@ -232,11 +201,6 @@ void CGameRoutineImpl::ClearField()
     m_StoryVariables[VAR_FIELD_COUNTDOWN] = -1;
     m_Cards.clear();
     m_Hero.ClearParty();
-}
-
-int CGameRoutineImpl::GetTalkScript(int)
-{
-    return -1;
 }
 
 // ---- Cards ----------------------------------------------------------------------------------------
@@ -364,12 +328,6 @@ void CGameRoutine::NewGame(CSystemData* systemData)
     g_pGameRoutine = this;
     m_pImpl->m_pSystemData = systemData;
     m_pImpl->NewGame();
-}
-
-void CGameRoutine::DecideNextScene(const boost::shared_ptr<ISceneOutput>& output, int& nextId,
-                                   boost::shared_ptr<ISceneInput>& nextInput)
-{
-    m_pImpl->DecideNextScene(output, nextId, nextInput);
 }
 
 boost::shared_ptr<IGameRoutine> CGameRoutine::Clone() const

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CSystemData;
+class CSceneFieldSelectInput;
 
 class CGameRoutineImpl : public IFieldContext
 {
@@ -35,6 +36,8 @@ public:
     static constexpr int VAR_CLOCK = 0;
     static constexpr int VAR_FIELD_COUNTDOWN = 220;
     static constexpr int VAR_SCRIPT_RESULT = 221;
+    // Character ids below this may have talk scripts.
+    static constexpr int TALK_ID_LIMIT = 1024;
 
     CGameRoutineImpl();
     ~CGameRoutineImpl() override;
@@ -45,11 +48,33 @@ public:
     // A new story: variables and play counts 0, the hero on map 1 at (1312, 720) facing 0 with no party,
     // no cards, not started, and no pending scene, walk order or open exits left from before.
     void NewGame();
-    // The next scene when a game scene has ended (an empty output after a new game).
-    void DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
+    // The next scene when a game scene has ended (an empty output after a new game). False when nothing
+    // is chosen: the out values and the whole state are then left as they were.
+    bool DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
                          boost::shared_ptr<Vexa::ISceneInput>& nextInput);
-    // One frame of the field: the exit rule, then the hero and every NPC in list order.
+    // After a field-select click on a map index, and after the end of a script.
+    bool DecideArrivalScene(int mapIndex, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool DecideAfterScript(int scriptNo, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    // The story branches' arrival and after-script tables.
+    bool ArriveCommonBranch(int place, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool ArriveBranch400(int place, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool ArriveBranch1000(int place, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool ArriveBranch1600(int place, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool AfterScriptCommonBranch(int script, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool AfterScriptBranch400(int script, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool AfterScriptBranch1000(int script, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool AfterScriptBranch1600(int script, int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    // What follows when a decision chose nothing: the current map's field map with exits on (recorded as
+    // the scene started) when the map has a location, else the title.
+    void DecideFallbackScene(int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    // The field select's input for the story clock and the party.
+    void MakeFieldSelectInput(boost::shared_ptr<CSceneFieldSelectInput>& input) const;
+    void OpenFieldSelect(int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    // One frame of the field: the exit rule, then the hero and every NPC in list order, then the events
+    // of the characters the hero comes near.
     void UpdateField();
+    // Whether the hero's point lies in the sight rectangle of a watching character.
+    static bool InSight(const CHARAINFO& guard, Vexa::POINT2DI hero);
 
     // The hero, his party in order, then the NPCs in list order. The pointers stay valid until the next
     // map entry, NPC added or removed, or party change.
@@ -113,7 +138,7 @@ public:
     CQuarterMap& GetHitMap() override { return m_HitMap; }
     Vexa::POINT2DI GetHeroPoint() override { return m_Hero.m_Info.GetPoint(); }
     ICharaObject* FindNpc(int charaId) override;
-    // The talk script of a character: none until the talk table exists.
+    // The script that talking to a character starts now, or -1 when it cannot be talked to.
     int GetTalkScript(int charaId) override;
 
     int m_IsStarted = 0;
@@ -133,7 +158,17 @@ public:
     const Placement::TABLE* m_pPlacement;
 
 private:
+    // The talk rows of every character id for the clock they were found at (a row depends only on the id
+    // and the clock): found again only when the clock has changed.
+    bool m_TalkRowsFound = false;
+    int m_TalkClock = 0;
+    short m_TalkRows[TALK_ID_LIMIT] = {};
+    void FindTalkRows();
+
     void CopyState(const CGameRoutineImpl& other);
+    bool DecideAfterEnded(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
+                          boost::shared_ptr<Vexa::ISceneInput>& nextInput);
+    bool DecideFieldMapExit(int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput);
     // Steps 2 to 4 of a map entry, on a walkability map already loaded.
     void PopulateMap(int mapIndex);
     // A new NPC at the end of the list, standing on its record's point; not yet counted on the map.
@@ -153,8 +188,15 @@ public:
     void WalkHeroTo(Vexa::POINT2DI drawPoint) { m_pImpl->WalkHeroTo(drawPoint); }
 
     void NewGame(CSystemData* systemData) override;
-    void DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
-                         boost::shared_ptr<Vexa::ISceneInput>& nextInput) override;
+    bool DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
+                         boost::shared_ptr<Vexa::ISceneInput>& nextInput) override
+    {
+        return m_pImpl->DecideNextScene(output, nextId, nextInput);
+    }
+    void DecideFallbackScene(int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput) override
+    {
+        m_pImpl->DecideFallbackScene(nextId, nextInput);
+    }
     int GetStoryClock() const override { return m_pImpl->m_StoryVariables[0]; }
     int GetStoryVariable(int n) const override
     {

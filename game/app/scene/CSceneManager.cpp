@@ -337,9 +337,17 @@ void CSceneManager::OnSceneFinished()
             ReplaceSceneWithFade(SCENE_KAISOU, KaisouInput(m_KaisouGroup), picture, FADE_SCENE);
             return;
         }
-        int next = 0;
+        int next = id;
         boost::shared_ptr<ISceneInput> input;
-        m_pApp->GetGameRoutine().DecideNextScene(output, next, input);
+        IGameRoutine& routine = m_pApp->GetGameRoutine();
+        if (!routine.DecideNextScene(output, next, input))
+        {
+            // Nothing was chosen: never start a scene from an id no decision gave.
+            CWarning(SOURCE, __LINE__) << "no next scene was chosen after scene " << id;
+            next = id;
+            input.reset();
+            routine.DecideFallbackScene(next, input);
+        }
         if (next == id)
             ReplaceTopScene(next, input);
         else
@@ -358,9 +366,13 @@ void CSceneManager::OnSceneFinished()
             ++settings.m_Record.newGameCount;
             IGameRoutine& routine = m_pApp->GetGameRoutine();
             routine.NewGame(&settings);
-            int next = 0;
+            int next = SCENE_TITTLE;
             boost::shared_ptr<ISceneInput> input;
-            routine.DecideNextScene(boost::shared_ptr<ISceneOutput>(), next, input);
+            if (!routine.DecideNextScene(boost::shared_ptr<ISceneOutput>(), next, input))
+            {
+                CWarning(SOURCE, __LINE__) << "no first scene was chosen for the new game";
+                routine.DecideFallbackScene(next, input);
+            }
             ReplaceSceneWithFade(next, input, picture, FADE_SCENE);
         }
         else if (choice == 1)

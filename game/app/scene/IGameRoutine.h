@@ -18,8 +18,11 @@ public:
     // A fresh game on the given settings record.
     virtual void NewGame(CSystemData* systemData) = 0;
     // From the finished game scene's output (empty after a new game): the next scene id and its input.
-    virtual void DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
+    // False when nothing is chosen; the out values are then left as passed.
+    virtual bool DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,
                                  boost::shared_ptr<Vexa::ISceneInput>& nextInput) = 0;
+    // The scene to open when a decision chose nothing.
+    virtual void DecideFallbackScene(int& nextId, boost::shared_ptr<Vexa::ISceneInput>& nextInput) = 0;
     // Story variable 0; the chapter of a save is this / 100.
     virtual int GetStoryClock() const = 0;
     // A story variable (0 outside 0 to 399); the roster screen reads the companion states 200 to 219.

@@ -67,6 +67,7 @@ public:
     int GetWalkMode() const { return m_WalkMode; }
     const std::vector<Vexa::POINT2DI>& GetPath() const { return m_Path; }
     std::vector<CCharaParty>& GetParty() { return m_Party; }
+    const std::vector<CCharaParty>& GetParty() const { return m_Party; }
     const std::deque<TRAILINFO>& GetTrail() const { return m_Trail; }
 
 private:

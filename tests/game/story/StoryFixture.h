@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace storytest
@@ -25,6 +26,17 @@ protected:
     }
 
     CGameRoutineImpl& R() { return *m_Routine; }
+
+    // A new game at a story clock, with these scripts played once and these story variables set.
+    void NewStory(int clock, const std::vector<int>& played, const std::vector<std::pair<int, int>>& vars)
+    {
+        m_Routine->NewGame();
+        m_Routine->m_StoryVariables[0] = clock;
+        for (const int n : played)
+            m_Routine->m_PlayCounts[n] = 1;
+        for (const auto& [k, v] : vars)
+            m_Routine->m_StoryVariables[k] = v;
+    }
 
     // The counts of every cell of the current walkability map.
     std::vector<std::uint8_t> Counts() const

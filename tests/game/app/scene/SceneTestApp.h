@@ -88,13 +88,22 @@ public:
         systemData = data;
         clock = 0;
     }
-    void DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& id,
+    bool DecideNextScene(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& id,
                          boost::shared_ptr<Vexa::ISceneInput>& input) override
     {
         lastOutput = output;
         ++decisions;
+        if (!chooses)
+            return false;
         id = nextId;
         input = nextInput;
+        return true;
+    }
+    void DecideFallbackScene(int& id, boost::shared_ptr<Vexa::ISceneInput>& input) override
+    {
+        ++fallbacks;
+        id = fallbackId;
+        input.reset();
     }
     int GetStoryClock() const override { return clock; }
     int GetStoryVariable(int n) const override { return n == 0 ? clock : 0; }
@@ -107,6 +116,9 @@ public:
     void Assign(const IGameRoutine& other) override { *this = dynamic_cast<const TestRoutine&>(other); }
 
     int nextId = SCENE_TITTLE;
+    bool chooses = true; // false: every decision chooses nothing
+    int fallbackId = SCENE_TITTLE;
+    int fallbacks = 0;
     boost::shared_ptr<Vexa::ISceneInput> nextInput;
     boost::shared_ptr<Vexa::ISceneOutput> lastOutput;
     int decisions = 0;

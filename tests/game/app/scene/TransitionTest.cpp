@@ -1,5 +1,7 @@
 #include "SceneTestApp.h"
 
+#include "fixtures/TestSupport.h"
+
 #include "vexa/Auxiliary/String.h"
 
 #include <boost/make_shared.hpp>
@@ -313,6 +315,54 @@ TEST(SceneTransitions, FinalizeAllReachesEveryScene)
     app.Start({SCENE_ADV, SCENE_MENU});
     app.m_Manager.FinalizeAll();
     EXPECT_EQ(app.m_Log, (Log{"3:Finalize", "19:Finalize"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SceneTransitions, ADecisionChoosingNothingWarnsAndOpensTheFallback)
+{
+    const struct
+    {
+        int ended, fallback;
+    } cases[] = {{SCENE_ADV, SCENE_FIELDMAP}, {SCENE_BOMBER, SCENE_TITTLE}, {SCENE_FIELDMAP, SCENE_FIELDMAP}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ended);
+        vexatest::CapturedWarnings warnings;
+        TestApp app;
+        app.Start({c.ended});
+        app.m_Routine.chooses = false;
+        app.m_Routine.nextId = SCENE_CLIMBER; // must never be started
+        app.m_Routine.fallbackId = c.fallback;
+        app.Scene(0).m_Output = Out<CSceneADVOutput>();
+        app.Scene(0).m_IsFinished = true;
+        app.Frame();
+        EXPECT_EQ(app.m_Routine.decisions, 1);
+        EXPECT_EQ(app.m_Routine.fallbacks, 1);
+        if (c.fallback == c.ended)
+            EXPECT_EQ(app.StackIds(), (std::vector<int>{c.ended}));
+        else
+            EXPECT_EQ(app.StackIds(), (std::vector<int>{c.fallback, SCENE_FADEOUT}));
+        const auto lines = warnings.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("no next scene was chosen after scene " + std::to_string(c.ended)),
+                  std::string::npos)
+            << lines[0];
+    }
+}
+
+TEST(SceneTransitions, AChosenSceneTakesNoFallback)
+{
+    TestApp app;
+    app.Start({SCENE_ADV});
+    app.m_Routine.nextId = SCENE_FIELDSELECT;
+    app.Scene(0).m_IsFinished = true;
+    app.Frame();
+    EXPECT_EQ(app.m_Routine.fallbacks, 0);
+    EXPECT_EQ(app.StackIds(), (std::vector<int>{SCENE_FIELDSELECT, SCENE_FADEOUT}));
 }
 
 } // namespace

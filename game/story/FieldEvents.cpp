@@ -1,0 +1,94 @@
+// One frame of the field: the exit rule, the characters' moves, and the events that start a script when
+// the hero comes near a character or into a guard's sight.
+
+#include "game/field/map/FieldGeometry.h"
+#include "game/story/CGameRoutine.h"
+
+using namespace Vexa;
+
+namespace
+{
+bool Within(POINT2DI a, POINT2DI b, int distance)
+{
+    const long long dx = a.x - b.x;
+    const long long dy = a.y - b.y;
+    return dx * dx + dy * dy <= static_cast<long long>(distance) * distance;
+}
+} // namespace
+
+bool CGameRoutineImpl::InSight(const CHARAINFO& guard, POINT2DI hero)
+{
+    const POINT2DI g = guard.GetPoint();
+    const auto inside = [&hero](int x0, int x1, int y0, int y1)
+    { return hero.x >= x0 && hero.x < x1 && hero.y >= y0 && hero.y < y1; };
+    switch (guard.m_Direction)
+    {
+    case 0:
+        return inside(g.x - 400, g.x, g.y - 50, g.y + 50);
+    case 1:
+        return inside(g.x - 50, g.x + 50, g.y - 300, g.y);
+    case 2:
+        return inside(g.x, g.x + 400, g.y - 50, g.y + 50);
+    case 3:
+        return inside(g.x - 50, g.x + 50, g.y, g.y + 400);
+    default:
+        return false;
+    }
+}
+
+void CGameRoutineImpl::UpdateField()
+{
+    if (m_ExitsEnabled && m_HeroMoved && m_Hero.GetWalkMode() == CCharaHero::WALKMODE_IDLE &&
+        m_HitMap.GetHitMap().IsExit(Field::CellOf(m_Hero.m_Info.GetPoint())))
+    {
+        SetNextSceneFieldSelect();
+        return;
+    }
+    m_Hero.Update();
+    for (CCharaNpc& npc : m_NpcList)
+        npc.Update();
+
+    const POINT2DI hero = m_Hero.m_Info.GetPoint();
+    const auto near = [this, hero](int charaId, int distance)
+    {
+        const CHARAINFO* chara = charaId == 0 ? nullptr : FindChara(charaId);
+        return chara && Within(hero, chara->GetPoint(), distance);
+    };
+
+    static constexpr int VARIABLE_241_SCRIPTS[] = {404, 405, 423, 407, 408, 425};
+    const int v241 = m_StoryVariables[241];
+    if (v241 >= 1 && v241 <= 6 && near(5, 32))
+        SetNextSceneADV(VARIABLE_241_SCRIPTS[v241 - 1]);
+
+    if (m_StoryVariables[256] != 0)
+        for (const int guardId : {258, 259, 260, 261})
+        {
+            const CHARAINFO* guard = FindChara(guardId);
+            if (guard && (Within(hero, guard->GetPoint(), 32) || InSight(*guard, hero)))
+                SetNextSceneADV(428);
+        }
+
+    switch (m_StoryVariables[VAR_CLOCK])
+    {
+    case 1610:
+    {
+        const int script = m_MapIndex == 1 ? 1603 : m_MapIndex == 17 ? 1601 : m_MapIndex == 18 ? 1602 : -1;
+        for (int id = 208; id <= 214 && script >= 0; ++id)
+            if (near(id, 64))
+                SetNextSceneADV(script);
+        break;
+    }
+    case 640:
+        for (int id = 100; id <= 107; ++id)
+            if (near(id, 64))
+                SetNextSceneADV(615);
+        break;
+    case 930:
+        for (const int id : {130, 131, 132})
+            if (near(id, 64))
+                SetNextSceneADV(m_StoryVariables[261] == 1 ? 909 : 914);
+        break;
+    default:
+        break;
+    }
+}
