@@ -4,6 +4,7 @@
 // std::stable_sort of the same pointers.
 
 #include "bench/BenchReporter.h"
+#include "bench/DemoFiles.h"
 #include "fixtures/GraphicsFixtures.h"
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
@@ -63,14 +64,7 @@ struct Yard
 
     Yard()
     {
-        for (const content::GeneratedFile& f : content::FieldFiles(8))
-        {
-            std::string path = f.entry.path;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            const std::filesystem::path target = dir.Path() / std::filesystem::u8path(path);
-            std::filesystem::create_directories(target.parent_path());
-            vexatest::WriteFile(target, f.bytes);
-        }
+        benchsupport::WriteDemoFiles(dir.Path(), content::FieldFiles(8));
         storage.Initialize();
         stack.Attach(graphic);
         SeedRandom(1);

@@ -19,6 +19,7 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
 #include "bench/BenchReporter.h"
+#include "bench/DemoFiles.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,24 +35,12 @@ using namespace Vexa;
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
-template <typename T> void Wait(T& object)
-{
-    while (object.IsLoading())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 class Field
 {
 public:
     Field()
     {
-        for (const content::GeneratedFile& f : content::BattingBomberFiles())
-        {
-            std::string path = f.entry.path;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            std::filesystem::create_directories((dir / path).parent_path());
-            vexatest::WriteFile(dir / path, f.bytes);
-        }
+        benchsupport::WriteDemoFiles(dir.Path(), content::BattingBomberFiles());
         storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
         storage.RegisterFunction(STORAGEFUNCTION_LOADSSA, &LoadSSA);
         storage.Initialize();
@@ -64,13 +53,13 @@ public:
         batting.m_Pitcher.Load();
         batting.m_Batter.Load();
         batting.m_Ball.Load();
-        Wait(batting.m_Background);
-        Wait(batting.m_Sheet);
-        Wait(batting.m_Ball.m_Sheet);
-        Wait(batting.m_Pitcher.m_Sheet);
-        Wait(batting.m_Pitcher.m_Animation);
-        Wait(batting.m_Batter.m_Sheet);
-        Wait(batting.m_Batter.m_Animation);
+        benchsupport::WaitLoaded(batting.m_Background);
+        benchsupport::WaitLoaded(batting.m_Sheet);
+        benchsupport::WaitLoaded(batting.m_Ball.m_Sheet);
+        benchsupport::WaitLoaded(batting.m_Pitcher.m_Sheet);
+        benchsupport::WaitLoaded(batting.m_Pitcher.m_Animation);
+        benchsupport::WaitLoaded(batting.m_Batter.m_Sheet);
+        benchsupport::WaitLoaded(batting.m_Batter.m_Animation);
 
         CBomber& b = bomber.m_Bomber;
         bomber.m_Background.LoadFile(String::FromASCII("mini\\bomber\\bg.bmp"));
@@ -87,10 +76,10 @@ public:
         bomber.m_Soldiers.m_CrossWalk.LoadFile(String::FromASCII("mini\\bomber\\SoldierWalk02.ssa"));
         for (CTextureFile* t : {&bomber.m_Background, &bomber.m_Sheet1, &bomber.m_Sheet2, &b.m_Sheet,
                                 &b.m_BombList.m_Sheet, &bomber.m_Soldiers.m_Sheet})
-            Wait(*t);
+            benchsupport::WaitLoaded(*t);
         for (CSpriteSSA* s : {&b.m_Walk, &b.m_Dead, &b.m_BombList.m_ThrowBurst, &b.m_BombList.m_CarpetBurst,
                               &bomber.m_Soldiers.m_NormalWalk, &bomber.m_Soldiers.m_CrossWalk})
-            Wait(*s);
+            benchsupport::WaitLoaded(*s);
         stack.Execute();
     }
 

@@ -17,6 +17,7 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
 #include "bench/BenchReporter.h"
+#include "bench/DemoFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -33,27 +34,13 @@ using namespace Vexa;
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
-template <class T> void Wait(T& object)
-{
-    while (object.IsLoading())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 // The games' pictures and animations from the demo data set, loaded; the drawing stack.
 class Games
 {
 public:
     Games()
     {
-        for (const content::GeneratedFile& f : content::ShooterAndAiFiles())
-        {
-            if (f.entry.kind == content::Kind::Wave)
-                continue;
-            std::string path = f.entry.path;
-            std::replace(path.begin(), path.end(), '\\', '/');
-            std::filesystem::create_directories((dir / path).parent_path());
-            vexatest::WriteFile(dir / path, f.bytes);
-        }
+        benchsupport::WriteDemoFiles(dir.Path(), content::ShooterAndAiFiles(), false);
         storage.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
         storage.RegisterFunction(STORAGEFUNCTION_LOADSSA, &LoadSSA);
         storage.Initialize();
@@ -71,10 +58,10 @@ public:
         {
             s.m_Layers[i].LoadFile(
                 String::FromASCII((std::string("mini\\shooting\\") + layers[i] + ".png").c_str()));
-            Wait(s.m_Layers[i]);
+            benchsupport::WaitLoaded(s.m_Layers[i]);
         }
         s.m_Sheet.LoadFile(String::FromASCII("mini\\shooting\\Parts01.png"));
-        Wait(s.m_Sheet);
+        benchsupport::WaitLoaded(s.m_Sheet);
         CHitmanManager& h = s.m_Hitmen;
         h.m_Body[0].LoadFile(String::FromASCII("mini\\shooting\\Parts02.png"));
         h.m_Body[1].LoadFile(String::FromASCII("mini\\shooting\\Parts03.png"));
@@ -83,8 +70,8 @@ public:
         h.m_FireAnimation.LoadFile(String::FromASCII("mini\\shooting\\HitmanFire.ssa"));
         s.m_Bullets.m_EffectSheet.LoadFile(String::FromASCII("mini\\shooting\\Parts01.png"));
         s.m_Bullets.m_Spin.LoadFile(String::FromASCII("mini\\shooting\\BulletRotate.ssa"));
-        Wait(h);
-        Wait(s.m_Bullets);
+        benchsupport::WaitLoaded(h);
+        benchsupport::WaitLoaded(s.m_Bullets);
         s.m_Timer = CLinearCounter<int>{60, 0, 3600, 1800};
         s.m_Invincibility = 118; // the red veil too
         for (int p = 0; p < shooter::POSITIONS; ++p)
@@ -125,12 +112,12 @@ public:
         a.m_Hero.m_Dead.LoadFile(String::FromASCII("mini\\aiget\\HeroDead.ssa"));
         a.m_Ai.m_Sheet.LoadFile(String::FromASCII("mini\\aiget\\Parts1.png"));
         a.m_Ai.m_Walk.LoadFile(String::FromASCII("mini\\aiget\\AiWalk.ssa"));
-        Wait(a.m_Background);
-        Wait(a.m_Sheet);
-        Wait(a.m_Life.m_Sheet);
-        Wait(a.m_Hero);
-        Wait(a.m_Ai.m_Walk);
-        Wait(a.m_Ai.m_Sheet);
+        benchsupport::WaitLoaded(a.m_Background);
+        benchsupport::WaitLoaded(a.m_Sheet);
+        benchsupport::WaitLoaded(a.m_Life.m_Sheet);
+        benchsupport::WaitLoaded(a.m_Hero);
+        benchsupport::WaitLoaded(a.m_Ai.m_Walk);
+        benchsupport::WaitLoaded(a.m_Ai.m_Sheet);
         a.m_Ai.m_pBullets = &a.m_Bullets;
         a.m_Ai.m_pHero = &a.m_Hero;
         a.m_Life.m_Lives = 3;
@@ -142,7 +129,7 @@ public:
         a.m_Time.nowstep = 2500;
         ResetAi();
         for (const auto& bullet : a.m_Bullets)
-            Wait(dynamic_cast<CTamaNormal&>(*bullet).m_Sheet);
+            benchsupport::WaitLoaded(dynamic_cast<CTamaNormal&>(*bullet).m_Sheet);
     }
 
     // A spiral of 19 cannons' worth of single shots (kinds 0 to 3) around the heroine, about 150 bullets.
