@@ -30,7 +30,7 @@ enum class Op : std::uint8_t
     VarNe,      // a: variable, b: value
     Test,       // a: a TEST
     AtPlace,    // a: the place of the arrival
-             // Control: the run goes on at `next`.
+                // Control: the run goes on at `next`.
     Jump,
     // Effects.
     SetVar,         // a: variable (0 the clock), b: value
@@ -48,14 +48,14 @@ enum class Op : std::uint8_t
     SetFlag,        // a: 0 flag A, 1 flag B
     ClearField,     //
     AdvanceTo109,   //
-                  // Outcomes.
-    Script,      // a: script handed over
-    FieldMap,    // a: 1 exits on, 0 exits off
-    FieldSelect, //
-    Movie,       //
-    Minigame,    // a: scene id, b: play mode, c: lives (GetTheAI only)
-    Title,       //
-    Nothing,     // decides nothing: neither output is written
+                    // Outcomes.
+    Script,         // a: script handed over
+    FieldMap,       // a: 1 exits on, 0 exits off
+    FieldSelect,    //
+    Movie,          //
+    Minigame,       // a: scene id, b: play mode, c: lives (GetTheAI only)
+    Title,          //
+    Nothing,        // decides nothing: neither output is written
 };
 
 enum TEST : std::int16_t
