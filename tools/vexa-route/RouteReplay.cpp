@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <sstream>
 
 using namespace Vexa;
@@ -234,7 +235,7 @@ void CReplay::Expect(const std::vector<std::string>& w, const std::string& where
     }
     const std::string& what = w[1];
     std::vector<int> values;
-    for (std::size_t i = 2; i < w.size(); ++i)
+    for (std::size_t i = what == "flag" ? 3 : 2; i < w.size(); ++i)
     {
         int v = 0;
         if (w[i] != "*" && !ToInt(w[i], v))
@@ -267,7 +268,10 @@ void CReplay::Expect(const std::vector<std::string>& w, const std::string& where
             {
                 std::string got;
                 for (const std::string& f : m_NextFields)
-                    got += " " + f;
+                {
+                    got += ' ';
+                    got += f;
+                }
                 fail("next was" + got);
                 break;
             }
@@ -316,7 +320,10 @@ void CReplay::Expect(const std::vector<std::string>& w, const std::string& where
         {
             std::string got;
             for (const int a : actual)
-                got += " " + std::to_string(a);
+            {
+                got += ' ';
+                got += std::to_string(a);
+            }
             fail(what + " is" + got);
         }
     }
@@ -367,6 +374,8 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
                 }
                 auto adv = boost::make_shared<CSceneADVOutput>();
                 adv->m_ScriptNo = script;
+                if (stats.keys)
+                    stats.keys->push_back(script);
                 output = adv;
             }
             else if (running == SCENE_FIELDMAP)
@@ -396,6 +405,8 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
                                              .destination;
                 else
                     out->m_Destination = PLACES[pick(static_cast<int>(std::size(PLACES)))];
+                if (stats.keys)
+                    stats.keys->push_back(r.m_StoryVariables[0] * 100 + out->m_Destination);
                 output = out;
             }
             else if (IsMinigameScene(running))
@@ -411,7 +422,12 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
         try
         {
             ++stats.decisions;
-            if (!r.DecideNextScene(output, nextId, next))
+            const auto start = std::chrono::steady_clock::now();
+            const bool chosen = r.DecideNextScene(output, nextId, next);
+            stats.decisionNanoseconds +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                    .count();
+            if (!chosen)
             {
                 ++stats.nothing;
                 r.DecideFallbackScene(nextId, next);

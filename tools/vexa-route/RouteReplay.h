@@ -71,7 +71,11 @@ struct WALKSTATS
     std::int64_t decisions = 0;
     std::int64_t nothing = 0; // decisions that chose nothing (the fallback followed)
     std::int64_t titles = 0;
+    std::int64_t decisionNanoseconds = 0; // spent inside the decisions alone
     std::vector<std::string> faults;
+    // When set, the key of every table look-up: the script number that ended, or clock * 100 + place
+    // after the field select.
+    std::vector<int>* keys = nullptr;
 };
 
 // One walk from a new game: up to maxDecisions decisions or the title, with random script results and
