@@ -44,6 +44,12 @@ std::uint32_t Reference(int x, int y)
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// The picture a scene fade leaves: the reference's negative.
+std::uint32_t Negative(int x, int y)
+{
+    return Reference(x, y) ^ 0x00FFFFFFu;
+}
+
 std::uint32_t White(int, int)
 {
     return 0xFFFFFFFFu;
@@ -62,6 +68,7 @@ protected:
         m_Stack.Attach(m_Graphic);
         m_Graphic.RegistTexture(m_Picture.GetName(), vexatest::MemoryPicture(W, H, &Reference));
         m_Graphic.RegistTexture(m_Block.GetName(), vexatest::MemoryPicture(40, 40, &White));
+        m_Graphic.RegistTexture(m_Old.GetName(), vexatest::MemoryPicture(W, H, &Negative));
         m_Filter.SetScreenSize(W, H);
         AddLayer("bg", m_Picture, 100);
         m_Stack.Execute();
@@ -87,11 +94,27 @@ protected:
         m_List.Update();
         m_Graphic.ClearColor(COLOR_R8G8B8{0, 0, 0});
         m_Graphic.ClearZ(1.0f);
+        // A scene fade, as the engine draws it: the old layers into a picture of their own first, laid
+        // over the current layers at the fade's alpha.
+        if (m_FadeAlpha >= 0)
+        {
+            m_Graphic.SetRenderTargetTexture(m_FadeTexture);
+            m_Graphic.SetDepthStencil(m_FadeDepth);
+            m_Graphic.ClearColor(COLOR_R8G8B8{0, 0, 0});
+            m_Graphic.ClearZ(1.0f);
+            m_Graphic.SetCamera(m_Camera.GetCamera());
+            m_OldList.Draw(m_Graphic, 0);
+            m_Graphic.ResetRenderTarget();
+            m_Graphic.ResetDepthStencil();
+        }
         ILayerFilter* filter = m_Filter.GetFilter();
         if (filter)
             filter->BeginCapture(m_Graphic);
         m_Graphic.SetCamera(m_Camera.GetCamera());
         m_List.Draw(m_Graphic, 0);
+        if (m_FadeAlpha >= 0)
+            m_Graphic.DrawTexture(m_FadeTexture, POINT2DF{0, 0}, RECT2DI{0, 0, W, H}, POINT2DF{0, 0},
+                                  static_cast<std::uint8_t>(m_FadeAlpha));
         if (filter)
             filter->Apply(m_Graphic);
         m_Stack.Execute();
@@ -137,29 +160,42 @@ protected:
     CScriptLayerList m_List;
     CSceneCamera m_Camera;
     CScriptFilter m_Filter;
+    // Starts a scene fade from the negative picture at the alpha.
+    void BeginSceneFade(int alpha)
+    {
+        m_OldList.SetPriority(String::FromASCII("old"), 100);
+        auto layer = m_OldList.FindOrCreate(String::FromASCII("old"));
+        auto drawable = boost::make_shared<CTestDraw>(0, W, H);
+        drawable->texture = &m_Old;
+        drawable->record = false;
+        layer->SetDrawable(LAYERTYPE_BG, drawable);
+        m_FadeTexture.Create(SIZE2DI{W, H});
+        m_FadeDepth.Create(m_FadeTexture.GetTextureSize(), PIXELFORMAT_D16);
+        m_FadeAlpha = alpha;
+    }
+
     std::vector<std::uint32_t> m_Pixels;
     std::string m_FirstDifference;
+    vexatest::NamedTexture m_Old{"negative", W, H};
+    CScriptLayerList m_OldList;
+    CTextureRenderTarget m_FadeTexture;
+    CSurfaceRenderTarget m_FadeDepth;
+    int m_FadeAlpha = -1;
 };
 
-TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoFrameAfterFrame)
+struct PASSCASE
 {
-    const std::vector<std::uint32_t> plain = Unfiltered();
-    // Every pixel of the reference picture reaches the screen unchanged without a filter.
-    int wrong = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            wrong += At(x, y) != (Reference(x, y) & 0xFFFFFFu);
-    ASSERT_EQ(wrong, 0);
+    const char* name;
+    std::function<void(CScriptFilter&)> begin;
+    // The raster's long strip triangles interpolate texture coordinates a hair off the texel
+    // centres: a channel may be 1 off.
+    int tolerance = 0;
+};
 
-    struct CASE
-    {
-        const char* name;
-        std::function<void(CScriptFilter&)> begin;
-        // The raster's long strip triangles interpolate texture coordinates a hair off the texel
-        // centres: a channel may be 1 off.
-        int tolerance = 0;
-    };
-    const CASE cases[] = {
+// Filters in settings that must leave the picture as it is.
+const std::vector<PASSCASE>& PassThrough()
+{
+    static const std::vector<PASSCASE> cases = {
         {"blur type 0", [](CScriptFilter& f) { f.BeginBlur(); }},
         {"blur type 1 at scale 1",
          [](CScriptFilter& f)
@@ -197,7 +233,39 @@ TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoFrameAfte
              f.SetState({4, 255, 0});
          }},
     };
-    for (const CASE& c : cases)
+    return cases;
+}
+
+TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoUnderASceneFade)
+{
+    BeginSceneFade(100);
+    const std::vector<std::uint32_t> plain = Unfiltered();
+    // The fade's negative shows through the picture.
+    EXPECT_NE(At(10, 10), Reference(10, 10) & 0xFFFFFFu);
+    for (const PASSCASE& c : PassThrough())
+    {
+        SCOPED_TRACE(c.name);
+        c.begin(m_Filter);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            Frame();
+            ASSERT_EQ(Differences(plain, c.tolerance), 0) << "frame " << frame << ", " << m_FirstDifference;
+        }
+        m_Filter.End();
+    }
+}
+
+TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoFrameAfterFrame)
+{
+    const std::vector<std::uint32_t> plain = Unfiltered();
+    // Every pixel of the reference picture reaches the screen unchanged without a filter.
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            wrong += At(x, y) != (Reference(x, y) & 0xFFFFFFu);
+    ASSERT_EQ(wrong, 0);
+
+    for (const PASSCASE& c : PassThrough())
     {
         SCOPED_TRACE(c.name);
         c.begin(m_Filter);
@@ -297,56 +365,69 @@ TEST_F(LayerFilterPicturesTest, GlowIsNeverDarkerThanThePicture)
     }
 }
 
-TEST_F(LayerFilterPicturesTest, MosaicBlocksOfEightAreUniform)
+TEST_F(LayerFilterPicturesTest, MosaicBlocksOfEightAreUniformAlsoUnderASceneFade)
 {
     m_Filter.BeginMosaic();
     m_Filter.SetState({0, 8, 0});
-    Frame();
-    int mixed = 0;
-    for (int by = 0; by < H / 8; ++by)
-        for (int bx = 0; bx < W / 8; ++bx)
-        {
-            const std::uint32_t first = At(bx * 8, by * 8);
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    mixed += At(bx * 8 + x, by * 8 + y) != first;
-            // The block shows the colour of its own part of the picture.
-            const std::uint32_t centre = Reference(bx * 8 + 4, by * 8 + 4);
-            if ((centre & 0xFFFFFF) != 0xFFFFFF && (bx * 8 + 4) % 16 != 5)
+    for (const bool fade : {false, true})
+    {
+        SCOPED_TRACE(fade);
+        if (fade)
+            BeginSceneFade(100);
+        Frame();
+        int mixed = 0;
+        for (int by = 0; by < H / 8; ++by)
+            for (int bx = 0; bx < W / 8; ++bx)
             {
-                EXPECT_NEAR(Channel(first, 16), Channel(centre, 16), 40) << bx << " " << by;
+                const std::uint32_t first = At(bx * 8, by * 8);
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        mixed += At(bx * 8 + x, by * 8 + y) != first;
+                // The block shows the colour of its own part of the picture.
+                const std::uint32_t centre = Reference(bx * 8 + 4, by * 8 + 4);
+                if (!fade && (centre & 0xFFFFFF) != 0xFFFFFF && (bx * 8 + 4) % 16 != 5)
+                {
+                    EXPECT_NEAR(Channel(first, 16), Channel(centre, 16), 40) << bx << " " << by;
+                }
             }
-        }
-    EXPECT_EQ(mixed, 0);
+        EXPECT_EQ(mixed, 0);
+    }
 }
 
-TEST_F(LayerFilterPicturesTest, TVNoiseShiftsEveryRowWithMirroredGaps)
+TEST_F(LayerFilterPicturesTest, TVNoiseShiftsEveryRowWithMirroredGapsAlsoUnderASceneFade)
 {
-    const std::vector<std::uint32_t> plain = Unfiltered();
-    m_Filter.BeginTVNoise();
-    m_Filter.SetState({0, 4, 0});
-    SeedRandom(1);
-    std::vector<int> shifts(H);
-    for (int& s : shifts)
-        s = GetRandomRange(4, -4);
-    SeedRandom(1);
-    Frame();
-    int wrong = 0;
-    for (int y = 0; y < H; ++y)
+    for (const bool fade : {false, true})
     {
-        const int s = shifts[static_cast<std::size_t>(y)];
-        ASSERT_TRUE(s >= -4 && s <= 3);
-        for (int x = 0; x < W; ++x)
+        SCOPED_TRACE(fade);
+        if (fade)
+            BeginSceneFade(100);
+        m_Filter.End();
+        const std::vector<std::uint32_t> plain = Unfiltered();
+        m_Filter.BeginTVNoise();
+        m_Filter.SetState({0, 4, 0});
+        SeedRandom(1);
+        std::vector<int> shifts(H);
+        for (int& s : shifts)
+            s = GetRandomRange(4, -4);
+        SeedRandom(1);
+        Frame();
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
         {
-            int source = x - s;
-            if (source < 0)
-                source = -1 - source; // the left gap: the row's first texels mirrored
-            else if (source >= W)
-                source = 2 * W - 1 - source; // the right gap: its last texels mirrored
-            wrong += At(x, y) != plain[static_cast<std::size_t>(y) * W + source];
+            const int s = shifts[static_cast<std::size_t>(y)];
+            ASSERT_TRUE(s >= -4 && s <= 3);
+            for (int x = 0; x < W; ++x)
+            {
+                int source = x - s;
+                if (source < 0)
+                    source = -1 - source; // the left gap: the row's first texels mirrored
+                else if (source >= W)
+                    source = 2 * W - 1 - source; // the right gap: its last texels mirrored
+                wrong += At(x, y) != plain[static_cast<std::size_t>(y) * W + source];
+            }
         }
+        EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(LayerFilterPicturesTest, WaveRingsAfterAnImpulse)
