@@ -76,13 +76,7 @@ protected:
 
     boost::shared_ptr<CScriptLayer> AddLayer(const char* name, vexatest::NamedTexture& texture, int priority)
     {
-        m_List.SetPriority(String::FromASCII(name), priority);
-        auto layer = m_List.FindOrCreate(String::FromASCII(name));
-        auto drawable = boost::make_shared<CTestDraw>(0, texture.size.w, texture.size.h);
-        drawable->texture = &texture;
-        drawable->record = false;
-        layer->SetDrawable(LAYERTYPE_BG, drawable);
-        return layer;
+        return layertest::AddPictureLayer(m_List, name, texture, priority);
     }
 
     // One engine frame: the filter's step, then the screen cleared, the capture, the layers and the
@@ -163,12 +157,7 @@ protected:
     // Starts a scene fade from the negative picture at the alpha.
     void BeginSceneFade(int alpha)
     {
-        m_OldList.SetPriority(String::FromASCII("old"), 100);
-        auto layer = m_OldList.FindOrCreate(String::FromASCII("old"));
-        auto drawable = boost::make_shared<CTestDraw>(0, W, H);
-        drawable->texture = &m_Old;
-        drawable->record = false;
-        layer->SetDrawable(LAYERTYPE_BG, drawable);
+        layertest::AddPictureLayer(m_OldList, "old", m_Old, 100);
         m_FadeTexture.Create(SIZE2DI{W, H});
         m_FadeDepth.Create(m_FadeTexture.GetTextureSize(), PIXELFORMAT_D16);
         m_FadeAlpha = alpha;
@@ -236,45 +225,37 @@ const std::vector<PASSCASE>& PassThrough()
     return cases;
 }
 
-TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoUnderASceneFade)
+TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoFrameAfterFrameAlsoUnderASceneFade)
 {
-    BeginSceneFade(100);
-    const std::vector<std::uint32_t> plain = Unfiltered();
-    // The fade's negative shows through the picture.
-    EXPECT_NE(At(10, 10), Reference(10, 10) & 0xFFFFFFu);
-    for (const PASSCASE& c : PassThrough())
+    for (const bool fade : {false, true})
     {
-        SCOPED_TRACE(c.name);
-        c.begin(m_Filter);
-        for (int frame = 0; frame < 3; ++frame)
-        {
-            Frame();
-            ASSERT_EQ(Differences(plain, c.tolerance), 0) << "frame " << frame << ", " << m_FirstDifference;
-        }
-        m_Filter.End();
-    }
-}
+        SCOPED_TRACE(fade);
+        if (fade)
+            BeginSceneFade(100);
+        const std::vector<std::uint32_t> plain = Unfiltered();
+        // Without a fade every pixel of the reference picture reaches the screen unchanged; the fade's
+        // negative shows through it.
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                wrong += At(x, y) != (Reference(x, y) & 0xFFFFFFu);
+        if (fade)
+            EXPECT_GT(wrong, 400000);
+        else
+            ASSERT_EQ(wrong, 0);
 
-TEST_F(LayerFilterPicturesTest, FiltersThatMustLeaveThePictureAloneDoSoFrameAfterFrame)
-{
-    const std::vector<std::uint32_t> plain = Unfiltered();
-    // Every pixel of the reference picture reaches the screen unchanged without a filter.
-    int wrong = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            wrong += At(x, y) != (Reference(x, y) & 0xFFFFFFu);
-    ASSERT_EQ(wrong, 0);
-
-    for (const PASSCASE& c : PassThrough())
-    {
-        SCOPED_TRACE(c.name);
-        c.begin(m_Filter);
-        for (int frame = 0; frame < 8; ++frame)
+        for (const PASSCASE& c : PassThrough())
         {
-            Frame();
-            ASSERT_EQ(Differences(plain, c.tolerance), 0) << "frame " << frame << ", " << m_FirstDifference;
+            SCOPED_TRACE(c.name);
+            c.begin(m_Filter);
+            for (int frame = 0; frame < (fade ? 3 : 8); ++frame)
+            {
+                Frame();
+                ASSERT_EQ(Differences(plain, c.tolerance), 0)
+                    << "frame " << frame << ", " << m_FirstDifference;
+            }
+            m_Filter.End();
         }
-        m_Filter.End();
     }
 }
 
@@ -450,4 +431,65 @@ TEST_F(LayerFilterPicturesTest, WaveRingsAfterAnImpulse)
     vexatest::ExpectFrame(Image(), 0xcb807bf3d1006599, "filter_wave_frame60");
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(LayerFilterPicturesTest, VisibleFiltersTakeTheSceneFadeWithTheLayers)
+{
+    BeginSceneFade(100);
+    const std::vector<std::uint32_t> faded = Unfiltered();
+    struct CASE
+    {
+        const char* name;
+        const char* id;
+        std::function<void(CScriptFilter&)> begin;
+        std::uint64_t hash;
+    };
+    const CASE cases[] = {
+        {"fish-eye 100", "fisheye100",
+         [](CScriptFilter& f)
+         {
+             f.BeginFishEye();
+             f.SetState({0, 100, 0});
+         },
+         0x1017dc330abec396},
+        {"glow 24", "glow24", [](CScriptFilter& f) { f.BeginGlow(); }, 0xbc214d01b5427375},
+        {"raster 30 degrees, height 20", "raster30",
+         [](CScriptFilter& f)
+         {
+             f.BeginLaster(30 * 0.01745329238474369f);
+             f.SetState({0, 200});
+             f.SetState({1, 20000});
+         },
+         0x18efafc5ba92dd56},
+        {"wave after an impulse", "wave",
+         [](CScriptFilter& f)
+         {
+             f.BeginWave();
+             f.SetState({4, 255, 0});
+             f.SetState({0, 400, 300, 5000});
+         },
+         0x86642060bc093ccd},
+        {"blur type 2", "blur2",
+         [](CScriptFilter& f)
+         {
+             f.BeginBlur();
+             f.SetState({1, 2, 1020, 1020});
+         },
+         0xaddff85e05adc735},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SeedRandom(1);
+        c.begin(m_Filter);
+        for (int frame = 0; frame < 10; ++frame)
+            Frame();
+        // The fade's picture goes through the filter with the layers.
+        EXPECT_GT(Differences(faded), 200);
+        vexatest::ExpectFrame(Image(), c.hash, std::string("filter_under_fade_") + c.id);
+        m_Filter.End();
+    }
+}
 } // namespace
