@@ -3,9 +3,11 @@
 // TV noise's rows and the wave's simulation.
 
 #include "fixtures/GraphicsFixtures.h"
+#include "game/adv/layer/CSceneCamera.h"
 #include "game/adv/layer/LayerFilters.h"
 #include "vexa/Auxiliary/Random.h"
 #include "vexa/Graphic/CGraphic.h"
+#include "vexa/Graphic/MatrixMath.h"
 #include "vexa/Graphic/RenderMessage.h"
 
 #include <cmath>
@@ -302,6 +304,40 @@ TEST_F(LayerFilterGeometryTest, FishEyeMeshBendsByItsDepth)
     for (const auto& message : m_Stack.frame.messages)
         strips += message->type == RenderMessage::MESSAGETYPE_DRAWINDEXEDPRIMITIVEUP;
     EXPECT_EQ(strips, 30);
+}
+
+TEST_F(LayerFilterGeometryTest, FishEyeAndWaveMeshesGoThroughTheSceneCamera)
+{
+    // The camera scrolled and turned: the meshes' matrix is their translation times its view-projection.
+    CSceneCamera camera;
+    camera.Initialize(800, 600);
+    camera.ScrollTo(500, 200, 100, 0);
+    m_Graphic.SetCamera(camera.GetCamera());
+    const MATRIX4DF vp = m_Graphic.GetViewProjection();
+    CLayerFilterFishEye fish;
+    fish.Setup(800, 600);
+    CLayerFilterWave wave;
+    wave.Setup(800, 600);
+    fish.Apply(m_Graphic);
+    wave.Apply(m_Graphic);
+    const struct
+    {
+        const CVertexShader& shader;
+        MATRIX4DF expected;
+    } cases[] = {
+        {fish.m_VertexShader, TransposeMatrix(MultiplyMatrix(MakeTranslateMatrix(-0.5f, 600.5f, 0), vp))},
+        {wave.m_VertexShader, TransposeMatrix(MultiplyMatrix(MakeTranslateMatrix(0, 600, 0), vp))}};
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(c.shader.GetConstants().size(), 4u);
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(c.shader.GetConstants().at(r)[static_cast<std::size_t>(k)], c.expected.m[r][k])
+                    << r << k;
+    }
+    // At rest the camera maps one unit at depth 0 to one pixel: not the identity, so the matrix differs
+    // from the bare translation as soon as a camera is set.
+    EXPECT_NE(vp.m[0][0], 1.0f);
 }
 
 TEST_F(LayerFilterGeometryTest, GlowAndMosaicMeasuresInTheirRecordedDraws)

@@ -493,3 +493,27 @@ TEST_F(LayerFilterPicturesTest, VisibleFiltersTakeTheSceneFadeWithTheLayers)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(LayerFilterPicturesTest, BlurFeedbackOfAStillPictureNeverDriftsOver600Frames)
+{
+    // Each frame feeds the one before back in: any rounding that does not give back equal values
+    // would creep in frame by frame.
+    const std::vector<std::uint32_t> plain = Unfiltered();
+    const std::vector<std::vector<int>> states[] = {
+        {}, {{1, 1, 1000, 1000, 100, 50}}, {{1, 2, 1500, 1500}, {2, 0}}};
+    for (const auto& rows : states)
+    {
+        SCOPED_TRACE(rows.empty() ? 0 : rows[0][1]);
+        m_Filter.BeginBlur();
+        for (const auto& row : rows)
+            m_Filter.SetState(row);
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            Frame();
+            ASSERT_EQ(Differences(plain), 0) << "frame " << frame << ", " << m_FirstDifference;
+        }
+    }
+}
+} // namespace
