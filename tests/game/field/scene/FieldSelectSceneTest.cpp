@@ -3,6 +3,8 @@
 
 #include "FieldSceneApp.h"
 
+#include "vexa/Graphic/RenderMessage.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -318,4 +320,104 @@ TEST(FieldSelectResume, ShortBytesRebuildTheInputFromTheGame)
     }
 }
 
+} // namespace
+
+namespace
+{
+// What a thumbnail's making posts: the surfaces it registers, the clear colours and depth, the draws
+// made into it and whether drawing went back to the screen last.
+struct THUMBNAILPOSTS
+{
+    std::vector<std::pair<Vexa::SIZE2DI, Vexa::PIXELFORMAT>> surfaces;
+    std::vector<Vexa::COLOR_R8G8B8> clears;
+    std::vector<float> depths;
+    int draws = 0;
+    bool resetLast = false;
+};
+
+THUMBNAILPOSTS Posts(const Vexa::RENDERFRAME& frame)
+{
+    using namespace Vexa::RenderMessage;
+    THUMBNAILPOSTS p;
+    for (const auto& m : frame.messages)
+    {
+        // Only a reset after every clear and draw counts.
+        if (m->type == MESSAGETYPE_CLEARCOLOR || m->type == MESSAGETYPE_CLEARZ ||
+            m->type == MESSAGETYPE_DRAWPRIMITIVEUP || m->type == MESSAGETYPE_SETRENDERTARGET)
+            p.resetLast = false;
+        switch (m->type)
+        {
+        case MESSAGETYPE_REGISTSURFACE:
+        {
+            const auto& r = static_cast<const RegistSurface&>(*m);
+            p.surfaces.push_back({r.size, r.format});
+            break;
+        }
+        case MESSAGETYPE_CLEARCOLOR:
+            p.clears.push_back(static_cast<const ClearColor&>(*m).color);
+            break;
+        case MESSAGETYPE_CLEARZ:
+            p.depths.push_back(static_cast<const ClearZ&>(*m).depth);
+            break;
+        case MESSAGETYPE_DRAWPRIMITIVEUP:
+            ++p.draws;
+            break;
+        case MESSAGETYPE_RESETRENDERTARGET:
+            p.resetLast = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return p;
+}
+
+void ExpectThumbnailGround(const THUMBNAILPOSTS& p)
+{
+    ASSERT_EQ(p.surfaces.size(), 2u);
+    EXPECT_EQ(p.surfaces[0].first.w, 800);
+    EXPECT_EQ(p.surfaces[0].first.h, 600);
+    EXPECT_EQ(p.surfaces[0].second, Vexa::PIXELFORMAT_R8G8B8);
+    EXPECT_EQ(p.surfaces[1].first.w, 800);
+    EXPECT_EQ(p.surfaces[1].first.h, 600);
+    EXPECT_EQ(p.surfaces[1].second, Vexa::PIXELFORMAT_D16);
+    ASSERT_EQ(p.clears.size(), 1u);
+    EXPECT_EQ(p.clears[0].r, 0);
+    EXPECT_EQ(p.clears[0].g, 0);
+    EXPECT_EQ(p.clears[0].b, 128);
+    ASSERT_EQ(p.depths.size(), 1u);
+    EXPECT_EQ(p.depths[0], 1.0f);
+}
+
+TEST(FieldThumbnails, DarkBlue800x600WithTheFieldOrTheWholeScreenDrawnIn)
+{
+    FieldSceneApp app;
+    app.NewStory(1);
+    app.OpenFieldMap(1);
+    app.m_Bench.Clear();
+    ASSERT_TRUE(app.FieldMap().CreateThumbnail());
+    THUMBNAILPOSTS map = Posts(app.m_Bench.frame);
+    ExpectThumbnailGround(map);
+    EXPECT_GT(map.draws, 0);
+    EXPECT_TRUE(map.resetLast);
+    // Before it is ready the field map's thumbnail is the blue ground alone.
+    auto loading = boost::make_shared<CSceneFieldMap>();
+    loading->m_pApp = &app;
+    auto input = boost::make_shared<CSceneFieldMapInput>();
+    input->m_MapIndex = 1;
+    loading->Initialize(input);
+    app.m_Bench.Clear();
+    ASSERT_TRUE(loading->CreateThumbnail());
+    map = Posts(app.m_Bench.frame);
+    ExpectThumbnailGround(map);
+    EXPECT_EQ(map.draws, 0);
+
+    app.OpenFieldSelect(InputWith({4}));
+    app.m_Bench.Clear();
+    ASSERT_TRUE(app.FieldSelect().CreateThumbnail());
+    const THUMBNAILPOSTS select = Posts(app.m_Bench.frame);
+    ExpectThumbnailGround(select);
+    EXPECT_GT(select.draws, 0);
+    EXPECT_TRUE(select.resetLast);
+}
 } // namespace
