@@ -82,6 +82,13 @@ public:
             m_Stack.Execute();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        // The first frames register the textures on the device: not timed.
+        for (int f = 0; f < 60; ++f)
+        {
+            scene.Update();
+            scene.Draw(m_Graphic);
+            m_Stack.Execute();
+        }
         std::vector<double> ms;
         for (int f = 0; f < FRAMES; ++f)
         {
