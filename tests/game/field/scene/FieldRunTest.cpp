@@ -3,7 +3,9 @@
 
 #include "game/app/GameRun.h"
 
+#include "game/app/save/SaveIndex.h"
 #include "support/GoldenFrame.h"
+#include "vexa/Auxiliary/Literal.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,59 @@ TEST(FieldRun, TheFieldSelectOfClock9999PopsInItsButtonsAndAClickChoosesThePlace
     EXPECT_EQ(ReadLog(log), "152 9 1 -> 8 1 52 1\n");
     vexatest::ExpectFrame(run.CaptureOf(100), 0xc2b6f417700f60fb, "fieldselect_popping");
     vexatest::ExpectFrame(run.CaptureOf(140), 0x7f9e4fafeea68093, "fieldselect_focus");
+}
+
+// A quick save made on the field map of map 1 by run one, loaded into a run started on the night yard
+// with its resume file as given, then quick-saved again: the resume bytes of the rebuilt scene.
+std::string ReloadedResume(const std::string& game, const std::string& resume, GameRun& again)
+{
+    again.WriteSettings(false);
+    WriteFile(again.m_Save / "resume999.dat", resume);
+    WriteFile(again.m_Save / "game999.dat", game);
+    SaveIndexMap one;
+    one[999] = SAVEDATAINDEX();
+    WriteSaveIndexTo(one, Vexa::Mstr((again.m_Save / "comm.dat").string()));
+    FieldStart night(31, 0);
+    EXPECT_EQ(
+        again.Run(320, {}, "150 keydown F6\n151 keyup F6\n300 keydown F5\n301 keyup F5\n", SCENE_FIELDMAP),
+        0);
+    return ReadFile(again.m_Save / "resume999.dat");
+}
+
+TEST(FieldRun, AFieldMapSaveLoadsBackAsTheSamePlaceMusicAndExitsAndBadResumeBytesRebuildFromTheGame)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    {
+        FieldStart start(1, 0);
+        ASSERT_EQ(run.Run(MAP_READY + 60, {}, "110 keydown F5\n111 keyup F5\n", SCENE_FIELDMAP), 0);
+    }
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    const std::string resume = ReadFile(run.m_Save / "resume999.dat");
+    ASSERT_EQ(IntAt(game, 0), SCENE_FIELDMAP);
+    ASSERT_EQ(resume.size(), 12u);
+    EXPECT_EQ(IntAt(resume, 0), 1);
+    EXPECT_EQ(resume[8], 1);
+    EXPECT_EQ(resume.substr(9), std::string(3, '\0'));
+
+    GameRun again{fs::path(VEXA_CONTENT_GAME_DIR)};
+    EXPECT_EQ(ReloadedResume(game, resume, again), resume);
+    // An empty and a short resume file: the place, its music and the exits from the game state, with a
+    // warning line each.
+    for (const std::string& bad : {std::string(), resume.substr(0, 5)})
+    {
+        SCOPED_TRACE(bad.size());
+        GameRun damaged{fs::path(VEXA_CONTENT_GAME_DIR)};
+        const std::string rebuilt = ReloadedResume(game, bad, damaged);
+        ASSERT_EQ(rebuilt.size(), 12u);
+        EXPECT_EQ(IntAt(rebuilt, 0), 1);
+        EXPECT_EQ(IntAt(rebuilt, 4), IntAt(resume, 4)); // the first run's track was the map's own
+        EXPECT_EQ(rebuilt[8], 1);
+        bool warned = false;
+        for (const std::string& line : damaged.m_Warnings.Lines())
+            warned = warned || line.find("CSceneFieldMap") != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
 }
 
 } // namespace
