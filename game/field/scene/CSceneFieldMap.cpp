@@ -6,7 +6,7 @@
 #include "game/app/scene/LoadPoll.h"
 #include "game/field/location/CFieldMapBase.h"
 #include "game/field/location/CreateFieldMap.h"
-#include "game/field/scene/FieldThumbnail.h"
+#include "game/field/scene/FieldSceneParts.h"
 #include "game/story/CGameRoutine.h"
 #include "game/story/records/CSceneFieldMapInput.h"
 
@@ -18,7 +18,6 @@
 #include "vexa/Graphic/CMouseCursor.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
-#include "vexa/Sound/CBGMPlayer.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
@@ -35,20 +34,6 @@ constexpr int SCREEN_W = 800, SCREEN_H = 600;
 constexpr RECT2DI COUNTDOWN_HEADER{208, 0, 160, 48};
 constexpr RECT2DI COUNTDOWN_ICON{0, 80, 48, 48};
 
-// Marks a track as heard in the settings record, then loads and plays it looping; nothing for -1 or when
-// it is already the track that plays.
-void PlayFieldMusic(IGameApp& app, int track)
-{
-    CBGMPlayer& music = app.GetBGMPlayer();
-    if (track < 0 || (music.IsPlaying() && music.GetCurrentTrack() == track))
-        return;
-    CSystemData& settings = app.GetSystemData();
-    const std::size_t byte = static_cast<std::size_t>(track / 8);
-    if (byte < sizeof(settings.m_Record.bgmHeard))
-        settings.m_Record.bgmHeard[byte] |= static_cast<std::uint8_t>(1u << (track % 8));
-    music.Load(track);
-    music.Play(-1, true);
-}
 } // namespace
 
 const char* const CSceneFieldMapImpl::SOUND_FILES[SOUND_COUNT] = {
@@ -206,14 +191,7 @@ void CSceneFieldMapImpl::BuildField(int mapIndex, int bgmNo)
 
     std::vector<CHARAINFO*> list;
     routine.GetCharaList(list);
-    m_Charas.assign(list.size(), CharaObject());
-    m_pHero = nullptr;
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        m_Charas[i].Setup(list[i], false);
-        if (list[i]->m_CharaId == 0 && m_pHero == nullptr)
-            m_pHero = &m_Charas[i];
-    }
+    BindCharacters(list);
 
     m_GUI.DeleteParts(m_PaceButton);
     m_GUI.Initialize(&m_pApp->GetMouse(), &m_pApp->GetKeybord(), nullptr);
@@ -231,7 +209,7 @@ void CSceneFieldMapImpl::BuildField(int mapIndex, int bgmNo)
     m_OverButton = 0;
     m_FootstepCountdown = 0;
 
-    PlayFieldMusic(*m_pApp, bgmNo);
+    PlayFieldTrack(*m_pApp, bgmNo);
     SetHeroPace();
     if (m_pHero != nullptr)
     {
@@ -271,8 +249,12 @@ void CSceneFieldMapImpl::Resume()
         same = m_Charas[i].m_pChara == list[i];
     if (same)
         return;
-    if (m_pHovered != nullptr)
-        m_pHovered = nullptr;
+    BindCharacters(list);
+}
+
+void CSceneFieldMapImpl::BindCharacters(const std::vector<CHARAINFO*>& list)
+{
+    m_pHovered = nullptr;
     m_Charas.assign(list.size(), CharaObject());
     m_pHero = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i)

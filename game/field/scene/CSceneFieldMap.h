@@ -5,9 +5,9 @@
 // switches the walking pace with the button at the bottom right. Each frame runs the game routine's
 // field step; as soon as it stores a pending next scene the scene ends.
 
-#include "game/app/scene/CScenePimpl.h"
 #include "game/field/object/CharaObject.h"
 #include "game/field/object/FieldDepthOrder.h"
+#include "game/field/scene/FieldSceneParts.h"
 
 #include "vexa/Auxiliary/CLinearCounter.h"
 #include "vexa/Auxiliary/Geometry.h"
@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+struct CHARAINFO;
 class CFieldMapBase;
 class CGameRoutineImpl;
 class CSceneFieldMap;
@@ -139,24 +140,14 @@ private:
     void UpdateMouse(Vexa::POINT2DI mouse);
     void UpdateArrowKeys();
     void SetHeroPace();
+    // One character object for each character, the hero's remembered.
+    void BindCharacters(const std::vector<CHARAINFO*>& list);
     void SetCursor(int animation);
     void DrawCountdown(Vexa::CGraphic& graphic);
 
     CFieldDepthOrder m_Order;
 };
 
-class CSceneFieldMap : public CScenePimpl<CSceneFieldMapImpl>
+class CSceneFieldMap : public CFieldScenePimpl<CSceneFieldMapImpl>
 {
-public:
-    void LoadState(const std::vector<unsigned char>& bytes) override
-    {
-        Bind();
-        m_pImpl->LoadState(bytes);
-    }
-    void SaveState(std::vector<unsigned char>& bytes) override { m_pImpl->SaveState(bytes); }
-    boost::shared_ptr<Vexa::CSurfaceRenderTarget> CreateThumbnail() override
-    {
-        return m_pImpl->CreateThumbnail();
-    }
-    Vexa::mstring GetCaption() override { return m_pImpl->GetCaption(); }
 };

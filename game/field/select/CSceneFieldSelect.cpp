@@ -5,7 +5,6 @@
 #include "game/app/scene/IGameApp.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/field/object/CharaObject.h"
-#include "game/field/scene/FieldThumbnail.h"
 #include "game/story/CGameRoutine.h"
 
 #include "vexa/Auxiliary/CException.h"
@@ -335,17 +334,7 @@ void CSceneFieldSelectImpl::Initialize(const boost::shared_ptr<ISceneInput>& inp
         m_CharaTextures[j].LoadFile(CharaObject::GetCharaPictureName(id));
     }
 
-    CBGMPlayer& music = m_pApp->GetBGMPlayer();
-    const int track = record->m_BGMNo;
-    if (track >= 0 && (!music.IsPlaying() || music.GetCurrentTrack() != track))
-    {
-        CSystemData& settings = m_pApp->GetSystemData();
-        const std::size_t byte = static_cast<std::size_t>(track / 8);
-        if (byte < sizeof(settings.m_Record.bgmHeard))
-            settings.m_Record.bgmHeard[byte] |= static_cast<std::uint8_t>(1u << (track % 8));
-        music.Load(track);
-        music.Play(-1, true);
-    }
+    PlayFieldTrack(*m_pApp, record->m_BGMNo);
 
     m_Frame = 0;
     m_Zoom = CLinearCounter<float>{1.1f, 1.0f, 20, 0};

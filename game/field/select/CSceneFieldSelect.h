@@ -4,7 +4,7 @@
 // and clicks from the first frame), the hero and his party in a row at the bottom right and, while the
 // field countdown runs, a row of countdown marks. A click ends the scene with the chosen map index.
 
-#include "game/app/scene/CScenePimpl.h"
+#include "game/field/scene/FieldSceneParts.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 
 #include "vexa/Auxiliary/CLinearCounter.h"
@@ -128,18 +128,6 @@ private:
     void ClearButtons();
 };
 
-class CSceneFieldSelect : public CScenePimpl<CSceneFieldSelectImpl>
+class CSceneFieldSelect : public CFieldScenePimpl<CSceneFieldSelectImpl>
 {
-public:
-    void LoadState(const std::vector<unsigned char>& bytes) override
-    {
-        Bind();
-        m_pImpl->LoadState(bytes);
-    }
-    void SaveState(std::vector<unsigned char>& bytes) override { m_pImpl->SaveState(bytes); }
-    boost::shared_ptr<Vexa::CSurfaceRenderTarget> CreateThumbnail() override
-    {
-        return m_pImpl->CreateThumbnail();
-    }
-    Vexa::mstring GetCaption() override { return CSceneFieldSelectImpl::GetCaption(); }
 };

@@ -1,6 +1,10 @@
-#include "game/field/scene/FieldThumbnail.h"
+#include "game/field/scene/FieldSceneParts.h"
+
+#include "game/app/save/CSystemData.h"
+#include "game/app/scene/IGameApp.h"
 
 #include "vexa/Graphic/CSurfaceRenderTarget.h"
+#include "vexa/Sound/CBGMPlayer.h"
 
 #include <boost/make_shared.hpp>
 
@@ -22,4 +26,17 @@ boost::shared_ptr<CSurfaceRenderTarget> DrawFieldThumbnail(CGraphic& graphic,
     graphic.ResetRenderTarget();
     graphic.ResetDepthStencil();
     return surface;
+}
+
+void PlayFieldTrack(IGameApp& app, int track)
+{
+    CBGMPlayer& music = app.GetBGMPlayer();
+    if (track < 0 || (music.IsPlaying() && music.GetCurrentTrack() == track))
+        return;
+    CSystemData& settings = app.GetSystemData();
+    const std::size_t byte = static_cast<std::size_t>(track / 8);
+    if (byte < sizeof(settings.m_Record.bgmHeard))
+        settings.m_Record.bgmHeard[byte] |= static_cast<std::uint8_t>(1u << (track % 8));
+    music.Load(track);
+    music.Play(-1, true);
 }
