@@ -31,8 +31,6 @@ const char SOURCE[] = ".\\field\\scene\\CSceneFieldMap";
 
 constexpr unsigned char VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
 constexpr int SCREEN_W = 800, SCREEN_H = 600;
-constexpr RECT2DI COUNTDOWN_HEADER{208, 0, 160, 48};
-constexpr RECT2DI COUNTDOWN_ICON{0, 80, 48, 48};
 
 } // namespace
 
@@ -499,16 +497,10 @@ void CSceneFieldMapImpl::DrawField(CGraphic& graphic)
 
 void CSceneFieldMapImpl::DrawCountdown(CGraphic& graphic)
 {
-    const int n = Routine().m_StoryVariables[CGameRoutineImpl::VAR_FIELD_COUNTDOWN];
-    if (n <= 0)
-        return;
-    const float h = static_cast<float>(m_HudOffset.GetValue());
-    graphic.DrawTexture(m_Parts, POINT2DF{635, h + 10}, COUNTDOWN_HEADER, POINT2DF{0, 0}, 255);
-    // A script may set the countdown to any number: only the icons that fit are drawn.
-    const int icons = n < MAX_COUNTDOWN_ICONS ? n : MAX_COUNTDOWN_ICONS;
-    for (int i = 0; i < icons; ++i)
-        graphic.DrawTexture(m_Parts, POINT2DF{static_cast<float>(775 - 40 * i), h + 70}, COUNTDOWN_ICON,
-                            POINT2DF{24, 24}, 255);
+    static const COUNTDOWNROW ROW{{208, 0, 160, 48},  {635, 10}, {0, 80, 48, 48}, {24, 24}, 775, 40, 70,
+                                  MAX_COUNTDOWN_ICONS};
+    DrawCountdownRow(graphic, m_Parts, Routine().m_StoryVariables[CGameRoutineImpl::VAR_FIELD_COUNTDOWN],
+                     m_HudOffset.GetValue(), ROW);
 }
 
 boost::shared_ptr<CSurfaceRenderTarget> CSceneFieldMapImpl::CreateThumbnail()

@@ -28,6 +28,18 @@ boost::shared_ptr<CSurfaceRenderTarget> DrawFieldThumbnail(CGraphic& graphic,
     return surface;
 }
 
+void DrawCountdownRow(CGraphic& graphic, CTexture& parts, int countdown, int offset, const COUNTDOWNROW& row)
+{
+    if (countdown <= 0)
+        return;
+    const float y = static_cast<float>(offset);
+    graphic.DrawTexture(parts, POINT2DF{row.labelAt.x, row.labelAt.y + y}, row.label, POINT2DF{0, 0}, 255);
+    const int marks = countdown < row.most ? countdown : row.most;
+    for (int k = 0; k < marks; ++k)
+        graphic.DrawTexture(parts, POINT2DF{static_cast<float>(row.firstX - row.spacing * k), row.markY + y},
+                            row.mark, row.markCentre, 255);
+}
+
 void PlayFieldTrack(IGameApp& app, int track)
 {
     CBGMPlayer& music = app.GetBGMPlayer();

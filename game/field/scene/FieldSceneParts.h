@@ -40,6 +40,22 @@ public:
 boost::shared_ptr<Vexa::CSurfaceRenderTarget>
 DrawFieldThumbnail(Vexa::CGraphic& graphic, const std::function<void(Vexa::CGraphic&)>& draw);
 
+// The row of the field countdown at the top right: its label, then one mark a unit from the right to
+// the left, all moved down by the slide offset. A script may set the countdown to any number: at most
+// `most` marks are drawn.
+struct COUNTDOWNROW
+{
+    Vexa::RECT2DI label;
+    Vexa::POINT2DF labelAt; // before the offset
+    Vexa::RECT2DI mark;
+    Vexa::POINT2DF markCentre;
+    int firstX, spacing;
+    float markY; // before the offset
+    int most;
+};
+void DrawCountdownRow(Vexa::CGraphic& graphic, Vexa::CTexture& parts, int countdown, int offset,
+                      const COUNTDOWNROW& row);
+
 // Marks the track heard in the settings record, then loads it and plays it looping; nothing for a
 // negative track or when the player is already playing it.
 void PlayFieldTrack(IGameApp& app, int track);

@@ -469,17 +469,9 @@ void CSceneFieldSelectImpl::Draw(CGraphic& graphic)
                       m_CharaTextures[static_cast<std::size_t>(j)], m_Frame / 2,
                       POINT2DF{static_cast<float>(CharaX(m_CharaSlide.GetValue(), n, j)), 569});
 
-    const int countdown = m_Input->m_FieldCountdown;
-    if (countdown > 0)
-    {
-        const float c = static_cast<float>(m_CountdownSlide.GetValue());
-        graphic.DrawTexture(m_Parts, POINT2DF{635, c + 10}, COUNTDOWN_LABEL, POINT2DF{0, 0}, 255);
-        // A script may set the countdown to any number: only the marks that fit are drawn.
-        const int marks = countdown < MAX_COUNTDOWN_MARKS ? countdown : MAX_COUNTDOWN_MARKS;
-        for (int k = 0; k < marks; ++k)
-            graphic.DrawTexture(m_Parts, POINT2DF{static_cast<float>(772 - 45 * k), c + 67}, COUNTDOWN_MARK,
-                                POINT2DF{20, 20}, 255);
-    }
+    static const COUNTDOWNROW ROW{COUNTDOWN_LABEL,    {635, 10}, COUNTDOWN_MARK, {20, 20}, 772, 45, 67,
+                                  MAX_COUNTDOWN_MARKS};
+    DrawCountdownRow(graphic, m_Parts, m_Input->m_FieldCountdown, m_CountdownSlide.GetValue(), ROW);
 }
 
 boost::shared_ptr<CSurfaceRenderTarget> CSceneFieldSelectImpl::CreateThumbnail()
