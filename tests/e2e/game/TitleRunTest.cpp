@@ -134,8 +134,8 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
     EXPECT_EQ(run.Pixel(FIRST_PASS + 200, 400, 400), 0u);
     EXPECT_NE(run.Pixel(FIRST_PASS + 200, 520, 165), 0u);
     EXPECT_EQ(run.Pixel(FIRST_PASS + 270, 400, 300), 0u);
-    EXPECT_NE(run.Pixel(FIRST_PASS + 270, 790, 100), 0u);
-    EXPECT_EQ(run.Pixel(FIRST_PASS + 200, 790, 100), 0u);
+    EXPECT_NE(run.Pixel(FIRST_PASS + 270, 760, 90), 0u);
+    EXPECT_EQ(run.Pixel(FIRST_PASS + 200, 760, 90), 0u);
     const auto red = [](std::uint32_t c) { return static_cast<int>(c >> 16); };
     const auto blue = [](std::uint32_t c) { return static_cast<int>(c & 0xFF); };
     EXPECT_GT(red(run.Pixel(hover + 2, 130, 322)), blue(run.Pixel(hover + 2, 130, 322)) + 100);

@@ -475,6 +475,32 @@ TEST_F(FieldMapTest, AMapWithoutALocationIsRefusedNamingTheIndex)
     }
 }
 
+TEST_F(FieldMapTest, ResumedAfterTheGameStateWasGivenBackItDrawsTheCharactersThatAreThere)
+{
+    // A failed load under the menu gives the story state back from a copy: the characters the scene
+    // held are gone, and Resume binds it to the ones there are.
+    app.NewStory(START_MAP);
+    CGameRoutineImpl& story = app.Story();
+    const POINT2DI hero = story.m_Hero.m_Info.GetEndPoint();
+    story.AddNpc(hero.x + 48, hero.y, 0, 120, 0, 0, 0, 4);
+    const boost::shared_ptr<IGameRoutine> kept = app.m_Routine.Clone();
+    story.AddNpc(hero.x - 48, hero.y, 0, 121, 0, 0, 0, 4);
+    app.OpenFieldMap(START_MAP);
+    Impl& scene = app.FieldMap();
+    ASSERT_EQ(scene.m_Charas.size(), 3u);
+    app.m_Routine.Assign(*kept);
+    scene.Resume();
+    std::vector<CHARAINFO*> list;
+    story.GetCharaList(list);
+    ASSERT_EQ(scene.m_Charas.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(scene.m_Charas[i].m_pChara, list[i]);
+    ASSERT_NE(scene.m_pHero, nullptr);
+    EXPECT_EQ(scene.m_pHero->m_pChara->m_CharaId, 0);
+    app.Frames(5);
+    app.DrawnFrame();
+}
+
 TEST_F(FieldMapTest, APendingSceneEndsTheFieldMapInItsFrameBeforeInput)
 {
     Open();
