@@ -7,6 +7,7 @@
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
 #include "game/story/SceneLogLine.h"
+#include "game/story/records/CSceneFieldSelectInput.h"
 #include "game/story/records/MinigameRecords.h"
 
 #include "vexa/Auxiliary/CException.h"
@@ -404,11 +405,44 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
         routine.m_IsStarted = true;
         firstInput = MakeMinigameInput(first, EnvInt("VEXA_START_MODE", 0), EnvInt("VEXA_START_LIFE", 3));
     }
+    if (first == SCENE_FIELDMAP || first == SCENE_FIELDSELECT)
+        firstInput = MakeStartFieldInput(first);
     if (IsGameScene(first))
         m_GameRoutine.SetLastSceneId(first);
     m_SceneManager.Initialize(this, first, firstInput);
 
     m_FrameRate.Reset();
+}
+
+boost::shared_ptr<ISceneInput> CAppImpl::MakeStartFieldInput(int& first)
+{
+    // A new game's state at the chosen clock; the field map of a map with the hero at its entry and its
+    // exits on, or the field select the story offers at that clock.
+    m_GameRoutine.NewGame(m_pSystemData);
+    CGameRoutineImpl& routine = m_GameRoutine.GetImpl();
+    routine.m_StoryVariables[0] = EnvInt("VEXA_START_CLOCK", 0);
+    routine.m_IsStarted = true;
+    boost::shared_ptr<ISceneInput> input;
+    try
+    {
+        if (first == SCENE_FIELDSELECT)
+        {
+            boost::shared_ptr<CSceneFieldSelectInput> select;
+            routine.MakeFieldSelectInput(select);
+            return select;
+        }
+        routine.PlaceHeroAtEntry(EnvInt("VEXA_START_MAP", 1));
+        int id = SCENE_FIELDMAP;
+        routine.ReturnToFieldMap(true, id, input);
+    }
+    catch (const CException& e)
+    {
+        LogException(e);
+        CWarning(SOURCE, __LINE__) << Sjis("開始マップに入れません。タイトルから始めます");
+        first = SCENE_TITTLE;
+        input.reset();
+    }
+    return input;
 }
 
 void CAppImpl::UpdateFrame()

@@ -58,6 +58,9 @@ public:
 
     void Setup(Vexa::IGameThread::DEFAULTCONFIG& config);
     void Initialize(const Vexa::IGameThread::DEFAULTDRIVER& drivers);
+    // The first scene's input when the run starts on the field map or the field select; a start map the
+    // hero cannot enter starts the title instead (first is changed, with a warning line).
+    boost::shared_ptr<Vexa::ISceneInput> MakeStartFieldInput(int& first);
     void UpdateFrame();
     void Finalize();
 

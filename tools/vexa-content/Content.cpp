@@ -9,6 +9,7 @@
 #include "tools/vexa-content/ClimberContent.h"
 #include "tools/vexa-content/Codec.h"
 #include "tools/vexa-content/FieldContent.h"
+#include "tools/vexa-content/FieldSceneContent.h"
 #include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/KawarawariContent.h"
 #include "tools/vexa-content/LayerDrawContent.h"
@@ -309,6 +310,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         Add(files, f.path, f.kind, std::move(f.bytes));
     AddLayerDrawDemo(files);
     for (ContentFile& f : KawarawariFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : FieldSceneFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -3,6 +3,8 @@
 #include "game/app/scene/SceneFactory.h"
 
 #include "game/app/scene/SceneId.h"
+#include "game/field/scene/CSceneFieldMap.h"
+#include "game/field/select/CSceneFieldSelect.h"
 #include "game/minigame/batting/CSceneBatting.h"
 #include "game/minigame/bomber/CSceneBomber.h"
 #include "game/minigame/climber/CSceneClimber.h"
@@ -87,6 +89,10 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneGotoTitle>();
     case SCENE_TITTLE:
         return boost::make_shared<CSceneTittle>();
+    case SCENE_FIELDMAP:
+        return boost::make_shared<CSceneFieldMap>();
+    case SCENE_FIELDSELECT:
+        return boost::make_shared<CSceneFieldSelect>();
     default:
         break;
     }

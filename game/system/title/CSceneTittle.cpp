@@ -6,6 +6,7 @@
 #include "game/app/scene/IGameApp.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneId.h"
+#include "game/field/chara/CHARAINFO.h"
 #include "game/story/CGameRoutine.h"
 
 #include "vexa/Auxiliary/Random.h"
@@ -102,9 +103,18 @@ void CSceneTittleImpl::Initialize(const boost::shared_ptr<ISceneInput>&)
         story.PlaceHero(TITLE_MAP, 640, 720, 0);
         story.m_IsStarted = false;
     }
-    m_Backdrop.m_pGameRoutine = routine;
-    m_Backdrop.Load();
-    // The characters of the backdrop come with the field: the list is empty until then.
+    m_Backdrop = boost::make_shared<CFieldMapTittle>();
+    m_Charas.clear();
+    if (routine != nullptr)
+    {
+        m_Backdrop->m_pGameRoutine = &routine->GetImpl();
+        std::vector<CHARAINFO*> list;
+        routine->GetCharaList(list);
+        m_Charas.assign(list.size(), CharaObject());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_Charas[i].Setup(list[i], false);
+    }
+    m_Backdrop->Load();
 
     m_Parts[0].LoadFile(String::FromASCII("system\\tittle\\Parts01.png"));
     m_Parts[1].LoadFile(String::FromASCII("system\\tittle\\Parts02.png"));
@@ -161,7 +171,9 @@ TitleButtonListener& CSceneTittleImpl::Look(int id)
 bool CSceneTittleImpl::IsLoading()
 {
     // Every object is polled each time, so that a failed load is reported as soon as it is known.
-    bool loading = m_Backdrop.IsLoading();
+    bool loading = IsStillLoading(*m_Backdrop);
+    for (CharaObject& chara : m_Charas)
+        loading = IsStillLoading(chara) || loading;
     for (CTextureFile& picture : m_Parts)
         loading = IsStillLoading(picture) || loading;
     for (CSpriteSSA& animation : m_Animation)
@@ -292,7 +304,9 @@ void CSceneTittleImpl::StepBackdrop()
 {
     if (auto* routine = dynamic_cast<CGameRoutine*>(&m_pApp->GetGameRoutine()))
         routine->GetImpl().UpdateField();
-    m_Backdrop.Update();
+    m_Backdrop->Update();
+    for (CharaObject& chara : m_Charas)
+        chara.Update();
     ++m_CameraX.nowstep;
     ++m_CameraY.nowstep;
 }
@@ -386,10 +400,15 @@ void CSceneTittleImpl::Draw(CGraphic& graphic)
 void CSceneTittleImpl::DrawBackdrop(CGraphic& graphic)
 {
     const POINT2DI scroll{m_CameraX.GetValue(), m_CameraY.GetValue()};
-    m_Backdrop.DrawBack(graphic, scroll);
-    // The location's objects and the characters whose pattern is not negative go here in the field's
-    // depth order, once the field provides them; the title's list is empty until then.
-    m_Backdrop.DrawFront(graphic, scroll);
+    // The camera is the title's own: the view is never kept inside the yard.
+    m_Backdrop->DrawBack(graphic, scroll);
+    m_Order.Clear();
+    m_Order.InsertAll(m_Backdrop->GetObjects());
+    for (CharaObject& chara : m_Charas)
+        if (chara.m_pChara != nullptr && chara.m_pChara->m_Pattern >= 0)
+            m_Order.Insert(&chara);
+    m_Order.Draw(graphic, scroll);
+    m_Backdrop->DrawFront(graphic, scroll);
 }
 
 void CSceneTittleImpl::DrawAnimation(CGraphic& graphic, int index)

@@ -8,7 +8,9 @@
 
 #include "game/app/scene/CScenePimpl.h"
 #include "game/app/scene/SceneRecords.h"
-#include "game/system/title/CTitleBackdrop.h"
+#include "game/field/location/CFieldMapFrontYard.h"
+#include "game/field/object/CharaObject.h"
+#include "game/field/object/FieldDepthOrder.h"
 #include "game/system/title/TitleButtonListener.h"
 
 #include "vexa/Auxiliary/CLinearCounter.h"
@@ -95,7 +97,9 @@ public:
     Vexa::CGUIManager m_GUI;
     std::vector<Vexa::CGUIButton> m_Buttons;
     int m_ExtrasShown = 0;
-    CTitleBackdrop m_Backdrop;
+    // The front yard behind the menu, with a character object for each character of the story state.
+    boost::shared_ptr<CFieldMapTittle> m_Backdrop;
+    std::vector<CharaObject> m_Charas;
     Vexa::CLinearCounter<int> m_CameraX;
     Vexa::CLinearCounter<int> m_CameraY;
     Vexa::CTextureFile m_Parts[2];
@@ -117,6 +121,8 @@ private:
     void DrawBackdrop(Vexa::CGraphic& graphic);
     void DrawAnimation(Vexa::CGraphic& graphic, int index);
     TitleButtonListener& Look(int id);
+
+    CFieldDepthOrder m_Order;
 };
 
 class CSceneTittle : public CScenePimpl<CSceneTittleImpl>

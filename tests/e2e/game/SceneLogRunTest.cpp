@@ -30,11 +30,10 @@ TEST(SceneLogRun, ANewGameStartsScript100AndEmptyDecisionsTakeTheFieldMapOfThePl
         vexatest::RunProgram(VEXA_CONTENT_GAME_DIR, field + 20, input, {{"VEXA_START_SCENE", "17"}});
     ASSERT_EQ(run.code, 0) << run.console;
     // Script 100 with its play count; the placeholder reports script 3, whose end chooses nothing, so
-    // the front yard (map 1, its music 52) opens with exits on; that field map left no pending record,
-    // so its end chooses nothing either and the same field map opens again.
+    // the front yard (map 1, its music 52) opens with exits on. The field map ends only when the field
+    // step leaves a pending record, so the 0 key changes nothing there and no third decision follows.
     EXPECT_EQ(run.sceneLog, "94 17 -> 3 100\n"
-                            "173 3 3 none -> 8 1 52 1\n"
-                            "253 8 none -> 8 1 52 1\n");
+                            "173 3 3 none -> 8 1 52 1\n");
 }
 #endif
 

@@ -124,15 +124,18 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
         std::uint64_t hash;
         const char* name;
     } golden[] = {{FIRST_PASS + 200, 0x22865819f130e36a, "title_intro_frame201"},
-                  {FIRST_PASS + 270, 0xa1fc0125baf1f090, "title_backdrop_frame271"},
-                  {FIRST_PASS + 900, 0xb0d748ecfda8f550, "title_veil_frame901"},
-                  {hover + 2, 0x19b47282022300c4, "title_menu_focus0"}};
-    // Before frame 246 only the logo on black; then the school ground (its track's clay, unveiled until
-    // frame 840) under the menu frame fading in; in the menu the focused button in its orange look
-    // beside the dark blue of the others.
+                  {FIRST_PASS + 270, 0x5e64725dc894d4b6, "title_backdrop_frame271"},
+                  {FIRST_PASS + 900, 0x812e8a94a34c41f1, "title_veil_frame901"},
+                  {hover + 2, 0x28949f02c503486e, "title_menu_focus0"}};
+    // Before frame 246 only the logo on black; then the front yard under the menu frame fading in: the
+    // camera's path begins left of the yard's draw origin (1255, -619), so only its corner shows at the
+    // top right, leaving the top as the camera moves down; in the menu the focused button in its orange
+    // look beside the dark blue of the others.
     EXPECT_EQ(run.Pixel(FIRST_PASS + 200, 400, 400), 0u);
     EXPECT_NE(run.Pixel(FIRST_PASS + 200, 520, 165), 0u);
-    EXPECT_EQ(run.Pixel(FIRST_PASS + 270, 400, 300), 0xBA5C40u);
+    EXPECT_EQ(run.Pixel(FIRST_PASS + 270, 400, 300), 0u);
+    EXPECT_NE(run.Pixel(FIRST_PASS + 270, 760, 90), 0u);
+    EXPECT_EQ(run.Pixel(FIRST_PASS + 200, 760, 90), 0u);
     const auto red = [](std::uint32_t c) { return static_cast<int>(c >> 16); };
     const auto blue = [](std::uint32_t c) { return static_cast<int>(c & 0xFF); };
     EXPECT_GT(red(run.Pixel(hover + 2, 130, 322)), blue(run.Pixel(hover + 2, 130, 322)) + 100);
@@ -157,17 +160,18 @@ TEST(TitleRun, ARightClickAtFrame100ShowsTheMenuAtOnceWithOneMusicPlay)
     for (const int sound : {Impl::SOUND_SPARKLE, Impl::SOUND_TITLE_CALL, Impl::SOUND_START_CALL})
         EXPECT_TRUE(run.SoundStarts(sound).empty()) << sound;
     // The menu in the picture of the same pass: the buttons over the first steps of the backdrop.
-    vexatest::ExpectFrame(run.CaptureOf(skip), 0xc401026f1bd05999, "title_skipped_at100");
+    vexatest::ExpectFrame(run.CaptureOf(skip), 0x4fe9fb2db3eb8df8, "title_skipped_at100");
 }
 
 TEST(TitleRun, LaterGamesTakeTheVoicesTheGeneratorChooses)
 {
-    // Seed 1: the first two words choose title call 2 and start call 5.
+    // Seed 1: after one word for each backdrop character's balloon clock, the next two choose title
+    // call 1 and start call 2.
     TitleRun run;
     run.WriteSettings(3);
     ASSERT_EQ(run.Run(FIRST_PASS + 2, ""), 0);
-    EXPECT_EQ(run.m_Passes.back().titleCall, "se\\system\\TittleCallChara03.wav");
-    EXPECT_EQ(run.m_Passes.back().startCall, "se\\system\\StartCallChara06.wav");
+    EXPECT_EQ(run.m_Passes.back().titleCall, "se\\system\\TittleCallChara02.wav");
+    EXPECT_EQ(run.m_Passes.back().startCall, "se\\system\\StartCallChara03.wav");
 }
 
 TEST(TitleRun, LoadAndConfigArePushedOverTheTitleWhichResumesWhereItWas)

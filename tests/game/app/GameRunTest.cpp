@@ -135,8 +135,9 @@ TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
     // The title starts under the picture of the notice, which then fades away.
     ExpectNear(run.Pixel(242, 400, 300), NOTICE_COLOUR, 255);
     EXPECT_NE(run.Pixel(300, 400, 300), run.Pixel(242, 400, 300));
-    // The title's pictures are missing here, so it goes straight to its menu over the backdrop.
-    EXPECT_NE(run.Pixel(300, 50, 50), 0u);
+    // The title's pictures are missing here, its backdrop's too: it goes straight to its menu, and
+    // nothing of it shows.
+    EXPECT_EQ(run.Pixel(300, 50, 50), 0u);
 
     // The whole pictures, as looked at once.
     const struct
@@ -147,7 +148,7 @@ TEST(GameRun, StartupTextThenTheNoticeFadesInAndHandsOverToTheTitle)
                   {62, 0x47679c22c08571a2},
                   {97, 0x3e2aa1c3fd156ba2},
                   {242, 0x3e2aa1c3fd156ba2},
-                  {300, 0xf038d7dca2041037}};
+                  {300, 0x2ed8cde68975e9a2}};
     for (const auto& g : golden)
         vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, "notice_pass" + std::to_string(g.pass));
 }

@@ -9,6 +9,7 @@
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/FieldContent.h"
+#include "tools/vexa-content/FieldSceneContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-pack/PackCommand.h"
@@ -117,6 +118,12 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // The shooting gallery's and the road game's animations and sounds.
     for (const auto& f : content::ShooterAndAiFiles())
         ++games[f.entry.kind];
+    // The field scenes' clouds and the field map's footstep, hover and talk sounds.
+    std::map<content::Kind, int> fieldScenes;
+    for (const auto& f : content::FieldSceneFiles())
+        ++fieldScenes[f.kind];
+    EXPECT_EQ(fieldScenes[content::Kind::Animation], 1);
+    EXPECT_EQ(fieldScenes[content::Kind::Wave], 3);
     EXPECT_EQ(count[content::Kind::MoviePicture], content::MOVIE_PICTURES);
     // The tracks and the adventure demos' voices.
     EXPECT_EQ(count[content::Kind::Music], 46 + static_cast<int>(content::EngineDemoVoices().size()));
@@ -128,7 +135,8 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // Then Batting's two animations and Bomber's six, the hammer thrower's spin and release and the tile
     // game's jump.
     EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + 1 +
-                                                   games[content::Kind::Animation]);
+                                                   games[content::Kind::Animation] +
+                                                   fieldScenes[content::Kind::Animation]);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
     // object files, the slope game's boulder model and the tile game's nine models.
     EXPECT_EQ(count[content::Kind::DataFile],
@@ -140,8 +148,8 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
     // climbing game's five fall sounds and thunder; the hammer throw's five, the slope game's three and the
     // tile game's five effects.
-    EXPECT_EQ(count[content::Kind::Wave],
-              10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5 + 3 + 5 + games[content::Kind::Wave]);
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5 + 3 + 5 +
+                                              games[content::Kind::Wave] + fieldScenes[content::Kind::Wave]);
     EXPECT_EQ(games[content::Kind::Animation], 8);
     EXPECT_EQ(games[content::Kind::Wave], 9);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);

@@ -117,7 +117,7 @@ TEST(Title, ANewGameResetsTheStoryStateForTheBackdrop)
     EXPECT_EQ(story.m_StoryVariables[0], 0);
     EXPECT_TRUE(story.m_Cards.empty());
     EXPECT_FALSE(story.m_IsStarted);
-    EXPECT_EQ(app.Title().m_Backdrop.m_pGameRoutine, &app.m_Routine);
+    EXPECT_EQ(app.Title().m_Backdrop->m_pGameRoutine, &app.m_Routine.GetImpl());
     EXPECT_EQ(app.GetSystemData().m_Record.bgmHeard[0], 0x02); // track 1's heard bit
 }
 
