@@ -158,14 +158,7 @@ void MakePlacements(int mode, int place, std::vector<NPCINFO>& out)
 void WALKERINFO::Setup(const NPCINFO& record, CQuarterMap* map)
 {
     m_Chara = CHARAINFO();
-    m_Chara.m_X = Vexa::CLinearCounter<int>{record.x, record.x, 0, 0};
-    m_Chara.m_Y = Vexa::CLinearCounter<int>{record.y, record.y, 0, 0};
-    m_Chara.m_Pattern = record.pattern;
-    m_Chara.m_CharaId = record.charaId;
-    m_Chara.m_Fukidashi = record.fukidashi;
-    m_Chara.m_Direction = record.direction;
-    m_Chara.m_Routine = record.routine;
-    m_Chara.m_FramesPerCell = record.framesPerCell;
+    SetFromRecord(m_Chara, record);
     m_pMap = map;
     m_Path.clear();
     m_Wait = static_cast<int>(Vexa::GetRandom32() % 60u);

@@ -12,6 +12,7 @@
 
 #include "support/GoldenFrame.h"
 #include "support/MinigameRig.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdlib.h>
 
 namespace
 {
@@ -44,11 +46,12 @@ struct PASSINFO
 
 struct SasakiRun
 {
-    SasakiRun(int mode, PLAYER player, std::set<int> captures = {}) : m_Player(player)
+    SasakiRun(int mode, PLAYER player, int clock = 0, std::set<int> captures = {}) : m_Player(player)
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_SASAKI;
         options.mode = mode;
+        options.clock = clock;
         options.frameLimit = player == PLAYER::BOT ? 4000 : 6800;
         options.captures = std::move(captures);
         m_Rig = std::make_unique<vexatest::MinigameRig>(options);
@@ -163,8 +166,11 @@ struct SasakiRun
         {
             m_LastMouse = {p.x - game.m_Scroll.x, p.y - game.m_Scroll.y};
             rig.Queue(Move(m_LastMouse));
-            if (game.m_Hovered == target)
+            // Held on it for a few frames first, so that its blink shows.
+            m_HoverFrames = game.m_Hovered == target ? m_HoverFrames + 1 : 0;
+            if (m_HoverFrames >= HOVER_FRAMES)
             {
+                m_HoverFrames = 0;
                 rig.Queue("down left");
                 m_ButtonDown = true;
                 ++clicks;
@@ -239,7 +245,10 @@ struct SasakiRun
         return -1;
     }
 
+    static constexpr int HOVER_FRAMES = 8;
+
     PLAYER m_Player;
+    int m_HoverFrames = 0;
     bool m_ButtonDown = false, m_Clicked = false, m_Parked = false;
     POINT2DI m_LastScroll{-1, -1}, m_LastMouse{400, 300};
     int m_CheckedStage = -1;
@@ -261,6 +270,26 @@ std::vector<std::string> Lines(const std::string& trace, const std::string& word
     return out;
 }
 
+// The run's recorded input played through the game program itself, with the scene log on: the same
+// trace, and the next scene the story decides on the game's result at its story clock.
+void ExpectProgramRun(const SasakiRun& run, const std::string& decision)
+{
+#ifdef VEXA_CONTENT_GAME_DIR
+    const vexatest::MinigameRig::Options& o = run.m_Rig->GetOptions();
+    const vexatest::PROGRAMRUN program =
+        vexatest::RunProgram(VEXA_CONTENT_GAME_DIR, run.m_Rig->FinishedPass() + 5, run.m_Rig->RecordedInput(),
+                             {{"VEXA_START_SCENE", std::to_string(SCENE_SASAKI)},
+                              {"VEXA_START_MODE", std::to_string(o.mode)},
+                              {"VEXA_START_CLOCK", std::to_string(o.clock)}});
+    ASSERT_EQ(program.code, 0) << program.console;
+    EXPECT_EQ(program.trace, run.trace) << "the recorded input replayed";
+    EXPECT_NE(program.sceneLog.find(" 12 " + decision + "\n"), std::string::npos) << program.sceneLog;
+#else
+    (void)run;
+    (void)decision;
+#endif
+}
+
 // The time changes only over an update that ran in the search state.
 void ExpectTimeOnlyInSearch(const SasakiRun& run)
 {
@@ -279,11 +308,11 @@ void ExpectTimeOnlyInSearch(const SasakiRun& run)
 
 // A bot's run of a mode: the three stages cleared, each find the target's, the time standing while the
 // stages change, and the recorded input replayed through the game program to the same trace.
-void ExpectBotClears(int mode)
+void ExpectBotClears(int mode, int clock, int script)
 {
     const char* stages[3] = {"stage 0 3|stage 1 0|stage 2 1", "stage 0 0|stage 1 2|stage 2 1",
                              "stage 0 2|stage 1 3|stage 2 1"};
-    SasakiRun run(mode, PLAYER::BOT);
+    SasakiRun run(mode, PLAYER::BOT, clock);
     ASSERT_EQ(run.Run(), 0);
     EXPECT_EQ(PassOf(run.trace, "failed"), -1);
     EXPECT_GT(PassOf(run.trace, "cleared"), 0) << run.trace.substr(0, 2000);
@@ -313,20 +342,30 @@ void ExpectBotClears(int mode)
     }
     EXPECT_EQ(run.FirstPass(SASAKISTATE_END) - run.FirstPass(SASAKISTATE_FOUND, 2), 37);
 
-    EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
+    ExpectProgramRun(run, "1 -> 3 " + std::to_string(script));
 }
 
 // A run without a click: 99 seconds shown at the start, the fail 5940 search frames later with 0 shown;
 // one wrong click brings it 600 frames earlier.
-void ExpectTimeOut(int mode, PLAYER player)
+void ExpectTimeOut(int mode, PLAYER player, int clock, int script)
 {
-    SasakiRun run(mode, player);
-    ASSERT_EQ(run.Run(), 0);
+    // Without input nothing is left to replay: the run keeps its own scene log.
+    vexatest::TempDir logFolder;
+    const std::string log = (logFolder / "scenes.txt").string();
+    if (player == PLAYER::NONE)
+        setenv("VEXA_SCENE_LOG", log.c_str(), 1);
+    SasakiRun run(mode, player, clock);
+    const int code = run.Run();
+    unsetenv("VEXA_SCENE_LOG");
+    ASSERT_EQ(code, 0);
     const int start = PassOf(run.trace, "start");
     const int timeout = PassOf(run.trace, "timeout");
     ASSERT_GT(start, 0) << run.trace.substr(0, 500);
-    EXPECT_EQ(run.passes[start].time / 60, 99);
-    EXPECT_EQ(timeout - start, player == PLAYER::WRONG_ONCE ? 5941 - 600 : 5941);
+    // The start's own pass is the first search frame; the time shown before it is 99.
+    EXPECT_EQ(run.passes[start - 1].time, 5940);
+    EXPECT_EQ(run.passes[start - 1].time / 60, 99);
+    EXPECT_EQ(run.passes[start].time, 5939);
+    EXPECT_EQ(timeout - start, player == PLAYER::WRONG_ONCE ? 5940 - 600 : 5940);
     EXPECT_EQ(PassOf(run.trace, "failed"), timeout);
     EXPECT_EQ(run.passes[timeout].time, 0);
     EXPECT_EQ(run.passes[timeout - 1].time, 0);
@@ -335,35 +374,107 @@ void ExpectTimeOut(int mode, PLAYER player)
     EXPECT_EQ(Lines(run.trace, "pick").size(), player == PLAYER::WRONG_ONCE ? 1u : 0u);
     EXPECT_TRUE(Lines(run.trace, "found").empty());
     ExpectTimeOnlyInSearch(run);
-    if (player == PLAYER::WRONG_ONCE)
+    const std::string decision = "0 -> 3 " + std::to_string(script);
+    if (player == PLAYER::NONE)
     {
-        EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
+        const std::string scenes = vexatest::ReadFile(log);
+        EXPECT_NE(scenes.find(" 12 " + decision + "\n"), std::string::npos) << scenes;
     }
+    else
+        ExpectProgramRun(run, decision);
 }
 
 TEST(SasakiRun, ABotClearsTheRoadFrontYardAndForest)
 {
-    ExpectBotClears(0);
+    ExpectBotClears(0, 100, 192);
 }
 
 TEST(SasakiRun, ABotClearsTheFrontYardRooftopAndForest)
 {
-    ExpectBotClears(1);
+    ExpectBotClears(1, 300, 337);
 }
 
 TEST(SasakiRun, ABotClearsTheRooftopRoadAndForestOfTheSecondTarget)
 {
-    ExpectBotClears(2);
+    ExpectBotClears(2, 0, 1905);
 }
 
 TEST(SasakiRun, WithoutClicksTheTimeRunsOutAfter5940SearchFrames)
 {
-    ExpectTimeOut(0, PLAYER::NONE);
+    ExpectTimeOut(0, PLAYER::NONE, 100, 191);
+}
+
+TEST(SasakiRun, WithoutClicksAGameStartingOnTheFrontYardIsLostToo)
+{
+    ExpectTimeOut(1, PLAYER::NONE, 0, 1904);
 }
 
 TEST(SasakiRun, OneWrongClickBringsTheTimeOut600FramesEarlier)
 {
-    ExpectTimeOut(2, PLAYER::WRONG_ONCE);
+    ExpectTimeOut(2, PLAYER::WRONG_ONCE, 300, 338);
+}
+
+TEST(SasakiRun, CapturedFramesShowThePlacesTheScopeThePanelAndTheFades)
+{
+    struct SHOT
+    {
+        int mode;
+        const char* name;
+        int (*pass)(const SasakiRun&);
+        std::uint64_t hash;
+    };
+    const auto hoverPass = [](const SasakiRun& run)
+    {
+        int last = -1;
+        for (const auto& [pass, info] : run.passes)
+            if (info.state == SASAKISTATE_SEARCH && info.stage == 0 && info.hovered >= 0)
+                last = pass;
+        return last;
+    };
+    const SHOT shots[] = {
+        {0, "sasaki_road_scope_blink", hoverPass, 0xefbff5f65933aab0ull},
+        {0, "sasaki_found_darkening",
+         [](const SasakiRun& r) { return r.FirstPass(SASAKISTATE_FOUND, 0) + 9; }, 0xfe993c99183cd969ull},
+        {0, "sasaki_stage_change_black",
+         [](const SasakiRun& r) { return r.FirstPass(SASAKISTATE_LOADING, 1); }, 0x2ed8cde68975e9a2ull},
+        {0, "sasaki_forest_small", [](const SasakiRun& r) { return r.FirstPass(SASAKISTATE_SEARCH, 2) + 40; },
+         0xa6e6e22988cf12beull},
+        {1, "sasaki_front_yard_panel",
+         [](const SasakiRun& r) { return r.FirstPass(SASAKISTATE_SEARCH, 0) + 30; }, 0x38b104548b18496eull},
+        {1, "sasaki_rooftop_panel",
+         [](const SasakiRun& r) { return r.FirstPass(SASAKISTATE_SEARCH, 1) + 40; }, 0xd07dcf1372cd4b7full},
+    };
+    for (const int mode : {0, 1})
+    {
+        SasakiRun probe(mode, PLAYER::BOT);
+        ASSERT_EQ(probe.Run(), 0);
+        std::map<int, const SHOT*> passes;
+        for (const SHOT& shot : shots)
+            if (shot.mode == mode)
+                passes[shot.pass(probe)] = &shot;
+        std::set<int> captures;
+        for (const auto& [pass, shot] : passes)
+            captures.insert(pass);
+        SasakiRun run(mode, PLAYER::BOT, 0, captures);
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_EQ(run.trace, probe.trace) << "the same run";
+        for (const auto& [pass, shot] : passes)
+        {
+            SCOPED_TRACE(shot->name);
+            ASSERT_TRUE(run.pictures.count(pass)) << pass;
+            vexatest::ExpectFrame(run.pictures[pass], shot->hash, shot->name);
+        }
+        if (mode != 0)
+            continue;
+        // Nothing at all is drawn while the next place loads.
+        const int loading = shots[2].pass(probe);
+        ASSERT_TRUE(run.pictures.count(loading));
+        const vexatest::Image& black = run.pictures.at(loading);
+        ASSERT_EQ(black.rgba.size(), static_cast<std::size_t>(black.width * black.height * 4));
+        for (const POINT2DI p :
+             {POINT2DI{10, 10}, POINT2DI{500, 300}, POINT2DI{790, 100}, POINT2DI{400, 590}})
+            EXPECT_EQ(minigametest::PixelOf(black, p.x, p.y), 0u);
+    }
 }
 
 } // namespace
