@@ -349,11 +349,10 @@ void ExpectBotClears(int mode, int clock, int script)
 // one wrong click brings it 600 frames earlier.
 void ExpectTimeOut(int mode, PLAYER player, int clock, int script)
 {
-    // Without input nothing is left to replay: the run keeps its own scene log.
+    // These long runs keep their own scene log (the bots' runs replay their input through the program).
     vexatest::TempDir logFolder;
     const std::string log = (logFolder / "scenes.txt").string();
-    if (player == PLAYER::NONE)
-        setenv("VEXA_SCENE_LOG", log.c_str(), 1);
+    setenv("VEXA_SCENE_LOG", log.c_str(), 1);
     SasakiRun run(mode, player, clock);
     const int code = run.Run();
     unsetenv("VEXA_SCENE_LOG");
@@ -374,14 +373,8 @@ void ExpectTimeOut(int mode, PLAYER player, int clock, int script)
     EXPECT_EQ(Lines(run.trace, "pick").size(), player == PLAYER::WRONG_ONCE ? 1u : 0u);
     EXPECT_TRUE(Lines(run.trace, "found").empty());
     ExpectTimeOnlyInSearch(run);
-    const std::string decision = "0 -> 3 " + std::to_string(script);
-    if (player == PLAYER::NONE)
-    {
-        const std::string scenes = vexatest::ReadFile(log);
-        EXPECT_NE(scenes.find(" 12 " + decision + "\n"), std::string::npos) << scenes;
-    }
-    else
-        ExpectProgramRun(run, decision);
+    const std::string scenes = vexatest::ReadFile(log);
+    EXPECT_NE(scenes.find(" 12 0 -> 3 " + std::to_string(script) + "\n"), std::string::npos) << scenes;
 }
 
 TEST(SasakiRun, ABotClearsTheRoadFrontYardAndForest)
