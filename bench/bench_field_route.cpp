@@ -1,6 +1,7 @@
 // The field's route search on a 264 x 264 hit map with the turn cost, each case against a plain
 // breadth-first search over the same grid (a std::vector queue and a parent array) in the same run.
 
+#include "bench/PlainBreadthFirst.h"
 #include "bench/TimedReporter.h"
 #include "fixtures/HitMapFixture.h"
 #include "fixtures/WorkingDir.h"
@@ -62,26 +63,7 @@ struct LoadedMap
 // The reference: breadth-first search from the start until the goal is taken out.
 int BreadthFirst(const Grid& grid, int start, int goal, std::vector<int>& queue, std::vector<int>& parent)
 {
-    std::fill(parent.begin(), parent.end(), -1);
-    queue.clear();
-    queue.push_back(start);
-    parent[static_cast<std::size_t>(start)] = start;
-    for (std::size_t head = 0; head < queue.size(); ++head)
-    {
-        const int i = queue[head];
-        if (i == goal)
-            break;
-        const int x = i % SIZE, y = i / SIZE;
-        const int next[4] = {x > 0 ? i - 1 : -1, x < SIZE - 1 ? i + 1 : -1, y > 0 ? i - SIZE : -1,
-                             y < SIZE - 1 ? i + SIZE : -1};
-        for (int n : next)
-            if (n >= 0 && parent[static_cast<std::size_t>(n)] < 0 && !grid.wall[static_cast<std::size_t>(n)])
-            {
-                parent[static_cast<std::size_t>(n)] = i;
-                queue.push_back(n);
-            }
-    }
-    return static_cast<int>(queue.size());
+    return benchsupport::BreadthFirst(grid.wall, SIZE, start, goal, queue, parent);
 }
 
 Vexa::POINT2DI Point(int cx, int cy)

@@ -153,14 +153,7 @@ void CGameRoutineImpl::AddNpc(const NPCINFO& record)
 CCharaNpc& CGameRoutineImpl::AppendNpc(const NPCINFO& record)
 {
     CCharaNpc& npc = m_NpcList.emplace_back(this);
-    CHARAINFO& info = npc.m_Info;
-    info.SetPoint(POINT2DI{record.x, record.y});
-    info.m_Pattern = record.pattern;
-    info.m_CharaId = record.charaId;
-    info.m_Fukidashi = record.fukidashi;
-    info.m_Direction = record.direction;
-    info.m_Routine = record.routine;
-    info.m_FramesPerCell = record.framesPerCell;
+    SetFromRecord(npc.m_Info, record);
     return npc;
 }
 

@@ -17,6 +17,7 @@
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
+#include "tools/vexa-content/SasakiContent.h"
 #include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-content/ThrowSlopeContent.h"
 #include "tools/vexa-pack/PackWriter.h"
@@ -312,6 +313,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (ContentFile& f : KawarawariFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : FieldSceneFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : SasakiFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -45,6 +45,7 @@ Area ScrollArea(int mapIndex)
 
 // Characters keep this far inside the area, so nobody stands on the picture's edge.
 constexpr int MARGIN = 48;
+constexpr int ROAD_RIGHT_MARGIN = 24;
 } // namespace
 
 unsigned char HitMapByte(int mapIndex, int cellX, int cellY)
@@ -54,7 +55,9 @@ unsigned char HitMapByte(int mapIndex, int cellX, int cellY)
     const Area a = ScrollArea(mapIndex);
     const int u = cellX * 8 + 4, v = cellY * 8 + 4;
     const int drawX = u + v, drawY = (v - u) / 2;
-    const bool inside = drawX >= a.x + MARGIN && drawX < a.x + a.w - MARGIN && drawY >= a.y + MARGIN &&
+    // The road's crowd of the search game stands one column close to the right edge.
+    const int rightMargin = mapIndex == 7 ? ROAD_RIGHT_MARGIN : MARGIN;
+    const bool inside = drawX >= a.x + MARGIN && drawX < a.x + a.w - rightMargin && drawY >= a.y + MARGIN &&
                         drawY < a.y + a.h - MARGIN;
     if (!inside)
         return 0x80;

@@ -11,6 +11,7 @@
 #include "game/minigame/gettheai/CSceneGetTheAI.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/minigame/kawarawari/CSceneKawarawari.h"
+#include "game/minigame/sasaki/CSceneSasaki.h"
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
@@ -59,6 +60,8 @@ boost::shared_ptr<CSceneBase> CreateMinigameScene(int id)
         return boost::make_shared<CSceneGetTheAI>();
     case SCENE_SHOOTER:
         return boost::make_shared<CSceneShooter>();
+    case SCENE_SASAKI:
+        return boost::make_shared<CSceneSasaki>();
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 #include "game/field/chara/CHARAINFO.h"
 
+#include "game/story/records/NPCINFO.h"
+
 namespace
 {
 void Set(Vexa::CLinearCounter<int>& motion, int value)
@@ -28,6 +30,17 @@ void CHARAINFO::AdvanceMotions()
 {
     ++m_X.nowstep;
     ++m_Y.nowstep;
+}
+
+void SetFromRecord(CHARAINFO& info, const NPCINFO& record)
+{
+    info.SetPoint(Vexa::POINT2DI{record.x, record.y});
+    info.m_Pattern = record.pattern;
+    info.m_CharaId = record.charaId;
+    info.m_Fukidashi = record.fukidashi;
+    info.m_Direction = record.direction;
+    info.m_Routine = record.routine;
+    info.m_FramesPerCell = record.framesPerCell;
 }
 
 int GetStepDirection(Vexa::POINT2DI to, Vexa::POINT2DI from)

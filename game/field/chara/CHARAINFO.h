@@ -7,6 +7,8 @@
 #include "vexa/Auxiliary/CLinearCounter.h"
 #include "vexa/Auxiliary/Geometry.h"
 
+struct NPCINFO;
+
 struct CHARAINFO
 {
     Vexa::CLinearCounter<int> m_X; // map units
@@ -31,6 +33,10 @@ struct CHARAINFO
     // Either motion still running.
     bool IsMoving() const { return !m_X.IsEnd() || !m_Y.IsEnd(); }
 };
+
+// Stands the character on a placement record's point with the record's pattern, id, balloon, direction,
+// routine and pace.
+void SetFromRecord(CHARAINFO& info, const NPCINFO& record);
 
 // The facing of a step from `from` to `to`, x first: 2, 0, then 3, 1; 4 when the points are equal.
 int GetStepDirection(Vexa::POINT2DI to, Vexa::POINT2DI from);

@@ -365,7 +365,7 @@ TEST(MinigameRecords, EachIdHasItsOwnInputAndOutputClass)
 namespace
 {
 
-TEST(MinigameStart, UnwrittenGamesStartAsTheirPlaceholder)
+TEST(MinigameStart, GamesStartAsTheirPlaceholderOnlyWithTheStandInOption)
 {
     struct CASE
     {
@@ -373,9 +373,9 @@ TEST(MinigameStart, UnwrittenGamesStartAsTheirPlaceholder)
         const char* standIn;
         bool placeholder;
     };
-    // A written game keeps its placeholder only with the stand-in option.
-    for (const CASE& c :
-         {CASE{SCENE_SASAKI, "", true}, CASE{SCENE_SHOOTER, "1", true}, CASE{SCENE_SHOOTER, "", false}})
+    // Every game is written: each keeps its placeholder only with the stand-in option.
+    for (const CASE& c : {CASE{SCENE_SASAKI, "1", true}, CASE{SCENE_SASAKI, "", false},
+                          CASE{SCENE_SHOOTER, "1", true}, CASE{SCENE_SHOOTER, "", false}})
     {
         SCOPED_TRACE(c.id);
         SCOPED_TRACE(c.standIn);

@@ -147,8 +147,8 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
     // climbing game's five fall sounds and thunder; the hammer throw's five, the slope game's three and the
-    // tile game's five effects.
-    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5 + 3 + 5 +
+    // tile game's five effects; the crowd search's two.
+    EXPECT_EQ(count[content::Kind::Wave], 10 + 4 + 1 + 6 + 6 + 1 + 1 + 5 + 3 + 6 + 5 + 3 + 5 + 2 +
                                               games[content::Kind::Wave] + fieldScenes[content::Kind::Wave]);
     EXPECT_EQ(games[content::Kind::Animation], 8);
     EXPECT_EQ(games[content::Kind::Wave], 9);
