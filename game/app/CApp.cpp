@@ -6,6 +6,7 @@
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
+#include "game/app/scene/SceneRecords.h"
 #include "game/story/records/MinigameRecords.h"
 
 #include "vexa/Auxiliary/CException.h"
@@ -393,6 +394,13 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
         routine.m_StoryVariables[0] = EnvInt("VEXA_START_CLOCK", 0);
         routine.m_IsStarted = true;
         firstInput = MakeMinigameInput(first, EnvInt("VEXA_START_MODE", 0), EnvInt("VEXA_START_LIFE", 3));
+    }
+    if (first == SCENE_ADV)
+    {
+        // A script straight away (VEXA_START_SCRIPT, default 0) on a new game's state.
+        m_GameRoutine.NewGame(m_pSystemData);
+        m_GameRoutine.GetImpl().m_IsStarted = true;
+        firstInput = boost::make_shared<CSceneADVInput>(EnvInt("VEXA_START_SCRIPT", 0));
     }
     if (IsGameScene(first))
         m_GameRoutine.SetLastSceneId(first);

@@ -294,7 +294,9 @@ const std::vector<Floor>& GameFloors()
         {"story", {"game/story/**"}},
         {"scenes",
          {"game/system/**", "game/app/launch/**", "game/adv/*", "game/adv/command/**",
-          "game/field/location/**", "game/field/*", "game/minigame/**"}},
+          "game/field/location/**", "game/field/*", "game/minigame/**",
+          // The adventure scene.
+          "game/adv/scene/**"}},
         {"composition root", {"game/app/scene/SceneFactory.cpp", "game/app/*"}},
     };
     return floors;

@@ -2,6 +2,7 @@
 
 #include "game/app/ContentNames.h"
 #include "tools/vexa-content/AdvEngineContent.h"
+#include "tools/vexa-content/AdvSceneContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
@@ -309,6 +310,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         Add(files, f.path, f.kind, std::move(f.bytes));
     AddLayerDrawDemo(files);
     for (ContentFile& f : KawarawariFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : AdvSceneDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -7,6 +7,8 @@
 namespace Vexa
 {
 class CGraphic;
+class CXMLReader;
+class CXMLWriter;
 } // namespace Vexa
 
 // Stand-in: the full-screen filter interface.
@@ -30,6 +32,9 @@ public:
     }
     ILayerFilter* GetFilter() const { return m_Filter.get(); }
     void End() { m_Filter.reset(); }
+    // The keys of "filterstatus": the stand-in never holds a filter, so it has none to write or read.
+    void Save(Vexa::CXMLWriter&) {}
+    void Load(Vexa::CXMLReader&) {}
 
     boost::shared_ptr<ILayerFilter> m_Filter;
     int m_Width = 800;

@@ -2,6 +2,7 @@
 
 #include "game/app/scene/SceneFactory.h"
 
+#include "game/adv/scene/CSceneADV.h"
 #include "game/app/scene/SceneId.h"
 #include "game/minigame/batting/CSceneBatting.h"
 #include "game/minigame/bomber/CSceneBomber.h"
@@ -33,6 +34,14 @@ namespace
 bool IsMinigameStandIn()
 {
     const char* value = std::getenv("VEXA_MINIGAME_STAND_IN");
+    return value && value[0] != '\0' && value[0] != '0';
+}
+
+// VEXA_ADV_STAND_IN=1 keeps the game placeholder for the adventure scene, for runs of the scene flow
+// that have no scripts.
+bool IsAdvStandIn()
+{
+    const char* value = std::getenv("VEXA_ADV_STAND_IN");
     return value && value[0] != '\0' && value[0] != '0';
 }
 
@@ -87,6 +96,10 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneGotoTitle>();
     case SCENE_TITTLE:
         return boost::make_shared<CSceneTittle>();
+    case SCENE_ADV:
+        if (IsAdvStandIn())
+            break;
+        return boost::make_shared<CSceneADV>();
     default:
         break;
     }
