@@ -132,7 +132,7 @@ void CAdventureEngine::WriteState(Vexa::CXMLWriter& writer)
     WriteElement(writer, "camerastatus", [&] { m_Camera.Save(writer); });
     WriteElement(writer, "textwindow", [&] { m_TextWindow.Save(writer); });
     WriteElement(writer, "layerstatus", [&] { m_Layers.Save(writer); });
-    if (m_Filter.GetFilter())
+    if (m_Filter.GetType() != FILTERTYPE_NONE)
         WriteElement(writer, "filterstatus", [&] { m_Filter.Save(writer); });
     WriteElement(writer, "menustatus", [&] { m_Menu.Save(writer); });
     WriteElement(writer, "cardmenu", [&] { m_CardMenu.Save(writer); });
