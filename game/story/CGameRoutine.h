@@ -140,6 +140,13 @@ public:
     ICharaObject* FindNpc(int charaId) override;
     // The script that talking to a character starts now, or -1 when it cannot be talked to.
     int GetTalkScript(int charaId) override;
+    // Every script some talk rule can start, with the ids and the clock of its rule, in table order.
+    struct TALKROW
+    {
+        static constexpr int EVERY_CLOCK = -1;
+        int idLow, idHigh, clock, script;
+    };
+    static void AppendTalkRows(std::vector<TALKROW>& out);
 
     int m_IsStarted = 0;
     CQuarterMap m_HitMap;

@@ -3,6 +3,7 @@
 #include "game/app/scene/SceneId.h"
 #include "game/app/scene/SceneRecords.h"
 #include "game/story/CGameRoutine.h"
+#include "game/story/FlowTable.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 #include "game/story/records/MinigameRecords.h"
 
@@ -245,43 +246,65 @@ bool CGameRoutineImpl::DecideAfterScript(int scriptNo, int& nextId, boost::share
     return false;
 }
 
-// The branch tables: until their entries are written, every arrival returns to the field map with exits
-// on and no script's end decides anything.
-bool CGameRoutineImpl::ArriveCommonBranch(int, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
+// The branch tables: an arrival without a rule returns to the field map of the place with exits on; a
+// script number without an entry decides nothing.
+namespace
 {
-    ReturnToFieldMap(true, nextId, nextInput);
+bool Arrive(CGameRoutineImpl& routine, int branch, int place, int& nextId,
+            boost::shared_ptr<ISceneInput>& nextInput)
+{
+    const Flow::CBranch& table = Flow::GetBranch(branch);
+    const Flow::RULE* rule = table.FindArrival(routine.m_StoryVariables[CGameRoutineImpl::VAR_CLOCK], place);
+    if (rule)
+        return Flow::Run(routine, table, *rule, place, nextId, nextInput);
+    routine.ReturnToFieldMap(true, nextId, nextInput);
     return true;
 }
-bool CGameRoutineImpl::ArriveBranch400(int, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
+
+bool After(CGameRoutineImpl& routine, int branch, int script, int& nextId,
+           boost::shared_ptr<ISceneInput>& nextInput)
 {
-    ReturnToFieldMap(true, nextId, nextInput);
-    return true;
+    const Flow::CBranch& table = Flow::GetBranch(branch);
+    const Flow::RULE* rule = table.FindAfter(script);
+    return rule && Flow::Run(routine, table, *rule, Flow::ANY_PLACE, nextId, nextInput);
 }
-bool CGameRoutineImpl::ArriveBranch1000(int, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
+} // namespace
+
+bool CGameRoutineImpl::ArriveCommonBranch(int place, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
 {
-    ReturnToFieldMap(true, nextId, nextInput);
-    return true;
+    return Arrive(*this, 0, place, nextId, nextInput);
 }
-bool CGameRoutineImpl::ArriveBranch1600(int, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
+bool CGameRoutineImpl::ArriveBranch400(int place, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
 {
-    ReturnToFieldMap(true, nextId, nextInput);
-    return true;
+    return Arrive(*this, 1, place, nextId, nextInput);
 }
-bool CGameRoutineImpl::AfterScriptCommonBranch(int, int&, boost::shared_ptr<ISceneInput>&)
+bool CGameRoutineImpl::ArriveBranch1000(int place, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
 {
-    return false;
+    return Arrive(*this, 2, place, nextId, nextInput);
 }
-bool CGameRoutineImpl::AfterScriptBranch400(int, int&, boost::shared_ptr<ISceneInput>&)
+bool CGameRoutineImpl::ArriveBranch1600(int place, int& nextId, boost::shared_ptr<ISceneInput>& nextInput)
 {
-    return false;
+    return Arrive(*this, 3, place, nextId, nextInput);
 }
-bool CGameRoutineImpl::AfterScriptBranch1000(int, int&, boost::shared_ptr<ISceneInput>&)
+bool CGameRoutineImpl::AfterScriptCommonBranch(int script, int& nextId,
+                                               boost::shared_ptr<ISceneInput>& nextInput)
 {
-    return false;
+    return After(*this, 0, script, nextId, nextInput);
 }
-bool CGameRoutineImpl::AfterScriptBranch1600(int, int&, boost::shared_ptr<ISceneInput>&)
+bool CGameRoutineImpl::AfterScriptBranch400(int script, int& nextId,
+                                            boost::shared_ptr<ISceneInput>& nextInput)
 {
-    return false;
+    return After(*this, 1, script, nextId, nextInput);
+}
+bool CGameRoutineImpl::AfterScriptBranch1000(int script, int& nextId,
+                                             boost::shared_ptr<ISceneInput>& nextInput)
+{
+    return After(*this, 2, script, nextId, nextInput);
+}
+bool CGameRoutineImpl::AfterScriptBranch1600(int script, int& nextId,
+                                             boost::shared_ptr<ISceneInput>& nextInput)
+{
+    return After(*this, 3, script, nextId, nextInput);
 }
 
 void CGameRoutineImpl::DecideFallbackScene(int& nextId, boost::shared_ptr<ISceneInput>& nextInput)

@@ -565,3 +565,19 @@ int CGameRoutineImpl::GetTalkScript(int charaId)
     }
     return NO_SCRIPT;
 }
+
+void CGameRoutineImpl::AppendTalkRows(std::vector<TALKROW>& out)
+{
+    for (const RULE& rule : TALK_TABLE)
+        for (int i = 0; i < rule.count; ++i)
+        {
+            const STEP& step = rule.steps[i];
+            if (step.script == NO_SCRIPT)
+                continue;
+            // A script raised by the companion flags at 2 may be any of base to base + 3.
+            for (int extra = 0; extra <= (step.plusFlags ? 3 : 0); ++extra)
+                out.push_back(TALKROW{rule.idLow, rule.idHigh,
+                                      rule.clock == ANY_CLOCK ? TALKROW::EVERY_CLOCK : rule.clock,
+                                      step.script + extra});
+        }
+}

@@ -246,8 +246,8 @@ TEST_F(DecisionTest, MovieAndUnlistedScenes)
 
 TEST_F(DecisionTest, AfterScriptClearsThePatternAndUnlistedNumbersChooseNothing)
 {
-    // Until the branch tables are filled no script's end decides anything; the pattern is cleared first.
-    for (const int script : {13, 100, 500, 1200, 2102, 2199, 2300, -1, -2147483647 - 1})
+    // Numbers without an entry in the branch tables decide nothing; the pattern is cleared first.
+    for (const int script : {13, 150, 413, 1033, 1609, 2199, 2300, -1, -2147483647 - 1})
     {
         SCOPED_TRACE(script);
         R().m_Hero.m_Info.m_Pattern = 6;
