@@ -6,6 +6,7 @@
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
+#include "game/app/scene/SceneRecords.h"
 #include "game/story/SceneLogLine.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 #include "game/story/records/MinigameRecords.h"
@@ -407,6 +408,13 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
     }
     if (first == SCENE_FIELDMAP || first == SCENE_FIELDSELECT)
         firstInput = MakeStartFieldInput(first);
+    if (first == SCENE_ADV)
+    {
+        // A script straight away (VEXA_START_SCRIPT, default 0) on a new game's state.
+        m_GameRoutine.NewGame(m_pSystemData);
+        m_GameRoutine.GetImpl().m_IsStarted = true;
+        firstInput = boost::make_shared<CSceneADVInput>(EnvInt("VEXA_START_SCRIPT", 0));
+    }
     if (IsGameScene(first))
         m_GameRoutine.SetLastSceneId(first);
     m_SceneManager.Initialize(this, first, firstInput);

@@ -52,7 +52,11 @@ public:
     IGameRoutine& GetGameRoutine() override { return m_GameRoutine; }
     void PlaySystemSound(int n) override;
     void ResetFrameRate() override;
-    void SetCursorAutoHide(bool on) override { m_IsCursorAutoHide = on; }
+    void SetCursorAutoHide(bool on) override
+    {
+        m_IsCursorAutoHide = on;
+        m_IdleFrames = 0;
+    }
     void RequestExit() override;
     int GetPassNumber() const override { return m_Passes; }
 

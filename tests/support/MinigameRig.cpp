@@ -137,6 +137,8 @@ int MinigameRig::Run()
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("VEXA_GAME_FOLDER", m_Game.Path().c_str(), 1);
     setenv("VEXA_MINIGAME_TRACE", (m_Work / "trace.txt").c_str(), 1);
+    // The scene the story flow picks after the game is the game placeholder: no story scripts here.
+    setenv("VEXA_ADV_STAND_IN", "1", 1);
     SetEnv("VEXA_FRAME_LIMIT", m_Options.frameLimit);
     SetEnv("VEXA_START_SCENE", m_Options.sceneId);
     SetEnv("VEXA_START_MODE", m_Options.mode);
@@ -172,8 +174,9 @@ int MinigameRig::Run()
             platform::system::SetTestOptions(platform::system::TestOptions());
         }
     }
-    for (const char* name : {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_FRAME_LIMIT",
-                             "VEXA_START_SCENE", "VEXA_START_MODE", "VEXA_START_LIFE", "VEXA_START_CLOCK"})
+    for (const char* name :
+         {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_FRAME_LIMIT", "VEXA_START_SCENE",
+          "VEXA_START_MODE", "VEXA_START_LIFE", "VEXA_START_CLOCK", "VEXA_ADV_STAND_IN"})
         unsetenv(name);
     WriteFile(RecordedInputFile(), m_Recorded);
     return code;

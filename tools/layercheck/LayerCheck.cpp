@@ -294,7 +294,9 @@ const std::vector<Floor>& GameFloors()
         {"story", {"game/story/**"}},
         {"scenes",
          {"game/system/**", "game/app/launch/**", "game/adv/*", "game/adv/command/**",
-          "game/field/location/**", "game/field/*", "game/minigame/**"}},
+          "game/field/location/**", "game/field/*", "game/minigame/**",
+          // The adventure scene.
+          "game/adv/scene/**"}},
         // The field's scenes: the field select draws its thumbnail as the field map does.
         {"field scenes", {"game/field/scene/**", "game/field/select/**"}},
         {"composition root", {"game/app/scene/SceneFactory.cpp", "game/app/*"}},

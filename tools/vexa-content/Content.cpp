@@ -2,6 +2,7 @@
 
 #include "game/app/ContentNames.h"
 #include "tools/vexa-content/AdvEngineContent.h"
+#include "tools/vexa-content/AdvSceneContent.h"
 #include "tools/vexa-content/AdvScript.h"
 #include "tools/vexa-content/Animations.h"
 #include "tools/vexa-content/Audio.h"
@@ -315,6 +316,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (ContentFile& f : FieldSceneFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : SasakiFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : AdvSceneDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -52,6 +52,8 @@ public:
     int GetPauseCount() const { return m_PauseCount; }
     bool HasFile() const { return m_HasFile; }
     bool IsStream() const { return m_IsStream; }
+    // Played endlessly (Play(-1)) and not stopped since.
+    bool IsLooping() const { return m_Looping; }
     mstring GetFileName() const;
     const CSoundFileStatic& GetStaticPart() const { return m_Static; }
 

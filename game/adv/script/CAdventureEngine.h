@@ -241,6 +241,22 @@ public:
     // Reads the children of the element the reader has entered.
     void LoadVariables(Vexa::CXMLReader& reader);
 
+    // --- The engine state as an XML tree (game/adv/engine/EngineState.cpp). A state read from a file is
+    // checked: past these counts, or naming a file outside the game's folders, it counts as damaged and
+    // the read throws Vexa::CException.
+    static constexpr std::size_t MAX_SAVED_TASK_ARGS = 256;
+    static constexpr std::size_t MAX_SAVED_VOICE_FILES = 1000;
+    // The children of "adv"; the writer is inside it.
+    void WriteState(Vexa::CXMLWriter& writer);
+    // The reader stands on the first child of "adv"; the engine has just been initialised.
+    void ReadState(Vexa::CXMLReader& reader);
+    void WriteTask(Vexa::CXMLWriter& writer, const CScriptTask& task) const;
+    // The reader stands on the first task key.
+    void ReadTask(Vexa::CXMLReader& reader, CScriptTask& task);
+    void ReadCoreInfo(Vexa::CXMLReader& reader);
+    void ReadBGMInfo(Vexa::CXMLReader& reader);
+    void ReadSEInfo(Vexa::CXMLReader& reader);
+
     // --- Resource lists and asset names.
     IMAGEINFO GetImageInfo(int number);
     Vexa::mstring GetSoundName(int number) const;

@@ -1,5 +1,7 @@
 #include "game/adv/ui/CTextWindow.h"
 
+#include "game/adv/layer/LayerDrawCommon.h"
+
 #include "game/adv/ui/UIText.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -562,7 +564,8 @@ void CTextWindow::Load(CXMLReader& reader)
                      if (k == "windowfilename")
                      {
                          hasPicture = true;
-                         pictureName = reader.GetText();
+                         // A name from a user's file: a relative game path, else the save is damaged.
+                         pictureName = layerdraw::CheckSavedName(reader.GetText(), "windowfilename");
                      }
                      else if (k == "textfontw")
                          textW = reader.GetInt();

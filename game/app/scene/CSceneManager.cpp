@@ -730,6 +730,9 @@ bool CSceneManager::LoadGame(int slot)
 {
     IGameRoutine& routine = m_pApp->GetGameRoutine();
     const boost::shared_ptr<IGameRoutine> kept = routine.Clone();
+    CBGMPlayer& bgm = m_pApp->GetBGMPlayer();
+    const int keptVolume = bgm.GetPlayerVolume();
+    bool musicFaded = false;
     ENTRY restored;
     try
     {
@@ -743,19 +746,24 @@ bool CSceneManager::LoadGame(int slot)
         const mstring resume = GetResumePath(slot);
         if (IsSaveFileExist(resume))
             ReadFileAll(bytes, resume);
+        // The running music fades before the restored scene starts its own.
+        bgm.SetVolume(10000, 0);
+        bgm.FadeOut(1000);
+        musicFaded = true;
         restored.scene->LoadState(bytes);
         restored.scene->Resume();
     }
     catch (const CException& e)
     {
+        // The running game goes on with its music as it was.
+        if (musicFaded)
+            bgm.SetVolume(keptVolume, 0);
         routine.Assign(*kept);
         LogException(e);
         CWarning(SOURCE, __LINE__) << Sjis("ロードに失敗しました ") << GetGameSaveFilePath(slot);
         m_pApp->PlaySystemSound(2);
         return false;
     }
-    m_pApp->GetBGMPlayer().SetVolume(10000, 0);
-    m_pApp->GetBGMPlayer().FadeOut(1000);
     const Picture picture = CaptureScreen();
     const ENTRY fade = CreateFadeOut(picture, FADE_LOAD);
     ClearStack();

@@ -46,7 +46,8 @@ public:
     virtual void PlaySystemSound(int n) = 0;
     // Base time = now, counts 0: the time just spent does not count as late frames.
     virtual void ResetFrameRate() = 0;
-    // The adventure scene sets it while it runs on top: an idle cursor may then hide.
+    // The adventure scene sets it while it runs on top: an idle cursor may then hide. Either way the idle
+    // count starts again.
     virtual void SetCursorAutoHide(bool on) = 0;
     // Ends the game thread after this frame.
     virtual void RequestExit() = 0;

@@ -2,6 +2,7 @@
 
 #include "game/app/scene/SceneFactory.h"
 
+#include "game/adv/scene/CSceneADV.h"
 #include "game/app/scene/SceneId.h"
 #include "game/field/scene/CSceneFieldMap.h"
 #include "game/field/select/CSceneFieldSelect.h"
@@ -36,6 +37,14 @@ namespace
 bool IsMinigameStandIn()
 {
     const char* value = std::getenv("VEXA_MINIGAME_STAND_IN");
+    return value && value[0] != '\0' && value[0] != '0';
+}
+
+// VEXA_ADV_STAND_IN=1 keeps the game placeholder for the adventure scene, for runs of the scene flow
+// that have no scripts.
+bool IsAdvStandIn()
+{
+    const char* value = std::getenv("VEXA_ADV_STAND_IN");
     return value && value[0] != '\0' && value[0] != '0';
 }
 
@@ -96,6 +105,10 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneFieldMap>();
     case SCENE_FIELDSELECT:
         return boost::make_shared<CSceneFieldSelect>();
+    case SCENE_ADV:
+        if (IsAdvStandIn())
+            break;
+        return boost::make_shared<CSceneADV>();
     default:
         break;
     }

@@ -86,6 +86,8 @@ int TitleRun::Run(int passes, const std::string& script, const std::set<int>& ca
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("VEXA_FRAME_LIMIT", std::to_string(passes).c_str(), 1);
     setenv("VEXA_GAME_FOLDER", VEXA_CONTENT_GAME_DIR, 1);
+    // The new game's first adventure script is not in the demo data: the game placeholder stands in.
+    setenv("VEXA_ADV_STAND_IN", "1", 1);
     if (fromStart)
         unsetenv("VEXA_START_SCENE");
     else
@@ -106,6 +108,7 @@ int TitleRun::Run(int passes, const std::string& script, const std::set<int>& ca
     unsetenv("VEXA_FRAME_LIMIT");
     unsetenv("VEXA_GAME_FOLDER");
     unsetenv("VEXA_START_SCENE");
+    unsetenv("VEXA_ADV_STAND_IN");
     return code;
 }
 

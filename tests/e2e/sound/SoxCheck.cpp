@@ -53,7 +53,7 @@ int RunGameRecording(const vexatest::TempDir& work, const std::string& script, i
     const std::string command = "cd '" VEXA_CONTENT_GAME_DIR "' && env -u VEXA_TEST_MODE -u VEXA_GAME_FOLDER "
                                 "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
                                 (work / "out.raw").string() + "' XDG_DATA_HOME='" + (work / "data").string() +
-                                "' VEXA_START_SCENE=" + std::to_string(startScene) +
+                                "' VEXA_ADV_STAND_IN=1 VEXA_START_SCENE=" + std::to_string(startScene) +
                                 " VEXA_FRAME_LIMIT=" + std::to_string(passes) + " VEXA_INPUT_SCRIPT='" +
                                 (work / "input.txt").string() + "' ./larkspin2 --launch=start > '" +
                                 (work / "log.txt").string() + "' 2>&1";

@@ -25,8 +25,8 @@ SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& eff
 
 #ifdef VEXA_CONTENT_GAME_DIR
 // Runs the game program in its own folder as a player does (no test mode: the real clock), from the
-// given start scene, for the given passes with the input script, SDL's "disk" audio writing
-// work/out.raw and the saves in work/data; the exit code.
+// given start scene (the game placeholder standing in for the adventure scene), for the given passes with the
+// input script, SDL's "disk" audio writing work/out.raw and the saves in work/data; the exit code.
 int RunGameRecording(const vexatest::TempDir& work, const std::string& script, int passes, int startScene);
 #endif
 

@@ -106,6 +106,8 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("VEXA_FRAME_LIMIT", std::to_string(frameLimit).c_str(), 1);
         setenv("VEXA_GAME_FOLDER", m_GameFolder.c_str(), 1);
+        // The scene-flow runs stand the game placeholder in for the adventure scene unless asked.
+        setenv("VEXA_ADV_STAND_IN", m_AdvStandIn ? "1" : "0", 1);
         if (startScene)
             setenv("VEXA_START_SCENE", std::to_string(startScene).c_str(), 1);
         else
@@ -127,6 +129,7 @@ public:
         unsetenv("VEXA_FRAME_LIMIT");
         unsetenv("VEXA_GAME_FOLDER");
         unsetenv("VEXA_START_SCENE");
+        unsetenv("VEXA_ADV_STAND_IN");
         return code;
     }
 
@@ -137,6 +140,8 @@ public:
     std::filesystem::path CaptureOf(int pass) { return m_Pictures.Of(pass + CAPTURE_OF_PASS); }
     bool HasCapture(int frame) { return fs::exists(m_Pictures.Of(frame)); }
 
+    // The adventure scene is the game placeholder (false: the real scene).
+    bool m_AdvStandIn = true;
     vexatest::ScopedSaveFolder m_Save;
     vexatest::TempDir m_Game;
     fs::path m_GameFolder;

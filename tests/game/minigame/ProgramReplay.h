@@ -30,7 +30,7 @@ inline std::string ReplayThroughProgram(const vexatest::MinigameRig& rig)
     const int limit = rig.FinishedPass() > 0 ? rig.FinishedPass() + 2 : options.frameLimit;
     const std::string command =
         "cd '" VEXA_CONTENT_GAME_DIR
-        "' && env -u VEXA_GAME_FOLDER ASAN_OPTIONS=detect_leaks=0 VEXA_TEST_MODE=1 "
+        "' && env -u VEXA_GAME_FOLDER ASAN_OPTIONS=detect_leaks=0 VEXA_TEST_MODE=1 VEXA_ADV_STAND_IN=1 "
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
         (work / "data").string() + "' VEXA_START_SCENE=" + std::to_string(options.sceneId) +
         " VEXA_START_MODE=" + std::to_string(options.mode) +

@@ -12,6 +12,7 @@
 #include "vexa/Graphic/DrawingTestSupport.h"
 #include "vexa/Graphic/Vertex2D.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -211,6 +212,8 @@ TEST(Title, HiddenButtonsTakeNoFocus)
 
 TEST(Title, ANewGameEndsTheTitleIntoTheAdventureWithTheMusicFadingOut)
 {
+    // The story's first script is not here: the game placeholder stands in for the adventure scene.
+    setenv("VEXA_ADV_STAND_IN", "1", 1);
     TitleApp app;
     app.GetSystemData().m_Record.newGameCount = 4;
     ToMenu(app);
@@ -220,6 +223,7 @@ TEST(Title, ANewGameEndsTheTitleIntoTheAdventureWithTheMusicFadingOut)
     EXPECT_EQ(app.StackIds(), (std::vector<int>{SCENE_ADV, SCENE_FADEOUT}));
     EXPECT_EQ(app.GetSystemData().m_Record.newGameCount, 5);
     EXPECT_EQ(app.GetBGMPlayer().GetCurrentTrack(), -1);
+    unsetenv("VEXA_ADV_STAND_IN");
 }
 
 TEST(Title, TheExitButtonOverAnOpenExitScreenOpensNoSecond)
