@@ -12,9 +12,11 @@
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
+#include "game/system/cg/CSceneCG.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
 #include "game/system/fade/CSceneFadeOut.h"
+#include "game/system/kaisou/CSceneKaisou.h"
 #include "game/system/menu/CSceneMenu.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
@@ -87,6 +89,10 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneGotoTitle>();
     case SCENE_TITTLE:
         return boost::make_shared<CSceneTittle>();
+    case SCENE_KAISOU:
+        return boost::make_shared<CSceneKaisou>();
+    case SCENE_CG:
+        return boost::make_shared<CSceneCG>();
     default:
         break;
     }

@@ -44,6 +44,14 @@ void ShowNormalCursor(CMouseCursor& cursor)
         cursor.m_Mode.back() = 0;
 }
 
+void HideCursor(CMouseCursor& cursor)
+{
+    if (cursor.m_Mode.empty())
+        cursor.m_Mode.push_back(-1);
+    else
+        cursor.m_Mode.back() = -1;
+}
+
 void PushCursorLevel(CMouseCursor& cursor)
 {
     cursor.m_Mode.push_back(0);

@@ -35,6 +35,8 @@ void MoveFocus(Vexa::CGUIManager& manager, int id);
 // The normal cursor shape on the cursor's current level: animation 0, last mode 0 (a level is added
 // when there is none).
 void ShowNormalCursor(Vexa::CMouseCursor& cursor);
+// The cursor hidden on its current level: last mode -1 (a level is added when there is none).
+void HideCursor(Vexa::CMouseCursor& cursor);
 // A level of its own for a dialog: 0 appended, animation 0.
 void PushCursorLevel(Vexa::CMouseCursor& cursor);
 // Removes the last level; the level below comes back, its animation restarted unless it is -1.
