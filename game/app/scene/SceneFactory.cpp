@@ -12,6 +12,7 @@
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
+#include "game/system/bgmmode/CSceneBGMMode.h"
 #include "game/system/cg/CSceneCG.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
@@ -93,6 +94,8 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneKaisou>();
     case SCENE_CG:
         return boost::make_shared<CSceneCG>();
+    case SCENE_BGMMODE:
+        return boost::make_shared<CSceneBGMMode>();
     default:
         break;
     }
