@@ -19,6 +19,7 @@
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/kaisou/CSceneKaisou.h"
 #include "game/system/menu/CSceneMenu.h"
+#include "game/system/movie/CSceneMovie.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
 #include "game/system/roster/CSceneMeibo.h"
@@ -96,6 +97,8 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         return boost::make_shared<CSceneCG>();
     case SCENE_BGMMODE:
         return boost::make_shared<CSceneBGMMode>();
+    case SCENE_MOVIE:
+        return boost::make_shared<CSceneMovie>();
     default:
         break;
     }
