@@ -48,9 +48,13 @@ void CSceneMovieImpl::Initialize(const boost::shared_ptr<ISceneInput>& input)
     std::fill(std::begin(m_LastTimes), std::end(m_LastTimes), 0);
     std::fill(std::begin(m_TotalTimes), std::end(m_TotalTimes), 0);
     m_Picture = CTextureModel(SIZE2DI{0, 0}, String::FromASCII(TEXTURE_NAME), PIXELFORMAT_NONE);
-    if (!DecodePicture(0))
-        return;
+    m_HasMusicStarted = false;
+    DecodePicture(0);
+}
 
+void CSceneMovieImpl::StartMusic()
+{
+    m_HasMusicStarted = true;
     CSystemData& data = m_pApp->GetSystemData();
     data.m_Record.bgmHeard[MUSIC_TRACK / 8] |= static_cast<std::uint8_t>(1u << (MUSIC_TRACK % 8));
     CBGMPlayer& player = m_pApp->GetBGMPlayer();
@@ -145,6 +149,11 @@ void CSceneMovieImpl::Update()
 {
     if (m_IsDone)
         return;
+    // The music starts with the movie's first frame, not at its creation: a movie made during the
+    // program's start-up passes (which update and draw no scene) would lose that much of its music
+    // before its first picture is shown.
+    if (!m_HasMusicStarted)
+        StartMusic();
     if (m_pApp->GetMouse().IsRightPushed())
     {
         Finish();
@@ -158,7 +167,6 @@ void CSceneMovieImpl::Update()
     const CKeybord& keys = m_pApp->GetKeybord();
     if (keys.IsDown(VK_Q) && keys.IsPushed(VK_A))
         m_Tiles = (m_Tiles + 1) % 16;
-    StepClock();
     // Music that has played and stopped by itself ends the movie, wherever its pictures are.
     if (m_HasMusicMoved && !m_IsSuspended && !m_pApp->GetBGMPlayer().IsPlaying())
         FinishMovie();
@@ -168,8 +176,11 @@ void CSceneMovieImpl::Draw(CGraphic& graphic)
 {
     if (m_Decoded == 0)
         return;
-    if (!m_IsDone)
+    if (!m_IsDone && m_HasMusicStarted)
     {
+        // The clock is read where the picture is chosen: the scene manager may hold the updates back
+        // (while its own pictures load) but the music runs on.
+        StepClock();
         const int target = TargetPicture();
         if (target != m_CurrentPicture)
         {

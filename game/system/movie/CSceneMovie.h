@@ -53,9 +53,11 @@ public:
 
 private:
     void FinishMovie();
+    void StartMusic();
     void StepClock();
 
     bool m_HasTexture = false;
+    bool m_HasMusicStarted = false;
     bool m_IsSuspended = false;
     bool m_HasMusicMoved = false;
     int m_LastMusicPosition = 0;

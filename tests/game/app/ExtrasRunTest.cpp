@@ -10,8 +10,14 @@
 #include "game/system/cg/CSceneCG.h"
 #include "game/system/fade/CSceneFadeOut.h"
 #include "game/system/kaisou/CSceneKaisou.h"
+#include "game/system/movie/CSceneMovie.h"
 
 #include "support/GoldenFrame.h"
+#include "support/SoundFixtures.h"
+#include "tools/soundwriter/SoundWriter.h"
+#include "tools/vexa-pack/PackWriter.h"
+
+#include "vexa/Auxiliary/FileIO/CPackFileManager.h"
 
 namespace
 {
@@ -45,9 +51,13 @@ struct EXTRASPASS
     int cgPage = -1;
     int variant = -1;
     int scrollX = 0;
-    int fadeSteps = -1; // the fade-out scene's frames
-    int roomPage = -1;  // the music room's
-    int track = -1;     // the music player's current track
+    int fadeSteps = -1;          // the fade-out scene's frames
+    int roomPage = -1;           // the music room's
+    int track = -1;              // the music player's current track
+    int picture = -1;            // the movie's picture shown
+    int clock = 0;               // the music clock, ms
+    bool managerLoading = false; // the scene manager draws nothing while its own pictures load
+    unsigned int late = 0;       // the pacer's late count: no scene is drawn in a late pass
 };
 
 class ExtrasApp : public CApp
@@ -73,6 +83,8 @@ protected:
                 pass.variant = cg->GetImpl().m_Variant;
                 pass.scrollX = cg->GetImpl().m_ScrollX;
             }
+            if (auto* movie = dynamic_cast<CSceneMovie*>(entry.scene.get()))
+                pass.picture = movie->GetImpl().m_CurrentPicture;
             if (auto* fade = dynamic_cast<CSceneFadeOut*>(entry.scene.get()))
                 pass.fadeSteps = fade->GetImpl().m_Alpha.step;
             if (auto* room = dynamic_cast<CSceneBGMMode*>(entry.scene.get()))
@@ -81,6 +93,11 @@ protected:
         pass.kaisouMode = impl.m_SceneManager.IsKaisouMode();
         pass.kaisouGroup = impl.m_SceneManager.GetKaisouGroup();
         pass.track = impl.m_BGMPlayer.GetCurrentTrack();
+        pass.clock = impl.m_BGMPlayer.m_Position;
+        pass.managerLoading = impl.m_SceneManager.IsLoading();
+        pass.late = impl.m_FrameRate.GetLateCount();
+        pass.managerLoading =
+            pass.managerLoading || !impl.m_IsInitialized; // the start-up passes draw no scene
         // Kept under the pass number the input script counts (the start-up passes record nothing).
         const std::size_t number = static_cast<std::size_t>(impl.GetPassNumber());
         if (m_Passes.size() <= number)
@@ -232,6 +249,92 @@ TEST(ExtrasRun, MusicRoomPagesAndAChosenPiece)
     vexatest::ExpectFrame(run.CaptureOf(140), 0x76c9133d9ad00397, "bgm_page0");
     vexatest::ExpectFrame(run.CaptureOf(175), 0x751277528015d112, "bgm_track1");
     vexatest::ExpectFrame(run.CaptureOf(200), 0x754e9d8262e41a25, "bgm_page1");
+}
+
+bool IsMovieMounted()
+{
+    return Vexa::CPackFileManager::GetInstance().IsExist(Vexa::String::FromASCII("opening\\no0000000.jpg"));
+}
+
+TEST(ExtrasRun, TheMovieFollowsTheMusicAndARightClickEndsItIntoTheStory)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    WriteExtrasSettings(run);
+    std::vector<EXTRASPASS> passes;
+    ASSERT_EQ(run.Run(boost::make_shared<ExtrasApp>(passes), 260, {}, "200 down right\n201 up right\n",
+                      SCENE_MOVIE),
+              0);
+    ASSERT_GE(passes.size(), 250u);
+    int shown = 0;
+    for (std::size_t p = 0; p < 200; ++p)
+    {
+        if (Top(passes[p]) != SCENE_MOVIE || passes[p].picture < 0 || passes[p].managerLoading ||
+            passes[p].late != 0)
+            continue;
+        ++shown;
+        EXPECT_LE(std::abs(passes[p].picture - passes[p].clock * 24 / 1000), 1) << "pass " << p;
+    }
+    EXPECT_GT(shown, 100);
+    EXPECT_EQ(passes[150].track, 99);
+    const int next = FirstWithTop(passes, 150, SCENE_ADV);
+    EXPECT_GT(next, 200);
+    EXPECT_LT(next, 205) << "the story's scene follows the skipped movie";
+    EXPECT_FALSE(IsMovieMounted());
+}
+
+TEST(ExtrasRun, WithoutTheMovieArchiveTheMovieEndsAtOnceWithAWarning)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    std::vector<EXTRASPASS> passes;
+    ASSERT_EQ(run.Run(boost::make_shared<ExtrasApp>(passes), 120, {}, "", SCENE_MOVIE), 0);
+    int running = 1; // the first pass that updates the scenes (record 0 is no pass)
+    while (static_cast<std::size_t>(running) < passes.size() &&
+           passes[static_cast<std::size_t>(running)].managerLoading)
+        ++running;
+    const int next = FirstWithTop(passes, 0, SCENE_ADV);
+    ASSERT_GE(next, 0);
+    EXPECT_LE(next, running + 2) << "the first update ends it";
+    bool warned = false;
+    for (const std::string& line : run.m_Warnings.Lines())
+        warned = warned || line.find("opening") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+TEST(ExtrasRun, AShortSilentTrackEndsTheMovieByItself)
+{
+    GameRun run;
+    run.WriteSettings(false);
+    std::vector<VexaPack::Entry> entries;
+    imagewriter::Image image;
+    image.width = 64;
+    image.height = 48;
+    image.rgba.assign(64 * 48 * 4, 128);
+    const std::string jpeg = imagewriter::EncodeJPEG(image);
+    for (int n = 0; n < 100; ++n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "no%07d.jpg", n);
+        entries.push_back({name, jpeg, {}, {}});
+    }
+    std::string error;
+    ASSERT_TRUE(VexaPack::WriteArchive(run.m_Game.Path() / "opening.dat", entries, {}, error)) << error;
+    fs::create_directories(run.m_Game.Path() / "system");
+    fs::create_directories(run.m_Game.Path() / "bgm");
+    WriteFile(run.m_Game.Path() / "system/BGMDATA.txt", "#bgm 99, 0, 0, \"bgm\\short.wav\"\r\n");
+    WriteFile(
+        run.m_Game.Path() / "bgm/short.wav",
+        soundwriter::EncodePCMWAVE(2, 44100, 16, vexatest::Pcm16(std::vector<std::int16_t>(2 * 44100, 0))));
+    std::vector<EXTRASPASS> passes;
+    ASSERT_EQ(run.Run(boost::make_shared<ExtrasApp>(passes), 300, {}, "", SCENE_MOVIE), 0);
+    const int next = FirstWithTop(passes, 0, SCENE_ADV);
+    ASSERT_GT(next, 0) << "the movie ended";
+    EXPECT_LT(next, 200);
+    int last = 0;
+    for (const EXTRASPASS& pass : passes)
+        last = std::max(last, pass.picture);
+    EXPECT_GE(last, 18) << "about one second of pictures";
+    EXPECT_FALSE(IsMovieMounted());
 }
 #endif
 

@@ -81,9 +81,15 @@ struct Movie
             Vexa::CPackFileManager::GetInstance().Unmount(Vexa::String::FromASCII("opening.dat"));
     }
     CSceneMovieImpl& Impl() { return scene->GetImpl(); }
-    // One game frame with the music clock at ms: update, then draw.
+    // One game frame with the music clock at ms: update, then draw. The first frame starts the music
+    // (the clock then reads its start), so the clock set by hand counts from the frame after it.
     void Frame(int ms)
     {
+        if (!started)
+        {
+            started = true;
+            app.Frame();
+        }
         app.m_BGM.m_Position = ms;
         app.Frame();
         app.m_Frame.messages.clear();
@@ -97,6 +103,7 @@ struct Movie
 
     vexatest::ScreenTestApp app;
     boost::shared_ptr<CSceneMovie> scene;
+    bool started = false;
 };
 } // namespace
 
@@ -105,7 +112,11 @@ TEST(Movie, ThePictureFollowsTheMusicClockAndEachIsDecodedOnce)
     Movie movie;
     ASSERT_FALSE(movie.scene->m_IsFinished);
     EXPECT_EQ(movie.Impl().m_CurrentPicture, 0);
+    EXPECT_EQ(movie.app.m_BGM.GetCurrentTrack(), -1) << "the music starts with the first frame";
+    movie.app.Frame();
+    movie.started = true;
     EXPECT_EQ(movie.app.m_BGM.GetCurrentTrack(), 99);
+    EXPECT_TRUE(movie.app.m_BGM.IsPlaying());
     EXPECT_NE(movie.app.m_SystemData->m_Record.bgmHeard[99 / 8] & (1 << (99 % 8)), 0);
     ASSERT_FALSE(movie.app.m_Cursor.m_Mode.empty());
     EXPECT_EQ(movie.app.m_Cursor.m_Mode.back(), -1);
@@ -189,6 +200,7 @@ TEST(Movie, WithoutTheArchiveOrWithABadPictureItEndsWithAWarning)
     }
     {
         Movie movie(150, true, 12);
+        movie.Frame(0);
         const std::size_t before = movie.app.m_Warnings.Lines().size(); // the unlisted track
         for (int frame = 1; frame < 60 && !movie.scene->m_IsFinished; ++frame)
             movie.Frame(frame * 1000 / 60);
