@@ -216,10 +216,7 @@ void CSceneBGMModeImpl::ChooseEntry(int index)
     m_StepButtons[0].SetEnable(position != 0);
     m_StepButtons[1].SetEnable(position != POSITIONS - 1);
     m_PlayingTrack = TrackAt(position);
-    CSystemData& data = m_pApp->GetSystemData();
-    data.m_Record.bgmHeard[m_PlayingTrack / 8] |= static_cast<std::uint8_t>(1u << (m_PlayingTrack % 8));
-    m_pApp->GetBGMPlayer().Load(m_PlayingTrack);
-    m_pApp->GetBGMPlayer().Play(-1, true);
+    PlayScreenMusic(*m_pApp, m_PlayingTrack);
     m_PlayButtons[1].SetCheck(true);
     m_PlayState = STATE_PLAYING;
     EntryButton(index).SetCheck(true);

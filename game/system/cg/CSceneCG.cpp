@@ -91,10 +91,7 @@ void CSceneCGImpl::Initialize(const boost::shared_ptr<ISceneInput>&)
 
     ShowPage(0);
     m_Mode = MODE_GALLERY;
-    CSystemData& data = m_pApp->GetSystemData();
-    data.m_Record.bgmHeard[MUSIC_TRACK / 8] |= static_cast<std::uint8_t>(1u << (MUSIC_TRACK % 8));
-    m_pApp->GetBGMPlayer().Load(MUSIC_TRACK);
-    m_pApp->GetBGMPlayer().Play(-1, true);
+    PlayScreenMusic(*m_pApp, MUSIC_TRACK);
     m_Fade = CLinearCounter<int>{255, 0, 36, 0};
 }
 

@@ -2,10 +2,13 @@
 
 #include "game/app/scene/IGameApp.h"
 
+#include "game/app/save/CSystemData.h"
 #include "vexa/GUI/CGUIManager.h"
+
 #include "vexa/Graphic/CMouseCursor.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
+#include "vexa/Sound/CBGMPlayer.h"
 
 using namespace Vexa;
 
@@ -33,6 +36,19 @@ void MoveFocus(CGUIManager& manager, int id)
 {
     if (id != FocusedId(manager))
         manager.SetFocus(id);
+}
+
+void MarkTrackHeard(CSystemData& data, int track)
+{
+    if (track >= 0 && track / 8 < static_cast<int>(sizeof(data.m_Record.bgmHeard)))
+        data.m_Record.bgmHeard[track / 8] |= static_cast<std::uint8_t>(1u << (track % 8));
+}
+
+void PlayScreenMusic(IGameApp& app, int track)
+{
+    MarkTrackHeard(app.GetSystemData(), track);
+    app.GetBGMPlayer().Load(track);
+    app.GetBGMPlayer().Play(-1, true);
 }
 
 void ShowNormalCursor(CMouseCursor& cursor)

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class CSystemData;
 class IGameApp;
 
 namespace Vexa
@@ -31,6 +32,11 @@ bool IsCancelPushed(IGameApp& app);
 int FocusedId(const Vexa::CGUIManager& manager);
 // Moves the focus to the id when it differs from the focused one (an id no part has leaves it).
 void MoveFocus(Vexa::CGUIManager& manager, int id);
+
+// Sets the heard bit of a music track in the settings record (bit track % 8 of byte track / 8).
+void MarkTrackHeard(CSystemData& data, int track);
+// A screen's own music: its heard bit set, then loaded and played looped from its listed loop point.
+void PlayScreenMusic(IGameApp& app, int track);
 
 // The normal cursor shape on the cursor's current level: animation 0, last mode 0 (a level is added
 // when there is none).

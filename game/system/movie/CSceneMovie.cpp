@@ -55,8 +55,7 @@ void CSceneMovieImpl::Initialize(const boost::shared_ptr<ISceneInput>& input)
 void CSceneMovieImpl::StartMusic()
 {
     m_HasMusicStarted = true;
-    CSystemData& data = m_pApp->GetSystemData();
-    data.m_Record.bgmHeard[MUSIC_TRACK / 8] |= static_cast<std::uint8_t>(1u << (MUSIC_TRACK % 8));
+    MarkTrackHeard(m_pApp->GetSystemData(), MUSIC_TRACK);
     CBGMPlayer& player = m_pApp->GetBGMPlayer();
     player.Load(MUSIC_TRACK);
     player.Play(-1, false);

@@ -21,17 +21,6 @@ constexpr int UP = 38;
 constexpr int RIGHT = 39;
 constexpr int DOWN = 40;
 
-std::array<bool, 4> Arrow(int key)
-{
-    std::array<bool, 4> arrows{};
-    const ARROWKEY k = key == LEFT    ? ARROW_LEFT
-                       : key == RIGHT ? ARROW_RIGHT
-                       : key == UP    ? ARROW_UP
-                                      : ARROW_DOWN;
-    arrows[static_cast<std::size_t>(k)] = true;
-    return arrows;
-}
-
 struct Room
 {
     explicit Room(std::initializer_list<int> heard)
@@ -129,7 +118,7 @@ TEST(MusicRoom, KeyMap)
         for (std::size_t i = 0; i < 28; ++i)
             context.entryEnabled[i] = c.entries[i] == 'x';
         context.isStopChecked = c.stopChecked;
-        EXPECT_EQ(BGMModeKeyTarget(c.focused, Arrow(c.key), context), c.target) << c.name;
+        EXPECT_EQ(BGMModeKeyTarget(c.focused, vexatest::ArrowOf(c.key), context), c.target) << c.name;
     }
 }
 

@@ -27,17 +27,6 @@ constexpr int UP = 38;
 constexpr int RIGHT = 39;
 constexpr int DOWN = 40;
 
-std::array<bool, 4> Arrow(int key)
-{
-    std::array<bool, 4> arrows{};
-    const ARROWKEY k = key == LEFT    ? ARROW_LEFT
-                       : key == RIGHT ? ARROW_RIGHT
-                       : key == UP    ? ARROW_UP
-                                      : ARROW_DOWN;
-    arrows[static_cast<std::size_t>(k)] = true;
-    return arrows;
-}
-
 CGLIST Parse(const std::string& text, std::size_t& warnings)
 {
     vexatest::CapturedWarnings captured;
@@ -168,14 +157,14 @@ TEST(CGKeyMap, GalleryAndViewerMoves)
             context.cellEnabled[i] = c.cells[i] == 'x';
         context.page = c.page;
         context.isPageOneChecked = c.pageOneChecked;
-        EXPECT_EQ(CGGalleryKeyTarget(c.focused, Arrow(c.key), context), c.target) << c.name;
+        EXPECT_EQ(CGGalleryKeyTarget(c.focused, vexatest::ArrowOf(c.key), context), c.target) << c.name;
     }
-    EXPECT_EQ(CGViewerKeyTarget(35, Arrow(LEFT), true, true), 37);
-    EXPECT_EQ(CGViewerKeyTarget(36, Arrow(RIGHT), true, true), 37);
-    EXPECT_EQ(CGViewerKeyTarget(37, Arrow(LEFT), true, false), -1) << "previous hidden";
-    EXPECT_EQ(CGViewerKeyTarget(37, Arrow(LEFT), false, true), 36);
-    EXPECT_EQ(CGViewerKeyTarget(37, Arrow(RIGHT), true, false), 35);
-    EXPECT_EQ(CGViewerKeyTarget(35, Arrow(RIGHT), true, true), -1);
+    EXPECT_EQ(CGViewerKeyTarget(35, vexatest::ArrowOf(LEFT), true, true), 37);
+    EXPECT_EQ(CGViewerKeyTarget(36, vexatest::ArrowOf(RIGHT), true, true), 37);
+    EXPECT_EQ(CGViewerKeyTarget(37, vexatest::ArrowOf(LEFT), true, false), -1) << "previous hidden";
+    EXPECT_EQ(CGViewerKeyTarget(37, vexatest::ArrowOf(LEFT), false, true), 36);
+    EXPECT_EQ(CGViewerKeyTarget(37, vexatest::ArrowOf(RIGHT), true, false), 35);
+    EXPECT_EQ(CGViewerKeyTarget(35, vexatest::ArrowOf(RIGHT), true, true), -1);
 }
 
 TEST(CGGallery, PagesShowTheirThumbnailsEnabledWhenSeen)

@@ -21,16 +21,6 @@ constexpr int UP = 38;
 constexpr int RIGHT = 39;
 constexpr int DOWN = 40;
 
-std::array<bool, 4> Arrow(int key)
-{
-    std::array<bool, 4> arrows{};
-    arrows[static_cast<std::size_t>(key == LEFT    ? ARROW_LEFT
-                                    : key == RIGHT ? ARROW_RIGHT
-                                    : key == UP    ? ARROW_UP
-                                                   : ARROW_DOWN)] = true;
-    return arrows;
-}
-
 KAISOUKEYCONTEXT Cells(const char* pattern, int tab = 0)
 {
     KAISOUKEYCONTEXT context;
@@ -103,7 +93,8 @@ TEST(KaisouKeyMap, MovesFromTheBackButtonTabsAndCells)
     for (const CASE& c : cases)
     {
         bool preferLeft = true;
-        EXPECT_EQ(KaisouKeyTarget(c.focused, Arrow(c.key), Cells(c.cells, c.tab), preferLeft), c.target)
+        EXPECT_EQ(KaisouKeyTarget(c.focused, vexatest::ArrowOf(c.key), Cells(c.cells, c.tab), preferLeft),
+                  c.target)
             << c.name;
     }
 }
@@ -114,17 +105,21 @@ TEST(KaisouKeyMap, TwoVerticalMovesThroughAGapComeBackTowardTheStartColumn)
     // preference starts on the left).
     const KAISOUKEYCONTEXT context = Cells("xxxx-xxxx");
     bool preferLeft = true;
-    EXPECT_EQ(KaisouKeyTarget(5, Arrow(DOWN), context, preferLeft), 4 + 3) << "row 1, column 0";
+    EXPECT_EQ(KaisouKeyTarget(5, vexatest::ArrowOf(DOWN), context, preferLeft), 4 + 3) << "row 1, column 0";
     EXPECT_FALSE(preferLeft);
-    EXPECT_EQ(KaisouKeyTarget(7, Arrow(DOWN), context, preferLeft), 4 + 6) << "row 2, column 0 (same column)";
+    EXPECT_EQ(KaisouKeyTarget(7, vexatest::ArrowOf(DOWN), context, preferLeft), 4 + 6)
+        << "row 2, column 0 (same column)";
 
     const KAISOUKEYCONTEXT gaps = Cells("-x-x-x-x-");
     preferLeft = true;
-    EXPECT_EQ(KaisouKeyTarget(5, Arrow(DOWN), gaps, preferLeft), 4 + 3) << "left of the middle first";
+    EXPECT_EQ(KaisouKeyTarget(5, vexatest::ArrowOf(DOWN), gaps, preferLeft), 4 + 3)
+        << "left of the middle first";
     EXPECT_FALSE(preferLeft);
-    EXPECT_EQ(KaisouKeyTarget(7, Arrow(DOWN), gaps, preferLeft), 4 + 7) << "back toward the start column";
+    EXPECT_EQ(KaisouKeyTarget(7, vexatest::ArrowOf(DOWN), gaps, preferLeft), 4 + 7)
+        << "back toward the start column";
     EXPECT_TRUE(preferLeft);
-    EXPECT_EQ(KaisouKeyTarget(11, Arrow(UP), gaps, preferLeft), 4 + 3) << "up tries the left side again";
+    EXPECT_EQ(KaisouKeyTarget(11, vexatest::ArrowOf(UP), gaps, preferLeft), 4 + 3)
+        << "up tries the left side again";
 }
 
 TEST(KaisouScreen, TabsEnableTheUnlockedEntriesOnly)
