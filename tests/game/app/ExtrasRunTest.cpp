@@ -144,7 +144,8 @@ TEST(ExtrasRun, RecollectionTabsAPlayAndTheWayBackToItsTab)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
     WriteExtrasSettings(run);
-    const std::string script = "150 move 650 75\n152 down left\n153 up left\n"  // tab 1
+    const std::string script = "100 move 780 300\n" // the cursor where every run shows it
+                               "150 move 650 75\n152 down left\n153 up left\n"  // tab 1
                                "170 move 695 75\n172 down left\n173 up left\n"  // tab 2
                                "200 move 318 158\n"                             // entry 18 hovered
                                "210 down left\n211 up left\n"                   // entry 18 chosen
@@ -187,7 +188,7 @@ TEST(ExtrasRun, RecollectionTabsAPlayAndTheWayBackToItsTab)
     // entry 18 its character picture and caption over the default caption.
     EXPECT_NE(run.Pixel(140, 318, 158), run.Pixel(140, 484, 158)) << "entry 0 against locked entry 1";
     EXPECT_NE(run.Pixel(195, 150, 500), run.Pixel(205, 150, 500)) << "the caption of entry 18";
-    vexatest::ExpectFrame(run.CaptureOf(140), 0x2b86029bea0b5743, "kaisou_tab0");
+    vexatest::ExpectFrame(run.CaptureOf(140), 0x2894875b796b7c4d, "kaisou_tab0");
     vexatest::ExpectFrame(run.CaptureOf(165), 0x8ab31793e635a37e, "kaisou_tab1");
     vexatest::ExpectFrame(run.CaptureOf(195), 0xa585c3ae9eacc38, "kaisou_tab2");
     vexatest::ExpectFrame(run.CaptureOf(205), 0xe910573a1a7f3338, "kaisou_entry18");
@@ -197,7 +198,8 @@ TEST(ExtrasRun, GalleryPagesViewerAndFullView)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
     WriteExtrasSettings(run);
-    const std::string script = "160 move 242 90\n162 down left\n163 up left\n"  // page 1
+    const std::string script = "100 move 780 300\n" // the cursor where every run shows it
+                               "160 move 242 90\n162 down left\n163 up left\n"  // page 1
                                "180 move 287 90\n182 down left\n183 up left\n"  // page 2
                                "200 move 197 90\n202 down left\n203 up left\n"  // page 0
                                "210 move 134 162\n212 down left\n213 up left\n" // CG 0
@@ -225,7 +227,7 @@ TEST(ExtrasRun, GalleryPagesViewerAndFullView)
     // The wide picture moved by 400 pixels between the two full views.
     EXPECT_EQ(run.Pixel(330, 10, 300), run.Pixel(350, 410, 300));
     EXPECT_NE(run.Pixel(240, 134, 162), run.Pixel(270, 134, 162)) << "variant 2 has both pupils";
-    vexatest::ExpectFrame(run.CaptureOf(140), 0xd27fb64d3a6c8548, "cg_page0");
+    vexatest::ExpectFrame(run.CaptureOf(140), 0x4b78334c3be271a4, "cg_page0");
     vexatest::ExpectFrame(run.CaptureOf(175), 0x26df081f6744afd6, "cg_page1");
     vexatest::ExpectFrame(run.CaptureOf(195), 0xdfd8a3c7b26942f3, "cg_page2");
     vexatest::ExpectFrame(run.CaptureOf(240), 0x36af71fafa480d50, "cg_viewer0");
@@ -237,7 +239,8 @@ TEST(ExtrasRun, MusicRoomPagesAndAChosenPiece)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
     WriteExtrasSettings(run);
-    const std::string script = "160 move 241 100\n162 down left\n163 up left\n" // track 1
+    const std::string script = "100 move 780 300\n" // the cursor where every run shows it
+                               "160 move 241 100\n162 down left\n163 up left\n" // track 1
                                "180 move 705 65\n182 down left\n183 up left\n"; // page 1
     std::vector<EXTRASPASS> passes;
     ASSERT_EQ(run.Run(boost::make_shared<ExtrasApp>(passes), 210, {140, 175, 200}, script, SCENE_BGMMODE), 0);
@@ -246,7 +249,7 @@ TEST(ExtrasRun, MusicRoomPagesAndAChosenPiece)
     EXPECT_EQ(passes[175].track, 1);
     EXPECT_EQ(passes[200].roomPage, 1);
     EXPECT_NE(run.Pixel(140, 241, 100), run.Pixel(140, 241, 125)) << "a heard title against the placeholder";
-    vexatest::ExpectFrame(run.CaptureOf(140), 0x76c9133d9ad00397, "bgm_page0");
+    vexatest::ExpectFrame(run.CaptureOf(140), 0x8eed35b8bb8f823, "bgm_page0");
     vexatest::ExpectFrame(run.CaptureOf(175), 0x751277528015d112, "bgm_track1");
     vexatest::ExpectFrame(run.CaptureOf(200), 0x754e9d8262e41a25, "bgm_page1");
 }
