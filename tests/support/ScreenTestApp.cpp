@@ -119,6 +119,29 @@ std::vector<int> ScreenTestApp::TakeSounds()
     return sounds;
 }
 
+std::array<bool, 4> ArrowOf(int vk)
+{
+    std::array<bool, 4> arrows{};
+    switch (vk)
+    {
+    case 37:
+        arrows[0] = true;
+        break;
+    case 39:
+        arrows[1] = true;
+        break;
+    case 38:
+        arrows[2] = true;
+        break;
+    case 40:
+        arrows[3] = true;
+        break;
+    default:
+        break;
+    }
+    return arrows;
+}
+
 int FocusOf(const Vexa::CGUIManager& manager)
 {
     const Vexa::IGUIParts* focus = manager.GetFocusParts();

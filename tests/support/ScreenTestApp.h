@@ -17,6 +17,7 @@
 #include "vexa/Graphic/RenderMessage.h"
 #include "vexa/Storage/CStorage.h"
 
+#include <array>
 #include <boost/shared_ptr.hpp>
 #include <memory>
 #include <vector>
@@ -70,5 +71,9 @@ public:
 
 // The id of the focused part; -1 for none.
 int FocusOf(const Vexa::CGUIManager& manager);
+
+// The arrows of a screen's key map (by ARROWKEY: left, right, up, down) with only the arrow of the
+// virtual key pushed (37 left, 38 up, 39 right, 40 down).
+std::array<bool, 4> ArrowOf(int vk);
 
 } // namespace vexatest

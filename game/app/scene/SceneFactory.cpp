@@ -16,10 +16,14 @@
 #include "game/minigame/shooter/CSceneShooter.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
+#include "game/system/bgmmode/CSceneBGMMode.h"
+#include "game/system/cg/CSceneCG.h"
 #include "game/system/config/CSceneConfig.h"
 #include "game/system/dialog/CSceneYesNoDialog.h"
 #include "game/system/fade/CSceneFadeOut.h"
+#include "game/system/kaisou/CSceneKaisou.h"
 #include "game/system/menu/CSceneMenu.h"
+#include "game/system/movie/CSceneMovie.h"
 #include "game/system/notice/CSceneWarning.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
 #include "game/system/roster/CSceneMeibo.h"
@@ -109,6 +113,14 @@ boost::shared_ptr<CSceneBase> CreateGameScene(int id)
         if (IsAdvStandIn())
             break;
         return boost::make_shared<CSceneADV>();
+    case SCENE_KAISOU:
+        return boost::make_shared<CSceneKaisou>();
+    case SCENE_CG:
+        return boost::make_shared<CSceneCG>();
+    case SCENE_BGMMODE:
+        return boost::make_shared<CSceneBGMMode>();
+    case SCENE_MOVIE:
+        return boost::make_shared<CSceneMovie>();
     default:
         break;
     }

@@ -2,10 +2,13 @@
 
 #include "game/app/scene/IGameApp.h"
 
+#include "game/app/save/CSystemData.h"
 #include "vexa/GUI/CGUIManager.h"
+
 #include "vexa/Graphic/CMouseCursor.h"
 #include "vexa/Input/CKeybord.h"
 #include "vexa/Input/CMouse.h"
+#include "vexa/Sound/CBGMPlayer.h"
 
 using namespace Vexa;
 
@@ -35,6 +38,19 @@ void MoveFocus(CGUIManager& manager, int id)
         manager.SetFocus(id);
 }
 
+void MarkTrackHeard(CSystemData& data, int track)
+{
+    if (track >= 0 && track / 8 < static_cast<int>(sizeof(data.m_Record.bgmHeard)))
+        data.m_Record.bgmHeard[track / 8] |= static_cast<std::uint8_t>(1u << (track % 8));
+}
+
+void PlayScreenMusic(IGameApp& app, int track)
+{
+    MarkTrackHeard(app.GetSystemData(), track);
+    app.GetBGMPlayer().Load(track);
+    app.GetBGMPlayer().Play(-1, true);
+}
+
 void ShowNormalCursor(CMouseCursor& cursor)
 {
     cursor.SetAnimation(0);
@@ -42,6 +58,14 @@ void ShowNormalCursor(CMouseCursor& cursor)
         cursor.m_Mode.push_back(0);
     else
         cursor.m_Mode.back() = 0;
+}
+
+void HideCursor(CMouseCursor& cursor)
+{
+    if (cursor.m_Mode.empty())
+        cursor.m_Mode.push_back(-1);
+    else
+        cursor.m_Mode.back() = -1;
 }
 
 void PushCursorLevel(CMouseCursor& cursor)

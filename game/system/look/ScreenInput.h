@@ -4,6 +4,7 @@
 
 #include <array>
 
+class CSystemData;
 class IGameApp;
 
 namespace Vexa
@@ -32,9 +33,16 @@ int FocusedId(const Vexa::CGUIManager& manager);
 // Moves the focus to the id when it differs from the focused one (an id no part has leaves it).
 void MoveFocus(Vexa::CGUIManager& manager, int id);
 
+// Sets the heard bit of a music track in the settings record (bit track % 8 of byte track / 8).
+void MarkTrackHeard(CSystemData& data, int track);
+// A screen's own music: its heard bit set, then loaded and played looped from its listed loop point.
+void PlayScreenMusic(IGameApp& app, int track);
+
 // The normal cursor shape on the cursor's current level: animation 0, last mode 0 (a level is added
 // when there is none).
 void ShowNormalCursor(Vexa::CMouseCursor& cursor);
+// The cursor hidden on its current level: last mode -1 (a level is added when there is none).
+void HideCursor(Vexa::CMouseCursor& cursor);
 // A level of its own for a dialog: 0 appended, animation 0.
 void PushCursorLevel(Vexa::CMouseCursor& cursor);
 // Removes the last level; the level below comes back, its animation restarted unless it is -1.

@@ -34,9 +34,10 @@ void WriteFixtureSave()
     WriteSaveIndex(index);
 }
 
-void WriteSettings(GameRun& run, int windowAlpha)
+void WriteSettings(GameRun& run, int windowAlpha, bool firstRecollection = false)
 {
     auto data = std::make_unique<CSystemData>();
+    data->m_Record.kaisouUnlock[0] = firstRecollection ? 1 : 0;
     data->m_Record.isSupportReport = 0;
     data->m_Record.screenMode = 2;
     data->m_Record.windowAlpha = windowAlpha;
@@ -135,12 +136,12 @@ TEST(MenuScreensRun, TheBandBackgroundTakesTheStoredOpacity)
 TEST(MenuScreensRun, TheRecollectionMenuShowsItsThreeButtons)
 {
     GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
-    WriteSettings(run, 128);
-    // The recollection placeholder's entry 0 starts a recollection play; Esc opens its menu.
+    WriteSettings(run, 128, true);
+    // A click on the recollection screen's entry 0 starts a recollection play; Esc opens its menu.
     const std::string script =
-        "60 move 300 300\n70 keydown 0\n71 keyup 0\n150 keydown Escape\n151 keyup Escape\n";
-    ASSERT_EQ(run.Run(172, {170}, script, SCENE_KAISOU), 0);
-    vexatest::ExpectFrame(run.CaptureOf(170), 0xf04096fb36602880, "menu_recollection");
+        "140 move 318 158\n150 down left\n151 up left\n250 keydown Escape\n251 keyup Escape\n";
+    ASSERT_EQ(run.Run(272, {270}, script, SCENE_KAISOU), 0);
+    vexatest::ExpectFrame(run.CaptureOf(270), 0x2a8bf4d5ff26c788, "menu_recollection");
 }
 
 TEST(MenuScreensRun, CloseOpensOneExitDialogEscLeavesItAndYesEndsAfterWritingBothFiles)
