@@ -6,6 +6,7 @@
 #include "game/app/save/SavePaths.h"
 #include "game/app/scene/LoadPoll.h"
 #include "game/app/scene/SceneFactory.h"
+#include "game/story/SceneLogLine.h"
 #include "game/story/records/MinigameRecords.h"
 
 #include "vexa/Auxiliary/CException.h"
@@ -380,6 +381,15 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
     }
 
     m_SceneManager.SetFactory(m_SceneFactory ? m_SceneFactory : CSceneManager::Factory(&CreateGameScene));
+    if (CSingleWindowAppWindows::IsTestMode() && IsSceneLogOn())
+    {
+        m_SceneManager.SetDecisionLog(
+            [](int frame, int endedId, const boost::shared_ptr<ISceneOutput>& output, bool chosen, int nextId,
+               const boost::shared_ptr<ISceneInput>& input) {
+                WriteSceneLogLine(
+                    FormatSceneLogLine(frame, endedId, output.get(), chosen, nextId, input.get()));
+            });
+    }
     int first = EnvInt("VEXA_START_SCENE", SCENE_WARNING);
     if (!IsKnownScene(first) || first == SCENE_FADEOUT)
         first = SCENE_WARNING;

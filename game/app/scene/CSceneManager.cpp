@@ -316,6 +316,13 @@ void CSceneManager::BackToMenuOrPop(const Picture& picture)
         PopScene();
 }
 
+void CSceneManager::LogDecision(int endedId, const boost::shared_ptr<ISceneOutput>& output, bool chosen,
+                                int nextId, const boost::shared_ptr<ISceneInput>& input)
+{
+    if (m_DecisionLog)
+        m_DecisionLog(m_pApp->GetPassNumber(), endedId, output, chosen, nextId, input);
+}
+
 void CSceneManager::OnSceneFinished()
 {
     const Picture picture = CaptureScreen();
@@ -340,7 +347,8 @@ void CSceneManager::OnSceneFinished()
         int next = id;
         boost::shared_ptr<ISceneInput> input;
         IGameRoutine& routine = m_pApp->GetGameRoutine();
-        if (!routine.DecideNextScene(output, next, input))
+        const bool chosen = routine.DecideNextScene(output, next, input);
+        if (!chosen)
         {
             // Nothing was chosen: never start a scene from an id no decision gave.
             CWarning(SOURCE, __LINE__) << "no next scene was chosen after scene " << id;
@@ -348,6 +356,7 @@ void CSceneManager::OnSceneFinished()
             input.reset();
             routine.DecideFallbackScene(next, input);
         }
+        LogDecision(id, output, chosen, next, input);
         if (next == id)
             ReplaceTopScene(next, input);
         else
@@ -368,11 +377,13 @@ void CSceneManager::OnSceneFinished()
             routine.NewGame(&settings);
             int next = SCENE_TITTLE;
             boost::shared_ptr<ISceneInput> input;
-            if (!routine.DecideNextScene(boost::shared_ptr<ISceneOutput>(), next, input))
+            const bool chosen = routine.DecideNextScene(boost::shared_ptr<ISceneOutput>(), next, input);
+            if (!chosen)
             {
                 CWarning(SOURCE, __LINE__) << "no first scene was chosen for the new game";
                 routine.DecideFallbackScene(next, input);
             }
+            LogDecision(SCENE_TITTLE, output, chosen, next, input);
             ReplaceSceneWithFade(next, input, picture, FADE_SCENE);
         }
         else if (choice == 1)

@@ -55,8 +55,14 @@ public:
         boost::shared_ptr<CSceneBase> scene;
     };
     using Picture = boost::shared_ptr<Vexa::CTextureRenderTarget>;
+    // Told of every next-scene decision: the game pass, the ended scene's id and output, whether the
+    // decision chose (false: the fallback was taken), the id started and its input.
+    using DecisionLog =
+        boost::function<void(int frame, int endedId, const boost::shared_ptr<Vexa::ISceneOutput>& output,
+                             bool chosen, int nextId, const boost::shared_ptr<Vexa::ISceneInput>& input)>;
 
     void SetFactory(const Factory& factory) { m_Factory = factory; }
+    void SetDecisionLog(const DecisionLog& log) { m_DecisionLog = log; }
     // Loads the banner picture and the loading indicator, then starts the first scene (the notice
     // screen unless another id is given) with the given input (the recollection screen gets tab 0).
     void Initialize(IGameApp* app, int firstScene = SCENE_WARNING,
@@ -119,6 +125,8 @@ private:
     void UpdateTopScene();
     void UpdateSystemKeys();
     void OnSceneFinished();
+    void LogDecision(int endedId, const boost::shared_ptr<Vexa::ISceneOutput>& output, bool chosen,
+                     int nextId, const boost::shared_ptr<Vexa::ISceneInput>& input);
     void BackToMenuOrPop(const Picture& picture);
     void UpdateNotice();
     void DrawNotice(Vexa::CGraphic& graphic);
@@ -126,6 +134,7 @@ private:
 
     IGameApp* m_pApp = nullptr;
     Factory m_Factory;
+    DecisionLog m_DecisionLog;
     std::list<ENTRY> m_Stack;
     int m_NoticeKind = NOTICEKIND_NONE;
     int m_NoticeState = 0;
