@@ -1,7 +1,8 @@
 // The busiest frames of the hammer throw and the mountain slope, update and draw executed on the software
 // device on this one thread at 800 x 600, against the 16.7 ms frame: the hammer in flight with 9 clouds
 // and every layer of the field; the slope with 8 rolling, outlined toon-shaded boulders. Then the same 8
-// boulders drawn by plain tone-model calls in the same run. All on one thread, timed by CPU time.
+// boulders drawn by plain tone-model calls in the same run. All on one thread, timed by CPU time (the
+// median of five runs).
 
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/minigame/yama/CSceneYama.h"
@@ -172,7 +173,10 @@ void BM_HammerThrowFlightFrame(benchmark::State& state)
     }
     state.counters["clouds"] = static_cast<double>(games.hammer.m_Clouds.size());
 }
-BENCHMARK(BM_HammerThrowFlightFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HammerThrowFlightFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_YamaBusiestFrame(benchmark::State& state)
 {
@@ -186,7 +190,7 @@ void BM_YamaBusiestFrame(benchmark::State& state)
     }
     state.counters["boulders"] = static_cast<double>(games.yama.m_Boulders.size());
 }
-BENCHMARK(BM_YamaBusiestFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YamaBusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_YamaBouldersPlainTone(benchmark::State& state)
 {
@@ -199,7 +203,10 @@ void BM_YamaBouldersPlainTone(benchmark::State& state)
         games.stack.Execute();
     }
 }
-BENCHMARK(BM_YamaBouldersPlainTone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YamaBouldersPlainTone)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 } // namespace
 
 int main(int argc, char** argv)
