@@ -259,6 +259,7 @@ TEST(HammerThrowRun, ThreeFoulsFail)
     EXPECT_TRUE(Lines(bot.trace, "release").empty());
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
     EXPECT_EQ(Cleared(*bot.m_Rig), 0);
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
 }
 
 } // namespace
