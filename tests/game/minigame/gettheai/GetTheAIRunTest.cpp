@@ -194,36 +194,40 @@ TEST(GetTheAIRun, OneLifeAndNoInputFallsAtTheFirstHit)
     EXPECT_LE(bullets->second.first - cannon->second.first, 30);
 }
 
-TEST(GetTheAIRun, ADodgingBotWithEightLivesSurvivesAndItsInputReplaysTheSameRun)
+// Each mode in a test of its own, so that each long run has its own time limit.
+class GetTheAIDodgingRun : public testing::TestWithParam<int>
 {
-    for (const int mode : {0, 1})
-    {
-        SCOPED_TRACE(mode);
-        AiRun run(mode, 8, true);
-        ASSERT_EQ(run.Run(), 0);
-        EXPECT_LT(Count(run.trace, "hit"), 8);
-        const int start = PassOf(run.trace, "start");
-        const int timeup = PassOf(run.trace, "timeup");
-        EXPECT_EQ(timeup - start, 3599);
-        const int survived = PassOf(run.trace, "survived");
-        // The last bullet leaves, then the road slows down for 60 frames.
-        EXPECT_GE(survived - timeup, 61);
-        EXPECT_EQ(PassOf(run.trace, "cleared"), survived + 91) << "on state frame 90";
-        EXPECT_EQ(PassOf(run.trace, "failed"), -1);
-        ASSERT_TRUE(run.m_Rig->Output());
-        EXPECT_EQ(boost::dynamic_pointer_cast<CSceneGetTheAIOutput>(run.m_Rig->Output())->m_IsCleared, 1);
-        // Every kind of bullet flew, the spiral's volleys among them.
-        EXPECT_EQ(run.kinds.size(), 9u);
-        EXPECT_GT(run.maxBullets, 20);
-        // No cannon after time is up.
-        for (const auto& [w, value] : Events(run.trace))
-            if (w == "cannon")
-            {
-                EXPECT_LT(value.first, timeup);
-            }
-        EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
-    }
+};
+
+TEST_P(GetTheAIDodgingRun, WithEightLivesSurvivesAndItsInputReplaysTheSameRun)
+{
+    const int mode = GetParam();
+    AiRun run(mode, 8, true);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_LT(Count(run.trace, "hit"), 8);
+    const int start = PassOf(run.trace, "start");
+    const int timeup = PassOf(run.trace, "timeup");
+    EXPECT_EQ(timeup - start, 3599);
+    const int survived = PassOf(run.trace, "survived");
+    // The last bullet leaves, then the road slows down for 60 frames.
+    EXPECT_GE(survived - timeup, 61);
+    EXPECT_EQ(PassOf(run.trace, "cleared"), survived + 91) << "on state frame 90";
+    EXPECT_EQ(PassOf(run.trace, "failed"), -1);
+    ASSERT_TRUE(run.m_Rig->Output());
+    EXPECT_EQ(boost::dynamic_pointer_cast<CSceneGetTheAIOutput>(run.m_Rig->Output())->m_IsCleared, 1);
+    // Every kind of bullet flew, the spiral's volleys among them.
+    EXPECT_EQ(run.kinds.size(), 9u);
+    EXPECT_GT(run.maxBullets, 20);
+    // No cannon after time is up.
+    for (const auto& [w, value] : Events(run.trace))
+        if (w == "cannon")
+        {
+            EXPECT_LT(value.first, timeup);
+        }
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, GetTheAIDodgingRun, testing::Values(0, 1));
 
 TEST(GetTheAIRun, CapturedFramesShowTheRoadItsSidesAndTheBlinkingLife)
 {
