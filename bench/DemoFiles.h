@@ -3,6 +3,7 @@
 // and waiting for their loads.
 
 #include "fixtures/TestSupport.h"
+#include "tools/vexa-content/AdvEngineContent.h"
 #include "tools/vexa-content/Content.h"
 
 #include <algorithm>
@@ -30,6 +31,22 @@ inline void WriteDemoFiles(const std::filesystem::path& dir, const std::vector<c
         std::filesystem::create_directories(target.parent_path());
         vexatest::WriteFile(target, f.bytes);
     }
+}
+
+// The same for the content sets kept as plain path and bytes.
+inline void WriteDemoFiles(const std::filesystem::path& dir, const std::vector<content::ContentFile>& files,
+                           bool withSounds = true)
+{
+    std::vector<content::GeneratedFile> generated;
+    for (const content::ContentFile& f : files)
+    {
+        content::GeneratedFile g;
+        g.entry.path = f.path;
+        g.entry.kind = f.kind;
+        g.bytes = f.bytes;
+        generated.push_back(std::move(g));
+    }
+    WriteDemoFiles(dir, generated, withSounds);
 }
 
 template <class T> void WaitLoaded(T& object)

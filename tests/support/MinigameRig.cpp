@@ -9,6 +9,7 @@
 #include "support/HeadlessRun.h"
 #include "support/SaveFolder.h"
 
+#include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
 
 #include "platform/system/MessageBox.h"
@@ -29,6 +30,31 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// The frame pacing's clock for a run that skips every other Draw. On a slow pass the pacing reads the
+// clock 20 ms ahead, more than the frame's 16.7 ms, so that it finds the frame late and leaves the next
+// one undrawn; the time it would have slept is slept after the pass instead, so the game's clock (the
+// test mode's virtual time, which only the pacing's sleeps advance) reads at every pass's end what it
+// reads in a run that draws every frame.
+class PacingClock : public Vexa::ITimer
+{
+public:
+    unsigned int GetTime() override { return m_Clock.GetTime() + (m_Slow ? 20u : 0u); }
+    void Sleep(unsigned int milliseconds) override { m_Clock.Sleep(milliseconds); }
+
+    void BeginSlowPass() { m_Slow = true; }
+    // After the pass whose pacing counted frame n since its base.
+    void EndSlowPass(unsigned int n)
+    {
+        m_Slow = false;
+        if (n > 0)
+            m_Clock.Sleep(n * 1000 / 60 - (n - 1) * 1000 / 60);
+    }
+
+private:
+    Vexa::CTimer_timeGetTime m_Clock;
+    bool m_Slow = false;
+};
+
 // The game program with the rig's factory and a look after every pass.
 class RigApp : public CApp
 {
@@ -42,9 +68,25 @@ protected:
         MinigameRig* rig = &m_Rig;
         GetImpl().m_SceneFactory = [rig](int id) { return rig->Make(id); };
     }
+    void LocalInitialize(const DEFAULTDRIVER& drivers) override
+    {
+        CApp::LocalInitialize(drivers);
+        if (m_Rig.GetOptions().skipEveryOtherDraw)
+        {
+            m_Clock = boost::make_shared<PacingClock>();
+            GetImpl().m_FrameRate.SetTimer(m_Clock);
+            GetImpl().m_FrameRate.Reset();
+        }
+    }
     void LocalUpdateFrame() override
     {
+        // A pass found late at its end leaves the next pass undrawn: the even passes are slow.
+        const bool slow = m_Clock && GetImpl().m_Passes % 2 == 0;
+        if (slow)
+            m_Clock->BeginSlowPass();
         CApp::LocalUpdateFrame();
+        if (slow)
+            m_Clock->EndSlowPass(GetImpl().m_FrameRate.GetFrameCount());
         CAppImpl& app = GetImpl();
         const int pass = app.m_Passes - 1;
         const CSceneManager::ENTRY top = app.GetSceneManager().GetTopScene();
@@ -60,6 +102,7 @@ protected:
 private:
     MinigameRig& m_Rig;
     bool m_SeenFinished = false;
+    boost::shared_ptr<PacingClock> m_Clock;
 };
 
 void SetEnv(const char* name, int value)

@@ -40,6 +40,9 @@ public:
         // Off: as a player runs the game (real clock, the input script acting on counted passes, the
         // sound on SDL's own audio driver), no captures.
         bool testMode = true;
+        // The frame pacing finds every odd pass late, so that the game draws only the even ones (as on
+        // a machine too slow for every frame); updates run on every pass as before.
+        bool skipEveryOtherDraw = false;
     };
     using SceneMaker = std::function<boost::shared_ptr<CSceneBase>()>;
     using FrameCallback = std::function<void(MinigameRig& rig, int pass, CSceneBase* top)>;

@@ -224,6 +224,32 @@ TEST(MinigameFrame, OnlyALeftClickOnceLoadedLeavesTheExplanation)
               std::string::npos);
 }
 
+TEST(MinigameFrame, TheRigCanSkipEveryOtherDrawWhileEveryPassUpdates)
+{
+    STUBPLAN plan;
+    plan.clearAfter = 100;
+    auto options = minigametest::RigOptions();
+    options.skipEveryOtherDraw = true;
+    StubRun run(plan, options);
+    std::map<int, int> drawsAt;
+    run.look = [&](int pass, StubGame& stub) { drawsAt[pass] = stub.m_Draws; };
+    ASSERT_EQ(run.Run(), 0);
+    ASSERT_GT(PassOf(run.trace, "cleared"), 0);
+    // From the first drawn pass on, the game is drawn on even passes only and updated on every one.
+    ASSERT_GE(run.loaded, 0);
+    EXPECT_EQ(run.loaded % 2, 0);
+    for (auto it = drawsAt.find(run.loaded); std::next(it) != drawsAt.end(); ++it)
+        ASSERT_EQ(std::next(it)->second - it->second, std::next(it)->first % 2 == 0 ? 1 : 0) << it->first;
+    ASSERT_FALSE(run.updates.empty());
+    for (std::size_t i = 1; i < run.updates.size(); ++i)
+        ASSERT_EQ(run.updates[i], run.updates[i - 1] + 1) << i;
+    // The game's clock runs as in a run drawing every frame: the jingles end on the same passes.
+    StubRun every(plan);
+    ASSERT_EQ(every.Run(), 0);
+    EXPECT_GT(PassOf(every.trace, "finished"), 0);
+    EXPECT_EQ(run.trace, every.trace);
+}
+
 TEST(MinigameFrame, SoundsRunOnTheTestModeFrameClock)
 {
     for (const int playAfter : {1, 7})

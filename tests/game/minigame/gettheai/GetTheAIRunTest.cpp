@@ -23,13 +23,13 @@ using minigametest::PassOf;
 // bot on, the hero is steered away from what flies at him by holding the buttons.
 struct AiRun
 {
-    AiRun(int mode, int life, bool bot, std::set<int> captures = {}) : m_Bot(bot)
+    AiRun(int mode, int life, bool bot, std::set<int> captures = {}, int frameLimit = 4800) : m_Bot(bot)
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_GETTHEAI;
         options.mode = mode;
         options.life = life;
-        options.frameLimit = 4800;
+        options.frameLimit = frameLimit;
         options.captures = std::move(captures);
         m_Rig = std::make_unique<vexatest::MinigameRig>(options);
         m_Rig->onFrame = [this](vexatest::MinigameRig& rig, int pass, CSceneBase* top)
@@ -59,7 +59,20 @@ struct AiRun
             if (auto* tama = dynamic_cast<CTamaNormal*>(bullet.get()))
                 kinds.insert(tama->m_Kind);
         maxBullets = std::max(maxBullets, static_cast<int>(game.m_Bullets.size()));
-        if (m_Bot && (game.m_State == GETTHEAISTATE_PLAY || game.m_State == GETTHEAISTATE_TIMEUP))
+        for (const auto& cannon : game.m_Ai.m_Cannons)
+        {
+            // The pass a fan has flown 20 frames, and the pass a spiral has fired its twelfth shot.
+            if (fanFired < 0 && dynamic_cast<CHoudaiNWay*>(cannon.get()) && cannon->m_IsFinished)
+                fanFired = pass;
+            if (auto* spiral = dynamic_cast<CHoudaiNWay2*>(cannon.get());
+                spiral && spiral12 < 0 && spiral->m_Speed == 4.0f && spiral->m_Fired == 12)
+                spiral12 = pass;
+        }
+        // A run cut short by its frame limit lets go of the buttons first, so that the next run in this
+        // process starts with none held.
+        if (pass + 2 >= rig.GetOptions().frameLimit)
+            Release(rig);
+        else if (m_Bot && (game.m_State == GETTHEAISTATE_PLAY || game.m_State == GETTHEAISTATE_TIMEUP))
             Steer(rig, game);
     }
 
@@ -85,6 +98,15 @@ struct AiRun
             }
         }
         return danger;
+    }
+
+    void Release(vexatest::MinigameRig& rig)
+    {
+        if (held == -1)
+            rig.Queue("up left");
+        if (held == 1)
+            rig.Queue("up right");
+        held = 0;
     }
 
     void Steer(vexatest::MinigameRig& rig, CSceneGetTheAIImpl& game)
@@ -131,6 +153,7 @@ struct AiRun
     int downPass = -1;
     bool musicAtDown = true;
     int maxBullets = 0;
+    int fanFired = -1, spiral12 = -1;
     std::set<int> kinds;
     std::string trace;
     std::map<int, vexatest::Image> pictures;
@@ -171,36 +194,40 @@ TEST(GetTheAIRun, OneLifeAndNoInputFallsAtTheFirstHit)
     EXPECT_LE(bullets->second.first - cannon->second.first, 30);
 }
 
-TEST(GetTheAIRun, ADodgingBotWithEightLivesSurvivesAndItsInputReplaysTheSameRun)
+// Each mode in a test of its own, so that each long run has its own time limit.
+class GetTheAIDodgingRun : public testing::TestWithParam<int>
 {
-    for (const int mode : {0, 1})
-    {
-        SCOPED_TRACE(mode);
-        AiRun run(mode, 8, true);
-        ASSERT_EQ(run.Run(), 0);
-        EXPECT_LT(Count(run.trace, "hit"), 8);
-        const int start = PassOf(run.trace, "start");
-        const int timeup = PassOf(run.trace, "timeup");
-        EXPECT_EQ(timeup - start, 3599);
-        const int survived = PassOf(run.trace, "survived");
-        // The last bullet leaves, then the road slows down for 60 frames.
-        EXPECT_GE(survived - timeup, 61);
-        EXPECT_EQ(PassOf(run.trace, "cleared"), survived + 91) << "on state frame 90";
-        EXPECT_EQ(PassOf(run.trace, "failed"), -1);
-        ASSERT_TRUE(run.m_Rig->Output());
-        EXPECT_EQ(boost::dynamic_pointer_cast<CSceneGetTheAIOutput>(run.m_Rig->Output())->m_IsCleared, 1);
-        // Every kind of bullet flew, the spiral's volleys among them.
-        EXPECT_EQ(run.kinds.size(), 9u);
-        EXPECT_GT(run.maxBullets, 20);
-        // No cannon after time is up.
-        for (const auto& [w, value] : Events(run.trace))
-            if (w == "cannon")
-            {
-                EXPECT_LT(value.first, timeup);
-            }
-        EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
-    }
+};
+
+TEST_P(GetTheAIDodgingRun, WithEightLivesSurvivesAndItsInputReplaysTheSameRun)
+{
+    const int mode = GetParam();
+    AiRun run(mode, 8, true);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_LT(Count(run.trace, "hit"), 8);
+    const int start = PassOf(run.trace, "start");
+    const int timeup = PassOf(run.trace, "timeup");
+    EXPECT_EQ(timeup - start, 3599);
+    const int survived = PassOf(run.trace, "survived");
+    // The last bullet leaves, then the road slows down for 60 frames.
+    EXPECT_GE(survived - timeup, 61);
+    EXPECT_EQ(PassOf(run.trace, "cleared"), survived + 91) << "on state frame 90";
+    EXPECT_EQ(PassOf(run.trace, "failed"), -1);
+    ASSERT_TRUE(run.m_Rig->Output());
+    EXPECT_EQ(boost::dynamic_pointer_cast<CSceneGetTheAIOutput>(run.m_Rig->Output())->m_IsCleared, 1);
+    // Every kind of bullet flew, the spiral's volleys among them.
+    EXPECT_EQ(run.kinds.size(), 9u);
+    EXPECT_GT(run.maxBullets, 20);
+    // No cannon after time is up.
+    for (const auto& [w, value] : Events(run.trace))
+        if (w == "cannon")
+        {
+            EXPECT_LT(value.first, timeup);
+        }
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*run.m_Rig), run.trace) << "the recorded input replayed";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, GetTheAIDodgingRun, testing::Values(0, 1));
 
 TEST(GetTheAIRun, CapturedFramesShowTheRoadItsSidesAndTheBlinkingLife)
 {
@@ -236,6 +263,34 @@ TEST(GetTheAIRun, CapturedFramesShowTheRoadItsSidesAndTheBlinkingLife)
     }
     EXPECT_NE(minigametest::PixelOf(run.pictures[hit], 30, 30),
               minigametest::PixelOf(run.pictures[hit + 10], 30, 30));
+}
+
+TEST(GetTheAIRun, CapturedFramesShowAFanAndTheSpiral)
+{
+    // The dodging bot's run in mode 1: four-way fans from the first second, the spirals from t 2400.
+    AiRun probe(1, 8, true, {}, 3400);
+    ASSERT_EQ(probe.Run(), 0);
+    ASSERT_GT(probe.fanFired, 0);
+    ASSERT_GT(probe.spiral12, probe.fanFired);
+    struct SHOT
+    {
+        int pass;
+        const char* name;
+        std::uint64_t hash;
+    };
+    const SHOT shots[] = {{probe.fanFired + 20, "gettheai_fan", 0x5ecaf4a3f9f2c257ull},
+                          {probe.spiral12, "gettheai_spiral", 0x84d2bd39432f504aull}};
+    std::set<int> passes;
+    for (const SHOT& s : shots)
+        passes.insert(s.pass);
+    AiRun run(1, 8, true, passes, probe.spiral12 + 2);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.spiral12, probe.spiral12) << "the same run";
+    for (const SHOT& s : shots)
+    {
+        ASSERT_TRUE(run.pictures.count(s.pass)) << s.name;
+        vexatest::ExpectFrame(run.pictures[s.pass], s.hash, s.name);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "ThrowMath.h"
 
+#include "../ProgramReplay.h"
+
 #include "game/minigame/StubGame.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/story/records/MinigameRecords.h"
@@ -36,12 +38,14 @@ struct SOUNDSEEN
 class ThrowBot
 {
 public:
-    ThrowBot(std::vector<THROW> plan, std::set<int> captures = {}) : m_Plan(std::move(plan))
+    ThrowBot(std::vector<THROW> plan, std::set<int> captures = {}, bool skipEveryOtherDraw = false)
+        : m_Plan(std::move(plan))
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_HAMMERTHROW;
         options.frameLimit = 4000;
         options.captures = std::move(captures);
+        options.skipEveryOtherDraw = skipEveryOtherDraw;
         m_Rig = std::make_unique<vexatest::MinigameRig>(options);
         m_Rig->onFrame = [this](vexatest::MinigameRig& rig, int pass, CSceneBase* top)
         { Look(rig, pass, top); };
@@ -55,6 +59,7 @@ public:
     }
 
     std::string trace;
+    std::map<int, std::size_t> clouds;    // the clouds' count after each pass of play
     std::vector<SOUNDSEEN> flightSound;   // state frame and whether the flight sound played, in flight
     std::map<std::string, int> firstPass; // the first pass seen in each named moment
     std::unique_ptr<vexatest::MinigameRig> m_Rig;
@@ -83,6 +88,7 @@ private:
             return;
         }
         const CSceneHammerThrowImpl& game = *scene->m_pImpl;
+        clouds[pass] = game.m_Clouds.size();
         const auto seen = [&](const std::string& name)
         {
             if (!firstPass.count(name))
@@ -193,6 +199,24 @@ TEST(HammerThrowRun, ShortThrowsLandWhereTheFloatFlightDoesAndTheThirdFails)
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
     EXPECT_EQ(minigametest::PassOf(bot.trace, "cleared"), -1);
     EXPECT_EQ(Cleared(*bot.m_Rig), 0);
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
+}
+
+TEST(HammerThrowRun, SkippingEveryOtherDrawChangesNeitherTheCloudsNorTheTrace)
+{
+    // Two throws with long flights: the follow camera moves, clouds come and go.
+    const std::vector<THROW> plan = {{76, 14}, {89, 11}};
+    ThrowBot every(plan), skipping(plan, {}, true);
+    ASSERT_EQ(every.Run(), 0);
+    ASSERT_EQ(skipping.Run(), 0);
+    EXPECT_EQ(Lines(every.trace, "land").size(), 2u);
+    EXPECT_EQ(skipping.trace, every.trace);
+    ASSERT_GT(every.firstPass["flight100"], 0);
+    std::size_t most = 0;
+    for (const auto& [pass, count] : every.clouds)
+        most = std::max(most, count);
+    EXPECT_EQ(most, CSceneHammerThrowImpl::MAX_CLOUDS + 1);
+    EXPECT_EQ(skipping.clouds, every.clouds);
 }
 
 TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
@@ -221,6 +245,7 @@ TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
         }
     EXPECT_EQ(bot.flightSound.back().flightFrame, -1);
     EXPECT_FALSE(bot.flightSound.back().playing); // stopped on the landing
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
 }
 
 TEST(HammerThrowRun, ThreeFoulsFail)
@@ -234,6 +259,7 @@ TEST(HammerThrowRun, ThreeFoulsFail)
     EXPECT_TRUE(Lines(bot.trace, "release").empty());
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
     EXPECT_EQ(Cleared(*bot.m_Rig), 0);
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // bounds until state frame 20, the game fails on frame 60 and the fall picture rises; the pictures match
 // the ones looked at once.
 
+#include "YamaDodger.h"
+
+#include "../ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
@@ -31,7 +34,7 @@ struct SHOT
 class YamaRun
 {
 public:
-    YamaRun(int mode, std::set<int> captures = {})
+    YamaRun(int mode, std::set<int> captures = {}, bool dodge = false) : m_Dodge(dodge)
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_YAMA;
@@ -55,6 +58,8 @@ public:
     std::vector<Vexa::VECTOR3DF> shakes; // the shake offsets seen in the hit state, by state frame
     std::vector<int> fallY;              // the fall picture's y in the fallen state, by state frame
     int hitStateFrames = 0;
+    int climbPasses = 0; // passes after which the player was still climbing
+    int presses = 0;
 
 private:
     void Look(vexatest::MinigameRig& r, int pass, CSceneBase* top)
@@ -62,6 +67,9 @@ private:
         auto* scene = dynamic_cast<CSceneYama*>(top);
         if (!scene)
             return;
+        CSceneYamaImpl& game = *scene->m_pImpl;
+        const bool climbing = scene->m_State == MINIGAMESTATE_PLAY && game.m_State == YAMASTATE_CLIMB;
+        climbPasses += climbing;
         if (!m_Release.empty())
         {
             r.Queue(m_Release);
@@ -74,7 +82,16 @@ private:
             m_Release = "up left";
             return;
         }
-        CSceneYamaImpl& game = *scene->m_pImpl;
+        if (m_Dodge && climbing)
+        {
+            const int press = m_Dodger.Decide(game);
+            if (press != 0)
+            {
+                r.Queue(press < 0 ? "down left" : "down right");
+                m_Release = press < 0 ? "up left" : "up right";
+                ++presses;
+            }
+        }
         const auto seen = [&](const std::string& name)
         {
             if (!firstPass.count(name))
@@ -105,6 +122,8 @@ private:
     }
 
     std::string m_Release;
+    bool m_Dodge;
+    yamatest::YamaDodger m_Dodger;
 };
 
 int Cleared(const vexatest::MinigameRig& rig)
@@ -143,5 +162,29 @@ TEST(YamaRun, LeftAloneIsHitShakesFailsAndFalls)
     for (std::size_t f = 1; f < run.fallY.size(); ++f)
         EXPECT_EQ(run.fallY[f] - run.fallY[f - 1], f >= 41 ? 3 : 0) << f;
 }
+
+class YamaDodgingRun : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(YamaDodgingRun, ClearsWhenTheTimeIsUpAndItsInputReplaysTheSameRun)
+{
+    YamaRun run(GetParam(), {}, true);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(minigametest::PassOf(run.trace, "hit"), -1);
+    const int start = minigametest::PassOf(run.trace, "start");
+    const int timeup = minigametest::PassOf(run.trace, "timeup");
+    ASSERT_GT(start, 0);
+    // 3600 climbing frames, the start's pass running the first.
+    EXPECT_EQ(timeup - start, PLAY_FRAMES - 1);
+    EXPECT_EQ(run.climbPasses, PLAY_FRAMES - 1);
+    EXPECT_EQ(minigametest::PassOf(run.trace, "cleared"), timeup);
+    EXPECT_EQ(minigametest::PassOf(run.trace, "failed"), -1);
+    EXPECT_EQ(Cleared(*run.rig), 1);
+    EXPECT_GT(run.presses, 10) << "it had to dodge";
+    EXPECT_EQ(minigametest::ReplayThroughProgram(*run.rig), run.trace) << "the recorded input replayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, YamaDodgingRun, testing::Values(0, 1));
 
 } // namespace
