@@ -3,6 +3,7 @@
 // look-up over constant data and allocates nothing.
 
 #include "game/story/CGameRoutine.h"
+#include "game/story/HandedOverScripts.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -564,4 +565,19 @@ int CGameRoutineImpl::GetTalkScript(int charaId)
                                             : step.script + (step.plusFlags ? CountFlagsAtTwo() : 0);
     }
     return NO_SCRIPT;
+}
+
+void AddTalkScripts(std::vector<int>& out)
+{
+    // A base plus the companion flags at 2 gives the base and the three numbers after it.
+    constexpr int MOST_FLAGS_AT_TWO = 3;
+    for (const RULE& rule : TALK_TABLE)
+        for (int i = 0; i < rule.count; ++i)
+        {
+            const STEP& step = rule.steps[i];
+            if (step.script == NO_SCRIPT)
+                continue;
+            for (int plus = 0; plus <= (step.plusFlags ? MOST_FLAGS_AT_TWO : 0); ++plus)
+                out.push_back(step.script + plus);
+        }
 }

@@ -17,6 +17,7 @@
 #include "tools/vexa-content/Pictures.h"
 #include "tools/vexa-content/Regions.h"
 #include "tools/vexa-content/ShooterAiContent.h"
+#include "tools/vexa-content/StoryScriptContent.h"
 #include "tools/vexa-content/ThrowSlopeContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
@@ -309,6 +310,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
         Add(files, f.path, f.kind, std::move(f.bytes));
     AddLayerDrawDemo(files);
     for (ContentFile& f : KawarawariFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : PlaceholderScriptFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.
