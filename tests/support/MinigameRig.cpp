@@ -137,6 +137,8 @@ int MinigameRig::Run()
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("VEXA_GAME_FOLDER", m_Game.Path().c_str(), 1);
     setenv("VEXA_MINIGAME_TRACE", (m_Work / "trace.txt").c_str(), 1);
+    fs::remove(m_Work / "scenes.txt");
+    setenv("VEXA_SCENE_LOG", (m_Work / "scenes.txt").c_str(), 1);
     SetEnv("VEXA_FRAME_LIMIT", m_Options.frameLimit);
     SetEnv("VEXA_START_SCENE", m_Options.sceneId);
     SetEnv("VEXA_START_MODE", m_Options.mode);
@@ -172,7 +174,7 @@ int MinigameRig::Run()
             platform::system::SetTestOptions(platform::system::TestOptions());
         }
     }
-    for (const char* name : {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_FRAME_LIMIT",
+    for (const char* name : {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_SCENE_LOG", "VEXA_FRAME_LIMIT",
                              "VEXA_START_SCENE", "VEXA_START_MODE", "VEXA_START_LIFE", "VEXA_START_CLOCK"})
         unsetenv(name);
     WriteFile(RecordedInputFile(), m_Recorded);
@@ -182,6 +184,12 @@ int MinigameRig::Run()
 std::string MinigameRig::Trace() const
 {
     const fs::path path = m_Work / "trace.txt";
+    return fs::exists(path) ? ReadFile(path) : std::string();
+}
+
+std::string MinigameRig::SceneLog() const
+{
+    const fs::path path = m_Work / "scenes.txt";
     return fs::exists(path) ? ReadFile(path) : std::string();
 }
 

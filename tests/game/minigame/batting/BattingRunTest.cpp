@@ -5,6 +5,7 @@
 #include "game/minigame/batting/CSceneBattingImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 
 #include "support/GoldenFrame.h"
@@ -115,6 +116,10 @@ TEST(BattingRun, BotClearsModeZeroWithEightHomeRunsThenThreeTriples)
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.trace, trace);
     EXPECT_EQ(replay.recorded, run.rig.RecordedInput());
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 319 in its chapter, 2108 in every other.
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{300, "5 1 -> 3 319"}, {2100, "5 1 -> 3 2108"}});
+#endif
 }
 
 TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
@@ -133,6 +138,9 @@ TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
     // The ball leaves the hand 110 passes after the pitch is prepared on the start pass.
     const int start = minigametest::PassOf(trace, "start"), firstThrow = minigametest::PassOf(trace, "throw");
     EXPECT_EQ(firstThrow, start + 110);
+#ifdef VEXA_CONTENT_GAME_DIR
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{399, "5 0 -> 3 320"}, {0, "5 0 -> 3 2108"}});
+#endif
 }
 
 TEST(BattingRun, CapturedFramesOfAFlightASwingAndLoadedBases)

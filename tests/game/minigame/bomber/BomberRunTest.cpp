@@ -5,6 +5,7 @@
 #include "game/minigame/bomber/CSceneBomberImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 
 #include "support/GoldenFrame.h"
@@ -112,6 +113,11 @@ TEST(BomberRun, NoInputTheFirstSoldierGetsThroughOnClock474)
     const auto output = boost::dynamic_pointer_cast<CSceneBomberOutput>(run.rig.Output());
     ASSERT_TRUE(output);
     EXPECT_EQ(output->m_IsCleared, 0);
+#ifdef VEXA_CONTENT_GAME_DIR
+    // In its chapter the fail plays script 411; elsewhere nothing is chosen and the field map opens.
+    minigametest::ExpectDecisionsThroughProgram(run.rig,
+                                                {{420, "13 0 -> 3 411"}, {0, "13 0 none -> 8 1 52 1"}});
+#endif
 }
 
 struct SHOT
@@ -162,6 +168,9 @@ TEST(BomberRun, BotClearsOnThePinnedSeedAndItsInputReplaysTheSame)
     const auto replay = vexatest::ReplayRecordedInput(options, run.rig.RecordedInput());
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.trace, trace);
+#ifdef VEXA_CONTENT_GAME_DIR
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{420, "13 1 -> 3 410"}});
+#endif
 }
 
 TEST(BomberRun, ACarpetRunFreezesWhenTheBomberIsShotDown)

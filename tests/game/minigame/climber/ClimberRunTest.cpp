@@ -9,6 +9,7 @@
 
 #include "vexa/Input/CMouse.h"
 
+#include "../ProgramReplay.h"
 #include "../StubGame.h"
 #include "support/GoldenFrame.h"
 
@@ -65,6 +66,8 @@ using Player = std::function<void(MinigameRig& rig, int pass, CSceneClimberImpl&
 
 struct RUN
 {
+    MinigameRig::Options options;
+    int finished = -1; // the pass the game finished on
     std::string trace, recorded;
     int cleared = -1;
     int click = -1;
@@ -145,6 +148,8 @@ RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std:
     };
     EXPECT_EQ(rig.Run(), 0) << rig.Warnings()
                             << (rig.MessageBoxes().empty() ? "" : rig.MessageBoxes().front());
+    run.options = options;
+    run.finished = rig.FinishedPass();
     run.trace = rig.Trace();
     run.recorded = rig.RecordedInput();
     if (const auto* output = dynamic_cast<const CSceneMinigameOutput*>(rig.Output().get()))
@@ -220,6 +225,11 @@ TEST(ClimberRun, HoldingTheButtonAboveHimCostsALifeAtEachHitAndTheThirdFails)
         EXPECT_GT(CountOf(run.trace, "move"), 3);
         EXPECT_TRUE(run.halfAlphaSeen);
         EXPECT_TRUE(run.blinkSeen);
+#ifdef VEXA_CONTENT_GAME_DIR
+        if (mode == 0)
+            minigametest::ExpectDecisionsThroughProgram(run.options, run.recorded, run.trace, run.finished,
+                                                        {{1100, "15 0 -> 3 1121"}});
+#endif
     }
 }
 
@@ -328,6 +338,11 @@ TEST(ClimberRun, TheDodgingBotClearsAndItsInputReplaysToTheSameTrace)
     const RUN replay = RunClimber(0, {}, 9000, run.recorded, SEED);
     EXPECT_EQ(replay.trace, run.trace);
     EXPECT_EQ(replay.cleared, 1);
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 1120 in its chapter; in the next one nothing is chosen and the field map opens.
+    minigametest::ExpectDecisionsThroughProgram(run.options, run.recorded, run.trace, run.finished,
+                                                {{1100, "15 1 -> 3 1120"}, {1200, "15 1 none -> 8 1 52 1"}});
+#endif
 }
 
 // Each look staged on the pass before its capture, with the hazards off and no input.

@@ -4,6 +4,7 @@
 
 #include "ThrowMath.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/story/records/MinigameRecords.h"
@@ -193,6 +194,10 @@ TEST(HammerThrowRun, ShortThrowsLandWhereTheFloatFlightDoesAndTheThirdFails)
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
     EXPECT_EQ(minigametest::PassOf(bot.trace, "cleared"), -1);
     EXPECT_EQ(Cleared(*bot.m_Rig), 0);
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 12 in the first chapter, 329 in the fourth.
+    minigametest::ExpectDecisionsThroughProgram(*bot.m_Rig, {{0, "4 0 -> 3 12"}, {300, "4 0 -> 3 329"}});
+#endif
 }
 
 TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
@@ -221,6 +226,9 @@ TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
         }
     EXPECT_EQ(bot.flightSound.back().flightFrame, -1);
     EXPECT_FALSE(bot.flightSound.back().playing); // stopped on the landing
+#ifdef VEXA_CONTENT_GAME_DIR
+    minigametest::ExpectDecisionsThroughProgram(*bot.m_Rig, {{99, "4 1 -> 3 3"}, {300, "4 1 -> 3 328"}});
+#endif
 }
 
 TEST(HammerThrowRun, ThreeFoulsFail)
