@@ -414,34 +414,35 @@ TEST(SceneTransitions, EveryDecisionIsLoggedOnceWithWhatWasStartedAndOnlyDecisio
         EXPECT_EQ(logged[0].next, SCENE_FIELDSELECT);
         EXPECT_EQ(logged[0].input, app.m_Routine.nextInput.get());
     }
-    // Nothing chosen: the fallback is what is logged, never the id the decision was asked about.
+    // Nothing chosen: the fallback is what is logged, never the id the decision was asked about. A new
+    // game from the title is the first decision, reported by the title.
+    const struct
+    {
+        int ended;
+        boost::shared_ptr<ISceneOutput> output;
+        bool chooses;
+        int next;
+    } cases[] = {{SCENE_BOMBER, {}, false, SCENE_FIELDMAP},
+                 {SCENE_TITTLE, Choice(0, false), true, SCENE_ADV}};
+    for (const auto& c : cases)
     {
         TestApp app;
         auto& logged = LogDecisions(app);
-        app.Start({SCENE_BOMBER});
-        app.m_Routine.chooses = false;
-        app.m_Routine.fallbackId = SCENE_FIELDMAP;
+        app.Start({c.ended});
+        app.Scene(0).m_Output = c.output;
+        app.m_Routine.chooses = c.chooses;
+        app.m_Routine.fallbackId = app.m_Routine.nextId = c.next;
         app.Scene(0).m_IsFinished = true;
         app.Frame();
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].ended, SCENE_BOMBER);
-        EXPECT_FALSE(logged[0].chosen);
-        EXPECT_EQ(logged[0].next, SCENE_FIELDMAP);
-        EXPECT_EQ(logged[0].input, nullptr);
-    }
-    // A new game from the title is the first decision, reported by the title.
-    {
-        TestApp app;
-        auto& logged = LogDecisions(app);
-        app.Start({SCENE_TITTLE});
-        app.Scene(0).m_Output = Choice(0, false);
-        app.m_Routine.nextId = SCENE_ADV;
-        app.Scene(0).m_IsFinished = true;
-        app.Frame();
-        ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].ended, SCENE_TITTLE);
-        EXPECT_TRUE(logged[0].chosen);
-        EXPECT_EQ(logged[0].next, SCENE_ADV);
+        ASSERT_EQ(logged.size(), 1u) << c.ended;
+        EXPECT_EQ(logged[0].ended, c.ended);
+        EXPECT_EQ(logged[0].chosen, c.chooses);
+        EXPECT_EQ(logged[0].next, c.next);
+        EXPECT_EQ(app.m_Routine.fallbacks, c.chooses ? 0 : 1);
+        if (!c.chooses)
+        {
+            EXPECT_EQ(logged[0].input, nullptr) << "the fallback's input";
+        }
     }
     // Screens that are no decision: the title's other buttons and the menu.
     for (const auto& [id, output] :
