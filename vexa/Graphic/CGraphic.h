@@ -238,6 +238,9 @@ public:
     boost::shared_ptr<IFont> CreateDefaultFont(const SIZE2DI& cell, bool antialias);
     boost::shared_ptr<IFont> CreateFont(const SIZE2DI& cell, const mstring& face);
 
+    // The view x projection SetCamera stored last (identity before any camera).
+    const MATRIX4DF& GetViewProjection() const { return m_ViewProjection; }
+
     // The texture last set on a stage (0-7), null when none.
     CTexture* GetBoundTexture(int stage) const
     {

@@ -19,7 +19,6 @@ public:
     CPixelShader& GetSpritePixelShader(BLENDSTATE blend) { return m_PixelShaderSprite.at(blend); }
     CVertexShader& GetSpriteVertexShader() { return m_VertexShaderSprite.at(0); }
     CVertexShader& Get3DVertexShader() { return m_VertexShader3D.at(0); }
-    const MATRIX4DF& GetViewProjection() const { return m_ViewProjection; }
 
     std::vector<CPixelShaderDefault> m_PixelShaderSSA;    // 13 add, 14 subtract (colour modes 3 and 4)
     std::vector<CVertexShaderDefault> m_VertexShaderMask; // 5

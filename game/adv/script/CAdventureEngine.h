@@ -5,8 +5,8 @@
 // modes, the waits, the page look-ahead, drawing) in game/adv/engine, which also installs the page
 // measuring; the commands of the windows, menus and sounds in game/adv/command.
 
-#include "game/adv/engine/LayerStandIns.h"
 #include "game/adv/layer/CSceneCamera.h"
+#include "game/adv/layer/CScriptFilter.h"
 #include "game/adv/layer/CScriptLayerList.h"
 #include "game/adv/resource/ResourceLists.h"
 #include "game/adv/script/CommandTable.h"

@@ -53,12 +53,7 @@ protected:
 
     boost::shared_ptr<CScriptLayer> AddLayer(const char* name, vexatest::NamedTexture& texture, int priority)
     {
-        m_List.SetPriority(String::FromASCII(name), priority);
-        auto layer = m_List.FindOrCreate(String::FromASCII(name));
-        auto drawable = boost::make_shared<CTestDraw>(0, texture.size.w, texture.size.h);
-        drawable->texture = &texture;
-        layer->SetDrawable(LAYERTYPE_BG, drawable);
-        return layer;
+        return layertest::AddPictureLayer(m_List, name, texture, priority);
     }
     // The backdrop covering the screen at rest.
     void AddBackdrop() { AddLayer("bg", m_Backdrop, 100); }
