@@ -77,12 +77,7 @@ TEST(MinigameSound, ANoInputBattingRunSoundsThePitchEffectOncePerPitchOutsideThe
         // The music under the effects is muted as the config's music switch mutes it; the effects and
         // the jingles keep their volume.
         scene->m_pApp->GetSound().SetMute(Vexa::SOUNDTYPE_BGM, true);
-        if (loaded < 0 && scene->m_BlackFade.nowstep > 0)
-            loaded = pass;
-        if (loaded >= 0 && pass == loaded + 4)
-            r.Queue("down left"); // leaves the explanation
-        if (loaded >= 0 && pass == loaded + 5)
-            r.Queue("up left");
+        minigametest::ClickPastExplanation(r, pass, *scene, loaded);
     };
     ASSERT_EQ(rig.Run(), 0);
     const std::string trace = rig.Trace();

@@ -57,12 +57,7 @@ struct BatRun
             if (!scene)
                 return;
             const CSceneBattingImpl& game = scene->GetImpl();
-            if (loaded < 0 && scene->m_BlackFade.nowstep > 0)
-                loaded = pass;
-            if (loaded >= 0 && pass == loaded + 4)
-                r.Queue("down left"); // leaves the explanation
-            if (loaded >= 0 && pass == loaded + 5)
-                r.Queue("up left");
+            minigametest::ClickPastExplanation(r, pass, *scene, loaded);
             if (game.m_Ball.IsInFlight() && throwPass < 0)
                 throwPass = pass;
             if (game.m_First && game.m_Second && game.m_Third && basesLoadedPass < 0)

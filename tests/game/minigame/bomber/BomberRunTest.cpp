@@ -54,12 +54,7 @@ struct BomberRun
             auto* scene = dynamic_cast<CSceneBomber*>(top);
             if (!scene)
                 return;
-            if (loaded < 0 && scene->m_BlackFade.nowstep > 0)
-                loaded = pass;
-            if (loaded >= 0 && pass == loaded + 4)
-                r.Queue("down left"); // leaves the explanation
-            if (loaded >= 0 && pass == loaded + 5)
-                r.Queue("up left");
+            minigametest::ClickPastExplanation(r, pass, *scene, loaded);
             if (pass == pending)
             {
                 r.Queue("up left");
