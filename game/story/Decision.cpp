@@ -4,6 +4,7 @@
 #include "game/app/scene/SceneRecords.h"
 #include "game/story/CGameRoutine.h"
 #include "game/story/FlowTable.h"
+#include "game/story/HandedOverScripts.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 #include "game/story/records/MinigameRecords.h"
 
@@ -19,6 +20,16 @@ namespace
 const char SOURCE[] = ".\\story\\Decision";
 
 constexpr int NONE = -1;
+
+constexpr int FIRST_SCRIPT = 100;       // the first decision of a new game
+constexpr int AFTER_MOVIE_SCRIPT = 138; // the movie's end
+
+// The scripts of the field map's exits by the clock.
+constexpr int EXIT_SCRIPT_107 = 109;
+constexpr int EXIT_SCRIPT_450 = 427;
+constexpr int EXIT_SCRIPT_640 = 617;
+constexpr int EXIT_SCRIPT_1610 = 1604;
+constexpr int EXIT_SCRIPT_1690 = 1634;
 
 // The script of a mini-game's result by the clock's hundreds: {hundreds, cleared, failed}; the row of
 // hundreds -1 holds every other chapter (NONE: nothing is chosen).
@@ -81,7 +92,7 @@ bool CGameRoutineImpl::DecideNextScene(const boost::shared_ptr<ISceneOutput>& ou
     if (!m_IsStarted)
     {
         m_StoryVariables[VAR_CLOCK] = 100;
-        HandOverScript(100, id, input);
+        HandOverScript(FIRST_SCRIPT, id, input);
         chosen = true;
     }
     else
@@ -138,7 +149,7 @@ bool CGameRoutineImpl::DecideAfterEnded(const boost::shared_ptr<ISceneOutput>& o
         return false;
     }
     case SCENE_MOVIE:
-        HandOverScript(138, nextId, nextInput);
+        HandOverScript(AFTER_MOVIE_SCRIPT, nextId, nextInput);
         return true;
     default:
         break;
@@ -171,13 +182,13 @@ bool CGameRoutineImpl::DecideFieldMapExit(int& nextId, boost::shared_ptr<ISceneI
     switch (m_StoryVariables[VAR_CLOCK])
     {
     case 107:
-        HandOverScript(109, nextId, nextInput);
+        HandOverScript(EXIT_SCRIPT_107, nextId, nextInput);
         return true;
     case 450:
-        HandOverScript(427, nextId, nextInput);
+        HandOverScript(EXIT_SCRIPT_450, nextId, nextInput);
         return true;
     case 640:
-        HandOverScript(617, nextId, nextInput);
+        HandOverScript(EXIT_SCRIPT_640, nextId, nextInput);
         return true;
     case 1610:
     {
@@ -185,15 +196,15 @@ bool CGameRoutineImpl::DecideFieldMapExit(int& nextId, boost::shared_ptr<ISceneI
             (m_StoryVariables[243] != 0) + (m_StoryVariables[244] != 0) + (m_StoryVariables[245] != 0);
         if (set >= 2)
         {
-            HandOverScript(1604, nextId, nextInput);
+            HandOverScript(EXIT_SCRIPT_1610, nextId, nextInput);
             return true;
         }
         break;
     }
     case 1690:
-        if (m_PlayCounts[1634] == 0)
+        if (m_PlayCounts[EXIT_SCRIPT_1690] == 0)
         {
-            HandOverScript(1634, nextId, nextInput);
+            HandOverScript(EXIT_SCRIPT_1690, nextId, nextInput);
             return true;
         }
         break;
@@ -327,4 +338,15 @@ void CGameRoutineImpl::OpenFieldSelect(int& nextId, boost::shared_ptr<ISceneInpu
     MakeFieldSelectInput(input);
     nextInput = input;
     nextId = SCENE_FIELDSELECT;
+}
+
+void AddDecisionScripts(std::vector<int>& out)
+{
+    out.insert(out.end(), {FIRST_SCRIPT, AFTER_MOVIE_SCRIPT, EXIT_SCRIPT_107, EXIT_SCRIPT_450,
+                           EXIT_SCRIPT_640, EXIT_SCRIPT_1610, EXIT_SCRIPT_1690});
+    for (const MINIGAMEROW& row : MINIGAME_RESULTS)
+        for (const MINIGAMERESULT& r : row.results)
+            for (const int script : {r.cleared, r.failed})
+                if (script != NONE)
+                    out.push_back(script);
 }

@@ -3,11 +3,23 @@
 
 #include "game/field/map/FieldGeometry.h"
 #include "game/story/CGameRoutine.h"
+#include "game/story/HandedOverScripts.h"
+
+#include <iterator>
 
 using namespace Vexa;
 
 namespace
 {
+// The script of variable 241's event by the variable's value, 1 to 6.
+constexpr int VARIABLE_241_SCRIPTS[] = {404, 405, 423, 407, 408, 425};
+constexpr int GUARD_SCRIPT = 428;
+// At clock 1610, by the map: the front yard, map 17, map 18.
+constexpr int CLOCK_1610_SCRIPTS[] = {1603, 1601, 1602};
+constexpr int CLOCK_640_SCRIPT = 615;
+// At clock 930, with variable 261 at 1 and otherwise.
+constexpr int CLOCK_930_SCRIPTS[] = {909, 914};
+
 bool Within(POINT2DI a, POINT2DI b, int distance)
 {
     const long long dx = a.x - b.x;
@@ -55,7 +67,6 @@ void CGameRoutineImpl::UpdateField()
         return chara && Within(hero, chara->GetPoint(), distance);
     };
 
-    static constexpr int VARIABLE_241_SCRIPTS[] = {404, 405, 423, 407, 408, 425};
     const int v241 = m_StoryVariables[241];
     if (v241 >= 1 && v241 <= 6 && near(5, 32))
         SetNextSceneADV(VARIABLE_241_SCRIPTS[v241 - 1]);
@@ -65,14 +76,17 @@ void CGameRoutineImpl::UpdateField()
         {
             const CHARAINFO* guard = FindChara(guardId);
             if (guard && (Within(hero, guard->GetPoint(), 32) || InSight(*guard, hero)))
-                SetNextSceneADV(428);
+                SetNextSceneADV(GUARD_SCRIPT);
         }
 
     switch (m_StoryVariables[VAR_CLOCK])
     {
     case 1610:
     {
-        const int script = m_MapIndex == 1 ? 1603 : m_MapIndex == 17 ? 1601 : m_MapIndex == 18 ? 1602 : -1;
+        const int script = m_MapIndex == 1    ? CLOCK_1610_SCRIPTS[0]
+                           : m_MapIndex == 17 ? CLOCK_1610_SCRIPTS[1]
+                           : m_MapIndex == 18 ? CLOCK_1610_SCRIPTS[2]
+                                              : -1;
         for (int id = 208; id <= 214 && script >= 0; ++id)
             if (near(id, 64))
                 SetNextSceneADV(script);
@@ -81,14 +95,22 @@ void CGameRoutineImpl::UpdateField()
     case 640:
         for (int id = 100; id <= 107; ++id)
             if (near(id, 64))
-                SetNextSceneADV(615);
+                SetNextSceneADV(CLOCK_640_SCRIPT);
         break;
     case 930:
         for (const int id : {130, 131, 132})
             if (near(id, 64))
-                SetNextSceneADV(m_StoryVariables[261] == 1 ? 909 : 914);
+                SetNextSceneADV(CLOCK_930_SCRIPTS[m_StoryVariables[261] == 1 ? 0 : 1]);
         break;
     default:
         break;
     }
+}
+
+void AddFieldEventScripts(std::vector<int>& out)
+{
+    out.insert(out.end(), std::begin(VARIABLE_241_SCRIPTS), std::end(VARIABLE_241_SCRIPTS));
+    out.insert(out.end(), std::begin(CLOCK_1610_SCRIPTS), std::end(CLOCK_1610_SCRIPTS));
+    out.insert(out.end(), std::begin(CLOCK_930_SCRIPTS), std::end(CLOCK_930_SCRIPTS));
+    out.insert(out.end(), {GUARD_SCRIPT, CLOCK_640_SCRIPT});
 }

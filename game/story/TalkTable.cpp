@@ -3,6 +3,7 @@
 // look-up over constant data and allocates nothing.
 
 #include "game/story/CGameRoutine.h"
+#include "game/story/HandedOverScripts.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -580,4 +581,12 @@ void CGameRoutineImpl::AppendTalkRows(std::vector<TALKROW>& out)
                                       rule.clock == ANY_CLOCK ? TALKROW::EVERY_CLOCK : rule.clock,
                                       step.script + extra});
         }
+}
+
+void AddTalkScripts(std::vector<int>& out)
+{
+    std::vector<CGameRoutineImpl::TALKROW> rows;
+    CGameRoutineImpl::AppendTalkRows(rows);
+    for (const CGameRoutineImpl::TALKROW& row : rows)
+        out.push_back(row.script);
 }

@@ -182,6 +182,8 @@ int MinigameRig::Run()
     setenv("VEXA_MINIGAME_TRACE", (m_Work / "trace.txt").c_str(), 1);
     // The scene the story flow picks after the game is the game placeholder: no story scripts here.
     setenv("VEXA_ADV_STAND_IN", "1", 1);
+    fs::remove(m_Work / "scenes.txt");
+    setenv("VEXA_SCENE_LOG", (m_Work / "scenes.txt").c_str(), 1);
     SetEnv("VEXA_FRAME_LIMIT", m_Options.frameLimit);
     SetEnv("VEXA_START_SCENE", m_Options.sceneId);
     SetEnv("VEXA_START_MODE", m_Options.mode);
@@ -218,7 +220,7 @@ int MinigameRig::Run()
         }
     }
     for (const char* name :
-         {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_FRAME_LIMIT", "VEXA_START_SCENE",
+         {"VEXA_GAME_FOLDER", "VEXA_MINIGAME_TRACE", "VEXA_SCENE_LOG", "VEXA_FRAME_LIMIT", "VEXA_START_SCENE",
           "VEXA_START_MODE", "VEXA_START_LIFE", "VEXA_START_CLOCK", "VEXA_ADV_STAND_IN"})
         unsetenv(name);
     WriteFile(RecordedInputFile(), m_Recorded);
@@ -228,6 +230,12 @@ int MinigameRig::Run()
 std::string MinigameRig::Trace() const
 {
     const fs::path path = m_Work / "trace.txt";
+    return fs::exists(path) ? ReadFile(path) : std::string();
+}
+
+std::string MinigameRig::SceneLog() const
+{
+    const fs::path path = m_Work / "scenes.txt";
     return fs::exists(path) ? ReadFile(path) : std::string();
 }
 

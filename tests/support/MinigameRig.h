@@ -66,6 +66,8 @@ public:
     const Options& GetOptions() const { return m_Options; }
     // The trace file's text, the input given ("FRAME command" lines) and its file.
     std::string Trace() const;
+    // The scene log's text: the decision after the game, in the passes after its end.
+    std::string SceneLog() const;
     const std::string& RecordedInput() const { return m_Recorded; }
     std::filesystem::path RecordedInputFile() const;
     // The output record of the mini-game scene, made once it has finished; empty before.

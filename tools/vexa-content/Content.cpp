@@ -20,6 +20,7 @@
 #include "tools/vexa-content/Regions.h"
 #include "tools/vexa-content/SasakiContent.h"
 #include "tools/vexa-content/ShooterAiContent.h"
+#include "tools/vexa-content/StoryScriptContent.h"
 #include "tools/vexa-content/ThrowSlopeContent.h"
 #include "tools/vexa-pack/PackWriter.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
@@ -318,6 +319,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (ContentFile& f : SasakiFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : AdvSceneDemoFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : PlaceholderScriptFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

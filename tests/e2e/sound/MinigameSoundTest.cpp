@@ -4,12 +4,15 @@
 
 #include "SoxCheck.h"
 
+#include "game/app/scene/IGameApp.h"
 #include "game/minigame/StubGame.h"
+#include "game/minigame/batting/CSceneBatting.h"
 
 #include "fixtures/TestSupport.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 #ifdef VEXA_CONTENT_GAME_DIR
@@ -55,6 +58,46 @@ TEST(MinigameSound, JinglesSoundInTheirWindowsOutsideTheTestMode)
     EXPECT_GT(peak(go + 2, go + 20), 0.05) << "go jingle";
     EXPECT_LT(peak(go + 40, clear - 8), 0.001) << "between the go and clear jingles";
     EXPECT_GT(peak(clear + 8, clear + 100), 0.05) << "clear jingle";
+}
+TEST(MinigameSound, ANoInputBattingRunSoundsThePitchEffectOncePerPitchOutsideTheTestMode)
+{
+    vexatest::TempDir work;
+    soundtest::DiskAudio audio(work / "out.raw");
+    auto options = minigametest::RigOptions();
+    options.sceneId = SCENE_BATTING;
+    options.frameLimit = 9000;
+    options.testMode = false;
+    vexatest::MinigameRig rig(options);
+    int loaded = -1;
+    rig.onFrame = [&loaded](vexatest::MinigameRig& r, int pass, CSceneBase* top)
+    {
+        auto* scene = dynamic_cast<CSceneBatting*>(top);
+        if (!scene)
+            return;
+        // The music under the effects is muted as the config's music switch mutes it; the effects and
+        // the jingles keep their volume.
+        scene->m_pApp->GetSound().SetMute(Vexa::SOUNDTYPE_BGM, true);
+        minigametest::ClickPastExplanation(r, pass, *scene, loaded);
+    };
+    ASSERT_EQ(rig.Run(), 0);
+    const std::string trace = rig.Trace();
+    int throws = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        throws += line.find(" throw") != std::string::npos;
+    ASSERT_EQ(throws, 10) << trace;
+    ASSERT_GT(PassOf(trace, "failed"), 0) << trace;
+    // The start and go jingles, one sound a pitch and the fail jingle: no miss sound comes after a
+    // pitch that is not swung at.
+    const std::vector<double> bursts = soundtest::BurstLengths(work / "out.raw", 0.25);
+    std::ostringstream seen;
+    for (const double b : bursts)
+        seen << b << " ";
+    ASSERT_EQ(bursts.size(), 13u) << seen.str();
+    // Ten equal sounds of the pitch effect between the jingles, the fail jingle the longest.
+    for (std::size_t i = 3; i < 12; ++i)
+        EXPECT_NEAR(bursts[i], bursts[2], 0.05) << "pitch " << i - 1 << ": " << seen.str();
+    EXPECT_GT(bursts[12], bursts[2] + 0.5) << seen.str();
 }
 } // namespace
 #endif

@@ -45,6 +45,35 @@ SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& eff
     return stat;
 }
 
+std::vector<double> BurstLengths(const std::filesystem::path& raw, double gap)
+{
+    // sox writes each sound after a silence of the gap into a file of its own: burst001.raw, ...
+    const std::filesystem::path folder = raw.parent_path() / "bursts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    char effects[96];
+    std::snprintf(effects, sizeof effects, "silence 1 0.01 0.5%% 1 %.3f 0.5%% : newfile : restart", gap);
+    const std::string command = "sox -t raw -r 44100 -e signed-integer -b 16 -c 2 '" + raw.string() +
+                                "' -t raw '" + (folder / "burst.raw").string() + "' " + effects +
+                                " 2>/dev/null";
+    std::vector<double> lengths;
+    if (std::system(command.c_str()) != 0)
+        return lengths;
+    for (int n = 1;; ++n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "burst%03d.raw", n);
+        const std::filesystem::path file = folder / name;
+        if (!std::filesystem::exists(file))
+            break;
+        // 4 bytes a frame at 44.1 kHz; the silence of the gap that ends each one is cut off.
+        const double length = static_cast<double>(std::filesystem::file_size(file)) / (4.0 * 44100.0);
+        if (length > 0)
+            lengths.push_back(length);
+    }
+    return lengths;
+}
+
 #ifdef VEXA_CONTENT_GAME_DIR
 int RunGameRecording(const vexatest::TempDir& work, const std::string& script, int passes, int startScene)
 {

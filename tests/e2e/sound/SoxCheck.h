@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace soundtest
 {
@@ -22,6 +23,10 @@ struct SoxStat
 
 // sox's "stat" of the raw file, after trimming the silence before and after the sound when trim is set.
 SoxStat Stat(const std::filesystem::path& raw, bool trim, const std::string& effects = "");
+
+// The lengths in seconds of the sounds of the raw file, in order: stretches with sound parted by at
+// least `gap` seconds of silence.
+std::vector<double> BurstLengths(const std::filesystem::path& raw, double gap);
 
 #ifdef VEXA_CONTENT_GAME_DIR
 // Runs the game program in its own folder as a player does (no test mode: the real clock), from the

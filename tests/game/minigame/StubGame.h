@@ -206,6 +206,19 @@ inline int PassOf(const std::string& trace, const std::string& word)
     return found == events.end() ? -1 : found->second.first;
 }
 
+// The click that leaves a game's explanation, four passes after its black fade began (loaded keeps that
+// pass, -1 before): the left button down, and up on the next pass.
+inline void ClickPastExplanation(vexatest::MinigameRig& rig, int pass, const CSceneMinigameBase& scene,
+                                 int& loaded)
+{
+    if (loaded < 0 && scene.m_BlackFade.nowstep > 0)
+        loaded = pass;
+    if (loaded >= 0 && pass == loaded + 4)
+        rig.Queue("down left");
+    if (loaded >= 0 && pass == loaded + 5)
+        rig.Queue("up left");
+}
+
 inline vexatest::MinigameRig::Options RigOptions()
 {
     vexatest::MinigameRig::Options options;

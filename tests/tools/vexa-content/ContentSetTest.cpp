@@ -12,6 +12,7 @@
 #include "tools/vexa-content/FieldSceneContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/ShooterAiContent.h"
+#include "tools/vexa-content/StoryScriptContent.h"
 #include "tools/vexa-pack/PackCommand.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/FileIO/CPackFileManager.h"
@@ -141,9 +142,11 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     // object files, the slope game's boulder model and the tile game's nine models.
     EXPECT_EQ(count[content::Kind::DataFile],
               5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9);
-    // The command demos, the sub-task file and the adventure scene's demo.
+    // The command demos, the engine's demos, the sub-task file, the adventure scene's demo and the story's
+    // placeholder scripts.
     EXPECT_EQ(count[content::Kind::Script],
-              static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1 + 1);
+              static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1 + 1 +
+                  static_cast<int>(content::PlaceholderScriptFiles().size()));
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the

@@ -366,3 +366,97 @@ TEST(SceneTransitions, AChosenSceneTakesNoFallback)
 }
 
 } // namespace
+
+namespace
+{
+
+// What the scene manager told its decision log.
+struct LOGGED
+{
+    int frame, ended;
+    const Vexa::ISceneOutput* output;
+    bool chosen;
+    int next;
+    const Vexa::ISceneInput* input;
+};
+
+std::vector<LOGGED>& LogDecisions(TestApp& app)
+{
+    static std::vector<LOGGED> logged;
+    logged.clear();
+    app.m_Manager.SetDecisionLog(
+        [](int frame, int ended, const boost::shared_ptr<ISceneOutput>& output, bool chosen, int next,
+           const boost::shared_ptr<Vexa::ISceneInput>& input) {
+            logged.push_back({frame, ended, output.get(), chosen, next, input.get()});
+        });
+    return logged;
+}
+
+TEST(SceneTransitions, EveryDecisionIsLoggedOnceWithWhatWasStartedAndOnlyDecisionsAre)
+{
+    // A chosen scene: the ended scene's own output and the input started.
+    {
+        TestApp app;
+        auto& logged = LogDecisions(app);
+        app.Start({SCENE_ADV});
+        app.m_PassNumber = 77;
+        const auto output = Out<CSceneADVOutput>();
+        app.Scene(0).m_Output = output;
+        app.m_Routine.nextId = SCENE_FIELDSELECT;
+        app.m_Routine.nextInput = boost::make_shared<CSceneADVInput>(5);
+        app.Scene(0).m_IsFinished = true;
+        app.Frame();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].frame, 77);
+        EXPECT_EQ(logged[0].ended, SCENE_ADV);
+        EXPECT_EQ(logged[0].output, output.get());
+        EXPECT_TRUE(logged[0].chosen);
+        EXPECT_EQ(logged[0].next, SCENE_FIELDSELECT);
+        EXPECT_EQ(logged[0].input, app.m_Routine.nextInput.get());
+    }
+    // Nothing chosen: the fallback is what is logged, never the id the decision was asked about. A new
+    // game from the title is the first decision, reported by the title.
+    const struct
+    {
+        int ended;
+        boost::shared_ptr<ISceneOutput> output;
+        bool chooses;
+        int next;
+    } cases[] = {{SCENE_BOMBER, {}, false, SCENE_FIELDMAP},
+                 {SCENE_TITTLE, Choice(0, false), true, SCENE_ADV}};
+    for (const auto& c : cases)
+    {
+        TestApp app;
+        auto& logged = LogDecisions(app);
+        app.Start({c.ended});
+        app.Scene(0).m_Output = c.output;
+        app.m_Routine.chooses = c.chooses;
+        app.m_Routine.fallbackId = app.m_Routine.nextId = c.next;
+        app.Scene(0).m_IsFinished = true;
+        app.Frame();
+        ASSERT_EQ(logged.size(), 1u) << c.ended;
+        EXPECT_EQ(logged[0].ended, c.ended);
+        EXPECT_EQ(logged[0].chosen, c.chooses);
+        EXPECT_EQ(logged[0].next, c.next);
+        EXPECT_EQ(app.m_Routine.fallbacks, c.chooses ? 0 : 1);
+        if (!c.chooses)
+        {
+            EXPECT_EQ(logged[0].input, nullptr) << "the fallback's input";
+        }
+    }
+    // Screens that are no decision: the title's other buttons and the menu.
+    for (const auto& [id, output] :
+         {std::pair{SCENE_TITTLE, Choice(1, false)}, std::pair{SCENE_MENU, Choice(5, true)}})
+    {
+        TestApp app;
+        auto& logged = LogDecisions(app);
+        app.Start({SCENE_ADV, id});
+        app.Top().m_Output = output;
+        app.Top().m_IsFinished = true;
+        app.Frame();
+        EXPECT_TRUE(logged.empty()) << id;
+        EXPECT_EQ(app.m_Routine.decisions, 0);
+    }
+}
+
+} // namespace

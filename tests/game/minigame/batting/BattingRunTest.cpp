@@ -5,6 +5,7 @@
 #include "game/minigame/batting/CSceneBattingImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 
 #include "support/GoldenFrame.h"
@@ -56,12 +57,7 @@ struct BatRun
             if (!scene)
                 return;
             const CSceneBattingImpl& game = scene->GetImpl();
-            if (loaded < 0 && scene->m_BlackFade.nowstep > 0)
-                loaded = pass;
-            if (loaded >= 0 && pass == loaded + 4)
-                r.Queue("down left"); // leaves the explanation
-            if (loaded >= 0 && pass == loaded + 5)
-                r.Queue("up left");
+            minigametest::ClickPastExplanation(r, pass, *scene, loaded);
             if (game.m_Ball.IsInFlight() && throwPass < 0)
                 throwPass = pass;
             if (game.m_First && game.m_Second && game.m_Third && basesLoadedPass < 0)
@@ -115,6 +111,10 @@ TEST(BattingRun, BotClearsModeZeroWithEightHomeRunsThenThreeTriples)
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.trace, trace);
     EXPECT_EQ(replay.recorded, run.rig.RecordedInput());
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 319 in its chapter, 2108 in every other.
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{300, "5 1 -> 3 319"}, {2100, "5 1 -> 3 2108"}});
+#endif
 }
 
 TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
@@ -133,6 +133,9 @@ TEST(BattingRun, NoInputGivesTenPitchesAndTheFail)
     // The ball leaves the hand 110 passes after the pitch is prepared on the start pass.
     const int start = minigametest::PassOf(trace, "start"), firstThrow = minigametest::PassOf(trace, "throw");
     EXPECT_EQ(firstThrow, start + 110);
+#ifdef VEXA_CONTENT_GAME_DIR
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{399, "5 0 -> 3 320"}, {0, "5 0 -> 3 2108"}});
+#endif
 }
 
 TEST(BattingRun, CapturedFramesOfAFlightASwingAndLoadedBases)

@@ -5,6 +5,7 @@
 #include "game/minigame/bomber/CSceneBomberImpl.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 
 #include "support/GoldenFrame.h"
@@ -53,12 +54,7 @@ struct BomberRun
             auto* scene = dynamic_cast<CSceneBomber*>(top);
             if (!scene)
                 return;
-            if (loaded < 0 && scene->m_BlackFade.nowstep > 0)
-                loaded = pass;
-            if (loaded >= 0 && pass == loaded + 4)
-                r.Queue("down left"); // leaves the explanation
-            if (loaded >= 0 && pass == loaded + 5)
-                r.Queue("up left");
+            minigametest::ClickPastExplanation(r, pass, *scene, loaded);
             if (pass == pending)
             {
                 r.Queue("up left");
@@ -112,6 +108,11 @@ TEST(BomberRun, NoInputTheFirstSoldierGetsThroughOnClock474)
     const auto output = boost::dynamic_pointer_cast<CSceneBomberOutput>(run.rig.Output());
     ASSERT_TRUE(output);
     EXPECT_EQ(output->m_IsCleared, 0);
+#ifdef VEXA_CONTENT_GAME_DIR
+    // In its chapter the fail plays script 411; elsewhere nothing is chosen and the field map opens.
+    minigametest::ExpectDecisionsThroughProgram(run.rig,
+                                                {{420, "13 0 -> 3 411"}, {0, "13 0 none -> 8 1 52 1"}});
+#endif
 }
 
 struct SHOT
@@ -162,6 +163,9 @@ TEST(BomberRun, BotClearsOnThePinnedSeedAndItsInputReplaysTheSame)
     const auto replay = vexatest::ReplayRecordedInput(options, run.rig.RecordedInput());
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.trace, trace);
+#ifdef VEXA_CONTENT_GAME_DIR
+    minigametest::ExpectDecisionsThroughProgram(run.rig, {{420, "13 1 -> 3 410"}});
+#endif
 }
 
 TEST(BomberRun, ACarpetRunFreezesWhenTheBomberIsShotDown)

@@ -9,6 +9,7 @@
 
 #include "vexa/Input/CMouse.h"
 
+#include "../ProgramReplay.h"
 #include "../StubGame.h"
 #include "support/GoldenFrame.h"
 
@@ -65,6 +66,8 @@ using Player = std::function<void(MinigameRig& rig, int pass, CSceneClimberImpl&
 
 struct RUN
 {
+    MinigameRig::Options options;
+    int finished = -1; // the pass the game finished on
     std::string trace, recorded;
     int cleared = -1;
     int click = -1;
@@ -145,6 +148,8 @@ RUN RunClimber(int mode, const Player& player, int frameLimit = 4000, const std:
     };
     EXPECT_EQ(rig.Run(), 0) << rig.Warnings()
                             << (rig.MessageBoxes().empty() ? "" : rig.MessageBoxes().front());
+    run.options = options;
+    run.finished = rig.FinishedPass();
     run.trace = rig.Trace();
     run.recorded = rig.RecordedInput();
     if (const auto* output = dynamic_cast<const CSceneMinigameOutput*>(rig.Output().get()))
@@ -220,6 +225,11 @@ TEST(ClimberRun, HoldingTheButtonAboveHimCostsALifeAtEachHitAndTheThirdFails)
         EXPECT_GT(CountOf(run.trace, "move"), 3);
         EXPECT_TRUE(run.halfAlphaSeen);
         EXPECT_TRUE(run.blinkSeen);
+#ifdef VEXA_CONTENT_GAME_DIR
+        if (mode == 0)
+            minigametest::ExpectDecisionsThroughProgram(run.options, run.recorded, run.trace, run.finished,
+                                                        {{1100, "15 0 -> 3 1121"}});
+#endif
     }
 }
 
@@ -320,14 +330,32 @@ struct BOT
 
 TEST(ClimberRun, TheDodgingBotClearsAndItsInputReplaysToTheSameTrace)
 {
+    // The first seed on which the bot clears, in both modes.
     constexpr unsigned SEED = 1;
-    BOT bot;
-    const RUN run = RunClimber(0, std::ref(bot), 9000, {}, SEED);
-    EXPECT_EQ(run.cleared, 1) << run.trace;
-    EXPECT_EQ(CountOf(run.trace, "goal"), 1);
-    const RUN replay = RunClimber(0, {}, 9000, run.recorded, SEED);
-    EXPECT_EQ(replay.trace, run.trace);
-    EXPECT_EQ(replay.cleared, 1);
+    std::string traces[2];
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        BOT bot;
+        const RUN run = RunClimber(mode, std::ref(bot), 9000, {}, SEED);
+        EXPECT_EQ(run.cleared, 1) << run.trace;
+        EXPECT_EQ(CountOf(run.trace, "goal"), 1);
+        const RUN replay = RunClimber(mode, {}, 9000, run.recorded, SEED);
+        EXPECT_EQ(replay.trace, run.trace);
+        EXPECT_EQ(replay.cleared, 1);
+        traces[mode] = run.trace;
+#ifdef VEXA_CONTENT_GAME_DIR
+        // Script 1120 in its chapter; in the next one nothing is chosen and the field map opens.
+        if (mode == 0)
+            minigametest::ExpectDecisionsThroughProgram(
+                run.options, run.recorded, run.trace, run.finished,
+                {{1100, "15 1 -> 3 1120"}, {1200, "15 1 none -> 8 1 52 1"}});
+        else
+            minigametest::ExpectDecisionsThroughProgram(run.options, run.recorded, run.trace, run.finished,
+                                                        {{1100, "15 1 -> 3 1120"}});
+#endif
+    }
+    EXPECT_NE(traces[0], traces[1]) << "the modes play differently";
 }
 
 // Each look staged on the pass before its capture, with the hazards off and no input.

@@ -4,8 +4,7 @@
 
 #include "ThrowMath.h"
 
-#include "../ProgramReplay.h"
-
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 #include "game/minigame/hammerthrow/CSceneHammerThrow.h"
 #include "game/story/records/MinigameRecords.h"
@@ -199,7 +198,11 @@ TEST(HammerThrowRun, ShortThrowsLandWhereTheFloatFlightDoesAndTheThirdFails)
     EXPECT_GT(minigametest::PassOf(bot.trace, "failed"), 0);
     EXPECT_EQ(minigametest::PassOf(bot.trace, "cleared"), -1);
     EXPECT_EQ(Cleared(*bot.m_Rig), 0);
-    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
+#ifdef VEXA_CONTENT_GAME_DIR
+    // The recorded input replayed through the program gives the same trace and the decision after it.
+    // Script 12 in the first chapter, 329 in the fourth.
+    minigametest::ExpectDecisionsThroughProgram(*bot.m_Rig, {{0, "4 0 -> 3 12"}, {300, "4 0 -> 3 329"}});
+#endif
 }
 
 TEST(HammerThrowRun, SkippingEveryOtherDrawChangesNeitherTheCloudsNorTheTrace)
@@ -245,7 +248,10 @@ TEST(HammerThrowRun, BestThrowClearsAtOnceWithTheFlightSoundFromFrameTwenty)
         }
     EXPECT_EQ(bot.flightSound.back().flightFrame, -1);
     EXPECT_FALSE(bot.flightSound.back().playing); // stopped on the landing
-    EXPECT_EQ(minigametest::ReplayThroughProgram(*bot.m_Rig), bot.trace) << "the recorded input replayed";
+#ifdef VEXA_CONTENT_GAME_DIR
+    // The recorded input replayed through the program gives the same trace and the decision after it.
+    minigametest::ExpectDecisionsThroughProgram(*bot.m_Rig, {{99, "4 1 -> 3 3"}, {300, "4 1 -> 3 328"}});
+#endif
 }
 
 TEST(HammerThrowRun, ThreeFoulsFail)

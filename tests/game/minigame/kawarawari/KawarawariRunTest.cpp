@@ -5,6 +5,7 @@
 #include "game/minigame/kawarawari/CSceneKawarawari.h"
 #include "game/story/records/MinigameRecords.h"
 
+#include "game/minigame/ProgramReplay.h"
 #include "support/GoldenFrame.h"
 #include "support/MinigameRig.h"
 
@@ -199,6 +200,10 @@ TEST(KawarawariRun, GaugeAt100AndTimedStrikesBreakTenStacksAndClear)
             EXPECT_LT(distance, mode == 0 ? 35 : 31) << hit;
         }
         EXPECT_EQ(Replay(run.rig.RecordedInput(), KawaraOptions(mode, 2500)), run.trace);
+#ifdef VEXA_CONTENT_GAME_DIR
+        if (mode == 0)
+            minigametest::ExpectDecisionsThroughProgram(run.rig, {{200, "6 1 -> 3 229"}});
+#endif
     }
 }
 
@@ -213,6 +218,11 @@ TEST(KawarawariRun, NoStrikesGiveThreeMissesAndTheFail)
     EXPECT_EQ(Count(run.trace, "hit"), 0);
     EXPECT_EQ(Count(run.trace, "failed"), 1);
     EXPECT_EQ(Replay(run.rig.RecordedInput(), KawaraOptions(0, 2500)), run.trace);
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 228 in its chapter; outside it nothing is chosen and the field map opens.
+    minigametest::ExpectDecisionsThroughProgram(run.rig,
+                                                {{200, "6 0 -> 3 228"}, {300, "6 0 none -> 8 1 52 1"}});
+#endif
 }
 
 TEST(KawarawariRun, WithoutAGaugeClickTheGameWaitsInTheGauge)

@@ -4,7 +4,7 @@
 
 #include "YamaDodger.h"
 
-#include "../ProgramReplay.h"
+#include "game/minigame/ProgramReplay.h"
 #include "game/minigame/StubGame.h"
 #include "game/minigame/yama/CSceneYama.h"
 #include "game/story/records/MinigameRecords.h"
@@ -161,6 +161,10 @@ TEST(YamaRun, LeftAloneIsHitShakesFailsAndFalls)
     ASSERT_GT(run.fallY.size(), 100u);
     for (std::size_t f = 1; f < run.fallY.size(); ++f)
         EXPECT_EQ(run.fallY[f] - run.fallY[f - 1], f >= 41 ? 3 : 0) << f;
+#ifdef VEXA_CONTENT_GAME_DIR
+    // Script 250 in its chapter, 2105 in every other.
+    minigametest::ExpectDecisionsThroughProgram(*run.rig, {{200, "7 0 -> 3 250"}, {0, "7 0 -> 3 2105"}});
+#endif
 }
 
 class YamaDodgingRun : public testing::TestWithParam<int>
