@@ -349,14 +349,9 @@ void ExpectBotClears(int mode, int clock, int script)
 // one wrong click brings it 600 frames earlier.
 void ExpectTimeOut(int mode, PLAYER player, int clock, int script)
 {
-    // These long runs keep their own scene log (the bots' runs replay their input through the program).
-    vexatest::TempDir logFolder;
-    const std::string log = (logFolder / "scenes.txt").string();
-    setenv("VEXA_SCENE_LOG", log.c_str(), 1);
+    // These long runs check the rig's own scene log (the bots' runs replay their input through the program).
     SasakiRun run(mode, player, clock);
-    const int code = run.Run();
-    unsetenv("VEXA_SCENE_LOG");
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(run.Run(), 0);
     const int start = PassOf(run.trace, "start");
     const int timeout = PassOf(run.trace, "timeout");
     ASSERT_GT(start, 0) << run.trace.substr(0, 500);
@@ -373,7 +368,7 @@ void ExpectTimeOut(int mode, PLAYER player, int clock, int script)
     EXPECT_EQ(Lines(run.trace, "pick").size(), player == PLAYER::WRONG_ONCE ? 1u : 0u);
     EXPECT_TRUE(Lines(run.trace, "found").empty());
     ExpectTimeOnlyInSearch(run);
-    const std::string scenes = vexatest::ReadFile(log);
+    const std::string scenes = run.m_Rig->SceneLog();
     EXPECT_NE(scenes.find(" 12 0 -> 3 " + std::to_string(script) + "\n"), std::string::npos) << scenes;
 }
 

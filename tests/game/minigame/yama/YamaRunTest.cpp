@@ -186,7 +186,12 @@ TEST_P(YamaDodgingRun, ClearsWhenTheTimeIsUpAndItsInputReplaysTheSameRun)
     EXPECT_EQ(minigametest::PassOf(run.trace, "failed"), -1);
     EXPECT_EQ(Cleared(*run.rig), 1);
     EXPECT_GT(run.presses, 10) << "it had to dodge";
-    EXPECT_EQ(minigametest::ReplayThroughProgram(*run.rig), run.trace) << "the recorded input replayed";
+    // The recorded input replayed through the program gives the same trace and the decision after a clear:
+    // script 252 in its chapter, 2106 in every other (one clock a mode, to keep the runs short).
+    if (GetParam() == 0)
+        minigametest::ExpectDecisionsThroughProgram(*run.rig, {{200, "7 1 -> 3 252"}});
+    else
+        minigametest::ExpectDecisionsThroughProgram(*run.rig, {{0, "7 1 -> 3 2106"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, YamaDodgingRun, testing::Values(0, 1));
