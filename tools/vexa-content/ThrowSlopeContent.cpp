@@ -138,8 +138,10 @@ std::string ThrowParts1()
     {
         spec.regions.push_back(
             Labelled(std::to_string(d), {272 + 64 * (d % 5), 797 + 64 * (d / 5), 64, 64}, Look::Text));
-        spec.regions.push_back(
-            Labelled("s" + std::to_string(d), {272 + 32 * (d % 5), 954 + 32 * (d / 5), 32, 32}, Look::Text));
+        // Built member by member: GCC 12 reports a false -Wrestrict on "literal" + temporary at -O2 and up.
+        std::string small = "s";
+        small += std::to_string(d);
+        spec.regions.push_back(Labelled(small, {272 + 32 * (d % 5), 954 + 32 * (d / 5), 32, 32}, Look::Text));
     }
     return Picture(spec);
 }
