@@ -1,27 +1,18 @@
 #include "game/minigame/MinigameTrace.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <mutex>
+#include "game/app/scene/TestModeLogFile.h"
 
 namespace MinigameTrace
 {
 
 namespace
 {
-std::mutex g_Lock;
-std::string g_OpenedPath; // the file already emptied by this process
-
-const char* TracePath()
-{
-    const char* path = std::getenv("VEXA_MINIGAME_TRACE");
-    return path && *path ? path : nullptr;
-}
+constexpr const char* VARIABLE = "VEXA_MINIGAME_TRACE";
 } // namespace
 
 bool IsOn()
 {
-    return TracePath() != nullptr;
+    return TestModeLogFile::PathOf(VARIABLE) != nullptr;
 }
 
 std::string FormatLine(int frame, const char* word, std::initializer_list<int> numbers)
@@ -40,16 +31,8 @@ std::string FormatLine(int frame, const char* word, std::initializer_list<int> n
 
 void Write(int frame, const char* word, std::initializer_list<int> numbers)
 {
-    const char* path = TracePath();
-    if (!path)
-        return;
-    std::lock_guard<std::mutex> guard(g_Lock);
-    const bool fresh = g_OpenedPath != path;
-    std::ofstream file(path, fresh ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
-    if (!file)
-        return;
-    g_OpenedPath = path;
-    file << FormatLine(frame, word, numbers) << '\n';
+    if (IsOn())
+        TestModeLogFile::AppendLine(VARIABLE, FormatLine(frame, word, numbers));
 }
 
 } // namespace MinigameTrace

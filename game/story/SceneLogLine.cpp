@@ -2,27 +2,18 @@
 
 #include "game/app/scene/SceneId.h"
 #include "game/app/scene/SceneRecords.h"
+#include "game/app/scene/TestModeLogFile.h"
 #include "game/story/records/CSceneFieldMapInput.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 #include "game/story/records/MinigameRecords.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <mutex>
 #include <typeinfo>
 
 using namespace Vexa;
 
 namespace
 {
-std::mutex g_Lock;
-std::string g_OpenedPath; // the file already emptied by this process
-
-const char* LogPath()
-{
-    const char* path = std::getenv("VEXA_SCENE_LOG");
-    return path && *path ? path : nullptr;
-}
+constexpr const char* VARIABLE = "VEXA_SCENE_LOG";
 
 void AddNumber(std::string& line, int n)
 {
@@ -118,19 +109,10 @@ std::string FormatSceneLogLine(int frame, int endedId, const ISceneOutput* outpu
 
 bool IsSceneLogOn()
 {
-    return LogPath() != nullptr;
+    return TestModeLogFile::PathOf(VARIABLE) != nullptr;
 }
 
 void WriteSceneLogLine(const std::string& line)
 {
-    const char* path = LogPath();
-    if (!path)
-        return;
-    std::lock_guard<std::mutex> guard(g_Lock);
-    const bool fresh = g_OpenedPath != path;
-    std::ofstream file(path, fresh ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
-    if (!file)
-        return;
-    g_OpenedPath = path;
-    file << line << '\n';
+    TestModeLogFile::AppendLine(VARIABLE, line);
 }
