@@ -2,7 +2,7 @@
 // graphics core, Direct3D 9 driver, software device), run by the trace tool's frame run on a data folder
 // made here, the presented frames captured and compared pixel for pixel with the picture they show.
 
-#include "game/adv/layer/LayerFrame.h"
+#include "BackdropPicture.h"
 
 #include "fixtures/TestSupport.h"
 #include "fixtures/WorkingDir.h"
@@ -20,23 +20,6 @@ namespace
 {
 constexpr int W = 800;
 constexpr int H = 600;
-
-imagewriter::Image BackdropImage()
-{
-    imagewriter::Image image{W, H, {}};
-    image.rgba.resize(static_cast<std::size_t>(W) * H * 4);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-        {
-            const std::uint32_t p = layertest::Backdrop(x, y);
-            std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * W + x) * 4];
-            out[0] = static_cast<std::uint8_t>(p >> 16);
-            out[1] = static_cast<std::uint8_t>(p >> 8);
-            out[2] = static_cast<std::uint8_t>(p);
-            out[3] = 255;
-        }
-    return image;
-}
 
 // Pixels of the captured frame that are not the backdrop moved left by shift (black where it has left).
 int CountOffShiftedBackdrop(const std::filesystem::path& file, int shift)
@@ -71,7 +54,8 @@ TEST(LayerCommandFramesTest, ABackgroundCoversTheScreenAndScrollsOverSixtyFrames
     // A window picture that covers nothing.
     imagewriter::Image window{800, 400, std::vector<std::uint8_t>(800 * 400 * 4, 0)};
     vexatest::WriteFile(data / "system" / "adv" / "window01.png", imagewriter::EncodePNG(window, true));
-    vexatest::WriteFile(data / "bg" / "backdrop.png", imagewriter::EncodePNG(BackdropImage(), false));
+    vexatest::WriteFile(data / "bg" / "backdrop.png",
+                        imagewriter::EncodePNG(layertest::BackdropImage(), false));
     vexatest::WriteFile(data / "s.txt",
                         "<LoadBG bg,1><LoadWait><Wait 100><Scroll bg,-200,0,1000><Wait 100000>");
 

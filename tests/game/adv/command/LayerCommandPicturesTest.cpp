@@ -2,6 +2,7 @@
 // loaded by the storage thread from a picture file and drawn by the engine on the Direct3D 9 driver
 // and the software device.
 
+#include "BackdropPicture.h"
 #include "game/adv/engine/EngineRun.h"
 #include "game/adv/layer/LayerFrame.h"
 
@@ -51,19 +52,7 @@ protected:
         auto run = std::make_unique<EngineRun>(script);
         CurrentGraphic::Set(m_Graphic.get());
         run->engine.m_Graphic = m_Graphic.get();
-        imagewriter::Image image{W, H, {}};
-        image.rgba.resize(static_cast<std::size_t>(W) * H * 4);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-            {
-                const std::uint32_t p = layertest::Backdrop(x, y);
-                std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * W + x) * 4];
-                out[0] = static_cast<std::uint8_t>(p >> 16);
-                out[1] = static_cast<std::uint8_t>(p >> 8);
-                out[2] = static_cast<std::uint8_t>(p);
-                out[3] = 255;
-            }
-        run->Place(A("bg\\backdrop.png"), imagewriter::EncodePNG(image, false));
+        run->Place(A("bg\\backdrop.png"), imagewriter::EncodePNG(layertest::BackdropImage(), false));
         run->engine.m_ImageList[1] = AdvImageInfo{A("bg\\backdrop.png"), 0, 600};
         run->Start();
         return run;
