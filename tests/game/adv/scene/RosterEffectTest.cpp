@@ -1,0 +1,102 @@
+// Effect 3: the roster screen run as an overlay inside an effect layer, made through the roster maker that
+// this floor gives the layers.
+
+#include "game/adv/layer/CLayerDrawEffect.h"
+#include "game/adv/layer/CLayerErase.h"
+#include "game/adv/layer/LayerEffects3To7.h"
+#include "game/adv/scene/CLayerDrawEffect003.h"
+#include "game/system/roster/CSceneMeibo.h"
+
+#include "support/ScreenTestApp.h"
+#include "tools/imagewriter/ImageWriter.h"
+#include "vexa/Graphic/DrawingTestSupport.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+vexatest::ScreenTestApp* g_App = nullptr;
+
+boost::shared_ptr<CLayerDrawEffectBase> MakeForTheTestApp()
+{
+    return MakeRosterEffect(g_App);
+}
+
+class RosterEffectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_App = &m_App;
+        m_Before = SetRosterEffectMaker(&MakeForTheTestApp);
+        m_BeforeMaker = SetLayerEffectMaker(&MakeLayerEffect3To7);
+        imagewriter::Image image;
+        image.width = 940;
+        image.height = 990;
+        image.rgba.assign(static_cast<std::size_t>(940 * 990 * 4), 255);
+        const std::filesystem::path path = m_App.m_Folder / "system/Meibo/Parts01.png";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(imagewriter::WriteBytes(path, imagewriter::EncodePNG(image, true)));
+    }
+    void TearDown() override
+    {
+        SetRosterEffectMaker(m_Before);
+        SetLayerEffectMaker(m_BeforeMaker);
+        g_App = nullptr;
+    }
+
+    void WaitLoaded(ILayerDraw& holder)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (holder.IsLoading() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(holder.IsLoading());
+    }
+
+    vexatest::ScreenTestApp m_App;
+    RosterEffectMaker m_Before = nullptr;
+    LayerEffectMaker m_BeforeMaker = nullptr;
+};
+
+TEST_F(RosterEffectTest, TheHolderShowsTheRosterAsAnOverlayOfTheApplication)
+{
+    m_App.m_Routine.GetImpl().m_StoryVariables[200] = 2; // entry 0 stamped
+    CLayerDrawEffect holder;
+    holder.Create(3, Vexa::CDataTag());
+    auto* effect = dynamic_cast<CLayerDrawEffect003*>(holder.GetEffect().get());
+    ASSERT_NE(effect, nullptr);
+    CSceneMeibo& roster = *effect->GetScene();
+    EXPECT_EQ(roster.m_pApp, &m_App);
+    EXPECT_EQ(roster.GetImpl().m_IsOverlay, 1);
+    EXPECT_EQ(roster.GetImpl().m_States[0], 2);
+    WaitLoaded(holder);
+    EXPECT_EQ(roster.GetImpl().m_Parts.GetSize().w, 940);
+
+    // The overlay plays nothing and never finishes; the holder steps and draws it.
+    for (int i = 0; i < 5; ++i)
+        holder.Update();
+    EXPECT_FALSE(roster.m_IsFinished);
+    EXPECT_TRUE(m_App.TakeSounds().empty());
+    m_App.m_Frame.messages.clear();
+    CLayerErase erase;
+    holder.Draw(erase, LAYERDRAWINFO(), m_App.GetGraphic(), 1);
+    int calls = 0;
+    for (const std::string& line : drawingtest::Describe(m_App.m_Frame))
+        calls += line.rfind("DP ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(calls, 1 + 4 + 19) << "the sheet, the stamped entry (blank, face, plate, stamp), 19 blanks";
+}
+
+TEST_F(RosterEffectTest, WithoutAnApplicationOrAMakerThereIsNoEffect)
+{
+    EXPECT_EQ(MakeRosterEffect(nullptr), nullptr);
+    SetRosterEffectMaker(nullptr);
+    CLayerDrawEffect holder;
+    holder.Create(3, Vexa::CDataTag());
+    EXPECT_EQ(holder.GetEffect(), nullptr);
+    EXPECT_FALSE(holder.IsLoading());
+}
+
+} // namespace
