@@ -3,6 +3,7 @@
 // each value is checked against the generator's own words by the effect's formula.
 
 #include "EffectFiles.h"
+#include "EffectStorage.h"
 
 #include "game/adv/layer/CLayerDrawEffect004.h"
 #include "game/adv/layer/CLayerDrawEffect005.h"
@@ -501,14 +502,8 @@ TEST_F(NumberedEffectsTest, CardsRiseTurningTwiceIn48FramesAndStay)
 
 // ---- the holder -------------------------------------------------------------------------------------
 
-class EffectHolderTest : public NumberedEffectsTest
-{
-protected:
-    void SetUp() override { m_Before = SetLayerEffectMaker(&MakeLayerEffect3To7); }
-    void TearDown() override { SetLayerEffectMaker(m_Before); }
-
-    LayerEffectMaker m_Before = nullptr;
-};
+// The holder with its built-in maker.
+using EffectHolderTest = NumberedEffectsTest;
 
 TEST_F(EffectHolderTest, TheArgumentsReachTheEffects)
 {
@@ -593,6 +588,39 @@ TEST_F(EffectHolderTest, ARestoredEffectIsRemadeAndSteppedToItsFrame)
         EXPECT_EQ(path->GetFrame(), c.steps % 120);
         EXPECT_FLOAT_EQ(path->GetScale(), 0.1f + 0.2f * static_cast<float>(c.steps) / 400);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(NumberedEffectsLoading, StripsAndCardsHoldStillWhileTheirPicturesLoad)
+{
+    layertest::EffectStorage storage;
+    storage.Shelve("adv\\effect\\004\\parts01.png", 124, 6, [](int, int) { return 0xFFFFFFFFu; });
+    storage.Shelve("card\\a.png", 180, 258, [](int, int) { return 0xFFFFFFFFu; });
+    layertest::EffectStorage::Hold(true);
+    CLayerDrawEffect004 strips;
+    strips.Setup();
+    CLayerDrawEffect007 cards;
+    cards.Setup({effecttest::A("card\\a.png")});
+    for (int i = 0; i < 5; ++i)
+    {
+        strips.Update();
+        cards.Update();
+    }
+    EXPECT_TRUE(strips.IsLoading());
+    EXPECT_TRUE(cards.IsLoading());
+    EXPECT_TRUE(strips.GetLines().empty());
+    EXPECT_EQ(cards.GetCard(0).y.nowstep, 0);
+    layertest::EffectStorage::Hold(false);
+    effecttest::WaitLoaded(strips);
+    effecttest::WaitLoaded(cards);
+    strips.Update();
+    cards.Update();
+    EXPECT_EQ(strips.GetLines().size(), 1u);
+    EXPECT_EQ(cards.GetCard(0).y.nowstep, 1);
 }
 
 } // namespace

@@ -32,7 +32,6 @@ protected:
     {
         g_App = &m_App;
         m_Before = SetRosterEffectMaker(&MakeForTheTestApp);
-        m_BeforeMaker = SetLayerEffectMaker(&MakeLayerEffect3To7);
         imagewriter::Image image;
         image.width = 940;
         image.height = 990;
@@ -44,7 +43,6 @@ protected:
     void TearDown() override
     {
         SetRosterEffectMaker(m_Before);
-        SetLayerEffectMaker(m_BeforeMaker);
         g_App = nullptr;
     }
 
@@ -58,7 +56,6 @@ protected:
 
     vexatest::ScreenTestApp m_App;
     RosterEffectMaker m_Before = nullptr;
-    LayerEffectMaker m_BeforeMaker = nullptr;
 };
 
 TEST_F(RosterEffectTest, TheHolderShowsTheRosterAsAnOverlayOfTheApplication)
