@@ -1,5 +1,6 @@
 #include "game/adv/layer/CLayerDrawEffect005.h"
 
+#include "game/adv/layer/LayerEffects3To7.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/MatrixMath.h"
@@ -35,9 +36,7 @@ void CLayerDrawEffect005::Update()
     if (IsLoading())
         return;
     m_Frame = (m_Frame + 1) % m_Keys.back().time;
-    // Past its end the counter holds its end value: the count stops there.
-    if (m_Scale.nowstep < m_Scale.step)
-        ++m_Scale.nowstep;
+    StepEffectCounter(m_Scale);
 }
 
 Vexa::VECTOR3DF CLayerDrawEffect005::PathPoint(float t) const

@@ -1,5 +1,6 @@
 #include "game/adv/layer/CLayerDrawEffect006.h"
 
+#include "game/adv/layer/LayerEffects3To7.h"
 #include "vexa/Auxiliary/CWarning.h"
 #include "vexa/Auxiliary/Random.h"
 #include "vexa/Auxiliary/String.h"
@@ -17,13 +18,6 @@ constexpr int WAIT_FRAMES = 60;
 constexpr int BURST_FRAMES = 180;
 const Vexa::RECT2DI ICON{0, 0, ICON_SIZE, ICON_SIZE};
 const Vexa::RECT2DI LABEL{40, 0, 160, 40};
-
-// One frame further; a counter past its end holds its end value, so the count stops there.
-template <class T> void Advance(Vexa::CLinearCounter<T>& counter)
-{
-    if (counter.nowstep < counter.step)
-        ++counter.nowstep;
-}
 } // namespace
 
 void CLayerDrawEffect006::Setup(int count)
@@ -96,8 +90,8 @@ void CLayerDrawEffect006::Update()
         m_LabelAlpha = {255, 255, 0, 0};
         return;
     case STATE_SLIDE:
-        Advance(m_Dim);
-        Advance(m_Slide);
+        StepEffectCounter(m_Dim);
+        StepEffectCounter(m_Slide);
         if (m_Slide.IsEnd())
         {
             m_Timer = WAIT_FRAMES;
@@ -136,9 +130,9 @@ void CLayerDrawEffect006::Update()
         return;
     default:
         for (EFFECTICON& icon : m_Icons)
-            Advance(icon.alpha);
-        Advance(m_Dim);
-        Advance(m_LabelAlpha);
+            StepEffectCounter(icon.alpha);
+        StepEffectCounter(m_Dim);
+        StepEffectCounter(m_LabelAlpha);
         return;
     }
 }

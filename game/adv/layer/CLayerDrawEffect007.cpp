@@ -1,6 +1,7 @@
 #include "game/adv/layer/CLayerDrawEffect007.h"
 
 #include "game/adv/layer/LayerDrawCommon.h"
+#include "game/adv/layer/LayerEffects3To7.h"
 #include "vexa/Graphic/CGraphic.h"
 
 namespace
@@ -8,12 +9,6 @@ namespace
 constexpr float TWO_TURNS = -12.566371f;
 constexpr float CARD_SCALE = 0.6666667f;
 const Vexa::RECT2DI CARD{0, 0, 180, 258};
-
-template <class T> void Advance(Vexa::CLinearCounter<T>& counter)
-{
-    if (counter.nowstep < counter.step)
-        ++counter.nowstep;
-}
 } // namespace
 
 void CLayerDrawEffect007::Setup(const std::vector<Vexa::mstring>& names)
@@ -37,8 +32,8 @@ void CLayerDrawEffect007::Update()
         return;
     for (auto& card : m_Cards)
     {
-        Advance(card->y);
-        Advance(card->angle);
+        StepEffectCounter(card->y);
+        StepEffectCounter(card->angle);
     }
 }
 

@@ -3,6 +3,7 @@
 // which lives on a higher floor than the layers: the floor that knows it sets its maker here.
 
 #include "game/adv/layer/CLayerDrawEffect.h"
+#include "vexa/Auxiliary/CLinearCounter.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -14,3 +15,11 @@ boost::shared_ptr<CLayerDrawEffectBase> MakeLayerEffect3To7(const EFFECTSETUP& s
 using RosterEffectMaker = boost::shared_ptr<CLayerDrawEffectBase> (*)();
 // Replaces the roster maker (null: none); returns the one before.
 RosterEffectMaker SetRosterEffectMaker(RosterEffectMaker maker);
+
+// One frame further along the counter. Past its end a counter holds its end value, so the count stops
+// there (an effect that stays for hours never overflows it).
+template <class T> void StepEffectCounter(Vexa::CLinearCounter<T>& counter)
+{
+    if (counter.nowstep < counter.step)
+        ++counter.nowstep;
+}

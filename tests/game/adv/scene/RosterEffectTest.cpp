@@ -27,6 +27,28 @@ namespace
 {
 vexatest::ScreenTestApp* g_App = nullptr;
 
+// The roster's parts picture in the folder where the storage finds it: a ramp in x and y with a checker, so
+// that every region the sheet shows is its own.
+void PlaceRosterPicture(const std::filesystem::path& folder)
+{
+    imagewriter::Image image;
+    image.width = 940;
+    image.height = 990;
+    image.rgba.resize(static_cast<std::size_t>(940 * 990 * 4));
+    for (int y = 0; y < 990; ++y)
+        for (int x = 0; x < 940; ++x)
+        {
+            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * 940 + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(x * 255 / 939);
+            p[1] = static_cast<std::uint8_t>(y * 255 / 989);
+            p[2] = (x / 40 + y / 40) % 2 ? 0xC0 : 0x30;
+            p[3] = 255;
+        }
+    std::filesystem::create_directories(folder / "system/Meibo");
+    ASSERT_TRUE(
+        imagewriter::WriteBytes(folder / "system/Meibo/Parts01.png", imagewriter::EncodePNG(image, true)));
+}
+
 boost::shared_ptr<CLayerDrawEffectBase> MakeForTheTestApp()
 {
     return MakeRosterEffect(g_App);
@@ -39,13 +61,7 @@ protected:
     {
         g_App = &m_App;
         m_Before = SetRosterEffectMaker(&MakeForTheTestApp);
-        imagewriter::Image image;
-        image.width = 940;
-        image.height = 990;
-        image.rgba.assign(static_cast<std::size_t>(940 * 990 * 4), 255);
-        const std::filesystem::path path = m_App.m_Folder / "system/Meibo/Parts01.png";
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(imagewriter::WriteBytes(path, imagewriter::EncodePNG(image, true)));
+        PlaceRosterPicture(m_App.m_Folder.Path());
     }
     void TearDown() override
     {
@@ -107,23 +123,7 @@ TEST_F(RosterEffectTest, WithoutAnApplicationOrAMakerThereIsNoEffect)
 TEST(RosterEffectPicture, TheSheetAndItsEntriesOverTheScreen)
 {
     vexatest::ScopedWorkingDir folder;
-    // The parts picture: a ramp in x and y with a checker, so that every region it shows is its own.
-    imagewriter::Image image;
-    image.width = 940;
-    image.height = 990;
-    image.rgba.resize(static_cast<std::size_t>(940 * 990 * 4));
-    for (int y = 0; y < 990; ++y)
-        for (int x = 0; x < 940; ++x)
-        {
-            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * 940 + x) * 4)];
-            p[0] = static_cast<std::uint8_t>(x * 255 / 939);
-            p[1] = static_cast<std::uint8_t>(y * 255 / 989);
-            p[2] = (x / 40 + y / 40) % 2 ? 0xC0 : 0x30;
-            p[3] = 255;
-        }
-    std::filesystem::create_directories(folder / "system/Meibo");
-    ASSERT_TRUE(
-        imagewriter::WriteBytes(folder / "system/Meibo/Parts01.png", imagewriter::EncodePNG(image, true)));
+    PlaceRosterPicture(folder.Path());
     Vexa::CStorage storage;
     storage.Initialize();
     vexatest::StoryGameApp app;
