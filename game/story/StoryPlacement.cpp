@@ -126,8 +126,8 @@ std::vector<Vexa::POINT2DI> Grid(int map)
     if (!CGameRoutineImpl::GetEntryPoint(map, entry, direction))
         return {};
     static constexpr int AHEAD[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-    const int cx = entry.x + AHEAD[direction][0] * 72;
-    const int cy = entry.y + AHEAD[direction][1] * 72;
+    const int cx = entry.x + AHEAD[direction][0] * 48;
+    const int cy = entry.y + AHEAD[direction][1] * 48;
     struct SPOT
     {
         int distance;
@@ -281,10 +281,11 @@ void AppendStoryRows(TABLE& t, std::vector<TALKERPLACE>& talkerPlaces)
     const std::map<int, std::vector<TALKER>> talkers = TalkersByClock();
     for (const PLACE& p : PLACES)
     {
+        // Its script is the one of its first rule from that clock on (the clocks are in order).
         int script = -1;
         for (const auto& [clock, list] : talkers)
             for (const TALKER& who : list)
-                if (who.charaId == p.charaId && (script < 0 || clock <= p.clock))
+                if (script < 0 && who.charaId == p.charaId && clock >= p.clock)
                     script = who.script;
         place(p.map, p.clock, TALKER{p.charaId, script});
     }

@@ -148,7 +148,7 @@ std::string StoryScript(int number)
 {
     const STORYSCRIPT row = StoryScriptRow(number);
     char page[256];
-    std::snprintf(page, sizeof page, "<Text これは台本%04d番です。%sが話します。>\r\n", number,
+    std::snprintf(page, sizeof page, "<Text 台本%04d番です。%sが話します。>\r\n", number,
                   row.speaker.c_str());
     std::string text = "; the demo scenario of script " + std::to_string(number) +
                        "\r\n<TEXTWINDOW 1>\r\n<Name " + row.speaker + ">\r\n" + page + "<PW>\r\n";

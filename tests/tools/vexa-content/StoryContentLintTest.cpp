@@ -138,7 +138,7 @@ bool FreeCell(int map, int x, int y)
 }
 
 // A walk over the cells that nothing stands on, from a start to a cell within a Manhattan distance of 40
-// of the target, every character of `standing` but the target blocking its 5 x 5 block, walls blocking.
+// of the target, every character of `standing` (the target too) blocking its 5 x 5 block, walls blocking.
 bool Reachable(int map, Vexa::POINT2DI start, Vexa::POINT2DI target, const std::vector<NPCINFO>& standing)
 {
     constexpr int N = content::HIT_MAP_CELLS;
@@ -239,30 +239,34 @@ TEST_F(StoryContentLint, EveryKeyHoldsItsCountAndDependsOnTheStoryWhereMarked)
             }
 }
 
+struct WRITTENROW
+{
+    int map, clock;
+    std::size_t position;
+    NPCINFO record;
+};
+// The rows the placement tables write out, at their positions.
+const WRITTENROW WRITTEN[] = {
+    {5, 102, 0, NPCINFO({1220, 1108}, 0, 500, 0, 0, 1, 2)},
+    {5, 1410, 0, NPCINFO({940, 1084}, 0, 198, 1, 0, 2, 8)},
+    {1, 101, 0, NPCINFO({1236, 940}, 0, 1, 1, 3, 4, 8)},
+    {1, 110, 2, NPCINFO({316, 1188}, 0, 45, 2, 3, 1, 8)},
+    {1, 1010, 0, NPCINFO({580, 1116}, 0, 90, 2, 0, 1, 8)},
+    {1, 710, 0, NPCINFO({1236, 956}, 0, 4, 1, 0, 1, 8)},
+    {1, 1710, 2, NPCINFO({668, 1060}, 0, 16, 2, 0, 2, 8)},
+    {4, 108, 0, NPCINFO({676, 860}, 0, 502, 0, 0, 1, 8)},
+    {1, 410, 0, NPCINFO({700, 1124}, 0, 89, 1, 0, 1, 8)},
+    {1, 410, 1, NPCINFO({660, 1124}, 0, 268, 0, 2, 1, 8)},
+    // The front yard's two wanderers close its keys, but at 101, 430, 930 and 1610.
+    {1, 350, 3, NPCINFO({1300, 1300}, 0, 269, 0, 1, 2, 8)},
+    {1, 350, 4, NPCINFO({836, 892}, 0, 270, 0, 1, 2, 8)},
+    {1, 1810, 2, NPCINFO({1300, 1300}, 0, 269, 0, 1, 2, 8)},
+};
+
 TEST_F(StoryContentLint, TheWrittenRowsStandWhereTheyAreWritten)
 {
     CGameRoutineImpl r;
-    const struct
-    {
-        int map, clock;
-        std::size_t position;
-        NPCINFO record;
-    } cases[] = {
-        {5, 102, 0, NPCINFO({1220, 1108}, 0, 500, 0, 0, 1, 2)},
-        {5, 1410, 0, NPCINFO({940, 1084}, 0, 198, 1, 0, 2, 8)},
-        {1, 101, 0, NPCINFO({1236, 940}, 0, 1, 1, 3, 4, 8)},
-        {1, 110, 2, NPCINFO({316, 1188}, 0, 45, 2, 3, 1, 8)},
-        {1, 1010, 0, NPCINFO({580, 1116}, 0, 90, 2, 0, 1, 8)},
-        {1, 710, 0, NPCINFO({1236, 956}, 0, 4, 1, 0, 1, 8)},
-        {1, 1710, 2, NPCINFO({668, 1060}, 0, 16, 2, 0, 2, 8)},
-        {4, 108, 0, NPCINFO({676, 860}, 0, 502, 0, 0, 1, 8)},
-        {1, 410, 0, NPCINFO({700, 1124}, 0, 89, 1, 0, 1, 8)},
-        {1, 410, 1, NPCINFO({660, 1124}, 0, 268, 0, 2, 1, 8)},
-        // The front yard's two wanderers close its keys, but at 101, 430, 930 and 1610.
-        {1, 350, 3, NPCINFO({1300, 1300}, 0, 269, 0, 1, 2, 8)},
-        {1, 350, 4, NPCINFO({836, 892}, 0, 270, 0, 1, 2, 8)},
-        {1, 1810, 2, NPCINFO({1300, 1300}, 0, 269, 0, 1, 2, 8)},
-    };
+    const auto& cases = WRITTEN;
     for (const auto& c : cases)
     {
         const std::vector<NPCINFO> records = Records(r, c.map, c.clock);
@@ -314,6 +318,31 @@ TEST_F(StoryContentLint, NobodyWhoOnlyFallsBackAndEveryClockCharactersOnlyAtThei
     }
 }
 
+// The walk the lint uses: a ring of eight neighbours 40 units apart seals a character in; a gap at a
+// side opens it, a gap at a corner does not (the freed cells lie 48 units away); a wall between start
+// and target leaves no way either.
+TEST(StoryContentWalk, ARingOfNeighboursSealsATalkerAndASideGapOpensIt)
+{
+    const Vexa::POINT2DI entry{1316, 828}; // map 14's entry
+    const Vexa::POINT2DI target{1196, 828};
+    std::vector<NPCINFO> ring;
+    for (int dy = -40; dy <= 40; dy += 40)
+        for (int dx = -40; dx <= 40; dx += 40)
+            ring.push_back(NPCINFO(Vexa::POINT2DI{target.x + dx, target.y + dy}, 0, 300, 0, 0, 1, 8));
+    EXPECT_FALSE(Reachable(14, entry, target, ring));
+    for (std::size_t gap = 0; gap < ring.size(); ++gap)
+    {
+        const int dx = ring[gap].x - target.x, dy = ring[gap].y - target.y;
+        if (dx == 0 && dy == 0)
+            continue;
+        std::vector<NPCINFO> open = ring;
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(gap));
+        EXPECT_EQ(Reachable(14, entry, target, open), dx == 0 || dy == 0) << dx << " " << dy;
+    }
+    // A point beyond the place's walls cannot be walked to.
+    EXPECT_FALSE(Reachable(14, entry, Vexa::POINT2DI{4, 4}, {}));
+}
+
 TEST_F(StoryContentLint, EveryTalkerCanBeWalkedToFromTheEntry)
 {
     CGameRoutineImpl r;
@@ -328,6 +357,17 @@ TEST_F(StoryContentLint, EveryTalkerCanBeWalkedToFromTheEntry)
             r.m_StoryVariables[0] = k.clock;
             if (r.GetTalkScript(n.charaId) < 0)
                 continue;
+            // Near the entry (about 12 cells), but for the rows the tables write out and the drawn class.
+            if (!(k.map == 11 && k.clock == 350) && std::none_of(std::begin(WRITTEN), std::end(WRITTEN),
+                                                                 [&n](const WRITTENROW& w) {
+                                                                     return w.record.charaId == n.charaId &&
+                                                                            w.record.x == n.x &&
+                                                                            w.record.y == n.y;
+                                                                 }))
+            {
+                EXPECT_LE(std::max(std::abs(n.x - entry.x), std::abs(n.y - entry.y)), 14 * 8)
+                    << n.charaId << " on " << k.map << " at " << k.clock;
+            }
             EXPECT_TRUE(Reachable(k.map, entry, Vexa::POINT2DI{n.x, n.y}, records))
                 << n.charaId << " on " << k.map << " at " << k.clock;
         }
@@ -556,6 +596,8 @@ TEST_F(StoryContentLint, TheRandomWalkOverTheRealContentKeepsItsInvariants)
     EXPECT_TRUE(stats.faults.empty()) << all;
     EXPECT_GT(stats.decisions, 10000);
     EXPECT_GT(stats.titles, 0);
+    // Every field select the walk opened offered a place.
+    EXPECT_EQ(stats.emptySelects, 0);
     std::cout << stats.decisions << " decisions, " << stats.titles << " titles, " << stats.emptySelects
               << " field selects without places\n";
 }

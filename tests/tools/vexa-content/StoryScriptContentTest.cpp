@@ -68,11 +68,11 @@ std::vector<std::string> TagNames(const std::string& bytes)
 
 TEST(StoryScriptContent, AScriptIsANameAPageNamingItsNumberAndSpeakerAndTheEnd)
 {
-    // Script 101 is character 1's talk at clock 101: "これは台本0101番です。人物1が話します。" and the
+    // Script 101 is character 1's talk at clock 101: "台本0101番です。人物1が話します。" and the
     // name "人物1" in Shift-JIS.
     const std::string bytes = content::StoryScript(101);
     EXPECT_NE(Hex(bytes).find("3c54657874" // "<Text"
-                              "2082b182ea82cd91e4967b3031303194d482c582b78142906c95a83182aa"
+                              "2091e4967b3031303194d482c582b78142906c95a83182aa"
                               "986282b582dc82b781423e"),
               std::string::npos)
         << Hex(bytes);
