@@ -9,9 +9,14 @@
 #include "game/adv/layer/CLayerDrawEffect.h"
 #include "game/adv/layer/CLayerDrawEffect001.h"
 #include "game/adv/layer/CLayerDrawEffect002.h"
+#include "game/adv/layer/CScriptLayerList.h"
+#include "game/adv/layer/LayerDrawables.h"
 #include "game/adv/layer/LayerEffects.h"
+#include "support/XmlElement.h"
 #include "vexa/Auxiliary/Random.h"
+#include "vexa/Auxiliary/String.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -489,6 +494,54 @@ TEST_F(LayerEffectsTest, TheStreakAxisIsNormalisedAndAZeroAxisFacesTheViewer)
     EXPECT_EQ(effect->GetAxis().z, 1.0f);
     EXPECT_FLOAT_EQ(effect->GetAngle(), 45.0f * 0.017453292f);
     EXPECT_EQ(effect->GetStreaks().size(), 400u);
+}
+
+// Saved, an effect layer keeps only its number and arguments; loaded, the effect is made again (with
+// its set-up and prewarm) and stepped by the layer's create frames, at most 300.
+TEST_F(LayerEffectsTest, ARestoredEffectIsMadeAgainAndSteppedToItsFrame)
+{
+    RegisterLayerDrawables();
+    struct CASE
+    {
+        int updates;
+        int frame1, frame2; // the restored effects' frames
+    };
+    for (const CASE c : {CASE{45, 45, 65}, CASE{400, 300, 320}})
+    {
+        CScriptLayerList list;
+        auto one = boost::make_shared<CLayerDrawEffect>();
+        one->Create(1, Arguments({0}));
+        list.FindOrCreate(Vexa::String::FromASCII("one"))->SetDrawable(LAYERTYPE_EFFECT, one);
+        auto two = boost::make_shared<CLayerDrawEffect>();
+        two->Create(2, Arguments({1}));
+        list.FindOrCreate(Vexa::String::FromASCII("two"))->SetDrawable(LAYERTYPE_EFFECT, two);
+        for (int i = 0; i < c.updates; ++i)
+            list.Update();
+        const std::string saved = vexatest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
+        EXPECT_NE(saved.find("<option><effectno>2</effectno>\n<effectarg>1</effectarg>\n</option>"),
+                  std::string::npos)
+            << saved;
+
+        CScriptLayerList loaded;
+        vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+        const auto effectOf = [&](const char* name)
+        {
+            auto* holder = dynamic_cast<CLayerDrawEffect*>(
+                loaded.Find(Vexa::String::FromASCII(name))->GetDrawable().get());
+            EXPECT_NE(holder, nullptr) << name;
+            return holder ? holder->GetEffect().get() : nullptr;
+        };
+        auto* particles = dynamic_cast<CLayerDrawEffect001*>(effectOf("one"));
+        auto* streaks = dynamic_cast<CLayerDrawEffect002*>(effectOf("two"));
+        ASSERT_NE(particles, nullptr);
+        ASSERT_NE(streaks, nullptr);
+        EXPECT_FALSE(particles->IsLoading());
+        EXPECT_EQ(particles->GetFrame(), c.frame1) << c.updates;
+        EXPECT_EQ(streaks->GetFrame(), c.frame2) << c.updates;
+        // Preset 0 emits on frames 0, 10, 20, ...: five by frame 45; preset 1 holds 51 frames of 60.
+        EXPECT_EQ(particles->GetParticles().size(), c.updates == 45 ? 5u : 12u) << c.updates;
+        EXPECT_EQ(streaks->GetStreaks().size(), 3060u) << c.updates;
+    }
 }
 
 } // namespace
