@@ -9,6 +9,7 @@
 #include "vexa/Graphic/Matrix.h"
 #include "vexa/Graphic/RenderMessage.h"
 
+#include <algorithm>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,13 @@ private:
     std::size_t m_Count = 0;
     boost::shared_ptr<Vexa::RenderMessage::DrawPrimitiveUP> m_Message;
 };
+
+// A box corner plus its extent, kept within int (script values may be anything).
+inline int Reach(int corner, int extent)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(corner) + extent;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 // |rate| without overflow.
 inline std::int64_t Magnitude(int rate)

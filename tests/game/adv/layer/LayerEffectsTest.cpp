@@ -544,4 +544,31 @@ TEST_F(LayerEffectsTest, ARestoredEffectIsMadeAgainAndSteppedToItsFrame)
     }
 }
 
+// Script values at the ends of int: the box's far corners, speeds, the percent of alpha and the rates
+// stay defined (the sanitizers stop any overflow) and the effects keep within their limits.
+TEST_F(LayerEffectsTest, ValuesAtTheEndsOfIntStayDefined)
+{
+    constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+    for (const int v : {MAX, MIN})
+        for (const int mode : {0, 1})
+        {
+            CLayerDrawEffect one;
+            one.Create(1, Arguments({v, v, v, v, v, v, v, v, v, -1, mode, 100, v}));
+            ASSERT_NE(one.GetEffect(), nullptr) << v;
+            CLayerDrawEffect two;
+            two.Create(2, Arguments({v, v, v, v, v, v, MIN, MAX, v, v, v, v, MIN, MAX, 3}));
+            ASSERT_NE(two.GetEffect(), nullptr) << v;
+            for (int i = 0; i < 5; ++i)
+            {
+                one.Update();
+                two.Update();
+            }
+            auto& particles = static_cast<CLayerDrawEffect001&>(*one.GetEffect());
+            EXPECT_EQ(particles.GetFrame(), 5);
+            EXPECT_EQ(particles.GetAlpha(), v > 0 ? 255 : 0);
+            EXPECT_LE(particles.GetParticles().size(), 105u);
+            EXPECT_EQ(static_cast<CLayerDrawEffect002&>(*two.GetEffect()).GetStreaks().size(), 75u);
+        }
+}
+
 } // namespace
