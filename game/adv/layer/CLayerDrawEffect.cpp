@@ -9,7 +9,9 @@
 #include "vexa/Auxiliary/xml/CXMLReader.h"
 #include "vexa/Auxiliary/xml/CXMLWriter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace
@@ -67,7 +69,8 @@ bool RouteEffectArguments(int number, const Vexa::CDataTag& a, EFFECTSETUP& setu
             out.push_back(Int(a.GetInt(i)));
         RouteEffect1Tail(a, out);
         if (n >= 13)
-            out.push_back(Int(a.GetInt(12) * 255 / 100));
+            out.push_back(Int(static_cast<int>(std::clamp<std::int64_t>(
+                static_cast<std::int64_t>(a.GetInt(12)) * 255 / 100, INT32_MIN, INT32_MAX))));
         return true;
     case 2:
         if (n == 1)

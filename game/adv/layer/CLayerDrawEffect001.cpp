@@ -10,6 +10,8 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 
+using layereffect::Reach;
+
 namespace
 {
 const char SOURCE[] = ".\\adv\\layer\\CLayerDrawEffect001.cpp";
@@ -140,9 +142,9 @@ void CLayerDrawEffect001::Emit(int age)
     EFFECTPARTICLE p;
     if (m_Mode == 0)
     {
-        p.x = static_cast<float>(Vexa::GetRandomRange(m_X0 + m_W, m_X0));
+        p.x = static_cast<float>(Vexa::GetRandomRange(Reach(m_X0, m_W), m_X0));
         p.y = static_cast<float>(m_Y0);
-        p.z = static_cast<float>(Vexa::GetRandomRange(m_Z0, m_Z0 + m_D));
+        p.z = static_cast<float>(Vexa::GetRandomRange(m_Z0, Reach(m_Z0, m_D)));
         const int spread = static_cast<int>(Vexa::GetRandom32() % 20000u) - 10000;
         const float theta = m_Angle + static_cast<float>(spread) / 1000.0f * 0.017453292f;
         p.vx = std::cos(theta) * m_Speed;
@@ -151,9 +153,9 @@ void CLayerDrawEffect001::Emit(int age)
     }
     else
     {
-        p.x = static_cast<float>(Vexa::GetRandomRange(m_X0 + m_W, m_X0));
-        p.y = static_cast<float>(Vexa::GetRandomRange(m_Y0, m_Y0 + m_H));
-        p.z = static_cast<float>(m_Speed >= 0 ? m_Z0 + m_D : m_Z0);
+        p.x = static_cast<float>(Vexa::GetRandomRange(Reach(m_X0, m_W), m_X0));
+        p.y = static_cast<float>(Vexa::GetRandomRange(m_Y0, Reach(m_Y0, m_H)));
+        p.z = static_cast<float>(m_Speed >= 0 ? Reach(m_Z0, m_D) : m_Z0);
         p.vx = 0.0f;
         p.vy = std::cos(m_Angle) * m_Speed;
         p.vz = std::sin(m_Angle) * m_Speed;
@@ -172,16 +174,17 @@ void CLayerDrawEffect001::Emit(int age)
         p.fade = Fade(0, 255, 60, age);
         p.state = EFFECTPARTICLE::STATE_FADEIN;
     }
-    const bool kept = m_Mode == 0 ? p.y >= static_cast<float>(m_Y0 + m_H)
-                                  : static_cast<float>(m_Z0) <= p.z && p.z <= static_cast<float>(m_Z0 + m_D);
+    const bool kept = m_Mode == 0
+                          ? p.y >= static_cast<float>(Reach(m_Y0, m_H))
+                          : static_cast<float>(m_Z0) <= p.z && p.z <= static_cast<float>(Reach(m_Z0, m_D));
     if (kept && m_Particles.size() < layereffect::MAX_LIVE)
         m_Particles.push_back(p);
 }
 
 void CLayerDrawEffect001::Update()
 {
-    const float bottom = static_cast<float>(m_Y0 + m_H);
-    const float nearZ = static_cast<float>(m_Z0), farZ = static_cast<float>(m_Z0 + m_D);
+    const float bottom = static_cast<float>(Reach(m_Y0, m_H));
+    const float nearZ = static_cast<float>(m_Z0), farZ = static_cast<float>(Reach(m_Z0, m_D));
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_Particles.size(); ++i)
     {

@@ -10,6 +10,8 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 
+using layereffect::Reach;
+
 namespace
 {
 const char SOURCE[] = ".\\adv\\layer\\CLayerDrawEffect002.cpp";
@@ -92,9 +94,9 @@ void CLayerDrawEffect002::Setup(int x0, int y0, int z0, int w, int h, int d, int
 void CLayerDrawEffect002::Emit()
 {
     EFFECTSTREAK s;
-    const Vexa::VECTOR3DF p{static_cast<float>(Vexa::GetRandomRange(m_X0 + m_W, m_X0)),
-                            static_cast<float>(Vexa::GetRandomRange(m_Y0 + m_H, m_Y0)),
-                            static_cast<float>(Vexa::GetRandomRange(m_Z0 + m_D, m_Z0))};
+    const Vexa::VECTOR3DF p{static_cast<float>(Vexa::GetRandomRange(Reach(m_X0, m_W), m_X0)),
+                            static_cast<float>(Vexa::GetRandomRange(Reach(m_Y0, m_H), m_Y0)),
+                            static_cast<float>(Vexa::GetRandomRange(Reach(m_Z0, m_D), m_Z0))};
     const float speed = static_cast<float>(Vexa::GetRandomRange(m_SpeedHigh, m_SpeedLow)) / 1000.0f;
     const float theta =
         static_cast<float>(Vexa::GetRandomRange(m_DirectionHigh, m_DirectionLow)) * 0.017453292f;

@@ -6,9 +6,9 @@
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTexture.h"
 #include "vexa/Graphic/MatrixMath.h"
-#include "vexa/Graphic/RenderMessage.h"
 
 #include <boost/make_shared.hpp>
+#include <cstring>
 
 boost::shared_ptr<CLayerDrawEffectBase> MakeLayerEffect(const EFFECTSETUP& setup)
 {
@@ -37,27 +37,28 @@ void CEffectQuads::Begin(Vexa::CTexture& picture, std::size_t quads)
     const Vexa::SIZE2DI size = picture.GetSize(), device = picture.GetTextureSize();
     m_UMax = device.w > 0 ? static_cast<float>(size.w) / static_cast<float>(device.w) : 0.0f;
     m_VMax = device.h > 0 ? static_cast<float>(size.h) / static_cast<float>(device.h) : 0.0f;
-    m_Vertices.clear();
-    m_Vertices.reserve(quads * 6);
+    m_Message = boost::make_shared<Vexa::RenderMessage::DrawPrimitiveUP>();
+    m_Message->vertices.resize(quads * 6 * sizeof(EFFECTVERTEX));
+    m_Count = 0;
 }
 
 void CEffectQuads::Add(const Vexa::VECTOR3DF& tl, const Vexa::VECTOR3DF& tr, const Vexa::VECTOR3DF& bl,
                        const Vexa::VECTOR3DF& br, std::uint32_t diffuse)
 {
-    const auto vertex = [&](const Vexa::VECTOR3DF& p, float u, float v) {
-        m_Vertices.push_back(EFFECTVERTEX{p.x, p.y, p.z, diffuse, u, v});
+    const std::size_t at = m_Count * 6 * sizeof(EFFECTVERTEX);
+    if (at + 6 * sizeof(EFFECTVERTEX) > m_Message->vertices.size())
+        m_Message->vertices.resize(at + 6 * sizeof(EFFECTVERTEX));
+    const EFFECTVERTEX quad[6] = {
+        {tl.x, tl.y, tl.z, diffuse, 0.0f, 0.0f},   {tr.x, tr.y, tr.z, diffuse, m_UMax, 0.0f},
+        {bl.x, bl.y, bl.z, diffuse, 0.0f, m_VMax}, {tr.x, tr.y, tr.z, diffuse, m_UMax, 0.0f},
+        {bl.x, bl.y, bl.z, diffuse, 0.0f, m_VMax}, {br.x, br.y, br.z, diffuse, m_UMax, m_VMax},
     };
-    vertex(tl, 0.0f, 0.0f);
-    vertex(tr, m_UMax, 0.0f);
-    vertex(bl, 0.0f, m_VMax);
-    vertex(tr, m_UMax, 0.0f);
-    vertex(bl, 0.0f, m_VMax);
-    vertex(br, m_UMax, m_VMax);
+    std::memcpy(m_Message->vertices.data() + at, quad, sizeof(quad));
+    ++m_Count;
 }
 
 void CEffectQuads::Draw(Vexa::CGraphic& graphic, Vexa::CTexture& picture, const Vexa::MATRIX4DF& world,
-                        Vexa::CVertexShaderDefault& vertexShader,
-                        Vexa::CPixelShaderDefault& pixelShader) const
+                        Vexa::CVertexShaderDefault& vertexShader, Vexa::CPixelShaderDefault& pixelShader)
 {
     const Vexa::MATRIX4DF m = Vexa::MultiplyMatrix(world, graphic.GetViewProjection());
     vertexShader.SetConstMatrix(0, Vexa::TransposeMatrix(m));
@@ -68,13 +69,13 @@ void CEffectQuads::Draw(Vexa::CGraphic& graphic, Vexa::CTexture& picture, const 
     cull->state = Vexa::RENDERSTATE_CULLMODE;
     cull->value = 0;
     graphic.Post(cull);
-    auto draw = boost::make_shared<Vexa::RenderMessage::DrawPrimitiveUP>();
-    draw->primitive = Vexa::PRIMITIVE_TRIANGLELIST;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_Vertices.data());
-    draw->vertices.assign(bytes, bytes + m_Vertices.size() * sizeof(EFFECTVERTEX));
-    draw->stride = static_cast<int>(sizeof(EFFECTVERTEX));
-    draw->primitiveCount = static_cast<int>(Size() * 2);
-    graphic.Post(draw);
+    m_Message->primitive = Vexa::PRIMITIVE_TRIANGLELIST;
+    m_Message->vertices.resize(m_Count * 6 * sizeof(EFFECTVERTEX));
+    m_Message->stride = static_cast<int>(sizeof(EFFECTVERTEX));
+    m_Message->primitiveCount = static_cast<int>(m_Count * 2);
+    graphic.Post(m_Message);
+    m_Message.reset();
+    m_Count = 0;
 }
 
 } // namespace layereffect

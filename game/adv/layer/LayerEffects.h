@@ -7,7 +7,9 @@
 #include "vexa/Graphic/CPixelShaderDefault.h"
 #include "vexa/Graphic/CVertexShaderDefault.h"
 #include "vexa/Graphic/Matrix.h"
+#include "vexa/Graphic/RenderMessage.h"
 
+#include <algorithm>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <vector>
@@ -37,27 +39,36 @@ struct EFFECTVERTEX
 };
 static_assert(sizeof(EFFECTVERTEX) == 24);
 
-// The quads of one draw: each six vertices TL, TR, BL, TR, BL, BR of one colour, with the picture's part
-// of its device texture as texture coordinates.
+// The quads of one draw, written straight into the draw message's copy of the vertices: each six
+// vertices TL, TR, BL, TR, BL, BR of one colour, with the picture's part of its device texture as texture
+// coordinates.
 class CEffectQuads
 {
 public:
-    // umax = picture width / device texture width, vmax likewise.
+    // umax = picture width / device texture width, vmax likewise; room for the given number of quads.
     void Begin(Vexa::CTexture& picture, std::size_t quads);
     void Add(const Vexa::VECTOR3DF& tl, const Vexa::VECTOR3DF& tr, const Vexa::VECTOR3DF& bl,
              const Vexa::VECTOR3DF& br, std::uint32_t diffuse);
-    std::size_t Size() const { return m_Vertices.size() / 6; }
-    const std::vector<EFFECTVERTEX>& Vertices() const { return m_Vertices; }
+    std::size_t Size() const { return m_Count; }
 
     // M = world x the camera's view-projection into constants 0 to 3 (transposed), the picture on stage
-    // 0, the shaders, no culling, then one triangle list of two triangles a quad.
+    // 0, the shaders, no culling, then one triangle list of two triangles a quad. The quads are handed
+    // over: Begin starts the next draw.
     void Draw(Vexa::CGraphic& graphic, Vexa::CTexture& picture, const Vexa::MATRIX4DF& world,
-              Vexa::CVertexShaderDefault& vertexShader, Vexa::CPixelShaderDefault& pixelShader) const;
+              Vexa::CVertexShaderDefault& vertexShader, Vexa::CPixelShaderDefault& pixelShader);
 
 private:
     float m_UMax = 0, m_VMax = 0;
-    std::vector<EFFECTVERTEX> m_Vertices;
+    std::size_t m_Count = 0;
+    boost::shared_ptr<Vexa::RenderMessage::DrawPrimitiveUP> m_Message;
 };
+
+// A box corner plus its extent, kept within int (script values may be anything).
+inline int Reach(int corner, int extent)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(corner) + extent;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 // |rate| without overflow.
 inline std::int64_t Magnitude(int rate)

@@ -9,9 +9,14 @@
 #include "game/adv/layer/CLayerDrawEffect.h"
 #include "game/adv/layer/CLayerDrawEffect001.h"
 #include "game/adv/layer/CLayerDrawEffect002.h"
+#include "game/adv/layer/CScriptLayerList.h"
+#include "game/adv/layer/LayerDrawables.h"
 #include "game/adv/layer/LayerEffects.h"
+#include "support/XmlElement.h"
 #include "vexa/Auxiliary/Random.h"
+#include "vexa/Auxiliary/String.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -489,6 +494,81 @@ TEST_F(LayerEffectsTest, TheStreakAxisIsNormalisedAndAZeroAxisFacesTheViewer)
     EXPECT_EQ(effect->GetAxis().z, 1.0f);
     EXPECT_FLOAT_EQ(effect->GetAngle(), 45.0f * 0.017453292f);
     EXPECT_EQ(effect->GetStreaks().size(), 400u);
+}
+
+// Saved, an effect layer keeps only its number and arguments; loaded, the effect is made again (with
+// its set-up and prewarm) and stepped by the layer's create frames, at most 300.
+TEST_F(LayerEffectsTest, ARestoredEffectIsMadeAgainAndSteppedToItsFrame)
+{
+    RegisterLayerDrawables();
+    struct CASE
+    {
+        int updates;
+        int frame1, frame2; // the restored effects' frames
+    };
+    for (const CASE c : {CASE{45, 45, 65}, CASE{400, 300, 320}})
+    {
+        CScriptLayerList list;
+        auto one = boost::make_shared<CLayerDrawEffect>();
+        one->Create(1, Arguments({0}));
+        list.FindOrCreate(Vexa::String::FromASCII("one"))->SetDrawable(LAYERTYPE_EFFECT, one);
+        auto two = boost::make_shared<CLayerDrawEffect>();
+        two->Create(2, Arguments({1}));
+        list.FindOrCreate(Vexa::String::FromASCII("two"))->SetDrawable(LAYERTYPE_EFFECT, two);
+        for (int i = 0; i < c.updates; ++i)
+            list.Update();
+        const std::string saved = vexatest::SaveElement("layerstatus", [&](auto& w) { list.Save(w); });
+        EXPECT_NE(saved.find("<option><effectno>2</effectno>\n<effectarg>1</effectarg>\n</option>"),
+                  std::string::npos)
+            << saved;
+
+        CScriptLayerList loaded;
+        vexatest::LoadElement(saved, [&](auto& r) { loaded.Load(r); });
+        const auto effectOf = [&](const char* name)
+        {
+            auto* holder = dynamic_cast<CLayerDrawEffect*>(
+                loaded.Find(Vexa::String::FromASCII(name))->GetDrawable().get());
+            EXPECT_NE(holder, nullptr) << name;
+            return holder ? holder->GetEffect().get() : nullptr;
+        };
+        auto* particles = dynamic_cast<CLayerDrawEffect001*>(effectOf("one"));
+        auto* streaks = dynamic_cast<CLayerDrawEffect002*>(effectOf("two"));
+        ASSERT_NE(particles, nullptr);
+        ASSERT_NE(streaks, nullptr);
+        EXPECT_FALSE(particles->IsLoading());
+        EXPECT_EQ(particles->GetFrame(), c.frame1) << c.updates;
+        EXPECT_EQ(streaks->GetFrame(), c.frame2) << c.updates;
+        // Preset 0 emits on frames 0, 10, 20, ...: five by frame 45; preset 1 holds 51 frames of 60.
+        EXPECT_EQ(particles->GetParticles().size(), c.updates == 45 ? 5u : 12u) << c.updates;
+        EXPECT_EQ(streaks->GetStreaks().size(), 3060u) << c.updates;
+    }
+}
+
+// Script values at the ends of int: the box's far corners, speeds, the percent of alpha and the rates
+// stay defined (the sanitizers stop any overflow) and the effects keep within their limits.
+TEST_F(LayerEffectsTest, ValuesAtTheEndsOfIntStayDefined)
+{
+    constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+    for (const int v : {MAX, MIN})
+        for (const int mode : {0, 1})
+        {
+            CLayerDrawEffect one;
+            one.Create(1, Arguments({v, v, v, v, v, v, v, v, v, -1, mode, 100, v}));
+            ASSERT_NE(one.GetEffect(), nullptr) << v;
+            CLayerDrawEffect two;
+            two.Create(2, Arguments({v, v, v, v, v, v, MIN, MAX, v, v, v, v, MIN, MAX, 3}));
+            ASSERT_NE(two.GetEffect(), nullptr) << v;
+            for (int i = 0; i < 5; ++i)
+            {
+                one.Update();
+                two.Update();
+            }
+            auto& particles = static_cast<CLayerDrawEffect001&>(*one.GetEffect());
+            EXPECT_EQ(particles.GetFrame(), 5);
+            EXPECT_EQ(particles.GetAlpha(), v > 0 ? 255 : 0);
+            EXPECT_LE(particles.GetParticles().size(), 105u);
+            EXPECT_EQ(static_cast<CLayerDrawEffect002&>(*two.GetEffect()).GetStreaks().size(), 75u);
+        }
 }
 
 } // namespace
