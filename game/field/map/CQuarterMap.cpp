@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -59,7 +60,7 @@ void CQuarterMap::SetUpSearcher()
         m_Searcher = RouteSercher();
 }
 
-void CQuarterMap::Load(int mapIndex)
+void CQuarterMap::ReadFile(int mapIndex, CQuarterMapFile& out)
 {
     const Vexa::mstring name = Field::GetHitMapFileName(mapIndex);
     if (name.empty())
@@ -67,9 +68,19 @@ void CQuarterMap::Load(int mapIndex)
                                Vexa::Mstr("当たり判定マップがありません ") +
                                    Vexa::String::FromASCII(std::to_string(mapIndex).c_str()),
                                __LINE__);
+    out.Load(name);
+}
+
+void CQuarterMap::Load(int mapIndex)
+{
     // Everything is built aside first, so a failure leaves the place that was loaded.
     CQuarterMapFile hitMap;
-    hitMap.Load(name);
+    ReadFile(mapIndex, hitMap);
+    Assign(std::move(hitMap));
+}
+
+void CQuarterMap::Assign(CQuarterMapFile hitMap)
+{
     const std::vector<std::uint8_t>& bytes = hitMap.GetHitBytes();
     std::vector<std::uint8_t> counts(static_cast<std::size_t>(hitMap.GetWidth()) *
                                      static_cast<std::size_t>(hitMap.GetHeight()));
