@@ -73,22 +73,35 @@ void CQuarterMap::ReadFile(int mapIndex, CQuarterMapFile& out)
 
 void CQuarterMap::Load(int mapIndex)
 {
-    // Everything is built aside first, so a failure leaves the place that was loaded.
+    // The file is read aside first, so a failure leaves the place that was loaded.
     CQuarterMapFile hitMap;
     ReadFile(mapIndex, hitMap);
-    Assign(std::move(hitMap));
+    m_HitMap = std::move(hitMap);
+    CountWalls();
+    SetUpSearcher();
 }
 
-void CQuarterMap::Assign(CQuarterMapFile hitMap)
+void CQuarterMap::Assign(const CQuarterMapFile& hitMap)
 {
-    const std::vector<std::uint8_t>& bytes = hitMap.GetHitBytes();
-    std::vector<std::uint8_t> counts(static_cast<std::size_t>(hitMap.GetWidth()) *
-                                     static_cast<std::size_t>(hitMap.GetHeight()));
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        counts[i] = i >= bytes.size() || (bytes[i] & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
-    m_HitMap = std::move(hitMap);
-    m_Counts.swap(counts);
+    // Copied into the storage already held: entering maps of one size again allocates nothing.
+    m_HitMap = hitMap;
+    CountWalls();
     SetUpSearcher();
+}
+
+void CQuarterMap::CountWalls()
+{
+    const std::vector<std::uint8_t>& bytes = m_HitMap.GetHitBytes();
+    m_Counts.resize(static_cast<std::size_t>(m_HitMap.GetWidth()) *
+                    static_cast<std::size_t>(m_HitMap.GetHeight()));
+    const std::size_t read = std::min(bytes.size(), m_Counts.size());
+    // Through plain pointers: a byte store through the vector could alias its own members, which keeps
+    // the compiler from running the loop on whole vectors at once.
+    const std::uint8_t* in = bytes.data();
+    std::uint8_t* out = m_Counts.data();
+    for (std::size_t i = 0; i < read; ++i)
+        out[i] = (in[i] & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
+    std::fill(m_Counts.begin() + static_cast<std::ptrdiff_t>(read), m_Counts.end(), std::uint8_t{1});
 }
 
 std::uint8_t CQuarterMap::GetCount(int index) const
