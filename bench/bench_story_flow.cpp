@@ -100,7 +100,11 @@ int main(int argc, char** argv)
     reporter.realTime["DECISIONBUDGET"] = 1000.0 / 200000.0;
     vexabench::PrintVersus(reporter, "StoryDecision", "BM_StoryDecisions", "DECISIONBUDGET", 1.0);
     vexabench::PrintVersus(reporter, "StoryDecision", "BM_StoryDecisions", "BM_StdMapLookup", 0.0);
-    std::printf("StoryDecision: %.0f decisions a second (goal at least 200000)\n",
-                1000.0 / reporter.realTime["BM_StoryDecisions"]);
+    // The same as rates, with the ratio unrounded: a decision does far more than find its row.
+    const double decisions = 1000.0 / reporter.realTime["BM_StoryDecisions"];
+    const double lookups = 1000.0 / reporter.realTime["BM_StdMapLookup"];
+    std::printf("StoryDecision: %.0f decisions a second vs %.0f std::map look-ups a second, ratio %.5f "
+                "(goal at least 200000 decisions a second)\n",
+                decisions, lookups, decisions / lookups);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <vector>
 
 class CSystemData;
@@ -171,6 +172,13 @@ private:
     int m_TalkClock = 0;
     short m_TalkRows[TALK_ID_LIMIT] = {};
     void FindTalkRows();
+
+    // The hit maps read so far, by map index: each file is read once for this routine (the game keeps
+    // one for its whole run), and every later entry of the map takes the same bytes. A file that fails
+    // is not kept, so it fails again, with the same error, until it can be read.
+    std::map<int, CQuarterMapFile> m_HitMapFiles;
+    // The walkability map of a map index through the files read so far (CQuarterMap::Load's errors).
+    void LoadHitMap(int mapIndex);
 
     void CopyState(const CGameRoutineImpl& other);
     bool DecideAfterEnded(const boost::shared_ptr<Vexa::ISceneOutput>& output, int& nextId,

@@ -137,7 +137,7 @@ void CGameRoutineImpl::FromBytes(const std::vector<unsigned char>& in, const mst
     }
 
     // The one step that can still fail: the map's walkability map, which leaves the old one when it does.
-    m_HitMap.Load(map);
+    LoadHitMap(map);
 
     m_MapIndex = map;
     m_LastSceneId = lastScene;

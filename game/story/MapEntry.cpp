@@ -7,6 +7,8 @@
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 
+#include <utility>
+
 using namespace Vexa;
 
 namespace
@@ -45,7 +47,7 @@ bool CGameRoutineImpl::GetEntryPoint(int mapIndex, POINT2DI& point, int& directi
 void CGameRoutineImpl::PlaceHero(int mapIndex, POINT2DI point, int direction)
 {
     // The walkability map first: a map that cannot be loaded leaves the hero and the map as they were.
-    m_HitMap.Load(mapIndex);
+    LoadHitMap(mapIndex);
     std::vector<int> party;
     for (const CCharaParty& member : m_Hero.GetParty())
         party.push_back(member.m_Info.m_CharaId);
@@ -64,9 +66,21 @@ void CGameRoutineImpl::PlaceHeroAtEntry(int mapIndex)
     PlaceHero(mapIndex, point, direction);
 }
 
+void CGameRoutineImpl::LoadHitMap(int mapIndex)
+{
+    auto found = m_HitMapFiles.find(mapIndex);
+    if (found == m_HitMapFiles.end())
+    {
+        CQuarterMapFile file;
+        CQuarterMap::ReadFile(mapIndex, file);
+        found = m_HitMapFiles.emplace(mapIndex, std::move(file)).first;
+    }
+    m_HitMap.Assign(found->second);
+}
+
 void CGameRoutineImpl::EnterMap(int mapIndex)
 {
-    m_HitMap.Load(mapIndex);
+    LoadHitMap(mapIndex);
     PopulateMap(mapIndex);
 }
 

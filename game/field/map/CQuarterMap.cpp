@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -59,7 +60,7 @@ void CQuarterMap::SetUpSearcher()
         m_Searcher = RouteSercher();
 }
 
-void CQuarterMap::Load(int mapIndex)
+void CQuarterMap::ReadFile(int mapIndex, CQuarterMapFile& out)
 {
     const Vexa::mstring name = Field::GetHitMapFileName(mapIndex);
     if (name.empty())
@@ -67,17 +68,40 @@ void CQuarterMap::Load(int mapIndex)
                                Vexa::Mstr("当たり判定マップがありません ") +
                                    Vexa::String::FromASCII(std::to_string(mapIndex).c_str()),
                                __LINE__);
-    // Everything is built aside first, so a failure leaves the place that was loaded.
+    out.Load(name);
+}
+
+void CQuarterMap::Load(int mapIndex)
+{
+    // The file is read aside first, so a failure leaves the place that was loaded.
     CQuarterMapFile hitMap;
-    hitMap.Load(name);
-    const std::vector<std::uint8_t>& bytes = hitMap.GetHitBytes();
-    std::vector<std::uint8_t> counts(static_cast<std::size_t>(hitMap.GetWidth()) *
-                                     static_cast<std::size_t>(hitMap.GetHeight()));
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        counts[i] = i >= bytes.size() || (bytes[i] & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
+    ReadFile(mapIndex, hitMap);
     m_HitMap = std::move(hitMap);
-    m_Counts.swap(counts);
+    CountWalls();
     SetUpSearcher();
+}
+
+void CQuarterMap::Assign(const CQuarterMapFile& hitMap)
+{
+    // Copied into the storage already held: entering maps of one size again allocates nothing.
+    m_HitMap = hitMap;
+    CountWalls();
+    SetUpSearcher();
+}
+
+void CQuarterMap::CountWalls()
+{
+    const std::vector<std::uint8_t>& bytes = m_HitMap.GetHitBytes();
+    m_Counts.resize(static_cast<std::size_t>(m_HitMap.GetWidth()) *
+                    static_cast<std::size_t>(m_HitMap.GetHeight()));
+    const std::size_t read = std::min(bytes.size(), m_Counts.size());
+    // Through plain pointers: a byte store through the vector could alias its own members, which keeps
+    // the compiler from running the loop on whole vectors at once.
+    const std::uint8_t* in = bytes.data();
+    std::uint8_t* out = m_Counts.data();
+    for (std::size_t i = 0; i < read; ++i)
+        out[i] = (in[i] & CQuarterMapFile::WALL_BIT) != 0 ? 1 : 0;
+    std::fill(m_Counts.begin() + static_cast<std::ptrdiff_t>(read), m_Counts.end(), std::uint8_t{1});
 }
 
 std::uint8_t CQuarterMap::GetCount(int index) const

@@ -17,6 +17,11 @@ public:
     // Loads the hit map of a map index. A failure (no hit map for the index, a file refused) throws a
     // Vexa::CException and leaves the map, its counts and its searcher as they were.
     void Load(int mapIndex);
+    // Reads the hit-map file of a map index as Load does, with the same errors, into a file of its own.
+    static void ReadFile(int mapIndex, CQuarterMapFile& out);
+    // Takes a hit map read before (by ReadFile) as Load takes the one it reads: the walls counted again,
+    // every occupant gone, the searcher set up for its size.
+    void Assign(const CQuarterMapFile& hitMap);
 
     // Points are in map units. A point off the map is blocked.
     bool IsBlocked(Vexa::POINT2DI point) const;
@@ -44,6 +49,8 @@ public:
 
 private:
     void AddToBlock(Vexa::POINT2DI point, int delta);
+    // Every cell's count from the hit map alone: 1 on a wall (or a cell the file has no byte for), else 0.
+    void CountWalls();
     void SetUpSearcher();
 
     CQuarterMapFile m_HitMap;

@@ -3,7 +3,11 @@
 #include "game/field/map/FieldGeometry.h"
 #include "game/field/map/HitMapFiles.h"
 
+#include "tools/vexa-content/HitMaps.h"
 #include "vexa/Auxiliary/CException.h"
+
+#include <filesystem>
+#include <fstream>
 
 using Vexa::POINT2DI;
 
@@ -11,6 +15,38 @@ namespace storytest
 {
 namespace
 {
+
+// The disk file of a map index's demo hit map below a folder (map 42 reads map 1's).
+std::filesystem::path HitMapPath(const std::filesystem::path& folder, int mapIndex)
+{
+    for (const content::HitMapFile& file : content::HitMapFiles())
+        if (file.mapIndex == (mapIndex == 42 ? 1 : mapIndex))
+        {
+            std::string relative = file.path;
+            for (char& c : relative)
+                if (c == '\\')
+                    c = '/';
+            return folder / relative;
+        }
+    ADD_FAILURE() << "no demo hit map of map " << mapIndex;
+    return {};
+}
+
+void Overwrite(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The counts of a hit map read before, with one block at each point.
+std::vector<std::uint8_t> CountsOf(const CQuarterMapFile& file, const std::vector<POINT2DI>& points)
+{
+    CQuarterMap map;
+    map.Assign(file);
+    for (const POINT2DI& p : points)
+        map.AddOccupant(p);
+    return std::vector<std::uint8_t>(map.GetCounts(), map.GetCounts() + map.GetWidth() * map.GetHeight());
+}
 
 TEST_F(StoryTest, EveryEntryPointStandsTheHeroOnAFreeCellOfItsMap)
 {
@@ -125,6 +161,112 @@ TEST_F(StoryTest, OverlappingBlocksCountTwo)
     EXPECT_EQ(count(996, 1004), 1);
     EXPECT_EQ(count(1036, 1004), 1);
     EXPECT_EQ(Counts(), ExpectedCounts(1, StandingPoints()));
+}
+
+// Each map's file is read at its first entry; every later entry, however it comes (an entry, the hero
+// placed at a point or at the map's entry point), takes the same bytes, even when the file has gone bad
+// since.
+TEST_F(StoryTest, AMapsHitMapFileIsReadOnceAndEveryEntryTakesTheSameBytes)
+{
+    R().NewGame();
+    R().m_StoryVariables[0] = 410;
+    for (const int map : {5, 12, 1, 42})
+    {
+        SCOPED_TRACE(map);
+        CQuarterMapFile plain;
+        CQuarterMap::ReadFile(map, plain);
+        R().EnterMap(map);
+        EXPECT_EQ(R().m_HitMap.GetHitMap().GetHitBytes(), plain.GetHitBytes());
+        EXPECT_EQ(R().m_HitMap.GetWidth(), plain.GetWidth());
+        EXPECT_EQ(R().m_HitMap.GetHeight(), plain.GetHeight());
+        const std::vector<std::uint8_t> counts = Counts();
+        EXPECT_EQ(counts, CountsOf(plain, StandingPoints()));
+
+        Overwrite(HitMapPath(m_Cwd.Path(), map), "BM not a picture");
+        CQuarterMap straight;
+        EXPECT_THROW(straight.Load(map), Vexa::CException);
+
+        R().EnterMap(0);
+        R().EnterMap(map);
+        EXPECT_EQ(R().m_HitMap.GetHitMap().GetHitBytes(), plain.GetHitBytes());
+        EXPECT_EQ(Counts(), counts);
+        R().PlaceHeroAtEntry(map);
+        EXPECT_EQ(R().m_HitMap.GetHitMap().GetHitBytes(), plain.GetHitBytes());
+        EXPECT_EQ(Counts(), CountsOf(plain, StandingPoints()));
+        R().PlaceHero(map, POINT2DI{1004, 1004}, 2);
+        EXPECT_EQ(R().m_HitMap.GetHitMap().GetHitBytes(), plain.GetHitBytes());
+        EXPECT_EQ(Counts(), CountsOf(plain, StandingPoints()));
+        EXPECT_EQ(R().m_MapIndex, map);
+        vexatest::WriteDemoHitMaps(m_Cwd.Path(), map == 42 ? 1 : map);
+    }
+}
+
+// A file that cannot be read gives the error the walkability map gives, at every entry until it can be
+// read; nothing of it is kept, and the state stays as it was.
+TEST_F(StoryTest, AHitMapThatCannotBeReadFailsAsTheMapDoesUntilItCanBeRead)
+{
+    const std::string good = [&]
+    {
+        std::ifstream in(HitMapPath(m_Cwd.Path(), 5), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(good.size(), 200u);
+    const struct
+    {
+        const char* what;
+        bool remove;
+        std::string bytes;
+    } cases[] = {
+        {"missing", true, ""},
+        {"not a picture", false, "this is no bitmap at all, not even its header"},
+        {"rows cut off", false, good.substr(0, good.size() / 2)},
+        {"empty", false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CGameRoutineImpl routine;
+        routine.NewGame();
+        routine.EnterMap(1);
+        const std::filesystem::path path = HitMapPath(m_Cwd.Path(), 5);
+        if (c.remove)
+            std::filesystem::remove(path);
+        else
+            Overwrite(path, c.bytes);
+        Vexa::mstring expected;
+        try
+        {
+            CQuarterMap map;
+            map.Load(5);
+            ADD_FAILURE() << "the file was read";
+        }
+        catch (const Vexa::CException& e)
+        {
+            expected = e.GetMessage();
+        }
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            try
+            {
+                routine.PlaceHeroAtEntry(5);
+                ADD_FAILURE() << "the entry went on";
+            }
+            catch (const Vexa::CException& e)
+            {
+                EXPECT_EQ(e.GetMessage(), expected);
+            }
+            EXPECT_EQ(routine.m_MapIndex, 1);
+            EXPECT_EQ(routine.m_HitMap.GetHitMap().GetHitBytes().size(),
+                      static_cast<std::size_t>(routine.m_HitMap.GetWidth() * routine.m_HitMap.GetHeight()));
+        }
+        // Mended, the file is read at the next entry.
+        Overwrite(path, good);
+        routine.EnterMap(5);
+        CQuarterMapFile plain;
+        CQuarterMap::ReadFile(5, plain);
+        EXPECT_EQ(routine.m_HitMap.GetHitMap().GetHitBytes(), plain.GetHitBytes());
+        EXPECT_EQ(routine.m_MapIndex, 5);
+    }
 }
 
 } // namespace
