@@ -1,6 +1,7 @@
 #include "tools/vexa-content/AdvScript.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/LayerCommandContent.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -137,6 +138,9 @@ std::string AdvImageList()
     AddRow(list, "image", {100100}, ContentNames::CG_BACKGROUND_0, {400, 300});
     AddRow(list, "image", {100200}, ContentNames::CG_PICTURE_1, {});
     AddRow(list, "image", {100300}, ContentNames::CG_WIDE_2, {0});
+    // The pictures, masks, sprite and model of the layer command demos.
+    for (const ImageRow& row : LayerCommandImageRows())
+        AddRow(list, "image", {row.number}, row.file.c_str(), {row.offsetX, row.offsetY});
     return Vexa::String::ToSJIS(list.MakeText());
 }
 
