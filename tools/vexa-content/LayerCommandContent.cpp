@@ -2,6 +2,7 @@
 
 #include "tools/lwowriter/LwoWriter.h"
 #include "tools/vexa-content/Codec.h"
+#include "tools/vexa-content/LayerDrawContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,8 @@ const std::vector<ImageRow> ROWS = {
     {CENTRED, "adv\\bg\\layerdemo_jpg.jpg", 400, 300},
     {RADIAL_MASK, "adv\\mask\\radial256.png", 0, 0},
     {LINEAR_MASK, "adv\\mask\\linear1024.png", 0, 0},
-    {SPRITE_PICTURE, "system\\system.png", 0, 0},
-    {SPRITE_ANIMATION, "system\\NowLoading.ssa", 0, 0},
-    {MODEL, KOMA, 0, 0},
-    {MODEL_TONE, SHADOW, 0, 0},
+    {SPRITE_ANIMATION, LAYERDEMO_SPRITE_SSA, 0, 0},
+    {MODEL, LAYERDEMO_MODEL_LWO, 0, 0},
 };
 
 const std::vector<EffectRegion> REGIONS = {
@@ -39,12 +38,14 @@ const std::vector<EffectRegion> REGIONS = {
 };
 
 // Every demo shows its commands over the whole screen: the 800 x 600 backdrop "bg" first (picture
-// SCREEN at (0, 0)), then the commands with waits between them, and Exit at the end. Layer positions
+// SCREEN at (0, 0)) and a wait while the scene fades in, then the commands with waits between them, and
+// Exit at the end. Layer positions
 // are in world units, y up from the bottom edge.
 const std::vector<ScriptDemo> DEMOS = {
     {9100, "DrawPriority LoadBG LoadBG2 Create Offset LayerReset LayerResetAll",
      "; backgrounds and colour rectangles in their drawing order\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create red,200,150,255,0,0>\r\n"
      "<Scroll red,300,300>\r\n"
      "<Create blue,200,150,0,0,511>\r\n"
@@ -59,6 +60,12 @@ const std::vector<ScriptDemo> DEMOS = {
      "<DrawPriority wide,30>\r\n"
      "<Wait 500>\r\n"
      "<LayerReset red>\r\n"
+     "<LoadBG event,9000100>\r\n"
+     "<Scroll event,200,450>\r\n"
+     "<Scale event,250,250>\r\n"
+     "<LoadBG stand,20100001>\r\n"
+     "<Scroll stand,560,0>\r\n"
+     "<DrawPriority stand,40>\r\n"
      "<Wait 500>\r\n"
      "<LayerResetAll>\r\n"
      "<Wait 300>\r\n"
@@ -66,6 +73,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9101, "Scroll ScrollX ScrollY ScrollZ ScrollEx",
      "; a rectangle moved at once and over time, in each direction and by steps\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create box,100,100,255,255,0>\r\n"
      "<Scroll box,100,100>\r\n"
      "<Scroll box,700,500,1000>\r\n"
@@ -78,10 +86,13 @@ const std::vector<ScriptDemo> DEMOS = {
      "<ScrollZ box,0>\r\n"
      "<ScrollEx box,300,200,500>\r\n"
      "<Wait 600>\r\n"
+     "<Scroll box,100,100,3000>\r\n"
+     "<Wait 3000>\r\n"
      "<Exit>\r\n"},
     {9102, "Scale ScaleW ScaleH ScaleD Rotate DefaultRotate",
      "; a picture grown, squeezed and turned about its centre\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<LoadBG pic,9100003>\r\n"
      "<Scroll pic,400,300>\r\n"
      "<Scale pic,500,500>\r\n"
@@ -99,6 +110,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9103, "ColorR ColorG ColorB Alpha BltMode LoadModel LightX LightY",
      "; a picture tinted and faded, blended by each mode, and a tone-shaded model under a moving light\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create glass,400,300,128,128,128>\r\n"
      "<Scroll glass,400,300>\r\n"
      "<ColorR glass,50,500>\r\n"
@@ -114,17 +126,18 @@ const std::vector<ScriptDemo> DEMOS = {
      "<BltMode glass,9>\r\n"
      "<Wait 200>\r\n"
      "<LayerReset glass>\r\n"
-     "<LoadModel koma,9100008,9100009>\r\n"
-     "<Scroll koma,400,300,0>\r\n"
-     "<Scale koma,1000,1000>\r\n"
-     "<Rotate koma,1,0,0,-60>\r\n"
-     "<LightX koma,45,500>\r\n"
-     "<LightY koma,-30,500>\r\n"
+     "<LoadModel ball,9100008,90031>\r\n"
+     "<Scroll ball,400,300,0>\r\n"
+     "<Scale ball,1000,1000>\r\n"
+     "<Rotate ball,1,0,0,-60>\r\n"
+     "<LightX ball,45,500>\r\n"
+     "<LightY ball,-30,500>\r\n"
      "<Wait 800>\r\n"
      "<Exit>\r\n"},
     {9104, "EraseAlpha EraseMask EraseDivision SetBGMask",
      "; pictures leaving by fading, through two masks and in pieces\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<LoadBG a,9100003>\r\n"
      "<Scroll a,400,300>\r\n"
      "<Scale a,500,500>\r\n"
@@ -149,6 +162,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9105, "ZanzoBegin ZanzoEnd LayerSkip LayerState LoadAnimation Sprite",
      "; after-images of a moving rectangle, a frame animation held and skipped ahead, and a sprite\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create box,80,80,255,128,0>\r\n"
      "<Scroll box,100,450>\r\n"
      "<ZanzoBegin box,4,6>\r\n"
@@ -163,12 +177,14 @@ const std::vector<ScriptDemo> DEMOS = {
      "<LayerState anim,PLAY,play>\r\n"
      "<LayerSkip anim,30>\r\n"
      "<LayerSkip nothing,30>\r\n"
-     "<Sprite loading,9100006,9100007,1>\r\n"
+     "<Sprite spin,90021,9100007,1>\r\n"
+     "<Scroll spin,600,150>\r\n"
      "<Wait 1000>\r\n"
      "<Exit>\r\n"},
     {9106, "SnapShot LoadScene SetSceneTime SceneFade",
      "; the screen taken into a layer and turned, then a cross-fade to a new background\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create box,200,200,0,255,0>\r\n"
      "<Scroll box,250,300>\r\n"
      "<LoadScene scene,1,0>\r\n"
@@ -190,6 +206,7 @@ const std::vector<ScriptDemo> DEMOS = {
      "; the camera moved, rolled and shaken over a picture larger than the screen\r\n"
      "<LoadBG bg,9100002>\r\n"
      "<Scroll bg,400,300>\r\n"
+     "<Wait 600>\r\n"
      "<CameraScroll 100,50,0,1000>\r\n"
      "<Wait 1000>\r\n"
      "<CameraScroll 0,0,200,500>\r\n"
@@ -207,6 +224,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9110, "FilterBegin FilterState FilterEnd: blur",
      "; the feedback blur: a trail, a zoom about a point, a shaking zoom, each blend, and its alpha\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Create box,100,100,255,255,255>\r\n"
      "<Scroll box,100,300>\r\n"
      "<FilterBegin 0>\r\n"
@@ -228,6 +246,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9111, "FilterBegin FilterState FilterEnd: raster",
      "; raster lines at 30 degrees, then sliding and growing\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 1>\r\n"
      "<FilterBegin 1,30>\r\n"
      "<FilterState 1,20000>\r\n"
@@ -241,6 +260,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9112, "FilterBegin FilterState FilterEnd: wave",
      "; ripples from two impulses fading in, then out\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 2>\r\n"
      "<FilterState 4,255,30>\r\n"
      "<FilterState 1,1000>\r\n"
@@ -257,6 +277,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9113, "FilterBegin FilterState FilterEnd: TV noise",
      "; rows shaken sideways, harder and then calm\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 3>\r\n"
      "<FilterState 0,4,0>\r\n"
      "<Wait 500>\r\n"
@@ -269,6 +290,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9114, "FilterBegin FilterState FilterEnd: mosaic",
      "; blocks of 8 pixels, growing to 20 and back\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 4>\r\n"
      "<FilterState 0,8,0>\r\n"
      "<Wait 500>\r\n"
@@ -281,6 +303,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9115, "FilterBegin FilterState FilterEnd: fish-eye",
      "; the picture bulging out and pressed in\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 5>\r\n"
      "<FilterState 0,100,500>\r\n"
      "<Wait 600>\r\n"
@@ -291,6 +314,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9116, "FilterBegin FilterState FilterEnd: glow",
      "; the default glow, brighter, with a smaller divisor, and gone\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<FilterBegin 6>\r\n"
      "<Wait 500>\r\n"
      "<FilterState 1,50,500>\r\n"
@@ -305,6 +329,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9120, "Effect 1",
      "; falling particles along the top edge, then a box of them drifting to the right\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Effect fall,1,0>\r\n"
      "<Wait 1500>\r\n"
      "<Effect fall,1,200,100,0,400,400,0,1000,0,500,-10,0,300,80>\r\n"
@@ -313,6 +338,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9121, "Effect 2",
      "; streaks flying down, then more of them\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Effect rain,2,0>\r\n"
      "<Wait 1000>\r\n"
      "<Effect rain,2,1>\r\n"
@@ -321,24 +347,28 @@ const std::vector<ScriptDemo> DEMOS = {
     {9122, "Effect 3",
      "; the roster sheet inside a layer\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Effect roster,3>\r\n"
      "<Wait 1500>\r\n"
      "<Exit>\r\n"},
     {9123, "Effect 4",
      "; strips rushing toward the viewer\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Effect lines,4>\r\n"
      "<Wait 2000>\r\n"
      "<Exit>\r\n"},
     {9124, "Effect 5",
      "; the model along a timed path, turned toward its way and growing\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Effect koma,5,100,300,0,0,400,450,200,60,700,300,0,120,400,150,-200,180>\r\n"
      "<Wait 3000>\r\n"
      "<Exit>\r\n"},
     {9125, "Effect 6",
      "; a row of three icons sliding in; the leftmost bursts\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<Calc 220,3>\r\n"
      "<Effect icons,6>\r\n"
      "<Wait 5500>\r\n"
@@ -346,6 +376,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9126, "Effect 7",
      "; the held cards rising into the middle while turning\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<Wait 600>\r\n"
      "<CardAdd 1>\r\n"
      "<CardAdd 3>\r\n"
      "<CardAdd 5>\r\n"

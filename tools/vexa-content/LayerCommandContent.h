@@ -24,10 +24,9 @@ inline constexpr int WIDE = 9100002;    // 900 x 700, offset at its centre
 inline constexpr int CENTRED = 9100003; // 800 x 600, offset at its centre
 inline constexpr int RADIAL_MASK = 9100004;
 inline constexpr int LINEAR_MASK = 9100005;
-inline constexpr int SPRITE_PICTURE = 9100006;
+// The layer drawables' sprite animation and model (their pictures have rows of their own).
 inline constexpr int SPRITE_ANIMATION = 9100007;
 inline constexpr int MODEL = 9100008;
-inline constexpr int MODEL_TONE = 9100009;
 } // namespace LayerDemoPicture
 
 struct ImageRow

@@ -111,7 +111,7 @@ TEST(AdvScriptContent, DemosRunToTheirEndWithTheListsBesideThem)
     EXPECT_EQ(screen.offsetX, 0);
     EXPECT_EQ(screen.offsetY, 600);
     EXPECT_EQ(Vexa::String::ToSJIS(engine.GetImageInfo(content::LayerDemoPicture::MODEL).fileName),
-              "adv\\effect\\005\\koma_hu.lwo");
+              "adv\\model\\layerdemo_ball.lwo");
     EXPECT_EQ(engine.GetImageInfo(content::LayerDemoPicture::RADIAL_MASK).offsetY, 0);
     const AdvImageInfo stand = engine.GetImageInfo(10000004);
     EXPECT_EQ(stand.offsetX, 210);

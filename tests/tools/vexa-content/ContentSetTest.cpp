@@ -170,12 +170,14 @@ TEST_F(ContentSet, EveryPictureTheLayerDemosNameIsInTheSet)
     std::set<std::string> paths;
     for (const auto& e : s_Manifest)
         paths.insert(e.path);
+    // The rows of the layer command demos and of the layer drawables' pictures they also show.
     std::map<int, std::string> rows;
     for (const content::ImageRow& row : content::LayerCommandImageRows())
-    {
         rows[row.number] = row.file;
-        EXPECT_EQ(paths.count(row.file), 1u) << row.file;
-    }
+    for (const content::LayerDemoRow& row : content::LayerDrawImageRows())
+        rows[row.number] = row.text;
+    for (const auto& [number, file] : rows)
+        EXPECT_EQ(paths.count(file), 1u) << number << " " << file;
     // The picture numbers of the picture, mask, sprite and model commands (a mask of -1 releases it).
     const std::map<std::string, std::vector<int>> pictureArguments = {
         {"LoadBG", {1}},    {"LoadBG2", {1}},   {"SetBGMask", {1}},
