@@ -2,6 +2,7 @@
 
 #include "game/adv/layer/CLayerDrawEffect001.h"
 #include "game/adv/layer/CLayerDrawEffect002.h"
+#include "game/adv/layer/LayerEffects3To7.h"
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CTexture.h"
 #include "vexa/Graphic/MatrixMath.h"
@@ -17,6 +18,12 @@ boost::shared_ptr<CLayerDrawEffectBase> MakeLayerEffect(const EFFECTSETUP& setup
         return CLayerDrawEffect001::Make(setup);
     case 2:
         return CLayerDrawEffect002::Make(setup);
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return MakeLayerEffect3To7(setup);
     default:
         return {};
     }
