@@ -38,13 +38,14 @@ const std::vector<EffectRegion> REGIONS = {
 };
 
 // Every demo shows its commands over the whole screen: the 800 x 600 backdrop "bg" first (picture
-// SCREEN at (0, 0)) and a wait while the scene fades in, then the commands with waits between them, and
-// Exit at the end. Layer positions
-// are in world units, y up from the bottom edge.
+// SCREEN at (0, 0), under every other layer: the smallest priority is drawn on top, and of equal ones
+// the earliest) and a wait while the scene fades in, then the commands with waits between them, and
+// Exit at the end. Layer positions are in world units, y up from the bottom edge.
 const std::vector<ScriptDemo> DEMOS = {
     {9100, "DrawPriority LoadBG LoadBG2 Create Offset LayerReset LayerResetAll",
      "; backgrounds and colour rectangles in their drawing order\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create red,200,150,255,0,0>\r\n"
      "<Scroll red,300,300>\r\n"
@@ -73,6 +74,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9101, "Scroll ScrollX ScrollY ScrollZ ScrollEx",
      "; a rectangle moved at once and over time, in each direction and by steps\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create box,100,100,255,255,0>\r\n"
      "<Scroll box,100,100>\r\n"
@@ -92,6 +94,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9102, "Scale ScaleW ScaleH ScaleD Rotate DefaultRotate",
      "; a picture grown, squeezed and turned about its centre\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<LoadBG pic,9100003>\r\n"
      "<Scroll pic,400,300>\r\n"
@@ -110,6 +113,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9103, "ColorR ColorG ColorB Alpha BltMode LoadModel LightX LightY",
      "; a picture tinted and faded, blended by each mode, and a tone-shaded model under a moving light\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create glass,400,300,128,128,128>\r\n"
      "<Scroll glass,400,300>\r\n"
@@ -137,6 +141,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9104, "EraseAlpha EraseMask EraseDivision SetBGMask",
      "; pictures leaving by fading, through two masks and in pieces\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<LoadBG a,9100003>\r\n"
      "<Scroll a,400,300>\r\n"
@@ -162,6 +167,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9105, "ZanzoBegin ZanzoEnd LayerSkip LayerState LoadAnimation Sprite",
      "; after-images of a moving rectangle, a frame animation held and skipped ahead, and a sprite\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create box,80,80,255,128,0>\r\n"
      "<Scroll box,100,450>\r\n"
@@ -184,6 +190,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9106, "SnapShot LoadScene SetSceneTime SceneFade",
      "; the screen taken into a layer and turned, then a cross-fade to a new background\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create box,200,200,0,255,0>\r\n"
      "<Scroll box,250,300>\r\n"
@@ -199,12 +206,14 @@ const std::vector<ScriptDemo> DEMOS = {
      "<SceneFade 0,1000>\r\n"
      "<LayerResetAll>\r\n"
      "<LoadBG bg,9100003>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Scroll bg,400,300>\r\n"
      "<Wait 1200>\r\n"
      "<Exit>\r\n"},
     {9107, "CameraScroll CameraRotate CameraEffect",
      "; the camera moved, rolled and shaken over a picture larger than the screen\r\n"
      "<LoadBG bg,9100002>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Scroll bg,400,300>\r\n"
      "<Wait 600>\r\n"
      "<CameraScroll 100,50,0,1000>\r\n"
@@ -224,6 +233,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9110, "FilterBegin FilterState FilterEnd: blur",
      "; the feedback blur: a trail, a zoom about a point, a shaking zoom, each blend, and its alpha\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Create box,100,100,255,255,255>\r\n"
      "<Scroll box,100,300>\r\n"
@@ -246,6 +256,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9111, "FilterBegin FilterState FilterEnd: raster",
      "; raster lines at 30 degrees, then sliding and growing\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 1>\r\n"
      "<FilterBegin 1,30>\r\n"
@@ -260,6 +271,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9112, "FilterBegin FilterState FilterEnd: wave",
      "; ripples from two impulses fading in, then out\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 2>\r\n"
      "<FilterState 4,255,30>\r\n"
@@ -277,6 +289,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9113, "FilterBegin FilterState FilterEnd: TV noise",
      "; rows shaken sideways, harder and then calm\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 3>\r\n"
      "<FilterState 0,4,0>\r\n"
@@ -290,6 +303,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9114, "FilterBegin FilterState FilterEnd: mosaic",
      "; blocks of 8 pixels, growing to 20 and back\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 4>\r\n"
      "<FilterState 0,8,0>\r\n"
@@ -303,6 +317,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9115, "FilterBegin FilterState FilterEnd: fish-eye",
      "; the picture bulging out and pressed in\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 5>\r\n"
      "<FilterState 0,100,500>\r\n"
@@ -314,6 +329,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9116, "FilterBegin FilterState FilterEnd: glow",
      "; the default glow, brighter, with a smaller divisor, and gone\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<FilterBegin 6>\r\n"
      "<Wait 500>\r\n"
@@ -329,6 +345,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9120, "Effect 1",
      "; falling particles along the top edge, then a box of them drifting to the right\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect fall,1,0>\r\n"
      "<Wait 1500>\r\n"
@@ -338,6 +355,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9121, "Effect 2",
      "; streaks flying down, then more of them\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect rain,2,0>\r\n"
      "<Wait 1000>\r\n"
@@ -347,6 +365,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9122, "Effect 3",
      "; the roster sheet inside a layer\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect roster,3>\r\n"
      "<Wait 1500>\r\n"
@@ -354,6 +373,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9123, "Effect 4",
      "; strips rushing toward the viewer\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect lines,4>\r\n"
      "<Wait 2000>\r\n"
@@ -361,6 +381,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9124, "Effect 5",
      "; the model along a timed path, turned toward its way and growing\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect koma,5,100,300,0,0,400,450,200,60,700,300,0,120,400,150,-200,180>\r\n"
      "<Wait 3000>\r\n"
@@ -368,6 +389,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9125, "Effect 6",
      "; a row of three icons sliding in; the leftmost bursts\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Calc 220,3>\r\n"
      "<Effect icons,6>\r\n"
@@ -376,6 +398,7 @@ const std::vector<ScriptDemo> DEMOS = {
     {9126, "Effect 7",
      "; the held cards rising into the middle while turning\r\n"
      "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<CardAdd 1>\r\n"
      "<CardAdd 3>\r\n"
