@@ -125,7 +125,11 @@ TEST(AdvScriptContent, EveryCommandOfTheEngineHasADemoAndItsVoicesTheirFiles)
     for (const content::ScriptDemo& demo : content::ScriptDemos())
         numbers.insert(demo.number);
     std::set<int> shown;
-    for (const content::ScriptDemo& demo : content::EngineScriptDemos())
+    // The engine's demos and the layer command demos.
+    std::vector<content::ScriptDemo> demos = content::EngineScriptDemos();
+    demos.insert(demos.end(), content::LayerCommandScriptDemos().begin(),
+                 content::LayerCommandScriptDemos().end());
+    for (const content::ScriptDemo& demo : demos)
     {
         EXPECT_GE(demo.number, content::FIRST_COMMAND_DEMO);
         EXPECT_LE(demo.number, content::LAST_COMMAND_DEMO);
