@@ -343,13 +343,13 @@ const std::vector<ScriptDemo> DEMOS = {
      "<FilterBegin 9>\r\n"
      "<Exit>\r\n"},
     {9120, "Effect 1",
-     "; falling particles along the top edge, then a box of them drifting to the right\r\n"
+     "; falling particles along the top edge, then larger ones, three a frame, at 80 percent\r\n"
      "<LoadBG bg,9100001>\r\n"
      "<DrawPriority bg,1000>\r\n"
      "<Wait 600>\r\n"
      "<Effect fall,1,0>\r\n"
      "<Wait 1500>\r\n"
-     "<Effect fall,1,200,100,0,400,400,0,1000,0,500,-10,0,300,80>\r\n"
+     "<Effect fall,1,0,600,0,800,0,0,1500,-90,600,3,0,0,80>\r\n"
      "<Wait 1000>\r\n"
      "<Exit>\r\n"},
     {9121, "Effect 2",

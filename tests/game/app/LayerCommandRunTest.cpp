@@ -46,7 +46,7 @@ const SCRIPTFRAMES RUNS[] = {
     {9114, "mosaic", 111, 151, 0x9672b9f531ae535bull, 0xe42ea1c8aeedcbedull},
     {9115, "fish-eye", 121, 186, 0xc70f8a9ec61b708aull, 0x25202d1f1457b3a6ull},
     {9116, "glow", 111, 176, 0xbc9bd0b20edf29f3ull, 0x960faf186342d59full},
-    {9120, "effect 1", 131, 181, 0x8eba7ebb815ee93cull, 0x624ac2255289291dull},
+    {9120, "effect 1", 131, 231, 0x8eba7ebb815ee93cull, 0x700dfe210921aca9ull},
     {9121, "effect 2", 141, 201, 0x2a5e31b7eba2df24ull, 0x891b5da06bd00263ull},
     {9122, "effect 3", 121, 181, 0x3ef66e0849b2fe31ull, 0x3ef66e0849b2fe31ull},
     {9123, "effect 4", 121, 181, 0x6bc41c6b8617ad84ull, 0xe9b3f68acb2d6786ull},
