@@ -93,30 +93,20 @@ Image SpritePicture()
     return image;
 }
 
-ssawriter::ValueKey Linear(int frame, float value)
-{
-    ssawriter::ValueKey k;
-    k.frame = frame;
-    k.value = value;
-    k.curve.kind = ssawriter::CURVE_LINEAR;
-    return k;
-}
-
 // Two seconds at 30 frames a second: the star turns once about its middle while it rises and falls.
 std::string SpriteAnimation()
 {
+    constexpr ssawriter::Curve LINEAR{ssawriter::CURVE_LINEAR};
+    ssawriter::Part star;
+    star.name = "star";
+    star.right = star.bottom = 64;
+    star.originX = star.originY = 32;
+    star.prio = {{0, 1, {}}};
+    star.angle = {{0, 0, LINEAR}, {59, 6.2831853f, {}}};
+    star.posy = {{0, 0, LINEAR}, {30, -60, LINEAR}, {59, 0, {}}};
     ssawriter::Animation a;
     a.frameRate = 30;
     a.endFrame = 59;
-    ssawriter::Part star;
-    star.name = "star";
-    star.right = 64;
-    star.bottom = 64;
-    star.originX = 32;
-    star.originY = 32;
-    star.prio = {Linear(0, 1)};
-    star.angle = {Linear(0, 0), Linear(59, 6.2831853f)};
-    star.posy = {Linear(0, 0), Linear(30, -60), Linear(59, 0)};
     a.parts = {star};
     return ssawriter::Write(a);
 }

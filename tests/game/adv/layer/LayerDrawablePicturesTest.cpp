@@ -111,6 +111,14 @@ protected:
         layer->SetDrawable(type, d);
         return layer;
     }
+    // A background layer showing the backdrop, loaded.
+    boost::shared_ptr<CScriptLayer> AddBackdrop()
+    {
+        auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+        auto layer = Add("bg", LAYERTYPE_BG, bg);
+        WaitLoaded(*bg);
+        return layer;
+    }
     // Polls as the game does once a frame until nothing loads (bounded).
     void WaitLoaded(ILayerDraw& d)
     {
@@ -633,9 +641,7 @@ void ExpectPictureAt(const std::vector<std::uint32_t>& pixels, int sx, int sy, i
 
 TEST_F(LayerDrawablePicturesTest, ARolledBackgroundTurnsAboutItsOffset)
 {
-    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
-    auto layer = Add("bg", LAYERTYPE_BG, bg);
-    WaitLoaded(*bg);
+    auto layer = AddBackdrop();
     layer->SetOffset(425, 325);
     layer->SetPosition(425, 275, 0);
     layer->Rotate(0, 0, 1, 30, 0);
@@ -658,9 +664,7 @@ TEST_F(LayerDrawablePicturesTest, ARolledBackgroundTurnsAboutItsOffset)
 
 TEST_F(LayerDrawablePicturesTest, ABackgroundTurnedAboutYFoldsAway)
 {
-    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
-    auto layer = Add("bg", LAYERTYPE_BG, bg);
-    WaitLoaded(*bg);
+    auto layer = AddBackdrop();
     layer->SetOffset(425, 300);
     layer->SetPosition(425, 300, 0);
     layer->Rotate(0, 1, 0, 40, 0);
