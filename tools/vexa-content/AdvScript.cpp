@@ -1,6 +1,7 @@
 #include "tools/vexa-content/AdvScript.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/LayerCommandContent.h"
 #include "tools/vexa-content/LayerDrawContent.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -141,6 +142,9 @@ std::string AdvImageList()
     // The layer drawables' demo pictures (UTF-8 names, standing folders in Japanese).
     for (const LayerDemoRow& row : LayerDrawImageRows())
         AddRow(list, "image", {row.number}, row.text.c_str(), {row.x, row.y});
+    // The pictures, masks, sprite and model of the layer command demos.
+    for (const ImageRow& row : LayerCommandImageRows())
+        AddRow(list, "image", {row.number}, row.file.c_str(), {row.offsetX, row.offsetY});
     return Vexa::String::ToSJIS(list.MakeText());
 }
 

@@ -13,6 +13,7 @@
 #include "tools/vexa-content/FieldSceneContent.h"
 #include "tools/vexa-content/HitMaps.h"
 #include "tools/vexa-content/KawarawariContent.h"
+#include "tools/vexa-content/LayerCommandContent.h"
 #include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/MinigameContent.h"
 #include "tools/vexa-content/Movie.h"
@@ -321,6 +322,8 @@ std::vector<ManifestEntry> Generate(const Options& options)
     for (ContentFile& f : AdvSceneDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : StoryScriptFiles())
+        Add(files, f.path, f.kind, std::move(f.bytes));
+    for (ContentFile& f : LayerCommandDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -1,9 +1,7 @@
 // The adventure scene run whole on the demo archives: a script started by the test mode, a quick save
 // during it, and a second run that quick-loads the save and goes on frame for frame as the first did.
 
-#include "GameRun.h"
-
-#include "game/adv/scene/CSceneADV.h"
+#include "AdvTraceApp.h"
 #include "game/app/save/SaveIndex.h"
 
 #include <sstream>
@@ -15,45 +13,17 @@ using namespace gamerun;
 #ifdef VEXA_CONTENT_GAME_DIR
 constexpr int DEMO_SCRIPT = 9020;
 
-// The game with a trace of the adventure engine at the bottom of the stack after each pass: its state,
-// wait, text number, revealed characters, text, and the two sub-tasks' variables; empty while no
-// adventure scene is there.
-class AdvRunApp : public CApp
+// The trace of the adventure engine after each pass: its state, wait, text number, revealed characters,
+// text, and the two sub-tasks' variables.
+std::string TraceLine(CAdventureEngine& engine)
 {
-public:
-    explicit AdvRunApp(std::vector<std::string>& passes) : m_Passes(passes) {}
-
-protected:
-    void LocalUpdateFrame() override
-    {
-        CApp::LocalUpdateFrame();
-        std::ostringstream line;
-        const auto& stack = GetImpl().m_SceneManager.GetStack();
-        if (!stack.empty())
-        {
-            if (auto* scene = dynamic_cast<CSceneADV*>(stack.front().scene.get()))
-            {
-                CAdventureEngine& engine = scene->GetImpl().m_Engine;
-                line << engine.m_State << " " << engine.m_WaitCount << " " << engine.m_TextNo << " "
-                     << engine.m_TextWindow.GetVisibleCount() << " ["
-                     << Vexa::String::ToSJIS(engine.m_TextWindow.GetText()) << "] "
-                     << ScriptExpression::ToInt(engine.GetVariable(300)) << " "
-                     << ScriptExpression::ToInt(engine.GetVariable(301)) << " " << engine.m_SubTasks.size();
-            }
-        }
-        m_Passes.push_back(line.str());
-    }
-
-private:
-    std::vector<std::string>& m_Passes;
-};
-
-std::set<int> Range(int from, int to)
-{
-    std::set<int> passes;
-    for (int p = from; p <= to; ++p)
-        passes.insert(p + CAPTURE_OF_PASS);
-    return passes;
+    std::ostringstream line;
+    line << engine.m_State << " " << engine.m_WaitCount << " " << engine.m_TextNo << " "
+         << engine.m_TextWindow.GetVisibleCount() << " ["
+         << Vexa::String::ToSJIS(engine.m_TextWindow.GetText()) << "] "
+         << ScriptExpression::ToInt(engine.GetVariable(300)) << " "
+         << ScriptExpression::ToInt(engine.GetVariable(301)) << " " << engine.m_SubTasks.size();
+    return line.str();
 }
 #endif
 } // namespace
@@ -67,7 +37,7 @@ TEST(AdvSceneRun, AQuickLoadGoesOnFrameForFrameAsTheRunThatSaved)
 
     // The first run saves at pass 100, in the script's long wait, and plays on past the wait.
     std::vector<std::string> first;
-    ASSERT_EQ(run.Run(boost::make_shared<AdvRunApp>(first), 700, Range(610, 690),
+    ASSERT_EQ(run.Run(boost::make_shared<AdvTraceApp>(first, TraceLine), 700, PassRange(610, 690),
                       "100 keydown F5\n101 keyup F5\n", SCENE_ADV),
               0);
     ASSERT_TRUE(fs::exists(run.SaveFolder() / "resume999.dat"));
@@ -91,7 +61,7 @@ TEST(AdvSceneRun, AQuickLoadGoesOnFrameForFrameAsTheRunThatSaved)
 
     // The second run quick-loads at pass 150; after the load's fades its passes repeat the first run's.
     std::vector<std::string> second;
-    ASSERT_EQ(run.Run(boost::make_shared<AdvRunApp>(second), 800, Range(700, 800),
+    ASSERT_EQ(run.Run(boost::make_shared<AdvTraceApp>(second, TraceLine), 800, PassRange(700, 800),
                       "150 keydown F6\n151 keyup F6\n", SCENE_ADV),
               0);
     unsetenv("VEXA_START_SCRIPT");

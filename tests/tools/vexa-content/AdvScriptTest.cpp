@@ -8,6 +8,8 @@
 #include "game/adv/script/CAdventureEngine.h"
 #include "game/app/ContentNames.h"
 #include "tools/vexa-content/AdvEngineContent.h"
+#include "tools/vexa-content/AdvSceneContent.h"
+#include "tools/vexa-content/LayerCommandContent.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -38,6 +40,16 @@ std::set<int> CodesOf(const CAdventureEngine& engine, const std::string& bytes)
     for (Vexa::mstring tag = ScriptText::ReadTag(reader); !tag.empty(); tag = ScriptText::ReadTag(reader))
         codes.insert(engine.MakeCommand(tag).code);
     return codes;
+}
+
+std::vector<CScriptCommand> CommandsOf(const CAdventureEngine& engine, const std::string& bytes)
+{
+    std::vector<CScriptCommand> commands;
+    CScriptReader reader;
+    reader.text = ScriptText::Decode(bytes);
+    for (Vexa::mstring tag = ScriptText::ReadTag(reader); !tag.empty(); tag = ScriptText::ReadTag(reader))
+        commands.push_back(engine.MakeCommand(tag));
+    return commands;
 }
 } // namespace
 
@@ -93,6 +105,14 @@ TEST(AdvScriptContent, DemosRunToTheirEndWithTheListsBesideThem)
     EXPECT_EQ(engine.GetImageInfo(100100).offsetX, 400);
     EXPECT_EQ(engine.GetImageInfo(100200).offsetX, 0);
     EXPECT_EQ(Vexa::String::ToSJIS(engine.GetSoundName(1)), "se\\system\\se0102000.wav");
+    // The layer demos' rows keep their offsets: the screen picture's bottom-left pixel at the layer.
+    const AdvImageInfo screen = engine.GetImageInfo(content::LayerDemoPicture::SCREEN);
+    EXPECT_EQ(Vexa::String::ToSJIS(screen.fileName), "adv\\bg\\layerdemo_bmp.bmp");
+    EXPECT_EQ(screen.offsetX, 0);
+    EXPECT_EQ(screen.offsetY, 600);
+    EXPECT_EQ(Vexa::String::ToSJIS(engine.GetImageInfo(content::LayerDemoPicture::MODEL).fileName),
+              "adv\\model\\layerdemo_ball.lwo");
+    EXPECT_EQ(engine.GetImageInfo(content::LayerDemoPicture::RADIAL_MASK).offsetY, 0);
     const AdvImageInfo stand = engine.GetImageInfo(10000004);
     EXPECT_EQ(stand.offsetX, 210);
     EXPECT_EQ(stand.offsetY, 560);
@@ -105,7 +125,11 @@ TEST(AdvScriptContent, EveryCommandOfTheEngineHasADemoAndItsVoicesTheirFiles)
     for (const content::ScriptDemo& demo : content::ScriptDemos())
         numbers.insert(demo.number);
     std::set<int> shown;
-    for (const content::ScriptDemo& demo : content::EngineScriptDemos())
+    // The engine's demos and the layer command demos.
+    std::vector<content::ScriptDemo> demos = content::EngineScriptDemos();
+    demos.insert(demos.end(), content::LayerCommandScriptDemos().begin(),
+                 content::LayerCommandScriptDemos().end());
+    for (const content::ScriptDemo& demo : demos)
     {
         EXPECT_GE(demo.number, content::FIRST_COMMAND_DEMO);
         EXPECT_LE(demo.number, content::LAST_COMMAND_DEMO);
@@ -138,4 +162,41 @@ TEST(AdvScriptContent, EveryCommandOfTheEngineHasADemoAndItsVoicesTheirFiles)
         EXPECT_EQ(paths.count(content::VoicePath(voice)), 1u) << voice;
         EXPECT_EQ(engine.GetVoiceFileName(voice), Vexa::Mstr(content::VoicePath(voice)));
     }
+}
+
+TEST(AdvScriptContent, EveryCodeOfTheCommandTableHasADemoAndTheLayerDemosEveryLayerCommand)
+{
+    CAdventureEngine engine;
+    std::set<int> numbers, shown = CodesOf(engine, content::SubTaskScript()), layerCodes;
+    std::vector<content::ScriptDemo> all = content::ScriptDemos();
+    for (const auto* more : {&content::EngineScriptDemos(), &content::LayerCommandScriptDemos()})
+        all.insert(all.end(), more->begin(), more->end());
+    all.push_back(content::AdvSceneScriptDemo());
+    for (const content::ScriptDemo& demo : all)
+    {
+        EXPECT_TRUE(numbers.insert(demo.number).second) << demo.number;
+        const std::set<int> codes = CodesOf(engine, content::ScriptBytes(demo));
+        EXPECT_EQ(codes.count(0), 0u) << demo.number << ": every tag names a command";
+        shown.insert(codes.begin(), codes.end());
+    }
+    for (const content::ScriptDemo& demo : content::LayerCommandScriptDemos())
+    {
+        EXPECT_GE(demo.number, content::FIRST_LAYER_COMMAND_DEMO);
+        EXPECT_LE(demo.number, content::LAST_LAYER_COMMAND_DEMO);
+        const std::vector<CScriptCommand> commands = CommandsOf(engine, content::ScriptBytes(demo));
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back().code, 81) << demo.number << " ends through its Exit";
+        for (const CScriptCommand& command : commands)
+            layerCodes.insert(command.code);
+    }
+    int codes = 0;
+    for (const CommandEntry& entry : GetCommandTable())
+    {
+        ++codes;
+        EXPECT_EQ(shown.count(entry.code), 1u) << entry.name;
+    }
+    EXPECT_EQ(codes, 98);
+    // The layer, camera, filter and scene-fade commands are all shown in the layer demos themselves.
+    for (int code = 7; code <= 53; ++code)
+        EXPECT_EQ(layerCodes.count(code), 1u) << code;
 }

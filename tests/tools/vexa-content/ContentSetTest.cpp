@@ -11,6 +11,7 @@
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/FieldSceneContent.h"
+#include "tools/vexa-content/LayerCommandContent.h"
 #include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/ShooterAiContent.h"
@@ -142,15 +143,16 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
                                                    games[content::Kind::Animation] +
                                                    fieldScenes[content::Kind::Animation] + 1);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
-    // object files, the slope game's boulder model, the tile game's nine models and the adventure layers'
-    // model.
+    // object files, the slope game's boulder model, the tile game's nine models, the adventure layers'
+    // model and the travelling effect's model.
     EXPECT_EQ(count[content::Kind::DataFile],
-              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9 + 1);
+              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9 + 1 + 1);
     // The command demos, the engine's demos, the sub-task file, the adventure scene's demo and the story's
-    // scenario scripts.
+    // scenario scripts, and the layer command demos.
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1 + 1 +
-                  static_cast<int>(content::StoryScriptFiles().size()));
+                  static_cast<int>(content::StoryScriptFiles().size()) +
+                  static_cast<int>(content::LayerCommandScriptDemos().size()));
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
@@ -161,6 +163,53 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(games[content::Kind::Animation], 8);
     EXPECT_EQ(games[content::Kind::Wave], 9);
     EXPECT_GT(count[content::Kind::Picture], 140 + 13 + 6);
+}
+
+TEST_F(ContentSet, EveryPictureTheLayerDemosNameIsInTheSet)
+{
+    std::set<std::string> paths;
+    for (const auto& e : s_Manifest)
+        paths.insert(e.path);
+    // The rows of the layer command demos and of the layer drawables' pictures they also show.
+    std::map<int, std::string> rows;
+    for (const content::ImageRow& row : content::LayerCommandImageRows())
+        rows[row.number] = row.file;
+    for (const content::LayerDemoRow& row : content::LayerDrawImageRows())
+        rows[row.number] = row.text;
+    for (const auto& [number, file] : rows)
+        EXPECT_EQ(paths.count(file), 1u) << number << " " << file;
+    // The picture numbers of the picture, mask, sprite and model commands (a mask of -1 releases it).
+    const std::map<std::string, std::vector<int>> pictureArguments = {
+        {"LoadBG", {1}},    {"LoadBG2", {1}},   {"SetBGMask", {1}},
+        {"EraseMask", {1}}, {"Sprite", {1, 2}}, {"LoadModel", {1, 2}}};
+    int named = 0;
+    for (const content::ScriptDemo& demo : content::LayerCommandScriptDemos())
+    {
+        std::istringstream text(demo.text);
+        for (std::string line; std::getline(text, line);)
+        {
+            if (line.empty() || line[0] != '<')
+                continue;
+            const std::size_t blank = line.find(' '), end = line.find('>');
+            const auto it = pictureArguments.find(line.substr(1, blank - 1));
+            if (it == pictureArguments.end() || blank == std::string::npos)
+                continue;
+            std::vector<std::string> args;
+            std::istringstream list(line.substr(blank + 1, end - blank - 1));
+            for (std::string arg; std::getline(list, arg, ',');)
+                args.push_back(arg);
+            for (const int at : it->second)
+            {
+                ASSERT_LT(static_cast<std::size_t>(at), args.size()) << line;
+                const int number = std::stoi(args[static_cast<std::size_t>(at)]);
+                if (number == -1 && it->first == "SetBGMask")
+                    continue;
+                EXPECT_EQ(rows.count(number), 1u) << demo.number << ": " << line;
+                ++named;
+            }
+        }
+    }
+    EXPECT_GT(named, 20);
 }
 
 TEST_F(ContentSet, ASecondGenerationGivesTheSameBytes)
