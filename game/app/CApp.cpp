@@ -443,7 +443,8 @@ void CAppImpl::StartRoutePlayer()
         error = "cannot be read";
     else if (RoutePlay::ReadRoute(in, steps, error))
     {
-        m_RoutePlayer = boost::make_shared<RoutePlay::CRoutePlayer>(std::move(steps));
+        m_RoutePlayer = boost::make_shared<RoutePlay::CRoutePlayer>(
+            std::move(steps), EnvInt("VEXA_ROUTE_LOAD", -1), EnvInt("VEXA_ROUTE_SAVE", -1));
         return;
     }
     CWarning(SOURCE, __LINE__) << "route " << path << ": " << error;
@@ -539,7 +540,7 @@ void CAppImpl::UpdateFrame()
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (m_RoutePlayer && m_IsInitialized &&
-        m_RoutePlayer->AfterPass(m_Passes, m_SceneManager, m_GameRoutine.GetImpl(), m_Mouse))
+        m_RoutePlayer->AfterPass(m_Passes, *this, m_GameRoutine.GetImpl(), m_Mouse))
         m_pApp->SetExitRequest(true);
     ++m_Passes;
     if (m_FrameLimit > 0 && m_Passes >= m_FrameLimit)

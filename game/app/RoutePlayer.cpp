@@ -1,15 +1,20 @@
 #include "game/app/RoutePlayer.h"
 
 #include "game/adv/scene/CSceneADV.h"
+#include "game/app/save/SaveIndex.h"
 #include "game/app/scene/CSceneManager.h"
+#include "game/app/scene/IGameApp.h"
 #include "game/app/scene/SceneId.h"
 #include "game/field/map/FieldGeometry.h"
 #include "game/field/scene/CSceneFieldMap.h"
 #include "game/field/select/CSceneFieldSelect.h"
 #include "game/story/CGameRoutine.h"
 #include "game/story/records/MinigameRecords.h"
+#include "game/system/menu/CSceneMenu.h"
 #include "game/system/movie/CSceneMovie.h"
 #include "game/system/placeholder/CScenePlaceholder.h"
+#include "game/system/saveload/CSceneLoad.h"
+#include "game/system/saveload/CSceneSave.h"
 #include "game/system/title/CSceneTittle.h"
 
 #include "vexa/Auxiliary/CWarning.h"
@@ -276,7 +281,7 @@ std::optional<POINT2DI> PickPoint(const RECT2DI& hit, POINT2DI scroll,
     return std::nullopt;
 }
 
-std::optional<POINT2DI> ButtonPoint(CGUIButton& button)
+std::optional<POINT2DI> ButtonPoint(IGUIParts& button)
 {
     int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
     for (int y = -200; y <= 200; y += 2)
@@ -395,8 +400,98 @@ std::optional<CLICK> ActOnMinigamePlaceholder(const STEP& step)
     return CLICK{POINT2DI{static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + box.h / 2)}, false};
 }
 
+namespace
+{
+// A click on the slot of a save or load screen: its cell when its page shows, else its page's button.
+std::optional<CLICK> SlotClick(CSlotGridImpl& grid, int slot)
+{
+    const int page = slot / CSlotGridImpl::GRID_SLOTS, index = slot % CSlotGridImpl::GRID_SLOTS;
+    IGUIParts* target = nullptr;
+    if (grid.m_Page == page && static_cast<std::size_t>(index) < grid.m_SlotButtons.size())
+        target = &grid.m_SlotButtons[static_cast<std::size_t>(index)];
+    else if (static_cast<std::size_t>(page) < grid.m_PageButtons.size())
+        target = &grid.m_PageButtons[static_cast<std::size_t>(page)];
+    if (target == nullptr)
+        return std::nullopt;
+    if (const auto p = ButtonPoint(*target))
+        return CLICK{*p, false};
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<CLICK> CRoutePlayer::Load(int id, CSceneBase* scene)
+{
+    if (IsGameScene(id))
+    {
+        m_Loaded = true;
+        std::printf("route: slot %d loaded\n", m_LoadSlot);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    if (auto* title = dynamic_cast<CSceneTittle*>(scene))
+    {
+        CSceneTittleImpl& impl = title->GetImpl();
+        if (impl.m_State == CSceneTittleImpl::STATE_INTRO)
+            return CLICK{POINT2DI{400, 300}, true};
+        if (impl.m_State == CSceneTittleImpl::STATE_MENU &&
+            impl.m_Buttons.size() > static_cast<std::size_t>(CSceneTittleImpl::BUTTON_LOAD))
+            if (const auto p = ButtonPoint(impl.m_Buttons[CSceneTittleImpl::BUTTON_LOAD]))
+                return CLICK{*p, false};
+        return std::nullopt;
+    }
+    if (auto* load = dynamic_cast<CSceneLoad*>(scene))
+        return SlotClick(load->GetImpl(), m_LoadSlot);
+    return std::nullopt;
+}
+
+std::optional<CLICK> CRoutePlayer::Save(int pass, int id, CSceneBase* scene, IGameApp& app)
+{
+    const bool saved = app.GetSaveIndex().count(m_SaveSlot) != 0;
+    if (auto* screen = dynamic_cast<CSceneSave*>(scene))
+    {
+        if (saved)
+            return CLICK{POINT2DI{0, 0}, false, "Escape"};
+        return SlotClick(screen->GetImpl(), m_SaveSlot);
+    }
+    if (auto* menu = dynamic_cast<CSceneMenu*>(scene))
+    {
+        if (saved)
+            return CLICK{POINT2DI{0, 0}, false, "Escape"};
+        CSceneMenuImpl& impl = menu->GetImpl();
+        if (!impl.m_SystemButtons.empty())
+            if (const auto p = ButtonPoint(impl.m_SystemButtons[0]))
+                return CLICK{*p, false};
+        return std::nullopt;
+    }
+    if (!IsGameScene(id))
+        return std::nullopt;
+    if (saved)
+    {
+        m_Saved = true;
+        m_DonePass = pass;
+        std::printf("route: saved into slot %d at frame %d\n", m_SaveSlot, pass);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    // The game scene ready for the player: the field map walking, other scenes at once.
+    if (auto* field = dynamic_cast<CSceneFieldMap*>(scene);
+        field && field->GetImpl().m_State != CSceneFieldMapImpl::STATE_WALK)
+        return std::nullopt;
+    return CLICK{POINT2DI{400, 300}, true};
+}
+
 void CRoutePlayer::Queue(int pass, const CLICK& click, const CMouse& mouse)
 {
+    if (click.key != nullptr)
+    {
+        char keys[96];
+        std::snprintf(keys, sizeof(keys), "%d keydown %s\n%d keyup %s\n", pass + 1, click.key, pass + 2,
+                      click.key);
+        if (!CSingleWindowAppWindows::AppendScriptedInput(keys))
+            CWarning(SOURCE, __LINE__) << "route input refused: " << keys;
+        m_WaitUntil = pass + 2 + SETTLE_FRAMES;
+        return;
+    }
     int x = 0, y = 0;
     mouse.ToClient(click.point.x, click.point.y, x, y);
     const char* button = click.right ? "right" : "left";
@@ -417,25 +512,44 @@ void CRoutePlayer::OnDecision(int pass, int endedId)
         m_WaitUntil = 0;
         if (m_Next == m_Steps.size())
         {
-            m_DonePass = pass;
+            if (m_SaveSlot < 0)
+                m_DonePass = pass;
             std::printf("route: all %zu steps played at frame %d\n", m_Steps.size(), pass);
             std::fflush(stdout);
         }
     }
 }
 
-bool CRoutePlayer::AfterPass(int pass, CSceneManager& manager, CGameRoutineImpl& routine, const CMouse& mouse)
+bool CRoutePlayer::AfterPass(int pass, IGameApp& app, CGameRoutineImpl& routine, const CMouse& mouse)
 {
     if (m_DonePass >= 0)
         return pass >= m_DonePass + PASSES_AFTER_END;
-    if (m_Next >= m_Steps.size() || pass < m_WaitUntil)
+    if (pass < m_WaitUntil)
         return false;
+    CSceneManager& manager = app.GetSceneManager();
     const std::list<CSceneManager::ENTRY>& stack = manager.GetStack();
     if (stack.empty() || stack.back().id == SCENE_FADEOUT || manager.IsLoading())
         return false;
     const CSceneManager::ENTRY top = stack.back();
-    if (!top.scene || top.scene->m_IsFinished)
+    if (!top.scene || top.scene->m_IsFinished || manager.GetSaveState() != 0)
         return false;
+    std::optional<CLICK> click;
+    if (m_LoadSlot >= 0 && !m_Loaded)
+        click = Load(top.id, top.scene.get());
+    else if (m_Next >= m_Steps.size())
+    {
+        if (m_SaveSlot >= 0 && !m_Saved)
+            click = Save(pass, top.id, top.scene.get(), app);
+    }
+    else
+        click = Act(top, routine);
+    if (click)
+        Queue(pass, *click, mouse);
+    return false;
+}
+
+std::optional<CLICK> CRoutePlayer::Act(const CSceneManager::ENTRY& top, CGameRoutineImpl& routine)
+{
     const STEP& step = m_Steps[m_Next];
     std::optional<CLICK> click;
     if (auto* title = dynamic_cast<CSceneTittle*>(top.scene.get()))
@@ -459,9 +573,7 @@ bool CRoutePlayer::AfterPass(int pass, CSceneManager& manager, CGameRoutineImpl&
         click = CLICK{POINT2DI{400, 300}, true};
     else if (dynamic_cast<CSceneGamePlaceholder*>(top.scene.get()) && IsMinigameScene(top.id))
         click = ActOnMinigamePlaceholder(step);
-    if (click)
-        Queue(pass, *click, mouse);
-    return false;
+    return click;
 }
 
 } // namespace RoutePlay

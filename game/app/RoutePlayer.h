@@ -15,6 +15,12 @@
 //   movie          on the movie: a right click
 // On the first field map it also clicks the pace button once (running pace). A step is done when the
 // scene manager decides after the scene it acts on; "expect" lines and comments are skipped.
+// With a load slot the route starts from that save instead: the title's load button, then the slot on
+// the load screen. With a save slot, once the last step is done and the next game scene is ready, it
+// saves there through the menu and the save screen (a right click, the save button, the slot), then
+// closes both with Esc.
+
+#include "game/app/scene/CSceneManager.h"
 
 #include "vexa/Auxiliary/Geometry.h"
 #include "vexa/Auxiliary/mstring.h"
@@ -29,6 +35,7 @@
 
 class CGameRoutineImpl;
 class CSceneManager;
+class IGameApp;
 class CSceneADVImpl;
 class CSceneFieldMapImpl;
 class CSceneFieldSelectImpl;
@@ -38,6 +45,7 @@ namespace Vexa
 {
 class CGUIButton;
 class CMouse;
+class IGUIParts;
 } // namespace Vexa
 
 namespace RoutePlay
@@ -115,13 +123,14 @@ std::optional<Vexa::POINT2DI> PickPoint(const Vexa::RECT2DI& hit, Vexa::POINT2DI
 
 // The screen point at the middle of where a button takes the mouse; nullopt for a button that takes
 // it nowhere near its position.
-std::optional<Vexa::POINT2DI> ButtonPoint(Vexa::CGUIButton& button);
+std::optional<Vexa::POINT2DI> ButtonPoint(Vexa::IGUIParts& button);
 
 // One action: a click at a screen point with the left or the right button.
 struct CLICK
 {
     Vexa::POINT2DI point{0, 0};
     bool right = false;
+    const char* key = nullptr; // a key pressed instead ("Escape")
 };
 
 // What the player does on each scene for the step it is at; nullopt: nothing this frame.
@@ -139,12 +148,15 @@ public:
     // Passes the game goes on after the last step's decision before the player ends it.
     static constexpr int PASSES_AFTER_END = 90;
 
-    explicit CRoutePlayer(std::vector<STEP> steps) : m_Steps(std::move(steps)) {}
+    explicit CRoutePlayer(std::vector<STEP> steps, int loadSlot = -1, int saveSlot = -1)
+        : m_Steps(std::move(steps)), m_LoadSlot(loadSlot), m_SaveSlot(saveSlot)
+    {
+    }
 
     // After pass `pass`: queues the next input from pass + 1 on (move, press, release). True once the
     // route is over and the game should end.
     // The mouse maps the picture's points to the window's client positions that the input gives.
-    bool AfterPass(int pass, CSceneManager& manager, CGameRoutineImpl& routine, const Vexa::CMouse& mouse);
+    bool AfterPass(int pass, IGameApp& app, CGameRoutineImpl& routine, const Vexa::CMouse& mouse);
     // A decision of the scene manager after the scene of that id ended.
     void OnDecision(int pass, int endedId);
 
@@ -154,7 +166,17 @@ public:
 private:
     void Queue(int pass, const CLICK& click, const Vexa::CMouse& mouse);
 
+    // The load before the steps and the save after them: the click for the top scene, if any.
+    std::optional<CLICK> Load(int id, CSceneBase* scene);
+    std::optional<CLICK> Save(int pass, int id, CSceneBase* scene, IGameApp& app);
+    // The click for the step the route is at.
+    std::optional<CLICK> Act(const CSceneManager::ENTRY& top, CGameRoutineImpl& routine);
+
     std::vector<STEP> m_Steps;
+    int m_LoadSlot = -1;
+    int m_SaveSlot = -1;
+    bool m_Loaded = false;
+    bool m_Saved = false;
     std::size_t m_Next = 0;
     int m_WaitUntil = 0;
     bool m_PaceClicked = false;

@@ -108,5 +108,47 @@ TEST(RouteRun, FieldStepsThroughTheProgramDecideAsTheTableReplay)
     }
 }
 
+TEST(RouteRun, ASaveThroughTheMenuLoadsFromTheTitlesLoadButtonAndTheRouteGoesOn)
+{
+    vexatest::TempDir data;
+    const std::map<std::string, std::string> saves = {{"XDG_DATA_HOME", data.Path().string()}};
+    // The field map of clock 9999 saved into slot 0 through the menu and the save screen.
+    ROUTERUN save;
+    auto options = saves;
+    options.insert({{"VEXA_START_SCENE", "8"},
+                    {"VEXA_START_MAP", "1"},
+                    {"VEXA_START_CLOCK", "9999"},
+                    {"VEXA_ROUTE_SAVE", "0"}});
+    RunRoute(save, "", 1500, {}, options);
+    ASSERT_EQ(save.run.code, 0) << save.run.console;
+    EXPECT_NE(save.run.console.find("route: saved into slot 0 at frame "), std::string::npos)
+        << save.run.console;
+    EXPECT_EQ(save.run.sceneLog, "");
+    const fs::path folder = data.Path() / "TORVENIK" / "Pemmick" / "Larkspin2 Trial";
+    for (const char* file : {"game000.dat", "resume000.dat", "thumb000.dat", "comm.dat"})
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    // From the title: its load button, slot 0, then the same walk to the exit and place as a fresh field
+    // map (the load itself decides nothing).
+    ROUTERUN load;
+    options = saves;
+    options["VEXA_ROUTE_LOAD"] = "0";
+    RunRoute(load, "exit\nchoose 1\n", 4000, {}, options);
+    ASSERT_EQ(load.run.code, 0) << load.run.console;
+    EXPECT_NE(load.run.console.find("route: slot 0 loaded"), std::string::npos) << load.run.console;
+    const std::string log = load.run.sceneLog;
+    const auto decisions = [](const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.substr(line.find(' ') + 1));
+        return out;
+    };
+    EXPECT_EQ(decisions(log),
+              (std::vector<std::string>{"8 -> 9 14 15 3 18 11 17 19 2 1 10 12 7 5 16 20 8 4 6 13 8 22",
+                                        "9 1 -> 8 1 52 1"}));
+    EXPECT_EQ(load.playedAt, LastFrame(log));
+}
+
 } // namespace
 #endif
