@@ -2,8 +2,13 @@
 // mouse event, the scene log compared decision for decision with the table-level replay of the same
 // route, captured frames at fixed steps.
 
+#include "support/DemoHitMaps.h"
 #include "support/GoldenFrame.h"
 #include "support/ProgramRun.h"
+#include "support/SaveFolder.h"
+
+#include "fixtures/WorkingDir.h"
+#include "tools/vexa-route/RouteReplay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +24,35 @@
 namespace
 {
 namespace fs = std::filesystem;
+
+// The scene log's lines without their frame numbers.
+std::vector<std::string> Decisions(const std::string& log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::size_t space = line.find(' ');
+        out.push_back(space == std::string::npos ? line : line.substr(space + 1));
+    }
+    return out;
+}
+
+// The decisions the table-level replay makes for a route (the demo hit maps as loose files).
+std::vector<std::string> TableDecisions(const std::string& route)
+{
+    vexatest::ScopedWorkingDir cwd;
+    vexatest::ScopedSaveFolder save;
+    vexatest::WriteDemoHitMaps(cwd.Path());
+    std::istringstream in(route);
+    Route::CReplay replay;
+    const Route::RESULT result = replay.Run(in, "route");
+    EXPECT_TRUE(result.Ok()) << (result.errors.empty() ? "" : result.errors.front());
+    std::string log;
+    for (const std::string& line : result.log)
+        log += line + "\n";
+    return Decisions(log);
+}
 
 // The frame of the log's last line; -1 for an empty log.
 int LastFrame(const std::string& log)
@@ -136,18 +170,36 @@ TEST(RouteRun, ASaveThroughTheMenuLoadsFromTheTitlesLoadButtonAndTheRouteGoesOn)
     ASSERT_EQ(load.run.code, 0) << load.run.console;
     EXPECT_NE(load.run.console.find("route: slot 0 loaded"), std::string::npos) << load.run.console;
     const std::string log = load.run.sceneLog;
-    const auto decisions = [](const std::string& text)
-    {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find(' ') + 1));
-        return out;
-    };
-    EXPECT_EQ(decisions(log),
+    EXPECT_EQ(Decisions(log),
               (std::vector<std::string>{"8 -> 9 14 15 3 18 11 17 19 2 1 10 12 7 5 16 20 8 4 6 13 8 22",
                                         "9 1 -> 8 1 52 1"}));
     EXPECT_EQ(load.playedAt, LastFrame(log));
+}
+
+// A whole route from the title through the program: its decisions against the table replay's, the
+// frame count printed, pictures at the fixed frames.
+void ExpectRouteAsTable(const std::string& name, const std::string& route, int frameLimit,
+                        const std::vector<std::pair<int, std::uint64_t>>& golden)
+{
+    SCOPED_TRACE(name);
+    std::set<int> frames;
+    for (const auto& [frame, hash] : golden)
+        frames.insert(frame);
+    ROUTERUN play;
+    RunRoute(play, route, frameLimit, frames, {});
+    ASSERT_EQ(play.run.code, 0) << play.run.console;
+    EXPECT_GT(play.playedAt, 0) << play.run.console;
+    EXPECT_EQ(Decisions(play.run.sceneLog), TableDecisions(route)) << play.run.sceneLog;
+    std::printf("%s: %d frames\n", name.c_str(), play.playedAt);
+    for (const auto& [frame, hash] : golden)
+        vexatest::ExpectFrame(play.CaptureOf(frame), hash, "route_" + name + "_" + std::to_string(frame));
+}
+
+TEST(RouteRun, ANewGameFromTheTitleReachesItsFirstFieldMapAsTheTableReplayDecides)
+{
+    // The first field map, its exits off and no record left pending (the talk click of the next step
+    // would otherwise not be the next decision).
+    ExpectRouteAsTable("newgame", "new\nend 100\ntalk 1\n", 3000, {{450, 0x12eeef0ecff882bc}});
 }
 
 } // namespace
