@@ -1,5 +1,7 @@
 #include "game/app/CApp.h"
 
+#include "game/adv/layer/LayerEffects3To7.h"
+#include "game/adv/scene/CLayerDrawEffect003.h"
 #include "game/app/CAppImpl.h"
 #include "game/app/RoutePlayer.h"
 #include "game/app/launch/CLaunchDialog.h"
@@ -132,6 +134,13 @@ void FromLaunchOptions(const LAUNCHOPTIONS& o, CSystemData::RECORD& r)
     r.isPixelFix = o.pixelFix ? 1 : 0;
     r.screenMode = o.screenMode;
 }
+
+// Effect 3 shows the roster under the game's one application.
+boost::shared_ptr<CLayerDrawEffectBase> MakeRosterEffectOfTheApp()
+{
+    CApp* app = CApp::GetApp();
+    return MakeRosterEffect(app ? &app->GetImpl() : nullptr);
+}
 } // namespace
 
 // ---- CApp ---------------------------------------------------------------------------------------------
@@ -140,6 +149,7 @@ CApp::CApp()
 {
     m_pImpl = boost::make_shared<CAppImpl>(this);
     g_pApp = this;
+    SetRosterEffectMaker(&MakeRosterEffectOfTheApp);
 }
 
 CApp::~CApp()

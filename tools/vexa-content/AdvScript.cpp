@@ -1,6 +1,7 @@
 #include "tools/vexa-content/AdvScript.h"
 
 #include "game/app/ContentNames.h"
+#include "tools/vexa-content/LayerDrawContent.h"
 #include "vexa/Auxiliary/CDataFileParser.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
@@ -99,8 +100,8 @@ void AddRow(Vexa::CDataFileParser& list, const char* name, std::vector<int> numb
     tag->SetName(A(name));
     for (const int n : numbers)
         tag->AddInt(n);
-    if (text)
-        tag->AddString(A(text));
+    if (text) // UTF-8 (the standing pictures' folders are Japanese)
+        tag->AddString(Vexa::Mstr(text));
     for (const int n : after)
         tag->AddInt(n);
     list.AddTag(tag);
@@ -137,6 +138,9 @@ std::string AdvImageList()
     AddRow(list, "image", {100100}, ContentNames::CG_BACKGROUND_0, {400, 300});
     AddRow(list, "image", {100200}, ContentNames::CG_PICTURE_1, {});
     AddRow(list, "image", {100300}, ContentNames::CG_WIDE_2, {0});
+    // The layer drawables' demo pictures (UTF-8 names, standing folders in Japanese).
+    for (const LayerDemoRow& row : LayerDrawImageRows())
+        AddRow(list, "image", {row.number}, row.text.c_str(), {row.x, row.y});
     return Vexa::String::ToSJIS(list.MakeText());
 }
 
@@ -159,6 +163,8 @@ std::string AdvOffsetList()
     AddRow(list, "offset", {}, "s0100XXXX0", {200, 560});
     AddRow(list, "offset", {}, "s0100XXXX1", {210, 560});
     AddRow(list, "offset", {}, "s0100XXXX2", {220, 560});
+    for (const LayerDemoRow& row : LayerDrawOffsetRows())
+        AddRow(list, "offset", {}, row.text.c_str(), {row.x, row.y});
     return Vexa::String::ToSJIS(list.MakeText());
 }
 

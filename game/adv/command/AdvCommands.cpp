@@ -43,6 +43,53 @@ const REGISTRATION REGISTRATIONS[] = {
     {"SEFadeIn", SEFadeIn},
     {"SEFadeOut", SEFadeOut},
     {"SEVolume", SEVolume},
+    {"DrawPriority", DrawPriority},
+    {"LoadBG", LoadBG},
+    {"LoadBG2", LoadBG2},
+    {"LoadAnimation", LoadAnimation},
+    {"Create", Create},
+    {"SnapShot", SnapShot},
+    {"Sprite", Sprite},
+    {"LoadModel", LoadModel},
+    {"LoadScene", LoadScene},
+    {"SetSceneTime", SetSceneTime},
+    {"LightX", LightX},
+    {"LightY", LightY},
+    {"SetBGMask", SetBGMask},
+    {"ZanzoBegin", ZanzoBegin},
+    {"ZanzoEnd", ZanzoEnd},
+    {"EraseAlpha", EraseAlpha},
+    {"EraseMask", EraseMask},
+    {"EraseDivision", EraseDivision},
+    {"Effect", Effect},
+    {"Offset", Offset},
+    {"Scroll", Scroll},
+    {"ScrollX", ScrollX},
+    {"ScrollY", ScrollY},
+    {"ScrollZ", ScrollZ},
+    {"ScrollEx", ScrollEx},
+    {"Scale", Scale},
+    {"ScaleW", ScaleW},
+    {"ScaleH", ScaleH},
+    {"ScaleD", ScaleD},
+    {"ColorR", ColorR},
+    {"ColorG", ColorG},
+    {"ColorB", ColorB},
+    {"Alpha", Alpha},
+    {"Rotate", Rotate},
+    {"DefaultRotate", DefaultRotate},
+    {"BltMode", BltMode},
+    {"LayerReset", LayerReset},
+    {"LayerResetAll", LayerResetAll},
+    {"LayerSkip", LayerSkip},
+    {"LayerState", LayerState},
+    {"FilterBegin", FilterBegin},
+    {"FilterEnd", FilterEnd},
+    {"FilterState", FilterState},
+    {"CameraScroll", CameraScroll},
+    {"CameraRotate", CameraRotate},
+    {"CameraEffect", CameraEffect},
+    {"SceneFade", SceneFade},
 };
 } // namespace
 
@@ -58,6 +105,20 @@ void RegisterAdvCommands(CAdventureEngine& engine)
         const Vexa::mstring name = Vexa::String::FromASCII(row.name);
         engine.SetCommandHandler(engine.GetCommandCode(name), row.function);
     }
+}
+
+int MillisecondsToFrames(int ms)
+{
+    const long long frames = static_cast<long long>(ms) * 60 / 1000;
+    return frames < 0 ? 0 : static_cast<int>(frames);
+}
+
+int TimeArgumentFrames(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command,
+                       std::size_t i)
+{
+    if (command.args.size() <= i || engine.IsSkipping())
+        return 0;
+    return MillisecondsToFrames(engine.EvalInt(task, command.args[i]));
 }
 
 int PercentToVolume(int percent)

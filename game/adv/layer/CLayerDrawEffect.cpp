@@ -1,6 +1,7 @@
 #include "game/adv/layer/CLayerDrawEffect.h"
 
 #include "game/adv/layer/LayerDrawCommon.h"
+#include "game/adv/layer/LayerEffects.h"
 #include "game/adv/layer/LayerXml.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -15,15 +16,9 @@ namespace
 {
 const char SOURCE[] = ".\\adv\\layer\\CLayerDrawEffect.cpp";
 
-// The numbered effects are not built yet: no number makes one.
-boost::shared_ptr<CLayerDrawEffectBase> MakeBuiltInEffect(const EFFECTSETUP&)
-{
-    return {};
-}
-
 LayerEffectMaker& Maker()
 {
-    static LayerEffectMaker maker = &MakeBuiltInEffect;
+    static LayerEffectMaker maker = &MakeLayerEffect;
     return maker;
 }
 
@@ -132,7 +127,7 @@ int CLayerDrawEffect::s_LoadTimeoutMs = 30000;
 LayerEffectMaker SetLayerEffectMaker(LayerEffectMaker maker)
 {
     const LayerEffectMaker before = Maker();
-    Maker() = maker ? maker : &MakeBuiltInEffect;
+    Maker() = maker ? maker : &MakeLayerEffect;
     return before;
 }
 

@@ -1,7 +1,11 @@
 #include "game/adv/layer/CScriptLayer.h"
 
+#include "game/adv/layer/CLayerDrawAnimation.h"
+#include "game/adv/layer/CLayerDrawEffect.h"
 #include "game/adv/layer/CounterMove.h"
 #include "game/adv/layer/ILayerPicture.h"
+#include "game/adv/layer/LayerDrawModels.h"
+#include "game/adv/layer/LayerDrawPictures.h"
 #include "game/adv/layer/LayerXml.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
@@ -10,6 +14,7 @@
 #include "vexa/Graphic/MatrixMath.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -66,6 +71,61 @@ void CScriptLayer::SetDrawable(LAYERTYPE type, const boost::shared_ptr<ILayerDra
     ResetDrawable();
     m_Drawable = drawable;
     m_Type = drawable ? type : LAYERTYPE_NONE;
+}
+
+void CScriptLayer::LoadBG(const Vexa::mstring& imageFile)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_BG, boost::make_shared<CLayerDrawBG>(imageFile));
+    SetOffset(0, 0);
+}
+
+void CScriptLayer::LoadBG2(const Vexa::mstring& imageFile)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_BG2, boost::make_shared<CLayerDrawBG2>(imageFile));
+    SetOffset(0, 0);
+}
+
+void CScriptLayer::LoadAnimation(int playNo, int endState, int playSpeed)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_ANIMATION, boost::make_shared<CLayerDrawAnimation>(playNo, endState, playSpeed));
+}
+
+void CScriptLayer::CreateColor(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(red, green, blue, width, height));
+    SetOffset(width / 2, height / 2);
+}
+
+void CScriptLayer::LoadSprite(const Vexa::mstring& pictureFile, const Vexa::mstring& ssaFile, bool loop)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_SPRITE, boost::make_shared<CLayerDrawSprite>(pictureFile, ssaFile, loop));
+}
+
+void CScriptLayer::LoadModel(const Vexa::mstring& modelFile, const Vexa::mstring& toneFile)
+{
+    ResetDrawable();
+    auto model = boost::make_shared<CLayerDrawModel>();
+    model->LoadFiles(modelFile, toneFile);
+    SetDrawable(LAYERTYPE_MODEL, model);
+}
+
+void CScriptLayer::CreateSnapShot(const boost::shared_ptr<Vexa::CTextureRenderTarget>& texture)
+{
+    ResetDrawable();
+    SetDrawable(LAYERTYPE_SNAPSHOT, boost::make_shared<CLayerDrawSnapShot>(texture));
+}
+
+void CScriptLayer::CreateEffect(int number, const Vexa::CDataTag& arguments)
+{
+    ResetDrawable();
+    auto effect = boost::make_shared<CLayerDrawEffect>();
+    effect->Create(number, arguments);
+    SetDrawable(LAYERTYPE_EFFECT, effect);
 }
 
 void CScriptLayer::SetPosition(int x, int y, int frames)

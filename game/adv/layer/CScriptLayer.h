@@ -10,7 +10,14 @@
 #include "vexa/Auxiliary/mstring.h"
 
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <list>
+
+namespace Vexa
+{
+class CDataTag;
+class CTextureRenderTarget;
+} // namespace Vexa
 
 // One after-image: the draw info it was taken with and its channels fading to 0.
 struct ZANZOINFO
@@ -32,6 +39,17 @@ public:
     void ResetDrawable();
     // The step every drawable factory begins with: the layer reset, then the drawable of the kind.
     void SetDrawable(LAYERTYPE type, const boost::shared_ptr<ILayerDraw>& drawable);
+
+    // The drawable factories: each resets the layer first. The two backgrounds start loading their
+    // picture and set the offset to (0, 0); the colour rectangle centres it on its size.
+    void LoadBG(const Vexa::mstring& imageFile);
+    void LoadBG2(const Vexa::mstring& imageFile);
+    void LoadAnimation(int playNo, int endState, int playSpeed);
+    void CreateColor(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void LoadSprite(const Vexa::mstring& pictureFile, const Vexa::mstring& ssaFile, bool loop);
+    void LoadModel(const Vexa::mstring& modelFile, const Vexa::mstring& toneFile);
+    void CreateSnapShot(const boost::shared_ptr<Vexa::CTextureRenderTarget>& texture);
+    void CreateEffect(int number, const Vexa::CDataTag& arguments);
 
     // Moves: n frames (0 jumps at once), each from the value reached so far.
     void SetPosition(int x, int y, int frames);

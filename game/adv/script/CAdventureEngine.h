@@ -231,6 +231,31 @@ public:
     // The file exists on disk or in an archive (asked once per name).
     bool IsFileExist(const Vexa::mstring& name) { return m_Files.IsExist(name); }
 
+    // --- The layer operations of the scripts (game/adv/engine/EngineLayers.cpp). Each finds or makes the
+    // named layer and moves the property from its current value over the frames, or at once while
+    // skipping. Scales are in thousandths, colours and alpha in percent of 255, angles in degrees.
+    void MoveLayerXY(const Vexa::mstring& name, int x, int y, int frames);
+    void MoveLayerX(const Vexa::mstring& name, int x, int frames);
+    void MoveLayerY(const Vexa::mstring& name, int y, int frames);
+    void MoveLayerZ(const Vexa::mstring& name, int z, int frames);
+    void ScaleLayerWH(const Vexa::mstring& name, int w, int h, int frames);
+    void ScaleLayerW(const Vexa::mstring& name, int w, int frames);
+    void ScaleLayerH(const Vexa::mstring& name, int h, int frames);
+    void ScaleLayerD(const Vexa::mstring& name, int d, int frames);
+    void ColorLayerR(const Vexa::mstring& name, int percent, int frames);
+    void ColorLayerG(const Vexa::mstring& name, int percent, int frames);
+    void ColorLayerB(const Vexa::mstring& name, int percent, int frames);
+    void AlphaLayer(const Vexa::mstring& name, int percent, int frames);
+    // The axis is normalised at once.
+    void RotateLayer(const Vexa::mstring& name, float ax, float ay, float az, float degrees, int frames);
+    // A background layer's mask: -1 releases it, any other number loads that picture; other kinds of
+    // layer are left alone.
+    void SetBGMask(const Vexa::mstring& name, int picture);
+    // The layers drawn into a new screen-sized picture (with the flag), placed on the layer centred.
+    void SnapShot(const Vexa::mstring& name, int flag);
+    // A cross-fade over the frames from the picture of the layers as they stand; nothing while skipping.
+    void SceneFade(int frames);
+
     // --- Variables and expressions.
     void SetVariable(int number, const Vexa::CData& value);
     Vexa::CData GetVariable(int number) const;

@@ -2,6 +2,7 @@
 // root as the game mounts its archives, and every file read by the engine's own readers.
 
 #include "fixtures/TestSupport.h"
+#include "game/adv/resource/ResourceLists.h"
 #include "game/app/ContentNames.h"
 #include "game/field/object/CharaObject.h"
 #include "tools/vexa-content/AdvEngineContent.h"
@@ -10,6 +11,7 @@
 #include "tools/vexa-content/Content.h"
 #include "tools/vexa-content/FieldContent.h"
 #include "tools/vexa-content/FieldSceneContent.h"
+#include "tools/vexa-content/LayerDrawContent.h"
 #include "tools/vexa-content/Movie.h"
 #include "tools/vexa-content/ShooterAiContent.h"
 #include "tools/vexa-content/StoryScriptContent.h"
@@ -22,6 +24,7 @@
 #include "vexa/Graphic/CGraphic.h"
 #include "vexa/Graphic/CMouseCursor.h"
 #include "vexa/Graphic/CSSAFile.h"
+#include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/SSAEvaluation.h"
 #include "vexa/Sound/CBGMPlayer.h"
 #include "vexa/Storage/CStorageCore.h"
@@ -133,15 +136,16 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     for (int id = 0; id <= content::FIELD_LAST_CHARACTER_ID; ++id)
         for (int sprite = 0; sprite < CharaObject::GetSpriteCount(id); ++sprite)
             patterns.insert(Vexa::String::ToSJIS(CharaObject::GetPatternName(id, sprite)));
-    // Then Batting's two animations and Bomber's six, the hammer thrower's spin and release and the tile
-    // game's jump.
+    // Then Batting's two animations and Bomber's six, the hammer thrower's spin and release, the tile
+    // game's jump and the adventure layers' sprite.
     EXPECT_EQ(count[content::Kind::Animation], 4 + 2 + static_cast<int>(patterns.size()) + 2 + 6 + 4 + 2 + 1 +
                                                    games[content::Kind::Animation] +
-                                                   fieldScenes[content::Kind::Animation]);
+                                                   fieldScenes[content::Kind::Animation] + 1);
     // The track list, the gallery list, the adventure's picture, sound and offset lists and the field's
-    // object files, the slope game's boulder model and the tile game's nine models.
+    // object files, the slope game's boulder model, the tile game's nine models and the adventure layers'
+    // model.
     EXPECT_EQ(count[content::Kind::DataFile],
-              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9);
+              5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9 + 1);
     // The command demos, the engine's demos, the sub-task file, the adventure scene's demo and the story's
     // placeholder scripts.
     EXPECT_EQ(count[content::Kind::Script],
@@ -469,6 +473,78 @@ TEST_F(GameReads, TheGalleryListNamesPicturesThatExist)
     const auto size = dynamic_cast<const Vexa::LoadTextureReturn&>(*wide).m_Texture->GetSize();
     EXPECT_EQ(size.w, 1600);
     EXPECT_EQ(size.h, 600);
+}
+
+TEST_F(GameReads, TheLayerPicturesAreFoundByTheirNumbers)
+{
+    AdvImageList images;
+    AdvOffsetList offsets;
+    LoadImageList(A("system\\imagelist.txt"), images);
+    LoadOffsetList(A("system\\adv\\OffsetList.txt"), offsets);
+    CFileExistCache files;
+    struct CASE
+    {
+        int number;
+        int w, h; // the picture's size
+        int x, y; // its offset
+    };
+    const CASE cases[] = {
+        {content::LAYERDEMO_BG_WIDE, 900, 700, 450, 350},
+        {content::LAYERDEMO_BG_BMP, 800, 600, 400, 300},
+        {content::LAYERDEMO_BG_JPG, 800, 600, 400, 300},
+        {content::LAYERDEMO_EVENT, 800, 600, 400, 300},
+        {content::LAYERDEMO_EVENT_JPG, 800, 600, 400, 300},
+        {content::LAYERDEMO_STAND_FIRST, 320, 560, 160, 560},
+        {content::LAYERDEMO_STAND_FIRST + 2, 320, 560, 120, 560},
+        {content::LAYERDEMO_MASK_RADIAL, 256, 256, 128, 128},
+        {content::LAYERDEMO_MASK_LINEAR, 1024, 1024, 512, 512},
+        {content::LAYERDEMO_SPRITE_PICTURE, 64, 64, 32, 32},
+        {content::LAYERDEMO_MODEL_TONE, 256, 16, 0, 0},
+    };
+    for (const CASE& c : cases)
+    {
+        const AdvImageInfo info = GetImageInfo(images, offsets, files, c.number);
+        SCOPED_TRACE(Vexa::String::ToSJIS(info.fileName));
+        EXPECT_EQ(info.offsetX, c.x) << c.number;
+        EXPECT_EQ(info.offsetY, c.y) << c.number;
+        const auto result = Vexa::LoadTexture(info.fileName, nullptr);
+        const auto* loaded = dynamic_cast<const Vexa::LoadTextureReturn*>(result.get());
+        ASSERT_TRUE(loaded && loaded->m_Texture) << c.number;
+        // Its texture, sides rounded up to a power of two at most.
+        const Vexa::SIZE2DI size = loaded->m_Texture->GetSize();
+        EXPECT_GE(size.w, c.w) << c.number;
+        EXPECT_LT(size.w, 2 * c.w) << c.number;
+        EXPECT_GE(size.h, c.h) << c.number;
+        EXPECT_LT(size.h, 2 * c.h) << c.number;
+    }
+    // The listed rows name the files the game's own rules give, so unlisted numbers find them too: the
+    // event picture by its number and a standing picture's variant by its offset-list row (digit 3 reads as
+    // variant 0, 5 as 2).
+    AdvImageList none;
+    EXPECT_EQ(GetImageInfo(none, offsets, files, content::LAYERDEMO_EVENT).fileName,
+              images.at(content::LAYERDEMO_EVENT).fileName);
+    EXPECT_EQ(GetImageInfo(none, offsets, files, content::LAYERDEMO_EVENT_JPG).fileName,
+              images.at(content::LAYERDEMO_EVENT_JPG).fileName);
+    for (int i = 0; i < content::LAYERDEMO_STANDS; ++i)
+    {
+        const int number = content::LAYERDEMO_STAND_FIRST + i;
+        const AdvImageInfo built = GetImageInfo(none, offsets, files, number), listed = images.at(number);
+        EXPECT_EQ(built.fileName, listed.fileName) << number;
+        EXPECT_EQ(built.offsetX, listed.offsetX) << number;
+        EXPECT_EQ(built.offsetY, listed.offsetY) << number;
+    }
+    EXPECT_EQ(GetImageInfo(none, offsets, files, content::LAYERDEMO_STAND_FIRST + 3).offsetX, 160);
+    EXPECT_EQ(GetImageInfo(none, offsets, files, content::LAYERDEMO_STAND_FIRST + 5).offsetX, 120);
+
+    // The sprite's animation and the model with its picture read back.
+    Vexa::CSSAFile sprite;
+    sprite.Load(A(content::LAYERDEMO_SPRITE_SSA));
+    EXPECT_EQ(Vexa::GetSSALength(sprite), 120); // two seconds of 60 ticks
+    const auto model = Vexa::LoadLWO(A(content::LAYERDEMO_MODEL_LWO), nullptr);
+    const auto* lwo = dynamic_cast<const Vexa::LoadLWOReturn*>(model.get());
+    ASSERT_NE(lwo, nullptr);
+    ASSERT_EQ(lwo->clips.size(), 1u);
+    EXPECT_TRUE(Vexa::CPackFileManager::GetInstance().IsExist(A("adv\\model\\layerdemo_ball_skin.png")));
 }
 
 TEST_F(GameReads, TheMoviePicturesOpenOnceTheMovieArchiveIsMounted)

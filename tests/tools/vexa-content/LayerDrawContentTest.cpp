@@ -56,4 +56,30 @@ TEST(LayerDrawContentTest, EveryAnimationFrameAndMaskIsThere)
     EXPECT_EQ(byPath.at("adv\\bg\\layerdemo_bmp.bmp")->bytes.substr(0, 2), "BM");
 }
 
+// A standing picture is clear around its figure, whose feet stand on the pixel its offset rows name.
+TEST(LayerDrawContentTest, StandingPicturesStandOnTheirOffsetPixel)
+{
+    std::map<std::string, std::string> bytes;
+    for (const content::ContentFile& f : content::LayerDrawDemoFiles())
+        bytes[f.path] = f.bytes;
+    for (const content::LayerDemoRow& row : content::LayerDrawImageRows())
+    {
+        if (row.number < content::LAYERDEMO_STAND_FIRST)
+            continue;
+        ASSERT_EQ(bytes.count(row.text), 1u) << row.text;
+        const auto image = imagewriter::DecodePNG(bytes[row.text]);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width, 320);
+        ASSERT_EQ(image->height, 560);
+        const auto alpha = [&](int x, int y)
+        { return image->rgba[(static_cast<std::size_t>(y) * 320 + x) * 4 + 3]; };
+        EXPECT_EQ(alpha(0, 0), 0) << row.text;
+        EXPECT_EQ(alpha(319, 300), 0) << row.text;
+        // The legs reach the bottom row either side of the middle column.
+        EXPECT_EQ(alpha(130, 559), 255) << row.text;
+        EXPECT_EQ(alpha(190, 559), 255) << row.text;
+        EXPECT_EQ(row.y, 560);
+    }
+}
+
 } // namespace

@@ -12,14 +12,18 @@
 #include "game/adv/layer/CScriptLayerList.h"
 #include "game/adv/layer/LayerDrawModels.h"
 #include "game/adv/layer/LayerDrawPictures.h"
+#include "support/GoldenFrame.h"
 #include "support/XmlElement.h"
 #include "tools/imagewriter/ImageWriter.h"
+#include "tools/lwowriter/LwoSphere.h"
 #include "tools/ssawriter/SsaWriter.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/FileIO/DiskPath.h"
+#include "vexa/Auxiliary/Random.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CGraphicEx.h"
 #include "vexa/Graphic/CTextureRenderTarget.h"
+#include "vexa/Graphic/LoadLWO.h"
 #include "vexa/Graphic/LoadSSAFile.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -125,6 +130,12 @@ protected:
         layertest::ReadFrontBuffer(m_Stack, m_Pixels);
     }
     std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * W + x]; }
+    // The last drawn frame against the one looked at once.
+    void ExpectGolden(const char* name, std::uint64_t hash) const
+    {
+        vexatest::ExpectFrame(vexatest::ImageFromXrgb(m_Pixels, W, H), hash,
+                              std::string("layerdraw_") + name);
+    }
     // Pixels differing from the backdrop by more than tolerance in a channel.
     int CountOffBackdrop(int tolerance) const
     {
@@ -184,6 +195,7 @@ TEST_F(LayerDrawablePicturesTest, AScaledBackgroundGrowsAboutItsOffset)
         EXPECT_NEAR(static_cast<int>(got >> 16 & 0xFF), static_cast<int>(want >> 16 & 0xFF), 2)
             << px << "," << py;
     }
+    ExpectGolden("scaled150", 0x312e41bedbea6526ull);
 }
 
 TEST_F(LayerDrawablePicturesTest, AMovingBackgroundLeavesAFadingTrail)
@@ -209,6 +221,7 @@ TEST_F(LayerDrawablePicturesTest, AMovingBackgroundLeavesAFadingTrail)
     EXPECT_EQ(At(x - 200, 280), 0u);
     // Dimmer further back.
     EXPECT_GT(At(x - 5, 280) & 0xFF, At(x - 75, 280) & 0xFF);
+    ExpectGolden("trail", 0xe5a1dc6eaaec7a62ull);
 }
 
 TEST_F(LayerDrawablePicturesTest, ALoadingOrMissingPictureDrawsNothingAndTheMissingOneFails)
@@ -254,6 +267,8 @@ TEST_F(LayerDrawablePicturesTest, AnAlphaEraseFadesAndTheLayerGoesAtItsEnd)
                             static_cast<int>(want >> shift & 0xFF) * alpha / 255, 2)
                     << "frame " << frame << " at " << x << "," << y;
         }
+        if (frame == n / 2)
+            ExpectGolden("alpha_erase_half", 0xf858fddddedf31eaull);
         m_List.Update();
         if (frame == n - 1)
         {
@@ -302,6 +317,7 @@ TEST_F(LayerDrawablePicturesTest, ASecondBackgroundIgnoresTheCameraAndItsColour)
     DrawFrame();
     EXPECT_EQ(At(10, 499), Backdrop(10, 599) & 0xFFFFFFu);
     EXPECT_EQ(At(10, 599), 0u);
+    ExpectGolden("bg2_raised", 0xc829803cfc3923c2ull);
 }
 
 TEST_F(LayerDrawablePicturesTest, ADivisionAtItsFirstFrameIsTheWholePicture)
@@ -309,15 +325,25 @@ TEST_F(LayerDrawablePicturesTest, ADivisionAtItsFirstFrameIsTheWholePicture)
     auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
     auto layer = Add("bg", LAYERTYPE_BG, bg);
     WaitLoaded(*bg);
-    std::srand(1);
+    SeedRandom(1);
     layer->BeginEraseDivision(20, 1000, 3000, 20);
     DrawFrame();
     // The cut edges may leave a pixel line unfilled or filled twice.
     EXPECT_LT(CountOffBackdrop(8), W * H / 100);
+    ExpectGolden("division_0", 0x96f2c20b5eb312d3ull);
     for (int i = 0; i < 30; ++i)
         m_List.Update();
     DrawFrame();
-    EXPECT_GT(CountOffBackdrop(8), W * H / 20);
+    const int off30 = CountOffBackdrop(8);
+    EXPECT_GT(off30, W * H / 20);
+    ExpectGolden("division_30", 0x8219be09a9f4f3f8ull);
+    // By frame 120 the pieces have fallen and turned further: still more of the screen differs.
+    for (int i = 30; i < 120; ++i)
+        m_List.Update();
+    ASSERT_NE(m_List.Find(String::FromASCII("bg")), nullptr);
+    DrawFrame();
+    EXPECT_GT(CountOffBackdrop(8), off30);
+    ExpectGolden("division_120", 0xb8f901d89ce13ecdull);
 }
 
 TEST_F(LayerDrawablePicturesTest, ASnapshotShowsWhatItCapturedAtDepthZero)
@@ -343,10 +369,11 @@ TEST_F(LayerDrawablePicturesTest, ASnapshotShowsWhatItCapturedAtDepthZero)
     DrawFrame();
     EXPECT_EQ(CountOffBackdrop(0), 0);
     // A division cuts the captured picture by its own height (600), not the device texture's.
-    std::srand(1);
+    SeedRandom(1);
     layer->BeginEraseDivision(0, 0, 0, 0);
     DrawFrame();
     EXPECT_LT(CountOffBackdrop(8), W * 2);
+    ExpectGolden("snapshot_division", 0xfd91eedcc39b86e2ull);
 
     // Restored from a save it keeps its place and shows nothing.
     CLayerDrawSnapShot restored;
@@ -401,6 +428,7 @@ TEST_F(LayerDrawablePicturesTest, ASpriteIsHeldOnItsLastFrame)
         // The part at its last place, 290 right of the layer; nothing where it began.
         EXPECT_EQ(At(690, 300), 0xFF2020u);
         EXPECT_EQ(At(400, 300), 0u);
+        ExpectGolden("sprite_last_frame", 0x6b65373785174fa2ull);
         m_List.Remove(String::FromASCII("sprite"));
     }
 }
@@ -465,13 +493,14 @@ TEST_F(LayerMaskPicturesTest, AMaskEraseRunsThroughBothPhases)
     {
         int counter;
         std::function<int(int)> alpha;
+        std::uint64_t hash;
     };
     const CASE cases[] = {
-        {511, [](int) { return 255; }},
-        {300, [](int x) { return std::min(255, RampAt(x) + 44); }},
-        {256, [](int x) { return RampAt(x); }},
-        {255, [](int x) { return RampAt(x); }},
-        {100, [](int x) { return std::max(0, RampAt(x) - 155); }},
+        {511, [](int) { return 255; }, 0xfd91eedcc39b86e2ull},
+        {300, [](int x) { return std::min(255, RampAt(x) + 44); }, 0x1e83cc83304ec486ull},
+        {256, [](int x) { return RampAt(x); }, 0x30f7c68b40714bdcull},
+        {255, [](int x) { return RampAt(x); }, 0x30f7c68b40714bdcull},
+        {100, [](int x) { return std::max(0, RampAt(x) - 155); }, 0xdd356373ed27c0c4ull},
     };
     std::vector<std::uint32_t> at256;
     for (const CASE& c : cases)
@@ -480,6 +509,7 @@ TEST_F(LayerMaskPicturesTest, AMaskEraseRunsThroughBothPhases)
         ASSERT_EQ(m_Layer->GetErase().GetMask().GetValue(), c.counter);
         DrawFrame();
         ExpectMasked(c.alpha, std::to_string(c.counter).c_str());
+        ExpectGolden(("mask_erase_" + std::to_string(c.counter)).c_str(), c.hash);
         // The phase flips between 256 and 255 with threshold 0 on both sides: the same picture.
         if (c.counter == 256)
             at256 = m_Pixels;
@@ -524,9 +554,11 @@ TEST_F(LayerMaskPicturesTest, TheBackgroundsOwnMaskFollowsItsAlpha)
     m_Layer->SetAlpha(25, 0); // 63: threshold 255 - 126 = 129 taken away
     DrawFrame();
     ExpectMasked([](int x) { return std::max(0, RampAt(x) - 129); }, "alpha 63");
+    ExpectGolden("own_mask_63", 0xa889408fbf6d0b6bull);
     m_Layer->SetAlpha(78, 0); // 198: threshold 396 - 255 = 141 added
     DrawFrame();
     ExpectMasked([](int x) { return std::min(255, RampAt(x) + 141); }, "alpha 198");
+    ExpectGolden("own_mask_198", 0x82ca850b5fc9ab91ull);
     // Saved with its mask.
     const std::string saved = vexatest::SaveElement("option", [&](Vexa::CXMLWriter& w) { m_Bg->Save(w); });
     EXPECT_NE(saved.find("<maskname>mask\\ramp.png</maskname>"), std::string::npos) << saved;
@@ -578,6 +610,7 @@ TEST_F(LayerDrawablePicturesTest, TwoAnimationLayersShowTheirOwnFrames)
     DrawFrame();
     EXPECT_TRUE(near(At(130, 170), AuraColour(11, 0))) << std::hex << At(130, 170);
     EXPECT_TRUE(near(At(330, 170), AuraColour(12, 2))) << std::hex << At(330, 170);
+    ExpectGolden("aura_rows", 0x820878e099d669a2ull);
     // Deleting one layer leaves the other's frame in place.
     m_List.Remove(String::FromASCII("back"));
     b.reset();
@@ -585,6 +618,137 @@ TEST_F(LayerDrawablePicturesTest, TwoAnimationLayersShowTheirOwnFrames)
     DrawFrame();
     EXPECT_TRUE(near(At(130, 170), AuraColour(11, 0))) << std::hex << At(130, 170);
     EXPECT_EQ(At(330, 170), 0u);
+}
+
+// The blue checker is exact at the middle of a square and the ramps change by less than a step there: the
+// picture point (px, py) must show at screen (sx, sy).
+void ExpectPictureAt(const std::vector<std::uint32_t>& pixels, int sx, int sy, int px, int py)
+{
+    const std::uint32_t got = pixels[static_cast<std::size_t>(sy) * W + sx], want = Backdrop(px, py);
+    EXPECT_EQ(got & 0xFF, want & 0xFF) << px << "," << py << " at " << sx << "," << sy;
+    for (int shift : {8, 16})
+        EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 3)
+            << px << "," << py << " at " << sx << "," << sy;
+}
+
+TEST_F(LayerDrawablePicturesTest, ARolledBackgroundTurnsAboutItsOffset)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    layer->SetOffset(425, 325);
+    layer->SetPosition(425, 275, 0);
+    layer->Rotate(0, 0, 1, 30, 0);
+    DrawFrame();
+    // Picture offsets (dx, dy) from (425, 325), screen rows down: turned 30 degrees anticlockwise on the
+    // screen (y up in the world) about the screen point (425, 325).
+    const double c = std::cos(30 * 3.14159265358979 / 180), s = std::sin(30 * 3.14159265358979 / 180);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{100, 0}, std::pair{0, 100}, std::pair{-150, 50},
+                                 std::pair{200, -150}, std::pair{-300, -200}})
+    {
+        const int sx = static_cast<int>(std::lround(425 + dx * c + dy * s));
+        const int sy = static_cast<int>(std::lround(325 - dx * s + dy * c));
+        ExpectPictureAt(m_Pixels, sx, sy, 425 + dx, 325 + dy);
+    }
+    // The turned picture leaves the screen's corners uncovered.
+    for (const auto& [x, y] : {std::pair{2, 597}, std::pair{797, 2}})
+        EXPECT_EQ(At(x, y), 0u) << x << "," << y;
+    ExpectGolden("rolled30", 0x547258169a7d2601ull);
+}
+
+TEST_F(LayerDrawablePicturesTest, ABackgroundTurnedAboutYFoldsAway)
+{
+    auto bg = boost::make_shared<CLayerDrawBG>(String::FromASCII("bg\\backdrop.png"));
+    auto layer = Add("bg", LAYERTYPE_BG, bg);
+    WaitLoaded(*bg);
+    layer->SetOffset(425, 300);
+    layer->SetPosition(425, 300, 0);
+    layer->Rotate(0, 1, 0, 40, 0);
+    DrawFrame();
+    // The column on the axis stays where it was, all the way down.
+    for (int y : {25, 175, 325, 575})
+        ExpectPictureAt(m_Pixels, 425, y, 425, y);
+    // Across the middle row the picture is narrower than 800; one side turns away (smaller) and the other
+    // comes nearer (larger): cos 40 = 0.766 of each half on the plane, then the perspective.
+    int left = 0, right = W - 1;
+    while (left < W && At(left, 300) == 0)
+        ++left;
+    while (right >= 0 && At(right, 300) == 0)
+        --right;
+    const int leftHalf = 425 - left, rightHalf = right - 425;
+    EXPECT_LT(leftHalf + rightHalf, 700);
+    EXPECT_GT(leftHalf + rightHalf, 500);
+    EXPECT_GT(std::abs(leftHalf - rightHalf), 40) << leftHalf << " " << rightHalf;
+    // The far edge is shorter than the picture; the near one reaches past the screen.
+    const auto height = [&](int x)
+    {
+        int lit = 0;
+        for (int y = 0; y < H; ++y)
+            lit += At(x, y) != 0;
+        return lit;
+    };
+    const int farX = leftHalf < rightHalf ? left + 3 : right - 3;
+    const int nearX = leftHalf < rightHalf ? right - 3 : left + 3;
+    EXPECT_LT(height(farX), 560);
+    EXPECT_EQ(height(nearX), H);
+    EXPECT_EQ(height(425), H);
+    ExpectGolden("turned40y", 0x3f494a1a8eac25c6ull);
+}
+
+// A ball of radius 100 in the model's folder, its picture in stripes, and a three-step tone picture.
+class LayerModelPicturesTest : public LayerDrawablePicturesTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerDrawablePicturesTest::SetUp();
+        ASSERT_TRUE(imagewriter::WriteBytes(
+            m_Dir / "model/ball.lwo", lwowriter::Write(lwowriter::MakeSphere(100, 24, 16, "ball.png"))));
+        m_Storage.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
+        Shelve("model/ball.png", 64, 64, [](int x, int) { return (x / 8) % 2 ? 0xFFFF9020u : 0xFFC0E0FFu; });
+        Shelve("model\\tone.png", 256, 16,
+               [](int x, int) { return x < 96    ? 0xFF505050u
+                                       : x < 176 ? 0xFFA0A0A0u
+                                                 : 0xFFFFFFFFu; });
+    }
+    vexatest::ScopedWorkingDir m_Dir;
+};
+
+TEST_F(LayerModelPicturesTest, AToonModelIsDrawnWithItsOutline)
+{
+    // A grey screen behind, so the black outline shows.
+    auto back =
+        Add("back", LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(0x40, 0x60, 0x80, 800, 600), 10);
+    back->SetOffset(400, 300);
+    back->SetPosition(400, 300, 0);
+    auto model = boost::make_shared<CLayerDrawModel>();
+    model->LoadFiles(String::FromASCII("model\\ball.lwo"), String::FromASCII("model\\tone.png"));
+    auto layer = Add("model", LAYERTYPE_MODEL, model);
+    layer->SetPosition(400, 300, 0);
+    WaitLoaded(*model);
+    DrawFrame();
+    constexpr std::uint32_t GREY = 0x406080u;
+    // Inside, the stripes times the tones; every ray from the middle meets an opaque black run of about
+    // the outline's width 2 just outside the silhouette, then the grey.
+    EXPECT_NE(At(400, 300), GREY);
+    EXPECT_NE(At(400, 300), 0u);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
+                                 std::pair{1, 1}, std::pair{-1, 1}})
+    {
+        int step = 0;
+        while (step < 200 && At(400 + dx * step, 300 + dy * step) != 0)
+            ++step;
+        int run = 0;
+        while (run < 20 && At(400 + dx * (step + run), 300 + dy * (step + run)) == 0)
+            ++run;
+        EXPECT_GT(step * std::hypot(dx, dy), 80) << dx << "," << dy;
+        EXPECT_LT(step * std::hypot(dx, dy), 120) << dx << "," << dy;
+        EXPECT_GE(run, 1) << dx << "," << dy;
+        EXPECT_LE(run, 4) << dx << "," << dy;
+        EXPECT_EQ(At(400 + dx * (step + run), 300 + dy * (step + run)), GREY) << dx << "," << dy;
+    }
+    EXPECT_EQ(At(5, 5), GREY);
+    ExpectGolden("toon_model", 0xeafa5adf0cd66139ull);
 }
 
 } // namespace
