@@ -1,6 +1,7 @@
 // The field-select input: the place buttons of the story clock, the hero and his party, the countdown.
 
 #include "game/story/CGameRoutine.h"
+#include "game/story/StoryMarkers.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 
 #include <boost/make_shared.hpp>
@@ -98,7 +99,7 @@ void CGameRoutineImpl::MakeFieldSelectInput(boost::shared_ptr<CSceneFieldSelectI
         m.assign(std::begin(ALL_PLACES), std::end(ALL_PLACES));
         break;
     default:
-        // The other clock keys get their places with the story's content.
+        AppendStoryMarkers(V(VAR_CLOCK), m);
         break;
     }
     input->m_CharaIds.push_back(0);

@@ -90,6 +90,21 @@ struct STORYVIEW
 // The game's tables.
 const TABLE& GetGameTable();
 
+// Where a character that can be talked to stands at a clock key: the field select of that clock offers
+// the map.
+struct TALKERPLACE
+{
+    int clock;
+    int map;
+    int charaId;
+};
+const std::vector<TALKERPLACE>& GetTalkerPlaces();
+
+// The story's rows for every clock key of the maps with a table, added to the hand-written rows of a
+// table (the characters who can be talked to, then students up to each key's count), and the places of
+// the talkers.
+void AppendStoryRows(TABLE& table, std::vector<TALKERPLACE>& talkerPlaces);
+
 // Whether the map runs a placement table (1 to 20, 22, 31, 34, 41); maps 21 and 42 have fixed lists.
 bool HasPlacementTable(int map);
 

@@ -1,5 +1,5 @@
-// The placement tables of the game. The rows of the story's other cases come with the story's content;
-// what stands here is every case and row the game's play so far depends on.
+// The placement tables of the game: the rows written out by hand here, then the story's rows for every
+// other clock key (StoryPlacement.cpp).
 
 #include "game/story/NpcPlacement.h"
 
@@ -16,7 +16,13 @@ NPCINFO R(int x, int y, int pattern, int charaId, int fukidashi, int direction, 
     return NPCINFO(Vexa::POINT2DI{x, y}, pattern, charaId, fukidashi, direction, routine, framesPerCell);
 }
 
-TABLE MakeTable()
+struct GAMETABLE
+{
+    TABLE table;
+    std::vector<TALKERPLACE> talkerPlaces;
+};
+
+TABLE MakeHandRows()
 {
     TABLE t;
     // The front yard: its two wanderers stand after the case's rows at every clock but four.
@@ -25,7 +31,7 @@ TABLE MakeTable()
     for (const int clock : {101, 430, 930, 1610})
         t.cases.push_back({1, clock, CASE::OTHERS_LEFT_OUT});
     t.cases.push_back({3, 112, CASE::OTHERS_LEFT_OUT});
-    t.cases.push_back({4, 108, CASE::OTHERS_AFTER});
+    t.cases.push_back({4, 108, CASE::OTHERS_LEFT_OUT});
     t.cases.push_back({5, 102, CASE::OTHERS_LEFT_OUT});
     t.cases.push_back({5, 1410, CASE::OTHERS_LEFT_OUT});
     t.cases.push_back({11, 350, CASE::OTHERS_LEFT_OUT, true});
@@ -52,12 +58,28 @@ TABLE MakeTable()
     };
     return t;
 }
+
+const GAMETABLE& Game()
+{
+    static const GAMETABLE game = []
+    {
+        GAMETABLE g;
+        g.table = MakeHandRows();
+        AppendStoryRows(g.table, g.talkerPlaces);
+        return g;
+    }();
+    return game;
+}
 } // namespace
 
 const TABLE& GetGameTable()
 {
-    static const TABLE table = MakeTable();
-    return table;
+    return Game().table;
+}
+
+const std::vector<TALKERPLACE>& GetTalkerPlaces()
+{
+    return Game().talkerPlaces;
 }
 
 } // namespace Placement

@@ -320,7 +320,7 @@ std::vector<ManifestEntry> Generate(const Options& options)
         Add(files, f.path, f.kind, std::move(f.bytes));
     for (ContentFile& f : AdvSceneDemoFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
-    for (ContentFile& f : PlaceholderScriptFiles())
+    for (ContentFile& f : StoryScriptFiles())
         Add(files, f.path, f.kind, std::move(f.bytes));
 
     // Sounds: effects, voices and music.

@@ -91,7 +91,11 @@ RESULT CReplay::Run(std::istream& in, const std::string& name)
             if (words[0] == "expect")
                 Expect(words, where, result);
             else
+            {
+                if (m_Observer)
+                    m_Observer(words, where);
                 Step(words, where, result);
+            }
         }
         catch (const CException& e)
         {
@@ -346,7 +350,8 @@ bool Buildable(int id)
 }
 } // namespace
 
-void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WALKSTATS& stats)
+void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WALKSTATS& stats,
+                const WALKOPTIONS& options)
 {
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     r.NewGame();
@@ -381,9 +386,16 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
             else if (running == SCENE_FIELDMAP)
             {
                 talkers.clear();
-                for (int id = 0; id < CGameRoutineImpl::TALK_ID_LIMIT; ++id)
-                    if (r.GetTalkScript(id) >= 0)
-                        talkers.push_back(id);
+                if (options.standingTalkersOnly)
+                {
+                    for (const CCharaNpc& npc : r.m_NpcList)
+                        if (r.GetTalkScript(npc.m_Info.m_CharaId) >= 0)
+                            talkers.push_back(npc.m_Info.m_CharaId);
+                }
+                else
+                    for (int id = 0; id < CGameRoutineImpl::TALK_ID_LIMIT; ++id)
+                        if (r.GetTalkScript(id) >= 0)
+                            talkers.push_back(id);
                 if (r.m_ExitsEnabled && (talkers.empty() || pick(3) == 0))
                     r.SetNextSceneFieldSelect();
                 else if (!talkers.empty())
@@ -398,7 +410,9 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
                 auto out = boost::make_shared<CSceneFieldSelectOutput>();
                 static constexpr int PLACES[] = {1,  2,  3,  4,  5,  7,  9,  10, 11, 12,
                                                  13, 14, 15, 17, 18, 20, 22, 31, 34, 41};
-                if (select && !select->m_Markers.empty() && pick(4) != 0)
+                if (select && select->m_Markers.empty())
+                    ++stats.emptySelects;
+                if (select && !select->m_Markers.empty() && (options.offeredPlacesOnly || pick(4) != 0))
                     out->m_Destination = select
                                              ->m_Markers[static_cast<std::size_t>(
                                                  pick(static_cast<int>(select->m_Markers.size())))]

@@ -23,6 +23,7 @@
 #include "game/story/CGameRoutine.h"
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <random>
 #include <string>
@@ -48,6 +49,13 @@ public:
     CGameRoutineImpl& Routine() { return m_Routine; }
     CSystemData& Settings() { return m_Settings; }
 
+    // Called before each step line (not the expectations) with its words and its place in the file, so a
+    // check can look at the state the step starts from.
+    using STEPOBSERVER = std::function<void(const std::vector<std::string>& words, const std::string& where)>;
+    void SetStepObserver(STEPOBSERVER observer) { m_Observer = std::move(observer); }
+    // The input of the scene the last decision started.
+    const boost::shared_ptr<Vexa::ISceneInput>& RunningInput() const { return m_RunningInput; }
+
 private:
     void Step(const std::vector<std::string>& words, const std::string& where, RESULT& result);
     void Expect(const std::vector<std::string>& words, const std::string& where, RESULT& result);
@@ -60,6 +68,7 @@ private:
     boost::shared_ptr<Vexa::ISceneInput> m_RunningInput;
     bool m_Chosen = false;
     std::vector<std::string> m_NextFields; // "ID FIELD..." of the last decision
+    STEPOBSERVER m_Observer;
 };
 
 // The words of the scene log line after the arrow: the next id and its input's key fields.
@@ -76,10 +85,21 @@ struct WALKSTATS
     // When set, the key of every table look-up: the script number that ended, or clock * 100 + place
     // after the field select.
     std::vector<int>* keys = nullptr;
+    std::int64_t emptySelects = 0; // field selects that offered no place
+};
+
+// What a walk may choose from.
+struct WALKOPTIONS
+{
+    // Talk only to the characters who stand on the current map (else anyone whose rule holds).
+    bool standingTalkersOnly = false;
+    // Choose only places the field select offers (else now and then any place).
+    bool offeredPlacesOnly = false;
 };
 
 // One walk from a new game: up to maxDecisions decisions or the title, with random script results and
 // story variables, random offered places, random talkers whose rules hold, random mini-game results.
-void RandomWalk(CGameRoutineImpl& routine, std::mt19937& random, int maxDecisions, WALKSTATS& stats);
+void RandomWalk(CGameRoutineImpl& routine, std::mt19937& random, int maxDecisions, WALKSTATS& stats,
+                const WALKOPTIONS& options = {});
 
 } // namespace Route

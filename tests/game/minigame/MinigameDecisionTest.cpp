@@ -145,9 +145,10 @@ TEST(MinigameDecision, AFieldSelectEndingWithoutAPlaceOpensAgainThenItsPlaceIsEn
     EXPECT_EQ(heroMap, 1);
     EXPECT_EQ(Decisions(run.m_Rig.SceneLog()), (std::vector<std::string>{
                                                    "13 1 -> 8 1 4 1",
-                                                   "8 -> 9",
-                                                   "9 0 -> 9",
-                                                   "9 42 -> 9",
+                                                   // Clock 420 offers places 7, 13 and 20.
+                                                   "8 -> 9 7 13 20",
+                                                   "9 0 -> 9 7 13 20",
+                                                   "9 42 -> 9 7 13 20",
                                                    "9 5 -> 8 5 4 1",
                                                }))
         << run.m_Rig.SceneLog();

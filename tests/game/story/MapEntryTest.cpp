@@ -93,7 +93,11 @@ TEST_F(StoryTest, EnteringAMapAgainResetsItsCharactersAndCountsFromNothing)
     R().NewGame();
     R().m_StoryVariables[0] = 410;
     R().EnterMap(1);
-    ASSERT_EQ(R().m_NpcList.size(), 4u);
+    // The conversation pair first, the wanderers last.
+    std::vector<NPCINFO> records;
+    R().AppendNpcsOfMap(1, records);
+    ASSERT_EQ(R().m_NpcList.size(), 6u);
+    ASSERT_EQ(records.size(), 6u);
     R().RemoveNpc(89);
     R().AddNpc(1100, 1100, 0, 77, 0, 0, 1, 8);
     R().m_NpcList.front().m_Info.SetPoint(POINT2DI{1204, 1204});
@@ -101,7 +105,11 @@ TEST_F(StoryTest, EnteringAMapAgainResetsItsCharactersAndCountsFromNothing)
     std::vector<int> ids;
     for (const CCharaNpc& npc : R().m_NpcList)
         ids.push_back(npc.m_Info.m_CharaId);
-    EXPECT_EQ(ids, (std::vector<int>{89, 268, 269, 270}));
+    std::vector<int> table;
+    for (const NPCINFO& r : records)
+        table.push_back(r.charaId);
+    EXPECT_EQ(ids, table);
+    EXPECT_EQ((std::vector<int>{ids[0], ids[1], ids[4], ids[5]}), (std::vector<int>{89, 268, 269, 270}));
     EXPECT_EQ(R().m_NpcList.front().m_Info.GetPoint().x, 700);
     EXPECT_EQ(Counts(), ExpectedCounts(1, StandingPoints()));
 }

@@ -80,12 +80,21 @@ TEST_F(PlacementTest, KeysAndTheListForOtherClocks)
     // The clock alone with the character turning back and forth; no wanderers at four clocks.
     EXPECT_EQ(Records(1, 101), (std::vector<NPCINFO>{R8(1236, 940, 0, 1, 1, 3, 4, 8)}));
     for (const int clock : {430, 930, 1610})
-        EXPECT_EQ(std::count(Ids(1, clock).begin(), Ids(1, clock).end(), 269), 0) << clock;
-    // A conversation pair, the wanderers after it.
-    EXPECT_EQ(Records(1, 410),
-              (std::vector<NPCINFO>{R8(700, 1124, 0, 89, 1, 0, 1, 8), R8(660, 1124, 0, 268, 0, 2, 1, 8),
-                                    WANDERERS[0], WANDERERS[1]}));
-    EXPECT_EQ(Records(9, 0), (std::vector<NPCINFO>{R8(620, 1388, 1, 290, 0, 3, 11, 8)}));
+    {
+        const std::vector<int> ids = Ids(1, clock);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 269), 0) << clock;
+    }
+    // A conversation pair first, the wanderers last.
+    const std::vector<NPCINFO> yard = Records(1, 410);
+    ASSERT_EQ(yard.size(), 6u);
+    EXPECT_EQ(std::vector<NPCINFO>(yard.begin(), yard.begin() + 2),
+              (std::vector<NPCINFO>{R8(700, 1124, 0, 89, 1, 0, 1, 8), R8(660, 1124, 0, 268, 0, 2, 1, 8)}));
+    EXPECT_EQ(std::vector<NPCINFO>(yard.end() - 2, yard.end()),
+              std::vector<NPCINFO>(std::begin(WANDERERS), std::end(WANDERERS)));
+    // The pacer among the lecture hall's fourteen at other clocks.
+    const std::vector<NPCINFO> hall = Records(9, 0);
+    EXPECT_EQ(hall.size(), 14u);
+    EXPECT_EQ(hall.front(), R8(620, 1388, 1, 290, 0, 3, 11, 8));
     // Maps without a table.
     for (const int map : {0, 23, 30, -1, 99})
         EXPECT_TRUE(Records(map, 101).empty()) << map;

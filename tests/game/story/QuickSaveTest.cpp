@@ -78,7 +78,8 @@ TEST_F(QuickSaveTest, AQuickSaveWritesTheGameFileAndAQuickLoadGivesTheStateBack)
     expected.started = 1;
     EXPECT_TRUE(State(r) == expected);
     EXPECT_EQ(r.m_Cards, (std::vector<int>{3, 9}));
-    EXPECT_EQ(r.m_NpcList.size(), 4u);
+    // The front yard's six of clock 410 stand again.
+    EXPECT_EQ(r.m_NpcList.size(), 6u);
     EXPECT_EQ(r.m_Hero.GetParty().size(), 2u);
     EXPECT_EQ(r.m_Hero.m_Info.GetPoint().x, 1100 - 1100 % 8 + 4);
 

@@ -147,10 +147,10 @@ TEST_F(ContentSet, TheManifestNamesEveryKindOfFile)
     EXPECT_EQ(count[content::Kind::DataFile],
               5 + static_cast<int>(content::FieldObjectFilePlaces().size()) + 1 + 9 + 1);
     // The command demos, the engine's demos, the sub-task file, the adventure scene's demo and the story's
-    // placeholder scripts.
+    // scenario scripts.
     EXPECT_EQ(count[content::Kind::Script],
               static_cast<int>(content::ScriptDemos().size() + content::EngineScriptDemos().size()) + 1 + 1 +
-                  static_cast<int>(content::PlaceholderScriptFiles().size()));
+                  static_cast<int>(content::StoryScriptFiles().size()));
     EXPECT_EQ(count[content::Kind::SpriteFile], 1);
     // Ten system effects, the mini-game frame's four jingles, the voice sample, six title and six start
     // calls, the chorus and the front yard's ambience; Batting's five effects and Bomber's three; the
