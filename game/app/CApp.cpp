@@ -3,6 +3,7 @@
 #include "game/adv/layer/LayerEffects3To7.h"
 #include "game/adv/scene/CLayerDrawEffect003.h"
 #include "game/app/CAppImpl.h"
+#include "game/app/RoutePlayer.h"
 #include "game/app/launch/CLaunchDialog.h"
 #include "game/app/launch/LaunchDialogRun.h"
 #include "game/app/save/SavePaths.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -393,13 +395,19 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
     }
 
     m_SceneManager.SetFactory(m_SceneFactory ? m_SceneFactory : CSceneManager::Factory(&CreateGameScene));
-    if (CSingleWindowAppWindows::IsTestMode() && IsSceneLogOn())
+    const bool sceneLog = CSingleWindowAppWindows::IsTestMode() && IsSceneLogOn();
+    StartRoutePlayer();
+    if (sceneLog || m_RoutePlayer)
     {
         m_SceneManager.SetDecisionLog(
-            [](int frame, int endedId, const boost::shared_ptr<ISceneOutput>& output, bool chosen, int nextId,
-               const boost::shared_ptr<ISceneInput>& input) {
-                WriteSceneLogLine(
-                    FormatSceneLogLine(frame, endedId, output.get(), chosen, nextId, input.get()));
+            [this, sceneLog](int frame, int endedId, const boost::shared_ptr<ISceneOutput>& output,
+                             bool chosen, int nextId, const boost::shared_ptr<ISceneInput>& input)
+            {
+                if (sceneLog)
+                    WriteSceneLogLine(
+                        FormatSceneLogLine(frame, endedId, output.get(), chosen, nextId, input.get()));
+                if (m_RoutePlayer)
+                    m_RoutePlayer->OnDecision(frame, endedId);
             });
     }
     int first = EnvInt("VEXA_START_SCENE", SCENE_WARNING);
@@ -430,6 +438,26 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
     m_SceneManager.Initialize(this, first, firstInput);
 
     m_FrameRate.Reset();
+}
+
+void CAppImpl::StartRoutePlayer()
+{
+    // Test mode only: VEXA_ROUTE names a route file that the player plays through the scenes.
+    const char* path = std::getenv("VEXA_ROUTE");
+    if (!CSingleWindowAppWindows::IsTestMode() || path == nullptr || *path == '\0')
+        return;
+    std::ifstream in(path);
+    std::vector<RoutePlay::STEP> steps;
+    std::string error;
+    if (!in)
+        error = "cannot be read";
+    else if (RoutePlay::ReadRoute(in, steps, error))
+    {
+        m_RoutePlayer = boost::make_shared<RoutePlay::CRoutePlayer>(
+            std::move(steps), EnvInt("VEXA_ROUTE_LOAD", -1), EnvInt("VEXA_ROUTE_SAVE", -1));
+        return;
+    }
+    CWarning(SOURCE, __LINE__) << "route " << path << ": " << error;
 }
 
 boost::shared_ptr<ISceneInput> CAppImpl::MakeStartFieldInput(int& first)
@@ -521,6 +549,9 @@ void CAppImpl::UpdateFrame()
         while (!m_Storage.GetCore().IsIdle() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    if (m_RoutePlayer && m_IsInitialized &&
+        m_RoutePlayer->AfterPass(m_Passes, *this, m_GameRoutine.GetImpl(), m_Mouse))
+        m_pApp->SetExitRequest(true);
     ++m_Passes;
     if (m_FrameLimit > 0 && m_Passes >= m_FrameLimit)
         m_pApp->SetExitRequest(true);

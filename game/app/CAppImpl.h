@@ -27,6 +27,10 @@
 #include <boost/shared_ptr.hpp>
 
 class CApp;
+namespace RoutePlay
+{
+class CRoutePlayer;
+}
 
 class CAppImpl : public IGameApp
 {
@@ -65,6 +69,8 @@ public:
     // The first scene's input when the run starts on the field map or the field select; a start map the
     // hero cannot enter starts the title instead (first is changed, with a warning line).
     boost::shared_ptr<Vexa::ISceneInput> MakeStartFieldInput(int& first);
+    // Test mode: the route player of VEXA_ROUTE, when the file reads.
+    void StartRoutePlayer();
     void UpdateFrame();
     void Finalize();
 
@@ -112,4 +118,6 @@ public:
     int m_Passes = 0;
     // Builds the scenes; empty for the game's own factory (tests put theirs here before Initialize).
     CSceneManager::Factory m_SceneFactory;
+    // Test mode with VEXA_ROUTE: the route player.
+    boost::shared_ptr<RoutePlay::CRoutePlayer> m_RoutePlayer;
 };

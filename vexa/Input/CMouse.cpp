@@ -37,6 +37,23 @@ void CMouse::SetDestinationRect(int left, int top, int width, int height)
     m_Destination[3] = height;
 }
 
+void CMouse::ToClient(int x, int y, int& clientX, int& clientY) const
+{
+    clientX = x;
+    clientY = y;
+    if (m_Source[2] == 0 || m_Source[3] == 0 || m_Destination[2] == 0 || m_Destination[3] == 0)
+        return;
+    // The inverse of the truncating division of UpdateFrame, rounded toward the larger side.
+    const auto back = [](long long p, long long from, long long size, long long source, long long to)
+    {
+        const long long q = (p - to) * source;
+        const long long r = q >= 0 ? (q + size - 1) / size : -((-q) / size);
+        return static_cast<int>(r + from);
+    };
+    clientX = back(x, m_Source[0], m_Destination[2], m_Source[2], m_Destination[0]);
+    clientY = back(y, m_Source[1], m_Destination[3], m_Source[3], m_Destination[1]);
+}
+
 bool CMouse::IsRawPositionInSourceRect() const
 {
     // 64-bit sums: a rectangle near the int limits must not wrap.

@@ -40,6 +40,10 @@ public:
 
     void SetSourceRect(int left, int top, int width, int height);
     void SetDestinationRect(int left, int top, int width, int height);
+    // The client position that maps to a point of the destination (the picture): the smallest one that
+    // gives the point back wherever the source is at least as large as the destination. The point itself
+    // while the source has no size.
+    void ToClient(int x, int y, int& clientX, int& clientY) const;
 
 private:
     static int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }

@@ -734,6 +734,9 @@ bool CSceneManager::LoadGame(int slot)
     const int keptVolume = bgm.GetPlayerVolume();
     bool musicFaded = false;
     ENTRY restored;
+    // The picture the fade covers is taken first: loading replaces the story state's characters, which
+    // the running screens (the title's backdrop) still draw until the stack is cleared.
+    const Picture picture = CaptureScreen();
     try
     {
         routine.Load(slot);
@@ -764,7 +767,6 @@ bool CSceneManager::LoadGame(int slot)
         m_pApp->PlaySystemSound(2);
         return false;
     }
-    const Picture picture = CaptureScreen();
     const ENTRY fade = CreateFadeOut(picture, FADE_LOAD);
     ClearStack();
     m_Stack.push_back(restored);

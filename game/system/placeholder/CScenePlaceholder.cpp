@@ -5,6 +5,7 @@
 #include "game/app/scene/IGameApp.h"
 #include "game/app/scene/SceneId.h"
 #include "game/app/scene/SceneRecords.h"
+#include "game/story/records/MinigameRecords.h"
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
@@ -268,9 +269,15 @@ void CScenePlaceholder::Draw(CGraphic& graphic)
 
 CSceneGamePlaceholder::CSceneGamePlaceholder(int id) : m_Id(id) {}
 
+RECT2DF CSceneGamePlaceholder::ResultBox(int cleared)
+{
+    return RECT2DF{cleared ? 420.0f : 110.0f, 260, BOX_W, 60};
+}
+
 void CSceneGamePlaceholder::Initialize(const boost::shared_ptr<ISceneInput>&)
 {
     m_Counter = 0;
+    m_Result = 0;
     m_Colour = 0xFF000000u | static_cast<std::uint32_t>(m_Id * 0x1F3A57u & 0x7F7F7Fu);
     Resume();
 }
@@ -290,6 +297,11 @@ void CSceneGamePlaceholder::Suspend()
 void CSceneGamePlaceholder::Finalize(boost::shared_ptr<ISceneOutput>& output)
 {
     Suspend();
+    if (IsMinigameScene(m_Id))
+    {
+        output = MakeMinigameOutput(m_Id, m_Result == 1);
+        return;
+    }
     auto o = boost::make_shared<CSceneADVOutput>();
     o->m_ScriptNo = m_Id;
     output = o;
@@ -300,8 +312,35 @@ void CSceneGamePlaceholder::Update()
     ++m_Counter;
     if (m_pApp->GetMouse().IsLeftPushed())
         m_Colour = 0xFF000000u | ((m_Colour * 0x9E3779B1u + 0x404040u) & 0xFFFFFFu);
+    if (m_IsFinished)
+        return;
     if (m_pApp->GetKeybord().IsPushed(VK_0))
+    {
+        m_Result = 0;
         m_IsFinished = true;
+        return;
+    }
+    if (!IsMinigameScene(m_Id))
+        return;
+    if (m_pApp->GetKeybord().IsPushed(VK_0 + 1))
+    {
+        m_Result = 1;
+        m_IsFinished = true;
+        return;
+    }
+    const CMouse& mouse = m_pApp->GetMouse();
+    if (!mouse.IsLeftPushed())
+        return;
+    const float x = static_cast<float>(mouse.GetX()), y = static_cast<float>(mouse.GetY());
+    for (int cleared = 0; cleared < 2; ++cleared)
+    {
+        const RECT2DF r = ResultBox(cleared);
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
+        {
+            m_Result = cleared;
+            m_IsFinished = true;
+        }
+    }
 }
 
 void CSceneGamePlaceholder::LoadState(const std::vector<unsigned char>& data)
@@ -357,4 +396,14 @@ void CSceneGamePlaceholder::DrawPicture(CGraphic& graphic)
 void CSceneGamePlaceholder::Draw(CGraphic& graphic)
 {
     DrawPicture(graphic);
+    if (!IsMinigameScene(m_Id))
+        return;
+    const boost::shared_ptr<IFont>& font = FontOf(m_Font, graphic);
+    for (int cleared = 0; cleared < 2; ++cleared)
+    {
+        const RECT2DF r = ResultBox(cleared);
+        graphic.FillRect(r, cleared ? Argb(255, 50, 110, 70) : Argb(255, 110, 50, 50));
+        graphic.DrawString(POINT2DF{r.x + 8, r.y + 22}, font, Argb(255, 255, 255, 255),
+                           Numbered(cleared, cleared ? Mstr("クリア") : Mstr("失敗")), -1, 0);
+    }
 }

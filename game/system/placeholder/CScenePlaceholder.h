@@ -8,10 +8,13 @@
 //
 // The game placeholder (ids 3 to 15) keeps a frame counter and a colour as its state, saved and restored
 // through the resume bytes, gives a thumbnail of its picture and the caption "仮のシーン" with its id; as
-// id 3 it lets the cursor hide when idle, as the adventure scene does. Its 0 box ends it.
+// id 3 it lets the cursor hide when idle, as the adventure scene does. The 0 key ends it. As a mini-game
+// (ids 4 to 7, 11 to 15) it shows two boxes, failed (0) and cleared (1), picked by a click or the digit
+// key, and hands back the game's result record.
 
 #include "game/app/scene/CSceneBase.h"
 
+#include "vexa/Auxiliary/Geometry.h"
 #include "vexa/Auxiliary/mstring.h"
 #include "vexa/Graphic/Core/Driver/Windows/IFont.h"
 
@@ -66,8 +69,11 @@ public:
     Vexa::mstring GetCaption() override;
 
     void DrawPicture(Vexa::CGraphic& graphic);
+    // The mini-game's result boxes: 0 failed, 1 cleared (screen rectangles).
+    static Vexa::RECT2DF ResultBox(int cleared);
 
     int m_Id;
+    int m_Result = 0; // the box picked: 1 cleared
     std::int32_t m_Counter = 0;
     std::uint32_t m_Colour = 0;
     boost::shared_ptr<Vexa::IFont> m_Font;

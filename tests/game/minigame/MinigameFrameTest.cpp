@@ -427,3 +427,71 @@ TEST(MinigameStart, GamesStartAsTheirPlaceholderOnlyWithTheStandInOption)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MinigameStart, ThePlaceholdersBoxesAndDigitKeysHandBackClearedOrFailed)
+{
+    struct CASE
+    {
+        const char* input; // what is given once the placeholder shows
+        const char* line;  // the decision after it at clock 420
+    };
+    const Vexa::RECT2DF cleared = CSceneGamePlaceholder::ResultBox(1),
+                        failed = CSceneGamePlaceholder::ResultBox(0);
+    // Input script positions are the window's (1024 x 768 in the test mode).
+    const auto clickOn = [](const Vexa::RECT2DF& r)
+    {
+        return "move " + std::to_string((static_cast<int>(r.x + 10) * 128 + 99) / 100) + " " +
+               std::to_string((static_cast<int>(r.y + 10) * 128 + 99) / 100);
+    };
+    const std::string clickCleared = clickOn(cleared), clickFailed = clickOn(failed);
+    for (const CASE& c :
+         {CASE{clickCleared.c_str(), "13 1 -> 3 410"}, CASE{clickFailed.c_str(), "13 0 -> 3 411"},
+          CASE{"keydown 1", "13 1 -> 3 410"}, CASE{"keydown 0", "13 0 -> 3 411"},
+          // A click beside the boxes changes only the colour.
+          CASE{"move 400 100", ""}})
+    {
+        SCOPED_TRACE(c.input);
+        setenv("VEXA_MINIGAME_STAND_IN", "1", 1);
+        auto options = minigametest::RigOptions();
+        options.sceneId = SCENE_BOMBER;
+        options.clock = 420;
+        options.frameLimit = 240;
+        vexatest::MinigameRig rig(options);
+        int shown = -1;
+        rig.onFrame = [&](vexatest::MinigameRig& r, int pass, CSceneBase* top)
+        {
+            // Once the placeholder runs (the start-up passes update no scene).
+            if (const auto* placeholder = dynamic_cast<CSceneGamePlaceholder*>(top);
+                shown < 0 && placeholder && placeholder->m_Counter > 0)
+                shown = pass;
+            if (shown >= 0 && pass == shown + 10)
+            {
+                r.Queue(c.input);
+                if (std::string(c.input).rfind("move", 0) == 0)
+                    r.Queue("down left");
+            }
+            if (shown >= 0 && pass == shown + 11)
+                r.Queue(std::string(c.input).rfind("move", 0) == 0
+                            ? "up left"
+                            : "keyup " + std::string(c.input).substr(8));
+        };
+        ASSERT_EQ(rig.Run(), 0);
+        unsetenv("VEXA_MINIGAME_STAND_IN");
+        ASSERT_GE(shown, 0);
+        const std::string log = rig.SceneLog();
+        if (*c.line == '\0')
+        {
+            EXPECT_EQ(log, "");
+            EXPECT_LT(rig.FinishedPass(), 0);
+        }
+        else
+        {
+            EXPECT_EQ(log, std::to_string(rig.FinishedPass() + 1) + " " + c.line + "\n");
+        }
+    }
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 #include "platform/window/InputScript.h"
 #include "platform/window/Window.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,57 @@ TEST(InputScript, FocusLossAndGainSendTheActivationMessagesOfARealOne)
     SetWindowProc(nullptr);
     DestroyMainWindow(window);
     EXPECT_EQ(GetMainWindowId(), 0u);
+}
+
+TEST(InputScript, InputAppendedFrameByFrameSendsTheMessagesOfTheSameScript)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const WindowHandle window =
+        CreateMainWindow("append", DEFAULT_POSITION, DEFAULT_POSITION, 64, 48, WindowStyle::Fixed);
+    ASSERT_NE(window, 0u) << GetCreateError();
+    struct SENT
+    {
+        int frame;
+        std::uint32_t message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+        bool operator==(const SENT&) const = default;
+    };
+    std::vector<SENT> sent;
+    int frame = 0;
+    SetWindowProc(
+        [&](WindowMessage& message)
+        {
+            sent.push_back(SENT{frame, message.message, message.wParam, message.lParam});
+            return DefWindowProc(message);
+        });
+    // A click, a right click and a key, each line for one frame.
+    const std::vector<std::string> lines = {"1 move 30 20\n1 down left\n",  "2 up left\n",
+                                            "3 move 10 40\n3 down right\n", "4 up right\n",
+                                            "5 keydown Return\n",           "6 keyup Return\n"};
+    std::string whole;
+    for (const std::string& line : lines)
+        whole += line;
+    ASSERT_TRUE(SetInputScript(whole));
+    for (frame = 0; frame <= 7; ++frame)
+        ApplyScriptedInput(frame);
+    const std::vector<SENT> scripted = sent;
+    ASSERT_FALSE(scripted.empty());
+    // The same lines appended one frame ahead, as a caller on the game thread gives them.
+    ClearInputScript();
+    sent.clear();
+    for (frame = 0; frame <= 7; ++frame)
+    {
+        if (frame < static_cast<int>(lines.size()))
+        {
+            ASSERT_TRUE(AppendInputScript(lines[static_cast<std::size_t>(frame)]));
+        }
+        ApplyScriptedInput(frame);
+    }
+    EXPECT_EQ(sent, scripted);
+    ClearInputScript();
+    SetWindowProc(nullptr);
+    DestroyMainWindow(window);
 }
 
 } // namespace

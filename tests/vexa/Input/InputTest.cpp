@@ -133,6 +133,41 @@ TEST(CMouse, PositionsMapWithoutClampingAndAnEmptySourceMapsNothing)
     EXPECT_EQ(1000, mouse.GetRawX());
 }
 
+TEST(CMouse, AClientPositionForEachPointOfThePictureMapsBackToIt)
+{
+    auto driver = boost::make_shared<FixedMouse>();
+    Vexa::CMouse mouse;
+    mouse.Initialize(driver);
+    struct CASE
+    {
+        int left, top, width, height;
+    };
+    // As large, scaled up with and without bars, and an odd scale.
+    for (const CASE& c : {CASE{0, 0, 800, 600}, CASE{0, 0, 1024, 768}, CASE{160, 0, 1600, 1200},
+                          CASE{0, 84, 1366, 1024}, CASE{3, 7, 1001, 751}})
+    {
+        mouse.SetSourceRect(c.left, c.top, c.width, c.height);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{399, 300}, std::pair{745, 545},
+                                   std::pair{799, 599}, std::pair{544, 410}})
+        {
+            int cx = 0, cy = 0;
+            mouse.ToClient(x, y, cx, cy);
+            driver->x = cx;
+            driver->y = cy;
+            mouse.UpdateFrame();
+            EXPECT_EQ(mouse.GetX(), x) << c.width << " " << x;
+            EXPECT_EQ(mouse.GetY(), y) << c.height << " " << y;
+            EXPECT_TRUE(mouse.IsRawPositionInSourceRect()) << c.width << " " << x << "," << y;
+        }
+    }
+    // No source size: the point as it is.
+    mouse.SetSourceRect(0, 0, 0, 0);
+    int cx = 0, cy = 0;
+    mouse.ToClient(12, 34, cx, cy);
+    EXPECT_EQ(cx, 12);
+    EXPECT_EQ(cy, 34);
+}
+
 TEST(CCharCodeDriver, EveryCharacterReachesTheFunction)
 {
     Vexa::CMessageHookMap map;

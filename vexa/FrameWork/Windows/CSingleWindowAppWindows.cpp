@@ -85,6 +85,11 @@ bool CSingleWindowAppWindows::IsTestMode()
     return platform::system::GetTestOptions().enabled;
 }
 
+bool CSingleWindowAppWindows::AppendScriptedInput(const std::string& lines)
+{
+    return platform::window::AppendInputScript(lines);
+}
+
 boost::shared_ptr<IGameThread> CSingleWindowAppWindows::GetGame()
 {
     std::lock_guard<std::mutex> guard(m_GameLock);
@@ -254,12 +259,12 @@ void CSingleWindowAppWindows::RunGame(CThreadController::BRIGEDATA& bridge,
         drivers.inputMethod = m_InputMethodDriver;
         game->Initialize(drivers);
     }
-    const bool scripted = platform::window::HasInputScript();
     for (int frame = 0; !bridge.exitRequest.load(std::memory_order_acquire) && !game->IsExitRequest();
          ++frame)
     {
-        // Scripted input of this frame goes through the window thread's hooks before the frame reads it.
-        if (scripted && platform::window::HasScriptedInput(frame))
+        // Scripted input of this frame goes through the window thread's hooks before the frame reads it;
+        // the game may start a script of its own later (AppendScriptedInput).
+        if (platform::window::HasInputScript() && platform::window::HasScriptedInput(frame))
             platform::window::RunOnWindowThread([frame] { platform::window::ApplyScriptedInput(frame); });
         DispatchWindowMessages();
         game->UpdateFrame();

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Vexa
@@ -59,6 +60,9 @@ public:
     int GetDesktopHeight() const { return m_DesktopHeight.load(); }
     // Whether the program runs in the headless test mode (virtual clock, scripted input).
     static bool IsTestMode();
+    // Adds lines of the test mode's input script to the one in use (or starts one); a game-thread caller
+    // gives input for the next pass. False, adding nothing, when a line cannot be understood.
+    static bool AppendScriptedInput(const std::string& lines);
 
 protected:
     void Initialize() override;

@@ -8,6 +8,8 @@
 #include "vexa/Auxiliary/Literal.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 #ifdef VEXA_CONTENT_GAME_DIR
 namespace
@@ -153,6 +155,72 @@ TEST(FieldRun, AFieldMapSaveLoadsBackAsTheSamePlaceMusicAndExitsAndBadResumeByte
             warned = warned || line.find("CSceneFieldMap") != std::string::npos;
         EXPECT_TRUE(warned);
     }
+}
+
+TEST(FieldRun, TheFieldSelectsRecordLoadsBackAsTheSameBytes)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    {
+        FieldStart start(1, 9999);
+        ASSERT_EQ(run.Run(200, {}, "150 keydown F5\n151 keyup F5\n", SCENE_FIELDSELECT), 0);
+    }
+    const std::string game = ReadFile(run.m_Save / "game999.dat");
+    const std::string resume = ReadFile(run.m_Save / "resume999.dat");
+    ASSERT_EQ(IntAt(game, 0), SCENE_FIELDSELECT);
+    ASSERT_EQ(resume.size(), 536u);
+    // The 21 markers of clock 9999 are in it: the first destinations as the field select offered them.
+    EXPECT_NE(resume, std::string(536, '\0'));
+    GameRun again{fs::path(VEXA_CONTENT_GAME_DIR)};
+    EXPECT_EQ(ReloadedResume(game, resume, again), resume);
+}
+
+TEST(FieldRun, ARightClickOpensTheMenuInItsFrameAndTheHeroStandsStillUnderIt)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    FieldStart start(1, 0);
+    const int click = MAP_READY + 50, menu = click + 12;
+    // A ground click walks the hero; the right button comes while he walks.
+    const std::string script = std::to_string(click - 2) + " move 250 450\n" + std::to_string(click) +
+                               " down left\n" + std::to_string(click + 1) + " up left\n" +
+                               std::to_string(menu) + " down right\n" + std::to_string(menu + 1) +
+                               " up right\n";
+    const std::set<int> frames = {menu - 2, menu - 1, menu, menu + 60, menu + 90};
+    ASSERT_EQ(run.Run(menu + 100, frames, script, SCENE_FIELDMAP), 0);
+    std::map<int, std::uint64_t> hash;
+    for (const int f : frames)
+    {
+        const auto picture = vexatest::ReadPng(run.CaptureOf(f));
+        ASSERT_TRUE(picture) << f;
+        hash[f] = vexatest::PixelHash(*picture);
+    }
+    // Walking until the right click; in its frame the field step no longer runs, and under the menu
+    // nothing of the field moves.
+    EXPECT_NE(hash[menu - 2], hash[menu - 1]);
+    EXPECT_EQ(hash[menu - 1], hash[menu]);
+    EXPECT_EQ(hash[menu + 60], hash[menu + 90]);
+    vexatest::ExpectFrame(run.CaptureOf(menu + 60), 0x86f49d9d429d7bdb, "fieldmap_menu");
+}
+
+TEST(FieldRun, AnArrowKeyStepsTheHero)
+{
+    GameRun run{fs::path(VEXA_CONTENT_GAME_DIR)};
+    run.WriteSettings(false);
+    FieldStart start(1, 0);
+    const int key = MAP_READY + 50;
+    // The mouse to a place of its own first (the middle button does nothing on the field), so that the
+    // cursor is the same whichever run came before in the process.
+    const std::string script = std::to_string(key - 6) + " move 250 450\n" + std::to_string(key - 4) +
+                               " down middle\n" + std::to_string(key - 3) + " up middle\n" +
+                               std::to_string(key) + " keydown Right\n" + std::to_string(key + 1) +
+                               " keyup Right\n";
+    ASSERT_EQ(run.Run(key + 60, {key - 1, key + 40}, script, SCENE_FIELDMAP), 0);
+    const auto before = vexatest::ReadPng(run.CaptureOf(key - 1));
+    const auto after = vexatest::ReadPng(run.CaptureOf(key + 40));
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(vexatest::PixelHash(*before), vexatest::PixelHash(*after));
+    vexatest::ExpectFrame(*after, 0xc22fba0995e74b2, "fieldmap_arrow_step");
 }
 
 } // namespace
