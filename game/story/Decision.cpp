@@ -349,4 +349,9 @@ void AddDecisionScripts(std::vector<int>& out)
             for (const int script : {r.cleared, r.failed})
                 if (script != NONE)
                     out.push_back(script);
+    // The scripts the flow tables hand over from one script or arrival to the next.
+    for (int n = 0; n < Flow::BRANCH_COUNT; ++n)
+        for (const Flow::OP& op : Flow::GetBranch(n).Ops())
+            if (op.kind == Flow::Op::Script)
+                out.push_back(op.a);
 }

@@ -549,20 +549,28 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
                     if (options.empty())
                         options.push_back({});
                     const std::vector<content::STORYSET> wanted = Sets(words);
-                    const bool offered =
-                        std::any_of(options.begin(), options.end(),
-                                    [&](const std::vector<content::STORYSET>& choice)
-                                    {
-                                        for (const content::STORYSET& w : wanted)
-                                        {
-                                            const auto same = [&w](const content::STORYSET& s)
-                                            { return s.variable == w.variable && s.value == w.value; };
-                                            if (std::none_of(choice.begin(), choice.end(), same) &&
-                                                std::none_of(row.sets.begin(), row.sets.end(), same))
-                                                return false;
-                                        }
-                                        return true;
-                                    });
+                    const bool offered = std::any_of(
+                        options.begin(), options.end(),
+                        [&](const std::vector<content::STORYSET>& choice)
+                        {
+                            for (const content::STORYSET& w : wanted)
+                            {
+                                const auto same = [&w](const content::STORYSET& s)
+                                { return s.variable == w.variable && s.value == w.value; };
+                                // The result starts at 0 with every script handed over,
+                                // so a choice that leaves it alone ends with result 0.
+                                const auto result = [](const content::STORYSET& s)
+                                { return s.variable == CGameRoutineImpl::VAR_SCRIPT_RESULT; };
+                                if (w.variable == CGameRoutineImpl::VAR_SCRIPT_RESULT && w.value == 0 &&
+                                    std::none_of(choice.begin(), choice.end(), result) &&
+                                    std::none_of(row.sets.begin(), row.sets.end(), result))
+                                    continue;
+                                if (std::none_of(choice.begin(), choice.end(), same) &&
+                                    std::none_of(row.sets.begin(), row.sets.end(), same))
+                                    return false;
+                            }
+                            return true;
+                        });
                     if (!offered)
                         faults.push_back(where + "script " + words[1] +
                                          " offers no choice that sets what the "
