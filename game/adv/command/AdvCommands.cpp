@@ -107,6 +107,16 @@ void RegisterAdvCommands(CAdventureEngine& engine)
     }
 }
 
+int ArgInt(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
+{
+    return engine.EvalInt(task, command.args[i]);
+}
+
+float ArgFloat(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
+{
+    return static_cast<float>(ArgInt(engine, task, command, i));
+}
+
 int MillisecondsToFrames(int ms)
 {
     const long long frames = static_cast<long long>(ms) * 60 / 1000;
@@ -118,7 +128,7 @@ int TimeArgumentFrames(CAdventureEngine& engine, CScriptTask& task, const CScrip
 {
     if (command.args.size() <= i || engine.IsSkipping())
         return 0;
-    return MillisecondsToFrames(engine.EvalInt(task, command.args[i]));
+    return MillisecondsToFrames(ArgInt(engine, task, command, i));
 }
 
 int PercentToVolume(int percent)

@@ -107,6 +107,10 @@ std::span<const REGISTRATION> GetRegistrations();
 // Sets the handler of every command above by its name.
 void RegisterAdvCommands(CAdventureEngine& engine);
 
+// Argument i evaluated as an integer expression, and that integer as a float.
+int ArgInt(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i);
+float ArgFloat(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i);
+
 // The frames of a script time in milliseconds: trunc(ms x 60 / 1000), none for a negative time.
 int MillisecondsToFrames(int ms);
 // The frames of the time argument at index i: none when it is absent or while the engine skips.

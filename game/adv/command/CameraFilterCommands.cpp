@@ -12,46 +12,36 @@ namespace AdvCommands
 namespace
 {
 constexpr float DEGREE = 0.017453292f;
-
-int Int(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return engine.EvalInt(task, command.args[i]);
-}
-
-float Float(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return static_cast<float>(Int(engine, task, command, i));
-}
 } // namespace
 
 int CameraScroll(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const float x = Float(engine, task, command, 0);
-    const float y = Float(engine, task, command, 1);
-    const float z = Float(engine, task, command, 2);
+    const float x = ArgFloat(engine, task, command, 0);
+    const float y = ArgFloat(engine, task, command, 1);
+    const float z = ArgFloat(engine, task, command, 2);
     engine.m_Camera.ScrollTo(x, y, z, TimeArgumentFrames(engine, task, command, 3));
     return COMMAND_CONTINUE;
 }
 
 int CameraRotate(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const float angle = Float(engine, task, command, 0) * DEGREE;
+    const float angle = ArgFloat(engine, task, command, 0) * DEGREE;
     engine.m_Camera.RotateTo(angle, TimeArgumentFrames(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
 int CameraEffect(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int mode = Int(engine, task, command, 0);
+    const int mode = ArgInt(engine, task, command, 0);
     if (mode == -1)
         engine.m_Camera.StopShake();
     else if (mode == 0)
     {
         // The table's argument check has made sure of the four sizes.
-        const int width = Int(engine, task, command, 1);
-        const int height = Int(engine, task, command, 2);
-        const int depth = Int(engine, task, command, 3);
-        const int count = Int(engine, task, command, 4);
+        const int width = ArgInt(engine, task, command, 1);
+        const int height = ArgInt(engine, task, command, 2);
+        const int depth = ArgInt(engine, task, command, 3);
+        const int count = ArgInt(engine, task, command, 4);
         engine.m_Camera.StartShake(count, width, height, depth);
     }
     return COMMAND_CONTINUE;
@@ -60,14 +50,14 @@ int CameraEffect(CAdventureEngine& engine, CScriptTask& task, const CScriptComma
 int FilterBegin(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     CScriptFilter& filter = engine.m_Filter;
-    switch (Int(engine, task, command, 0))
+    switch (ArgInt(engine, task, command, 0))
     {
     case 0:
         filter.BeginBlur();
         break;
     case 1:
         // The table's argument check has made sure of the angle.
-        filter.BeginLaster(Float(engine, task, command, 1) * DEGREE);
+        filter.BeginLaster(ArgFloat(engine, task, command, 1) * DEGREE);
         break;
     case 2:
         filter.BeginWave();
@@ -101,7 +91,7 @@ int FilterState(CAdventureEngine& engine, CScriptTask& task, const CScriptComman
     std::vector<int> values;
     values.reserve(command.args.size());
     for (std::size_t i = 0; i < command.args.size(); ++i)
-        values.push_back(Int(engine, task, command, i));
+        values.push_back(ArgInt(engine, task, command, i));
     engine.m_Filter.SetState(values);
     return COMMAND_CONTINUE;
 }
@@ -109,8 +99,8 @@ int FilterState(CAdventureEngine& engine, CScriptTask& task, const CScriptComman
 int SceneFade(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     // The first argument is read and has no meaning.
-    Int(engine, task, command, 0);
-    const int ms = Int(engine, task, command, 1);
+    ArgInt(engine, task, command, 0);
+    const int ms = ArgInt(engine, task, command, 1);
     if (ms == 0)
         return COMMAND_CONTINUE;
     engine.SceneFade(MillisecondsToFrames(ms));

@@ -19,16 +19,6 @@ namespace
 // The script variable whose value follows effect 6's own values.
 constexpr int EFFECT6_COUNT_VARIABLE = 220;
 
-int Int(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return engine.EvalInt(task, command.args[i]);
-}
-
-float Float(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return static_cast<float>(Int(engine, task, command, i));
-}
-
 // The layer's name: the first argument, expanded.
 Vexa::mstring LayerName(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
@@ -46,7 +36,7 @@ template <void (CScriptLayer::*LOAD)(const Vexa::mstring&)>
 int LoadPicture(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const int number = Int(engine, task, command, 1);
+    const int number = ArgInt(engine, task, command, 1);
     const CAdventureEngine::IMAGEINFO info = engine.GetImageInfo(number);
     ((*layer).*LOAD)(info.fileName);
     layer->SetOffset(info.offsetX, info.offsetY);
@@ -61,7 +51,7 @@ template <MOVE OPERATION>
 int MoveOne(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const Vexa::mstring name = LayerName(engine, task, command);
-    const int value = Int(engine, task, command, 1);
+    const int value = ArgInt(engine, task, command, 1);
     (engine.*OPERATION)(name, value, TimeArgumentFrames(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
@@ -74,7 +64,7 @@ bool IsPlay(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 
 int DrawPriority(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_Layers.SetPriority(LayerName(engine, task, command), Int(engine, task, command, 1));
+    engine.m_Layers.SetPriority(LayerName(engine, task, command), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
@@ -91,26 +81,26 @@ int LoadBG2(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 int LoadAnimation(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->LoadAnimation(Int(engine, task, command, 1), Int(engine, task, command, 2),
-                         Int(engine, task, command, 3));
+    layer->LoadAnimation(ArgInt(engine, task, command, 1), ArgInt(engine, task, command, 2),
+                         ArgInt(engine, task, command, 3));
     return COMMAND_CONTINUE;
 }
 
 int Create(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const int width = Int(engine, task, command, 1);
-    const int height = Int(engine, task, command, 2);
-    const auto red = static_cast<std::uint8_t>(Int(engine, task, command, 3));
-    const auto green = static_cast<std::uint8_t>(Int(engine, task, command, 4));
-    const auto blue = static_cast<std::uint8_t>(Int(engine, task, command, 5));
+    const int width = ArgInt(engine, task, command, 1);
+    const int height = ArgInt(engine, task, command, 2);
+    const auto red = static_cast<std::uint8_t>(ArgInt(engine, task, command, 3));
+    const auto green = static_cast<std::uint8_t>(ArgInt(engine, task, command, 4));
+    const auto blue = static_cast<std::uint8_t>(ArgInt(engine, task, command, 5));
     layer->CreateColor(width, height, red, green, blue);
     return COMMAND_CONTINUE;
 }
 
 int SnapShot(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int flag = command.args.size() >= 2 ? Int(engine, task, command, 1) : 0;
+    const int flag = command.args.size() >= 2 ? ArgInt(engine, task, command, 1) : 0;
     engine.SnapShot(LayerName(engine, task, command), flag);
     return COMMAND_CONTINUE;
 }
@@ -118,17 +108,17 @@ int SnapShot(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& 
 int Sprite(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const Vexa::mstring picture = engine.GetImageInfo(Int(engine, task, command, 1)).fileName;
-    const Vexa::mstring animation = engine.GetImageInfo(Int(engine, task, command, 2)).fileName;
-    layer->LoadSprite(picture, animation, Int(engine, task, command, 3) == 1);
+    const Vexa::mstring picture = engine.GetImageInfo(ArgInt(engine, task, command, 1)).fileName;
+    const Vexa::mstring animation = engine.GetImageInfo(ArgInt(engine, task, command, 2)).fileName;
+    layer->LoadSprite(picture, animation, ArgInt(engine, task, command, 3) == 1);
     return COMMAND_CONTINUE;
 }
 
 int LoadModel(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const Vexa::mstring model = engine.GetImageInfo(Int(engine, task, command, 1)).fileName;
-    const Vexa::mstring tone = engine.GetImageInfo(Int(engine, task, command, 2)).fileName;
+    const Vexa::mstring model = engine.GetImageInfo(ArgInt(engine, task, command, 1)).fileName;
+    const Vexa::mstring tone = engine.GetImageInfo(ArgInt(engine, task, command, 2)).fileName;
     layer->LoadModel(model, tone);
     return COMMAND_CONTINUE;
 }
@@ -148,27 +138,27 @@ int SetSceneTime(CAdventureEngine& engine, CScriptTask& task, const CScriptComma
 int LightX(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->SetLightX(Float(engine, task, command, 1), TimeArgumentFrames(engine, task, command, 2));
+    layer->SetLightX(ArgFloat(engine, task, command, 1), TimeArgumentFrames(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
 
 int LightY(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->SetLightY(Float(engine, task, command, 1), TimeArgumentFrames(engine, task, command, 2));
+    layer->SetLightY(ArgFloat(engine, task, command, 1), TimeArgumentFrames(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
 
 int SetBGMask(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.SetBGMask(LayerName(engine, task, command), Int(engine, task, command, 1));
+    engine.SetBGMask(LayerName(engine, task, command), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
 int ZanzoBegin(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->ZanzoBegin(Int(engine, task, command, 1), Int(engine, task, command, 2));
+    layer->ZanzoBegin(ArgInt(engine, task, command, 1), ArgInt(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
 
@@ -188,7 +178,7 @@ int EraseAlpha(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand
 int EraseMask(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const Vexa::mstring mask = engine.GetImageInfo(Int(engine, task, command, 1)).fileName;
+    const Vexa::mstring mask = engine.GetImageInfo(ArgInt(engine, task, command, 1)).fileName;
     layer->BeginEraseMask(mask, TimeArgumentFrames(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
@@ -198,7 +188,7 @@ int EraseDivision(CAdventureEngine& engine, CScriptTask& task, const CScriptComm
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
     int values[6] = {};
     for (std::size_t i = 1; i < command.args.size() && i <= 6; ++i)
-        values[i - 1] = Int(engine, task, command, i);
+        values[i - 1] = ArgInt(engine, task, command, i);
     if (command.args.size() == 5)
     {
         // Count, speeds and gravity, from the layer's offset point.
@@ -213,10 +203,10 @@ int EraseDivision(CAdventureEngine& engine, CScriptTask& task, const CScriptComm
 int Effect(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    const int number = Int(engine, task, command, 1);
+    const int number = ArgInt(engine, task, command, 1);
     Vexa::CDataTag arguments;
     for (std::size_t i = 2; i < command.args.size(); ++i)
-        arguments.AddInt(Int(engine, task, command, i));
+        arguments.AddInt(ArgInt(engine, task, command, i));
     if (number == 6)
         arguments.AddInt(ScriptExpression::ToInt(engine.GetVariable(EFFECT6_COUNT_VARIABLE)));
     if (number == 7 && engine.m_GameRoutine)
@@ -229,15 +219,15 @@ int Effect(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& co
 int Offset(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->SetOffset(Int(engine, task, command, 1), Int(engine, task, command, 2));
+    layer->SetOffset(ArgInt(engine, task, command, 1), ArgInt(engine, task, command, 2));
     return COMMAND_CONTINUE;
 }
 
 int Scroll(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const Vexa::mstring name = LayerName(engine, task, command);
-    const int x = Int(engine, task, command, 1);
-    const int y = Int(engine, task, command, 2);
+    const int x = ArgInt(engine, task, command, 1);
+    const int y = ArgInt(engine, task, command, 2);
     engine.MoveLayerXY(name, x, y, TimeArgumentFrames(engine, task, command, 3));
     return COMMAND_CONTINUE;
 }
@@ -261,8 +251,8 @@ int ScrollEx(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& 
 {
     const Vexa::mstring name = LayerName(engine, task, command);
     const boost::shared_ptr<CScriptLayer> layer = engine.m_Layers.FindOrCreate(name);
-    const int dx = Int(engine, task, command, 1);
-    const int dy = Int(engine, task, command, 2);
+    const int dx = ArgInt(engine, task, command, 1);
+    const int dy = ArgInt(engine, task, command, 2);
     const int frames = TimeArgumentFrames(engine, task, command, 3);
     const int x = static_cast<int>(layer->GetX().GetValue());
     const int y = static_cast<int>(layer->GetY().GetValue());
@@ -273,8 +263,8 @@ int ScrollEx(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& 
 int Scale(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const Vexa::mstring name = LayerName(engine, task, command);
-    const int w = Int(engine, task, command, 1);
-    const int h = Int(engine, task, command, 2);
+    const int w = ArgInt(engine, task, command, 1);
+    const int h = ArgInt(engine, task, command, 2);
     engine.ScaleLayerWH(name, w, h, TimeArgumentFrames(engine, task, command, 3));
     return COMMAND_CONTINUE;
 }
@@ -317,10 +307,10 @@ int Alpha(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& com
 int Rotate(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const Vexa::mstring name = LayerName(engine, task, command);
-    const float ax = Float(engine, task, command, 1);
-    const float ay = Float(engine, task, command, 2);
-    const float az = Float(engine, task, command, 3);
-    const float degrees = Float(engine, task, command, 4);
+    const float ax = ArgFloat(engine, task, command, 1);
+    const float ay = ArgFloat(engine, task, command, 2);
+    const float az = ArgFloat(engine, task, command, 3);
+    const float degrees = ArgFloat(engine, task, command, 4);
     engine.RotateLayer(name, ax, ay, az, degrees, TimeArgumentFrames(engine, task, command, 5));
     return COMMAND_CONTINUE;
 }
@@ -328,15 +318,15 @@ int Rotate(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& co
 int DefaultRotate(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     const boost::shared_ptr<CScriptLayer> layer = Layer(engine, task, command);
-    layer->DefaultRotate(Float(engine, task, command, 1), Float(engine, task, command, 2),
-                         Float(engine, task, command, 3), Float(engine, task, command, 4));
+    layer->DefaultRotate(ArgFloat(engine, task, command, 1), ArgFloat(engine, task, command, 2),
+                         ArgFloat(engine, task, command, 3), ArgFloat(engine, task, command, 4));
     return COMMAND_CONTINUE;
 }
 
 int BltMode(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     // A mode outside 0 to 4 leaves the blend state as it was.
-    Layer(engine, task, command)->SetBlendState(Int(engine, task, command, 1));
+    Layer(engine, task, command)->SetBlendState(ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
@@ -354,7 +344,7 @@ int LayerResetAll(CAdventureEngine& engine, CScriptTask&, const CScriptCommand&)
 
 int LayerSkip(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_Layers.Skip(LayerName(engine, task, command), Int(engine, task, command, 1));
+    engine.m_Layers.Skip(LayerName(engine, task, command), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 

@@ -11,11 +11,6 @@ namespace
 {
 const char* const SOURCE = ".\\adv\\command\\SoundCommands";
 
-int Int(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return engine.EvalInt(task, command.args[i]);
-}
-
 Vexa::mstring Slot(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     return engine.ExpandText(task, command.args[0]);
@@ -31,7 +26,7 @@ bool IsListedTrack(const Vexa::CBGMPlayer& player, int track)
 // A time while the engine skips: none.
 int Time(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
 {
-    return engine.IsSkipping() ? 0 : Int(engine, task, command, i);
+    return engine.IsSkipping() ? 0 : ArgInt(engine, task, command, i);
 }
 
 void FadeSE(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, int volume)
@@ -45,9 +40,9 @@ void FadeSE(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 
 int BgmPlay(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int track = Int(engine, task, command, 0);
-    const int loopPoint = command.args.size() >= 2 ? Int(engine, task, command, 1) : 0;
-    const bool loop = command.args.size() >= 3 ? Int(engine, task, command, 2) == 1 : true;
+    const int track = ArgInt(engine, task, command, 0);
+    const int loopPoint = command.args.size() >= 2 ? ArgInt(engine, task, command, 1) : 0;
+    const bool loop = command.args.size() >= 3 ? ArgInt(engine, task, command, 2) == 1 : true;
     if (!engine.m_BGMPlayer)
         return COMMAND_CONTINUE;
     if (!IsListedTrack(*engine.m_BGMPlayer, track))
@@ -77,7 +72,7 @@ int BgmStop(CAdventureEngine& engine, CScriptTask&, const CScriptCommand&)
 
 int BgmFade(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int ms = engine.IsSkipping() ? 100 : Int(engine, task, command, 0);
+    const int ms = engine.IsSkipping() ? 100 : ArgInt(engine, task, command, 0);
     if (engine.m_BGMPlayer)
         engine.m_BGMPlayer->FadeOut(ms);
     engine.m_BGMTrack = -1;
@@ -86,7 +81,7 @@ int BgmFade(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 
 int BgmVolume(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int volume = Int(engine, task, command, 0);
+    const int volume = ArgInt(engine, task, command, 0);
     const int ms = command.args.size() >= 2 ? Time(engine, task, command, 1) : 0;
     if (engine.m_BGMPlayer)
         engine.m_BGMPlayer->SetVolume(PercentToVolume(volume), ms);
@@ -96,21 +91,21 @@ int BgmVolume(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand&
 
 int SELoad(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.LoadSE(Slot(engine, task, command), Int(engine, task, command, 1));
+    engine.LoadSE(Slot(engine, task, command), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
 int SEStream(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
     CAdventureEngine::SESLOT& slot = engine.GetSE(Slot(engine, task, command));
-    slot.number = Int(engine, task, command, 1);
+    slot.number = ArgInt(engine, task, command, 1);
     slot.sound.Load(Vexa::SOUNDTYPE_SE, engine.GetSoundName(slot.number), true);
     return COMMAND_CONTINUE;
 }
 
 int SEPlay(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.PlaySE(Slot(engine, task, command), Int(engine, task, command, 1));
+    engine.PlaySE(Slot(engine, task, command), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
@@ -134,7 +129,7 @@ int SEFadeOut(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand&
 
 int SEVolume(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int volume = PercentToVolume(Int(engine, task, command, 1));
+    const int volume = PercentToVolume(ArgInt(engine, task, command, 1));
     const int ms = Time(engine, task, command, 2);
     engine.GetSE(Slot(engine, task, command)).sound.SetVolume(volume, ms);
     return COMMAND_CONTINUE;

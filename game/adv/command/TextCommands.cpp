@@ -12,11 +12,6 @@ namespace AdvCommands
 
 namespace
 {
-int Int(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, std::size_t i)
-{
-    return engine.EvalInt(task, command.args[i]);
-}
-
 // The story variable of party member n: 1 to 6 from 200, 21 to 34 from 206; -1 for any other n.
 int PartyVariable(int member)
 {
@@ -29,7 +24,7 @@ int PartyVariable(int member)
 
 int SetPartyMember(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command, int value)
 {
-    const int number = PartyVariable(Int(engine, task, command, 0));
+    const int number = PartyVariable(ArgInt(engine, task, command, 0));
     if (number < 0)
         return COMMAND_CONTINUE;
     if (engine.m_GameRoutine)
@@ -47,13 +42,13 @@ int EnterState(CAdventureEngine& engine, int state)
 
 int TextWindow(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_TextWindow.SetWindowType(Int(engine, task, command, 0));
+    engine.m_TextWindow.SetWindowType(ArgInt(engine, task, command, 0));
     return COMMAND_CONTINUE;
 }
 
 int TextSpeed(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int speed = Int(engine, task, command, 0);
+    const int speed = ArgInt(engine, task, command, 0);
     engine.m_TextWindow.m_Speed = speed < 0 ? engine.m_Settings.textSpeed : speed;
     return COMMAND_CONTINUE;
 }
@@ -74,7 +69,7 @@ int Text(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& comm
     if (command.args.size() < 2 || command.args[0].empty() || command.args[0][0] < '0' ||
         command.args[0][0] > '9')
         return COMMAND_CONTINUE;
-    const int voice = Int(engine, task, command, 0);
+    const int voice = ArgInt(engine, task, command, 0);
     const Vexa::mstring file = engine.GetVoiceFileName(voice);
     if (!engine.IsFileExist(file))
         return COMMAND_CONTINUE;
@@ -97,20 +92,20 @@ int Name(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& comm
 
 int NameFont(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_TextWindow.SetNameFont(Int(engine, task, command, 0), Int(engine, task, command, 1));
+    engine.m_TextWindow.SetNameFont(ArgInt(engine, task, command, 0), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
 int TextFont(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_TextWindow.SetTextFont(Int(engine, task, command, 0), Int(engine, task, command, 1));
+    engine.m_TextWindow.SetTextFont(ArgInt(engine, task, command, 0), ArgInt(engine, task, command, 1));
     return COMMAND_CONTINUE;
 }
 
 int Font(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int w = Int(engine, task, command, 0);
-    const int h = Int(engine, task, command, 1);
+    const int w = ArgInt(engine, task, command, 0);
+    const int h = ArgInt(engine, task, command, 1);
     engine.m_TextWindow.SetNameFont(w, h);
     engine.m_TextWindow.SetTextFont(w, h);
     return COMMAND_CONTINUE;
@@ -120,7 +115,7 @@ int Wait(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& comm
 {
     // In double precision: the product of a large time does not overflow.
     const double frames =
-        std::trunc(static_cast<double>(Int(engine, task, command, 0)) * 60.0 / 1000.0) - 1.0;
+        std::trunc(static_cast<double>(ArgInt(engine, task, command, 0)) * 60.0 / 1000.0) - 1.0;
     if (frames < 0)
         return COMMAND_CONTINUE;
     int wait = frames >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(frames);
@@ -138,7 +133,7 @@ int Wait(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& comm
 
 int WaitBGM(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    engine.m_WaitBGMPosition = Int(engine, task, command, 0);
+    engine.m_WaitBGMPosition = ArgInt(engine, task, command, 0);
     engine.m_WaitBGMLastPosition = -1;
     engine.m_WaitBGMAdvanced = false;
     return EnterState(engine, CAdventureEngine::STATE_WAITBGM);
@@ -146,7 +141,7 @@ int WaitBGM(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 
 int LoadWait(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int mode = command.args.empty() ? 0 : Int(engine, task, command, 0);
+    const int mode = command.args.empty() ? 0 : ArgInt(engine, task, command, 0);
     if (mode >= 0 && mode <= 2)
         engine.m_LoadWaitMode = mode + 1;
     engine.m_LoadWaitName =
@@ -159,7 +154,7 @@ int MenuAdd(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
     if (command.args.empty())
         engine.m_Menu.AddHiddenChoice();
     else
-        engine.m_Menu.AddChoice(Int(engine, task, command, 0), engine.ExpandText(task, command.args[1]));
+        engine.m_Menu.AddChoice(ArgInt(engine, task, command, 0), engine.ExpandText(task, command.args[1]));
     return COMMAND_CONTINUE;
 }
 
@@ -195,7 +190,7 @@ int CardMenu(CAdventureEngine& engine, CScriptTask&, const CScriptCommand&)
 
 int CardAdd(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int card = Int(engine, task, command, 0);
+    const int card = ArgInt(engine, task, command, 0);
     // The story's own card rule: at most ten held, an eleventh refused with a warning line.
     if (engine.m_GameRoutine)
         engine.m_GameRoutine->GetImpl().AddCard(card);
@@ -204,7 +199,7 @@ int CardAdd(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& c
 
 int CardDel(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int card = Int(engine, task, command, 0);
+    const int card = ArgInt(engine, task, command, 0);
     if (engine.m_GameRoutine)
         engine.m_GameRoutine->GetImpl().RemoveCard(card);
     return COMMAND_CONTINUE;
@@ -222,7 +217,7 @@ int NakamaAdd(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand&
 
 int MemoryFlag(CAdventureEngine& engine, CScriptTask& task, const CScriptCommand& command)
 {
-    const int entry = Int(engine, task, command, 0);
+    const int entry = ArgInt(engine, task, command, 0);
     if (engine.m_OnMemoryFlag)
         engine.m_OnMemoryFlag(entry);
     return COMMAND_CONTINUE;
