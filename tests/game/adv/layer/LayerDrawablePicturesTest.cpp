@@ -755,4 +755,30 @@ TEST_F(LayerModelPicturesTest, AToonModelIsDrawnWithItsOutline)
     ExpectGolden("toon_model", 0xeafa5adf0cd66139ull);
 }
 
+TEST_F(LayerModelPicturesTest, AModelLayerLoadsItsTonePictureThroughItsOwnDraws)
+{
+    // As in the game: nothing but the frame's draws asks whether the layer has loaded. Each frame keeps the
+    // screen behind it until the ball appears, and it appears with its tones, as when loaded beforehand.
+    auto back =
+        Add("back", LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(0x40, 0x60, 0x80, 800, 600), 10);
+    back->SetOffset(400, 300);
+    back->SetPosition(400, 300, 0);
+    auto model = boost::make_shared<CLayerDrawModel>();
+    model->LoadFiles(String::FromASCII("model\\ball.lwo"), String::FromASCII("model\\tone.png"));
+    Add("model", LAYERTYPE_MODEL, model)->SetPosition(400, 300, 0);
+    constexpr std::uint32_t GREY = 0x406080u;
+    int frames = 0;
+    for (; frames < 3000; ++frames)
+    {
+        DrawFrame();
+        ASSERT_EQ(At(5, 5), GREY) << "frame " << frames;
+        if (At(400, 300) != GREY)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_LT(frames, 3000);
+    EXPECT_FALSE(model->IsLoading());
+    ExpectGolden("toon_model", 0xeafa5adf0cd66139ull);
+}
+
 } // namespace
