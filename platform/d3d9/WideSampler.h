@@ -313,7 +313,8 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     // sampler's row path does), when they are not too many.
     constexpr int kColumnsMax = 256;
     alignas(32) std::uint32_t columns[kColumnsMax];
-    const bool blended = row && u1 - u0 + 9 <= kColumnsMax;
+    // A short span reads its few groups' taps straight from the rows instead.
+    const bool blended = row && n > 16 && u1 - u0 + 9 <= kColumnsMax;
     if (blended)
         BlendRows(row0 + u0, row0 + t.pitch + u0, std::uint32_t(sv8 & 255), columns, u1 - u0 + 9);
     for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
