@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::d3d9
 {
@@ -139,6 +140,21 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
     }
     const __m256i s = Combine8(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+    {
+        // Clear pixels leave the target as it is, untouched; opaque ones replace it, stored without
+        // reading it (a read that misses the cache stalls the span, a store does not).
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        if (_mm256_testz_si256(alpha, alpha))
+            return;
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+        const bool everyLane = count == 8 && (!Masked || _mm256_movemask_epi8(on) == -1);
+        if (everyLane && _mm256_movemask_epi8(opaque) == -1)
+        {
+            _mm256_storeu_si256(d, s);
+            return;
+        }
+    }
     const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
     __m256i out = Apply(Blend{}, s, old);
     if constexpr (Masked)
