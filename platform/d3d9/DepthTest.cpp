@@ -1,6 +1,7 @@
 #include "platform/d3d9/DepthTest.h"
 
 #include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/WidePixels.h"
 #include "platform/d3d9/WideSampler.h"
 
 #include <algorithm>
@@ -66,15 +67,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Passes8Avx2(DWORD 
     }
 }
 
-// Eight lanes' results (0 or -1) stored as mask bytes of 0 and 1.
-__attribute__((target("avx2"), always_inline)) inline void StoreMask8Avx2(__m256i pass, std::uint8_t* mask)
+// Eight lanes' results (0 or -1) as mask bytes of 0 and 1, lane 0 in the lowest byte.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t MaskBytes8Avx2(__m256i pass)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(pass, zero), zero);
     const std::uint64_t low = std::uint32_t(_mm256_cvtsi256_si32(bytes));
     const std::uint64_t high = std::uint32_t(_mm256_extract_epi32(bytes, 4));
-    const std::uint64_t out = (low | high << 32) & 0x0101010101010101ull;
-    std::memcpy(mask, &out, 8);
+    return (low | high << 32) & 0x0101010101010101ull;
 }
 
 // The tests of DepthTestSpan, eight pixels a step; returns how many it did and adds the passes.
@@ -98,7 +98,7 @@ __attribute__((target("avx2"))) int DepthTestAvx2(DWORD func, bool write, const 
         passed += __builtin_popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
         if (write)
             _mm256_storeu_si256(sp, _mm256_blendv_epi8(vs, vz, pass));
-        StoreMask8Avx2(pass, mask + i);
+        StoreMaskBytes(MaskBytes8Avx2(pass), mask + i, 8);
     }
     return i;
 }
@@ -130,16 +130,7 @@ __attribute__((target("avx2"))) int DepthTestPlaneAvx2(DWORD func, bool write, d
             else
                 StoreFirstAvx2(stored + i, count, out);
         }
-        if (count == 8)
-        {
-            StoreMask8Avx2(pass, mask + i);
-        }
-        else
-        {
-            std::uint8_t bytes[8];
-            StoreMask8Avx2(pass, bytes);
-            std::memcpy(mask + i, bytes, std::size_t(count));
-        }
+        StoreMaskBytes(MaskBytes8Avx2(pass), mask + i, count);
     }
     return passed;
 }

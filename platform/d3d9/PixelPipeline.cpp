@@ -287,6 +287,14 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
+        if (y < tri.maxY && xs < xe)
+        {
+            // The next row's first pixels are fetched while this row is shaded: a short span would
+            // otherwise wait on its first read of the target and of the depth surface.
+            __builtin_prefetch(row + color.Pitch() + std::size_t(xs) * std::size_t(bpp), 1);
+            if (depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width())
+                __builtin_prefetch(depth->DepthRow(UINT(y + 1)) + xs, 1);
+        }
         if (wholeRows && xs < xe)
         {
             const TextureView& tex = *stages[0].tex;

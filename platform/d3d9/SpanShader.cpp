@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/WideBlend.h"
+#include "platform/d3d9/WidePixels.h"
 #include "platform/d3d9/WideSampler.h"
 
 #include <algorithm>
@@ -119,8 +120,7 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
 // The lanes of eight pixels whose mask bytes (the first count of them) are 1, all ones there.
 __attribute__((target("avx2"), always_inline)) inline __m256i MaskLanes(const std::uint8_t* mask, int count)
 {
-    std::uint64_t m8 = 0;
-    std::memcpy(&m8, mask, std::size_t(count));
+    const std::uint64_t m8 = LoadMaskBytes(mask, count);
     return _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(m8))),
                               _mm256_setzero_si256());
 }

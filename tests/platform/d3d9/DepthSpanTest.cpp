@@ -96,7 +96,7 @@ TEST(DepthSpanTest, PlaneTestsEqualQuantisingThenTesting)
         for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func)
             for (const bool write : {false, true})
                 for (const auto& p : planes)
-                    for (const int n : {1, 7, 8, 9, 16, 45})
+                    for (const int n : {1, 2, 3, 4, 6, 7, 8, 9, 16, 45})
                     {
                         ++trial;
                         const std::size_t count = std::size_t(n);
