@@ -228,10 +228,10 @@ constexpr int SETTLED = 240;
 // On the front yard with the hero at (532, 1524) the view is at the bottom of the map: exit cells at
 // (400, 545), walls along the bottom edge, open ground at (300, 300).
 constexpr int NEAR_EXIT_X = 532, NEAR_EXIT_Y = 1524;
-constexpr BOX WALL{400, 580, 0, 0}, EXIT{400, 545, 0, 0}, GROUND{300, 300, 0, 0};
+constexpr Vexa::POINT2DI WALL{400, 580}, EXIT{400, 545}, GROUND{300, 300};
 
 // The cursor's picture hangs right and below the pointer.
-BOX CursorBox(const BOX& point)
+BOX CursorBox(const Vexa::POINT2DI& point)
 {
     return BOX{point.x, point.y, std::min(34, 800 - point.x), std::min(34, 600 - point.y)};
 }
@@ -276,8 +276,9 @@ TEST(FieldMapRun, AWallClickAndAClickOnAClosedExitDoNothingAndShowNoArrow)
         const std::string after = run.Game();
         EXPECT_EQ(IntAt(after, HERO_AT), NEAR_EXIT_X);
         EXPECT_EQ(IntAt(after, HERO_AT + 4), NEAR_EXIT_Y);
-        // Over the wall and the closed exit the cursor is animation 1, not the arrow of the ground:
-        // the picture there is the same as with the pointer elsewhere.
+        // Over the wall and the closed exit the cursor is animation 1, not the arrow of the ground (the
+        // demo cursor file gives animation 1 no picture): the picture there is the same as with the
+        // pointer elsewhere.
         const Image wall = run.Picture(overWall), exit = run.Picture(overExit),
                     ground = run.Picture(overGround);
         EXPECT_TRUE(SameIn(wall, ground, CursorBox(WALL)));
