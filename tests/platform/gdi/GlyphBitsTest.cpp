@@ -19,12 +19,7 @@ using platform::gdi::LogicalFont;
 
 namespace
 {
-const FontCatalog& JapaneseCatalog()
-{
-    static gditest::FontConfigFile file({gditest::kGothicDir, gditest::kMinchoDir});
-    static FontCatalog catalog(file.Path());
-    return catalog;
-}
+using gditest::JapaneseCatalog;
 
 // The pixels of a bitmap whose bits are set, as 1s in a DIB of the same size (0 elsewhere).
 Dib AsDib(const GlyphBits& bits)

@@ -11,6 +11,7 @@
 #include "vexa/Graphic/Core/Driver/Windows/CSurfaceDIB.h"
 #include "vexa/Graphic/PixelAccess.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Graphic/SurfaceTestUtil.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -27,22 +28,6 @@ using namespace Vexa;
 
 namespace
 {
-// The 32-bit pixels of a picture, row by row.
-std::vector<std::uint32_t> Pixels(CSurfaceBufferMemory& surface)
-{
-    ScopedSurfaceLock lock(surface);
-    std::vector<std::uint32_t> pixels;
-    const SIZE2DI size = surface.GetSize();
-    for (int y = 0; y < size.h; ++y)
-        for (int x = 0; x < size.w; ++x)
-        {
-            std::uint32_t v;
-            std::memcpy(&v, lock.View()->GetLinePointer(y) + 4 * x, 4);
-            pixels.push_back(v);
-        }
-    return pixels;
-}
-
 // A source handing on only the DIB drawing of another: the driver then takes its DIB path.
 struct DibOnly : platform::gdi::IGlyphSource
 {
@@ -147,7 +132,7 @@ TEST(CFontDriverBitsTest, TheBitReductionEqualsTheDibReduction)
                             WritePixelARGB(*reference.View(), x, y, COLOR_A8R8G8B8{0, 0, 0, alpha});
                         }
                 }
-                EXPECT_EQ(Pixels(fromBits), Pixels(fromDib))
+                EXPECT_EQ(surfacetest::Bytes(fromBits), surfacetest::Bytes(fromDib))
                     << cell.w << "x" << cell.h << " antialias " << antialias << " density " << density;
             }
         }
@@ -183,8 +168,8 @@ TEST(CFontDriverBitsTest, InstalledGlyphsGiveThePicturesOfTheDibPath)
         const auto font = bits.CreateDefaultFont(c.face, c.width, c.height, c.antialias, c.bold, c.italic);
         for (std::size_t i = random() % c.step; i < codes.size(); i += c.step)
         {
-            const auto picture = Pixels(*bits.Rasterize(font, codes[i]));
-            const auto expected = Pixels(*reference.Rasterize(font, codes[i]));
+            const auto picture = surfacetest::Bytes(*bits.Rasterize(font, codes[i]));
+            const auto expected = surfacetest::Bytes(*reference.Rasterize(font, codes[i]));
             ++total;
             if (picture != expected && ++differing < 5)
                 ADD_FAILURE() << std::hex << codes[i] << std::dec << " " << c.width << "x" << c.height;
@@ -205,9 +190,9 @@ TEST(CFontDriverBitsTest, ManyGlyphsAtOnceAreThePicturesOfOneAtATime)
     for (unsigned code = 0x889F; code < 0x889F + 70; ++code)
         codes.push_back(code);
     codes.insert(codes.end(), {0x41, 0x20, 0x82A0, 0x889F, 0x0A});
-    std::vector<std::vector<std::uint32_t>> expected;
+    std::vector<std::vector<std::uint8_t>> expected;
     for (const unsigned code : codes)
-        expected.push_back(Pixels(*driver.Rasterize(font, code)));
+        expected.push_back(surfacetest::Bytes(*driver.Rasterize(font, code)));
     for (const int workers : {1, 2, 4})
     {
         driver.SetWorkerCount(workers);
@@ -218,7 +203,7 @@ TEST(CFontDriverBitsTest, ManyGlyphsAtOnceAreThePicturesOfOneAtATime)
         {
             ASSERT_TRUE(pictures[i]);
             EXPECT_EQ(pictures[i]->GetSize().w, codes[i] >= 256 ? 24 : 12);
-            EXPECT_EQ(Pixels(*pictures[i]), expected[i])
+            EXPECT_EQ(surfacetest::Bytes(*pictures[i]), expected[i])
                 << workers << " workers, code " << std::hex << codes[i];
         }
     }
@@ -274,7 +259,8 @@ TEST(CFontDriverBitsTest, WorkIsSharedOnlyWhereItCanBeAndFailuresStayWithTheirGl
             }
             ASSERT_TRUE(pictures[i]);
             source->concurrent = false;
-            EXPECT_EQ(Pixels(*pictures[i]), Pixels(*driver.Rasterize(font, codes[i])));
+            EXPECT_EQ(surfacetest::Bytes(*pictures[i]),
+                      surfacetest::Bytes(*driver.Rasterize(font, codes[i])));
             source->concurrent = c.concurrent;
         }
 
