@@ -202,9 +202,24 @@ int main(int argc, char** argv)
         std::printf("%-32s %10.2f us  ratio to FreeType's own render %.2f\n", name.c_str(), value,
                     reference > 0 ? value / reference : 0.0);
     }
-    // A frame of 300 distinct glyphs, once they are cached, against the first such frame.
+    // The first frame of a page of 300 new glyphs with the glyphs rasterised on the game thread alone.
     {
         Scene scene;
+        scene.fonts->SetWorkerCount(1);
+        const Vexa::mstring page = Page(3000, 300);
+        const auto start = std::chrono::steady_clock::now();
+        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
+                                 page, -1, 0);
+        scene.graphic.GetFontCache().Trim();
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        PrintPageGoal("page of 300 new glyphs on one thread", us, reference);
+    }
+    // A frame of 300 distinct glyphs, once they are cached, against the first such frame; the glyphs
+    // are shared among the driver's default workers.
+    {
+        Scene scene;
+        std::printf("glyph workers: %d\n", scene.fonts->GetWorkerCount());
         const Vexa::mstring page = Page(2000, 300);
         for (int frame = 0; frame < 4; ++frame)
         {

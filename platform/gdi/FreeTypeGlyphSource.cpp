@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace platform::gdi
@@ -90,55 +93,190 @@ struct FreeTypeGlyphSource::Impl
         FT_Face face = nullptr;
         FaceMetrics metrics;
         ResolvedFace resolved;
-        // The character size last set on the face: setting it again redoes the face's scaling and
-        // hinting set-up, the same result at a cost, so a glyph of the same size skips it.
-        FT_F26Dot6 sizeX = 0, sizeY = 0;
+        // A FreeType size object for each character size asked for, and the one active on the face:
+        // setting a size again redoes the face's scaling and hinting set-up (the same result at a cost),
+        // so each size is set once and made active again when asked for.
+        std::map<std::pair<FT_F26Dot6, FT_F26Dot6>, FT_Size> sizes;
+        std::pair<FT_F26Dot6, FT_F26Dot6> active{0, 0};
+
+        // Makes the size active; false when FreeType refuses it.
+        bool Activate(FT_F26Dot6 x, FT_F26Dot6 y)
+        {
+            const auto key = std::make_pair(x, y);
+            if (key == active)
+                return true;
+            active = {0, 0};
+            if (const auto found = sizes.find(key); found != sizes.end())
+            {
+                if (FT_Activate_Size(found->second) != 0)
+                    return false;
+                active = key;
+                return true;
+            }
+            // A few sizes are kept; past them the others go (the face itself frees its sizes).
+            constexpr std::size_t kept = 16;
+            if (sizes.size() >= kept)
+            {
+                for (auto& [k, size] : sizes)
+                    FT_Done_Size(size);
+                sizes.clear();
+            }
+            FT_Size size = nullptr;
+            if (FT_New_Size(face, &size) != 0)
+                return false;
+            if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(face, x, y, 72, 72) != 0)
+            {
+                FT_Done_Size(size);
+                return false;
+            }
+            sizes.emplace(key, size);
+            active = key;
+            return true;
+        }
+    };
+
+    // One FreeType instance with the faces it opened; used by one thread at a time.
+    struct Renderer
+    {
+        FT_Library library = nullptr;
+        // Faces by file and index.
+        std::map<std::pair<std::string, int>, LoadedFace> faces;
+
+        Renderer()
+        {
+            if (FT_Init_FreeType(&library) != 0)
+                throw std::runtime_error("FreeType could not be initialised");
+        }
+
+        ~Renderer()
+        {
+            for (auto& [key, f] : faces)
+            {
+                if (f.face)
+                    FT_Done_Face(f.face);
+            }
+            FT_Done_FreeType(library);
+        }
+
+        Renderer(const Renderer&) = delete;
+        Renderer& operator=(const Renderer&) = delete;
+
+        // The face of a resolved font, or null when it cannot be opened.
+        LoadedFace* Open(const ResolvedFace& resolved)
+        {
+            auto [it, added] = faces.try_emplace({resolved.file, resolved.index});
+            if (added)
+            {
+                it->second.resolved = resolved;
+                if (FT_New_Face(library, resolved.file.c_str(), resolved.index, &it->second.face) == 0)
+                    it->second.metrics = MeasureFace(it->second.face);
+                else
+                    it->second.face = nullptr;
+            }
+            return it->second.face ? &it->second : nullptr;
+        }
+    };
+
+    // A renderer taken from the pool for one drawing, handed back when it ends.
+    class Lease
+    {
+    public:
+        explicit Lease(Impl& impl) : m_Impl(impl), m_Renderer(impl.Take()) {}
+        ~Lease() { m_Impl.Give(std::move(m_Renderer)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Renderer& operator*() { return *m_Renderer; }
+
+    private:
+        Impl& m_Impl;
+        std::unique_ptr<Renderer> m_Renderer;
     };
 
     const FontCatalog& catalog;
-    FT_Library library = nullptr;
     std::mutex lock;
-    // Faces by file and index, and the resolution of each (face name, bold, italic) asked for.
-    std::map<std::pair<std::string, int>, LoadedFace> faces;
+    // The resolution of each (face name, bold, italic) asked for, and the renderers not in use.
     std::map<std::tuple<std::string, bool, bool>, ResolvedFace> resolutions;
+    std::vector<std::unique_ptr<Renderer>> idle;
 
-    explicit Impl(const FontCatalog& c) : catalog(c)
-    {
-        if (FT_Init_FreeType(&library) != 0)
-            throw std::runtime_error("FreeType could not be initialised");
-    }
+    explicit Impl(const FontCatalog& c) : catalog(c) { idle.push_back(std::make_unique<Renderer>()); }
 
-    ~Impl()
+    std::unique_ptr<Renderer> Take()
     {
-        for (auto& [key, f] : faces)
         {
-            if (f.face)
-                FT_Done_Face(f.face);
+            std::lock_guard<std::mutex> guard(lock);
+            if (!idle.empty())
+            {
+                std::unique_ptr<Renderer> r = std::move(idle.back());
+                idle.pop_back();
+                return r;
+            }
         }
-        FT_Done_FreeType(library);
+        return std::make_unique<Renderer>();
     }
 
-    // The face for a font, or null when the placeholder has to stand in.
-    LoadedFace* Find(const LogicalFont& font)
+    void Give(std::unique_ptr<Renderer> r)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        idle.push_back(std::move(r));
+    }
+
+    ResolvedFace Resolve(const LogicalFont& font)
     {
         const bool bold = font.weight >= 600;
         const auto key = std::make_tuple(font.face, bold, font.italic);
+        std::lock_guard<std::mutex> guard(lock);
         auto r = resolutions.find(key);
         if (r == resolutions.end())
             r = resolutions.emplace(key, catalog.Resolve(font.face, bold, font.italic)).first;
-        const ResolvedFace& resolved = r->second;
-        if (resolved.file.empty())
-            return nullptr;
-        auto [it, added] = faces.try_emplace({resolved.file, resolved.index});
-        if (added)
+        return r->second;
+    }
+
+    // Renders a character of a font as a 1-bit bitmap in the renderer's glyph slot. Returns false when
+    // the font resolves to no face (the placeholder has to stand in); a character the face cannot
+    // render gives true and a null bitmap. On a bitmap, left and top are where its top-left pixel lands
+    // in the cell.
+    bool RenderMono(Renderer& renderer, const LogicalFont& font, char32_t character, const FT_Bitmap*& bitmap,
+                    int& left, int& top)
+    {
+        bitmap = nullptr;
+        const ResolvedFace resolved = Resolve(font);
+        LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
+        if (!loaded)
+            return false;
+        FT_Face face = loaded->face;
+        const FaceMetrics& m = loaded->metrics;
+        const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        const double scaleY = font.height / (m.ascent + m.descent);
+        const double scaleX = font.width / m.halfAdvance;
+        const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
+        const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
+        if (emX <= 0 || emY <= 0)
+            return true;
+        if (!loaded->Activate(emX, emY))
+            return true;
+        const FT_UInt index = FT_Get_Char_Index(face, character);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0)
+            return true;
+
+        FT_GlyphSlot slot = face->glyph;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
         {
-            it->second.resolved = resolved;
-            if (FT_New_Face(library, resolved.file.c_str(), resolved.index, &it->second.face) == 0)
-                it->second.metrics = MeasureFace(it->second.face);
-            else
-                it->second.face = nullptr;
+            // GDI makes bold and italic of a face that has none by thickening and slanting the outline.
+            if (font.weight >= 600 && !loaded->resolved.bold)
+                FT_Outline_Embolden(&slot->outline,
+                                    FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
+            if (font.italic && !loaded->resolved.italic)
+            {
+                FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};
+                FT_Outline_Transform(&slot->outline, &shear);
+            }
         }
-        return it->second.face ? &it->second : nullptr;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+            return true;
+        bitmap = &slot->bitmap;
+        left = slot->bitmap_left;
+        top = static_cast<int>(std::lround(m.ascent * scaleY)) - slot->bitmap_top;
+        return true;
     }
 };
 
@@ -154,54 +292,34 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
     const char32_t character = FirstCodePoint(text::SjisToUtf8(sjis));
     if (character == 0 || IsSpace(character) || font.width <= 0 || font.height <= 0)
         return;
-
-    std::lock_guard<std::mutex> guard(m_Impl->lock);
-    Impl::LoadedFace* loaded = m_Impl->Find(font);
-    if (!loaded)
+    Impl::Lease renderer(*m_Impl);
+    const FT_Bitmap* bitmap = nullptr;
+    int left = 0, top = 0;
+    if (!m_Impl->RenderMono(*renderer, font, character, bitmap, left, top))
     {
         DrawPlaceholder(font, sjis, target, colour);
         return;
     }
-    FT_Face face = loaded->face;
-    const FaceMetrics& m = loaded->metrics;
-    const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
-    const double scaleY = font.height / (m.ascent + m.descent);
-    const double scaleX = font.width / m.halfAdvance;
-    const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
-    const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
-    if (emX <= 0 || emY <= 0)
-        return;
-    if (emX != loaded->sizeX || emY != loaded->sizeY)
-    {
-        loaded->sizeX = loaded->sizeY = 0;
-        if (FT_Set_Char_Size(face, emX, emY, 72, 72) != 0)
-            return;
-        loaded->sizeX = emX, loaded->sizeY = emY;
-    }
-    const FT_UInt index = FT_Get_Char_Index(face, character);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0)
-        return;
+    if (bitmap)
+        PlotBits(target, bitmap->buffer, bitmap->pitch, static_cast<int>(bitmap->width),
+                 static_cast<int>(bitmap->rows), left, top, colour);
+}
 
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
-    {
-        // GDI makes bold and italic of a face that has none by thickening and slanting the outline.
-        if (font.weight >= 600 && !loaded->resolved.bold)
-            FT_Outline_Embolden(&slot->outline,
-                                FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24);
-        if (font.italic && !loaded->resolved.italic)
-        {
-            FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};
-            FT_Outline_Transform(&slot->outline, &shear);
-        }
-    }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
-        return;
-
-    const int baseline = static_cast<int>(std::lround(m.ascent * scaleY));
-    const FT_Bitmap& bitmap = slot->bitmap;
-    PlotBits(target, bitmap.buffer, bitmap.pitch, static_cast<int>(bitmap.width),
-             static_cast<int>(bitmap.rows), slot->bitmap_left, baseline - slot->bitmap_top, colour);
+bool FreeTypeGlyphSource::DrawCharacterBits(const LogicalFont& font, const std::string& sjis,
+                                            GlyphBits& target)
+{
+    const char32_t character = FirstCodePoint(text::SjisToUtf8(sjis));
+    if (character == 0 || IsSpace(character) || font.width <= 0 || font.height <= 0)
+        return true;
+    Impl::Lease renderer(*m_Impl);
+    const FT_Bitmap* bitmap = nullptr;
+    int left = 0, top = 0;
+    if (!m_Impl->RenderMono(*renderer, font, character, bitmap, left, top))
+        return false;
+    if (bitmap)
+        OrBits(target, bitmap->buffer, bitmap->pitch, static_cast<int>(bitmap->width),
+               static_cast<int>(bitmap->rows), left, top);
+    return true;
 }
 
 void DrawPlaceholder(const LogicalFont& font, const std::string& sjis, Dib& target, std::uint32_t colour)

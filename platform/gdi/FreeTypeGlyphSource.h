@@ -2,6 +2,8 @@
 // Draws glyphs of the installed fonts with FreeType the way GDI's TextOut draws one character of a
 // fixed-pitch font: scaled so that ascent + descent fill the cell height and a half-width character the
 // cell width, the baseline at the scaled ascent, pixels either covered or not (no grey levels).
+// FreeType faces serve one thread at a time, so each thread drawing at once gets a FreeType instance of
+// its own from a pool; the instances are kept for the next glyphs.
 
 #include "platform/gdi/FontCatalog.h"
 #include "platform/gdi/IGlyphSource.h"
@@ -23,6 +25,9 @@ public:
 
     void DrawCharacter(const LogicalFont& font, const std::string& sjis, Dib& target,
                        std::uint32_t colour) override;
+    // Without an installed Japanese font it returns false: the placeholder is drawn by DrawCharacter.
+    bool DrawCharacterBits(const LogicalFont& font, const std::string& sjis, GlyphBits& target) override;
+    bool IsConcurrent() const override { return true; }
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 // hand it glyphs of known shape; FreeTypeGlyphSource is the one that draws installed fonts.
 
 #include "platform/gdi/Dib.h"
+#include "platform/gdi/GlyphBits.h"
 #include "platform/gdi/LogicalFont.h"
 
 #include <cstdint>
@@ -21,6 +22,14 @@ public:
     // or code page lacks draw nothing.
     virtual void DrawCharacter(const LogicalFont& font, const std::string& sjis, Dib& target,
                                std::uint32_t colour) = 0;
+
+    // Draws one character as DrawCharacter does, setting the bit of every covered pixel: the pixels
+    // DrawCharacter would colour in a bitmap of the same size. Returns false, drawing nothing, when the
+    // source has no such drawing (or not for this font): the caller then draws with DrawCharacter.
+    virtual bool DrawCharacterBits(const LogicalFont&, const std::string&, GlyphBits&) { return false; }
+
+    // True when both drawing calls may run on several threads at once.
+    virtual bool IsConcurrent() const { return false; }
 };
 
 } // namespace platform::gdi

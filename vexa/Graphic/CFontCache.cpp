@@ -7,6 +7,7 @@
 #include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "vexa/Storage/CStorageCore.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstdio>
 #include <tuple>
@@ -165,6 +166,53 @@ void CFontCache::Prefetch(const mstring& text, const boost::shared_ptr<IFont>& f
     m_Requests.push_back(REQUEST{slot, std::move(keys)});
 }
 
+void CFontCache::RasterizeMissing(const std::vector<unsigned int>& codes,
+                                  const boost::shared_ptr<IFont>& font)
+{
+    if (!m_FontDriver || !font || codes.size() < static_cast<std::size_t>(BATCH_GLYPHS))
+        return;
+    if (!m_Requests.empty())
+        CollectAhead();
+    // One key is reused for every code: only the code differs.
+    KEY key = MakeKey(0, *font);
+    std::vector<unsigned int> missing;
+    for (const unsigned int code : codes)
+    {
+        key.code = code;
+        if (!m_Keys.count(key) && !m_Ahead.count(key))
+            missing.push_back(code);
+    }
+    if (missing.size() < static_cast<std::size_t>(BATCH_GLYPHS))
+        return;
+    // Each code once, at its first place.
+    std::vector<unsigned int> distinct = missing;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<bool> taken(distinct.size(), false);
+    std::size_t kept = 0;
+    for (const unsigned int code : missing)
+    {
+        const auto at = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), code) -
+                                                 distinct.begin());
+        if (!taken[at])
+        {
+            taken[at] = true;
+            missing[kept++] = code;
+        }
+    }
+    missing.resize(kept);
+    if (missing.size() < static_cast<std::size_t>(BATCH_GLYPHS))
+        return;
+    auto pictures = m_FontDriver->RasterizeMany(font, missing);
+    for (std::size_t i = 0; i < missing.size() && i < pictures.size(); ++i)
+    {
+        if (!pictures[i])
+            continue;
+        key.code = missing[i];
+        m_Ahead.emplace(key, std::move(pictures[i]));
+    }
+}
+
 void CFontCache::CollectAhead()
 {
     CStorageCore* storage = CStorageCore::GetGlobalPointer();
@@ -206,18 +254,7 @@ CFontCache::RasterizeAhead(const mstring&, const boost::shared_ptr<StorageFuncti
     const auto request = boost::dynamic_pointer_cast<AheadRequest>(param);
     if (!request || !request->driver)
         return result;
-    for (const unsigned int code : request->codes)
-    {
-        boost::shared_ptr<CSurfaceBufferMemory> picture;
-        try
-        {
-            picture = request->driver->Rasterize(request->font, code);
-        }
-        catch (const CException&)
-        {
-        }
-        result->pictures.push_back(std::move(picture));
-    }
+    result->pictures = request->driver->RasterizeMany(request->font, request->codes);
     return result;
 }
 

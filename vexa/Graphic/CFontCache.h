@@ -89,6 +89,14 @@ public:
     // nothing: GetTexture rasterises them on first use as ever.
     void Prefetch(const mstring& text, const boost::shared_ptr<IFont>& font);
 
+    // Rasterises at once, with the font driver's RasterizeMany, the glyphs of codes (in their order,
+    // each once) that are neither cached nor held ahead, when there are at least BATCH_GLYPHS of them:
+    // a text about to be drawn hands its codes here so that a page of new glyphs is rasterised on
+    // several threads. The pictures wait ahead for their first GetTexture; a glyph whose rasterising
+    // failed is rasterised again there, where the failure is raised.
+    void RasterizeMissing(const std::vector<unsigned int>& codes, const boost::shared_ptr<IFont>& font);
+    static constexpr int BATCH_GLYPHS = 16;
+
     // Takes in the pictures of finished Prefetch requests; GetTexture does it before rasterising a glyph.
     void CollectAhead();
 

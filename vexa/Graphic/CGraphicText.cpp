@@ -7,6 +7,8 @@
 #include "vexa/Graphic/TriangleStrip.h"
 #include "vexa/Graphic/Vertex2D.h"
 
+#include <vector>
+
 namespace Vexa
 {
 
@@ -63,6 +65,25 @@ void CGraphic::DrawString(const POINT2DF& position, const boost::shared_ptr<IFon
     default:
         break;
     }
+
+    // The glyphs the text draws that are not cached yet are rasterised together first. The list of the
+    // text's codes keeps its storage from one call to the next.
+    thread_local std::vector<unsigned int> codes;
+    codes.clear();
+    {
+        int taken = 0;
+        for (const mchar code : text)
+        {
+            if (code == 10)
+                continue;
+            if (count >= 0 && taken >= count)
+                break;
+            ++taken;
+            if (code != 9 && code != 13 && !m_Gaiji.count(code))
+                codes.push_back(code);
+        }
+    }
+    m_FontCache.RasterizeMissing(codes, font);
 
     // Text draws with the same depth, culling and filter state as every other 2D call.
     Set2DStates();

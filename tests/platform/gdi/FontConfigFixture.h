@@ -3,6 +3,7 @@
 // font setup beyond the installed files it names.
 
 #include "fixtures/TestSupport.h"
+#include "platform/gdi/FontCatalog.h"
 
 #include <string>
 #include <vector>
@@ -31,5 +32,13 @@ public:
 private:
     vexatest::TempDir m_Dir;
 };
+
+// The catalogue of a fontconfig file over the installed Japanese Gothic and Mincho, made on first use.
+inline const platform::gdi::FontCatalog& JapaneseCatalog()
+{
+    static FontConfigFile file({kGothicDir, kMinchoDir});
+    static platform::gdi::FontCatalog catalog(file.Path());
+    return catalog;
+}
 
 } // namespace gditest

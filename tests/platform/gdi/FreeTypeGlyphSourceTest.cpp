@@ -15,12 +15,7 @@ using platform::gdi::LogicalFont;
 
 namespace
 {
-const FontCatalog& JapaneseCatalog()
-{
-    static gditest::FontConfigFile file({gditest::kGothicDir, gditest::kMinchoDir});
-    static FontCatalog catalog(file.Path());
-    return catalog;
-}
+using gditest::JapaneseCatalog;
 
 struct Extent
 {

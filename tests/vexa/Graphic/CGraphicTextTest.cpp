@@ -343,6 +343,23 @@ public:
         return CFontDriverWindows::Rasterize(font, code);
     }
 
+    std::vector<boost::shared_ptr<CSurfaceBufferMemory>>
+    RasterizeMany(const boost::shared_ptr<IFont>& font, const std::vector<unsigned int>& codes) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Batches.push_back(codes);
+        }
+        return CFontDriverWindows::RasterizeMany(font, codes);
+    }
+
+    // The code lists of every RasterizeMany, in order.
+    std::vector<std::vector<unsigned>> Batches()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Batches;
+    }
+
     // The codes rasterised on this thread and on any other, in order.
     std::pair<std::vector<unsigned>, std::vector<unsigned>> Calls()
     {
@@ -356,6 +373,7 @@ public:
 private:
     std::mutex m_Lock;
     std::vector<std::pair<unsigned, std::thread::id>> m_Calls;
+    std::vector<std::vector<unsigned>> m_Batches;
 };
 
 struct PrefetchGraphics
@@ -490,4 +508,65 @@ TEST(CFontCacheTest, AGraphicsObjectGoesWhileItsGlyphsAreRasterisedAhead)
         freed = storage.GetCore().GetState(0) == CStorageCore::SLOTSTATE_FREE;
     }
     EXPECT_TRUE(freed);
+}
+
+// The new glyphs of a text are rasterised together before it is drawn: each code once, in the order of
+// the text, leaving out glyphs cached or held ahead, gaiji, line feeds, tabs, carriage returns and the
+// characters past the count. The frame uploads the pictures one glyph at a time would have made, in the
+// same order; fewer new glyphs than a batch are rasterised one at a time as ever.
+TEST(CFontCacheTest, ThePageOfNewGlyphsIsRasterisedTogetherBeforeItIsDrawn)
+{
+    mstring text = Text("ab");
+    text.push_back(10);
+    for (unsigned i = 0; i < 20; ++i)
+        text.push_back(0x889F + i % 17);
+    for (const unsigned code : {9u, 13u, 0x80000000u, 10u, 0x82A0u, unsigned{'a'}, 0x82A1u})
+        text.push_back(code);
+    const int count = static_cast<int>(text.size()) - 2; // the two line feeds are not counted
+    text += Text("xyz");
+
+    PrefetchGraphics together;
+    together.graphic.m_Gaiji[0x80000000u];
+    together.graphic.DrawString(POINT2DF{0, 0}, together.font, kWhite, Text("ab"), -1, 0);
+    together.frame.messages.clear();
+    together.graphic.DrawString(POINT2DF{0, 0}, together.font, kWhite, text, count, 0);
+    std::vector<unsigned> batch;
+    for (unsigned i = 0; i < 17; ++i)
+        batch.push_back(0x889F + i);
+    batch.insert(batch.end(), {0x82A0u, 0x82A1u});
+    EXPECT_EQ(together.fonts->Batches(), (std::vector<std::vector<unsigned>>{batch}));
+    EXPECT_EQ(together.graphic.GetFontCache().GetAheadCount(), 0);
+
+    // The same characters drawn one at a time.
+    PrefetchGraphics single;
+    single.graphic.m_Gaiji[0x80000000u];
+    single.graphic.DrawString(POINT2DF{0, 0}, single.font, kWhite, Text("ab"), -1, 0);
+    single.frame.messages.clear();
+    int shown = 0;
+    for (const mchar code : text)
+    {
+        if (code != 10 && shown++ < count)
+            single.graphic.DrawString(POINT2DF{0, 0}, single.font, kWhite, mstring(1, code), -1, 0);
+    }
+    EXPECT_TRUE(single.fonts->Batches().empty());
+    // The textures take consecutive ids in the order of the text in both.
+    for (const RENDERFRAME* frame : {&together.frame, &single.frame})
+    {
+        const Lines registered = Named(*frame, "RT ");
+        ASSERT_EQ(registered.size(), batch.size());
+        for (std::size_t i = 1; i < registered.size(); ++i)
+            EXPECT_EQ(IdOf(registered[i]), IdOf(registered[0]) + i);
+    }
+    const auto pictures = together.Uploaded();
+    EXPECT_EQ(pictures.size(), batch.size());
+    EXPECT_EQ(pictures, single.Uploaded());
+
+    // Drawn again, nothing is new; fifteen new glyphs are no batch.
+    together.graphic.DrawString(POINT2DF{0, 0}, together.font, kWhite, text, count, 0);
+    mstring fifteen;
+    for (unsigned i = 0; i < 15; ++i)
+        fifteen.push_back(0x8940 + i);
+    together.graphic.DrawString(POINT2DF{0, 0}, together.font, kWhite, fifteen, -1, 0);
+    EXPECT_EQ(together.fonts->Batches().size(), 1u);
+    EXPECT_EQ(together.fonts->Calls().first.size(), 2 + batch.size() + 15);
 }

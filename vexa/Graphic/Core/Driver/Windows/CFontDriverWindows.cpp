@@ -1,6 +1,7 @@
 #include "vexa/Graphic/Core/Driver/Windows/CFontDriverWindows.h"
 
 #include "platform/gdi/FreeTypeGlyphSource.h"
+#include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/Core/Driver/Windows/CFontWindows.h"
@@ -9,8 +10,13 @@
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/make_shared.hpp>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -37,6 +43,26 @@ bool IsShiftJisCharacter(unsigned int code)
     return leadOk && trailOk;
 }
 
+int DefaultWorkerCount()
+{
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 2, 1, 4);
+}
+
+// The alpha byte of a 4 x 4 block with n covered pixels, n * 255 / 16, as the top byte of a pixel.
+constexpr std::uint32_t AlphaOfCount(unsigned n)
+{
+    return ((n * 255u) >> 4) << 24;
+}
+
+// Eight bytes of a bit row as one word, the leftmost pixel in the top bit.
+inline std::uint64_t LoadBits(const std::uint8_t* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+
 std::uint32_t PixelValue(const COLOR_A8R8G8B8& c)
 {
     return static_cast<std::uint32_t>(c.b) | (static_cast<std::uint32_t>(c.g) << 8) |
@@ -44,13 +70,19 @@ std::uint32_t PixelValue(const COLOR_A8R8G8B8& c)
 }
 } // namespace
 
-CFontDriverWindows::CFontDriverWindows() : m_Source(boost::make_shared<platform::gdi::FreeTypeGlyphSource>())
+CFontDriverWindows::CFontDriverWindows()
+    : m_Source(boost::make_shared<platform::gdi::FreeTypeGlyphSource>()), m_Workers(DefaultWorkerCount())
 {
 }
 
 CFontDriverWindows::CFontDriverWindows(boost::shared_ptr<platform::gdi::IGlyphSource> source)
-    : m_Source(std::move(source))
+    : m_Source(std::move(source)), m_Workers(DefaultWorkerCount())
 {
+}
+
+void CFontDriverWindows::SetWorkerCount(int count)
+{
+    m_Workers = std::max(count, 1);
 }
 
 boost::shared_ptr<IFont> CFontDriverWindows::CreateFont(const mstring& face, int width, int height,
@@ -87,6 +119,63 @@ boost::shared_ptr<CSurfaceBufferMemory> CFontDriverWindows::Rasterize(const boos
     result->Create(SIZE2DI{glyphWidth, cell.h}, PIXELFORMAT_A8R8G8B8);
     DrawGlyph(*font, code, *result);
     return result;
+}
+
+std::vector<boost::shared_ptr<CSurfaceBufferMemory>>
+CFontDriverWindows::RasterizeMany(const boost::shared_ptr<IFont>& font,
+                                  const std::vector<unsigned int>& codes)
+{
+    const int count = static_cast<int>(codes.size());
+    const int threads = std::min(m_Workers, count / GLYPHS_PER_WORKER);
+    if (threads <= 1 || !m_Source->IsConcurrent())
+        return IFontDriver::RasterizeMany(font, codes);
+
+    // Each thread takes the next code not yet taken; every picture lands in its code's place, so the
+    // result is the one of a single thread.
+    std::vector<boost::shared_ptr<CSurfaceBufferMemory>> pictures(codes.size());
+    std::atomic<int> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&]
+    {
+        for (int i = next++; i < count; i = next++)
+        {
+            try
+            {
+                pictures[static_cast<std::size_t>(i)] = Rasterize(font, codes[static_cast<std::size_t>(i)]);
+            }
+            catch (const CException&)
+            {
+            }
+            catch (...)
+            {
+                // Anything else (no memory, say) is raised on the calling thread once all have stopped.
+                std::lock_guard<std::mutex> guard(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (int t = 1; t < threads; ++t)
+    {
+        try
+        {
+            helpers.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the threads already started and this one do the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return pictures;
 }
 
 platform::gdi::LogicalFont CFontDriverWindows::CreateGDIFont(const IFont& font, int scale)
@@ -181,11 +270,79 @@ void CFontDriverWindows::ReduceCoverage(ISurfaceBufferInfo& dib, ISurfaceBufferI
     }
 }
 
+void CFontDriverWindows::ReduceBits(const platform::gdi::GlyphBits& bits, ISurfaceBufferInfo& out,
+                                    SIZE2DI size, bool antialias)
+{
+    const bool direct = out.GetFormat() == PIXELFORMAT_A8R8G8B8;
+    const auto put = [&](std::uint8_t* target, int x, int y, std::uint32_t pixel)
+    {
+        if (direct)
+            std::memcpy(target + 4 * x, &pixel, 4);
+        else
+            WritePixelARGB(out, x, y, COLOR_A8R8G8B8{0, 0, 0, static_cast<std::uint8_t>(pixel >> 24)});
+    };
+    if (!antialias)
+    {
+        for (int y = 0; y < size.h; ++y)
+        {
+            std::uint8_t* target = direct ? out.GetLinePointer(y) : nullptr;
+            for (int x = 0; x < size.w; ++x)
+                put(target, x, y, bits.At(x, y) ? 0xFF000000u : 0u);
+        }
+        return;
+    }
+    static constexpr std::uint32_t alpha[17] = {
+        AlphaOfCount(0),  AlphaOfCount(1),  AlphaOfCount(2),  AlphaOfCount(3),  AlphaOfCount(4),
+        AlphaOfCount(5),  AlphaOfCount(6),  AlphaOfCount(7),  AlphaOfCount(8),  AlphaOfCount(9),
+        AlphaOfCount(10), AlphaOfCount(11), AlphaOfCount(12), AlphaOfCount(13), AlphaOfCount(14),
+        AlphaOfCount(15), AlphaOfCount(16)};
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    for (int y = 0; y < size.h; ++y)
+    {
+        std::uint8_t* target = direct ? out.GetLinePointer(y) : nullptr;
+        // Sixteen cell pixels a step from one 64-bit word of each of the four rows: the set bits of each
+        // 4-bit group are counted in place, then the counts of the even and the odd groups are summed
+        // over the rows in bytes (at most 16 each, so no byte overflows).
+        for (int x = 0; x < size.w; x += 16)
+        {
+            std::uint64_t even = 0, odd = 0;
+            for (int dy = 0; dy < 4; ++dy)
+            {
+                std::uint64_t v = LoadBits(bits.Row(4 * y + dy) + x / 2);
+                v -= (v >> 1) & (0x55 * ones);
+                v = (v & (0x33 * ones)) + ((v >> 2) & (0x33 * ones));
+                even += (v >> 4) & (0x0F * ones);
+                odd += v & (0x0F * ones);
+            }
+            const int n = std::min(16, size.w - x);
+            for (int i = 0; i < n; ++i)
+            {
+                // Cell pixel x + i is group i of the word: byte i / 2 from the top, even groups first.
+                const int shift = 56 - 8 * (i / 2);
+                put(target, x + i, y, alpha[((i % 2 == 0 ? even : odd) >> shift) & 0xFF]);
+            }
+        }
+    }
+}
+
 void CFontDriverWindows::DrawGlyph(const IFont& font, unsigned int code, CSurfaceBufferMemory& result)
 {
     const bool antialias = font.IsAntiAlias();
     const int scale = antialias ? 4 : 1;
     const SIZE2DI size = result.GetSize();
+
+    // A source that draws bits is reduced from them, in a bitmap each thread keeps for its glyphs.
+    {
+        thread_local platform::gdi::GlyphBits bits;
+        bits.Create(size.w * scale, size.h * scale);
+        if (!IsShiftJisCharacter(code) ||
+            m_Source->DrawCharacterBits(CreateGDIFont(font, scale), String::CodeToSJIS(code), bits))
+        {
+            ScopedSurfaceLock resultLock(result);
+            ReduceBits(bits, *resultLock.View(), size, antialias);
+            return;
+        }
+    }
 
     CSurfaceDIB dib;
     dib.Create(size.w * scale, size.h * scale);

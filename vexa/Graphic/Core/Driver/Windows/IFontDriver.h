@@ -6,6 +6,7 @@
 #include "vexa/Graphic/Core/Driver/Windows/IFont.h"
 
 #include <boost/shared_ptr.hpp>
+#include <vector>
 
 namespace Vexa
 {
@@ -25,6 +26,10 @@ public:
     // rasterised ahead) while the game thread calls it too.
     virtual boost::shared_ptr<CSurfaceBufferMemory> Rasterize(const boost::shared_ptr<IFont>& font,
                                                               unsigned int code) = 0;
+    // Rasterize of each code, in order; a code whose rasterising fails with a CException gets a null
+    // picture. Drivers may share the codes among threads; this one rasterises them one after another.
+    virtual std::vector<boost::shared_ptr<CSurfaceBufferMemory>>
+    RasterizeMany(const boost::shared_ptr<IFont>& font, const std::vector<unsigned int>& codes);
 };
 
 } // namespace Vexa
