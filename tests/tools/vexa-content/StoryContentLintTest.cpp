@@ -531,12 +531,6 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
                     const auto select =
                         boost::dynamic_pointer_cast<CSceneFieldSelectInput>(replay.RunningInput());
                     const int place = std::stoi(words[1]);
-                    // Pinned: the table-level routes choose these places where the written entries of
-                    // the field select do not offer them (9 again at 108 once 222 is set, 9 at 110, 22 at
-                    // 710 before its four scripts); the routes are to take an offered place there.
-                    static const std::set<std::pair<int, int>> pinned = {{108, 9}, {110, 9}, {710, 22}};
-                    if (pinned.count({r.m_StoryVariables[0], place}) != 0)
-                        return;
                     if (!select || std::none_of(select->m_Markers.begin(), select->m_Markers.end(),
                                                 [place](const auto& m) { return m.destination == place; }))
                         faults.push_back(where + "place " + words[1] + " is not offered at clock " +
