@@ -92,13 +92,13 @@ int main(int, char** argv)
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         setenv("VEXA_SCENE_LOG", log.c_str(), 1);
         const auto [passes, ms] = RunOnce();
-        // The whole route played: its last decision is the front yard's choice on the field select of clock
+        // The whole route played: its last decision is the choice of place 10 on the field select of clock
         // 380.
         std::ifstream in(log);
         std::string line, last;
         while (std::getline(in, line))
             last = line;
-        if (passes <= 0 || last.find(" 9 1 -> 8 1 ") == std::string::npos)
+        if (passes <= 0 || last.find(" 9 10 -> 8 10 ") == std::string::npos)
         {
             std::printf("the route did not play to its end (last decision \"%s\")\n", last.c_str());
             return 1;
