@@ -22,6 +22,7 @@
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,12 @@ using namespace Vexa;
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr int FRAMES = 1000;
+
+struct FRAMETIMES
+{
+    std::vector<double> whole; // update, drawing and the device's execution
+    std::vector<double> scene; // update and drawing recorded, before the device executes it
+};
 
 // The drawing stack, a base of its own so that it outlives the application's graphics object, which posts
 // its last deletions into the stack's frame.
@@ -73,8 +80,9 @@ public:
         story.m_IsStarted = 1;
     }
 
-    // Runs frames until the scene says it is ready, then the timed frames: the milliseconds of each.
-    std::vector<double> Time(CSceneBase& scene, const std::function<bool()>& ready)
+    // Runs frames until the scene says it is ready, then the timed frames: the milliseconds of each, and
+    // of its part before the device executes the drawing (the scene's update and its recorded draws).
+    FRAMETIMES Time(CSceneBase& scene, const std::function<bool()>& ready)
     {
         for (int i = 0; i < 30000 && !ready(); ++i)
         {
@@ -89,33 +97,43 @@ public:
             scene.Draw(m_Graphic);
             m_Stack.Execute();
         }
-        std::vector<double> ms;
+        FRAMETIMES times;
         for (int f = 0; f < FRAMES; ++f)
         {
             const auto begin = std::chrono::steady_clock::now();
             scene.Update();
             scene.Draw(m_Graphic);
+            const auto recorded = std::chrono::steady_clock::now();
             m_Stack.Execute();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            const auto end = std::chrono::steady_clock::now();
+            times.whole.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            times.scene.push_back(std::chrono::duration<double, std::milli>(recorded - begin).count());
         }
-        return ms;
+        return times;
     }
 
     vexatest::ScopedWorkingDir m_Dir;
     CStorageEx m_Storage;
 };
 
-void Print(const char* label, std::vector<double> ms, double goal)
+void Print(const std::string& label, std::vector<double> ms, double goal)
 {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[ms.size() * 99 / 100];
     std::printf("%s: median %.3f ms, p99 %.3f ms vs BUDGET %.3f ms, ratio %.3f at p99 (goal at most %.2f)\n",
-                label, median, p99, FRAME_MS, p99 / FRAME_MS, goal);
+                label.c_str(), median, p99, FRAME_MS, p99 / FRAME_MS, goal);
 }
 
-std::vector<double> FieldMapFrames()
+// The whole frame against the goal; the scene's own part beside it, against the same budget and goal, to
+// show how much of the frame is the device's execution of the drawing.
+void Print(const std::string& label, const FRAMETIMES& times, double goal)
+{
+    Print(label, times.whole, goal);
+    Print(label + "SceneOnly", times.scene, goal);
+}
+
+FRAMETIMES FieldMapFrames()
 {
     BenchApp app;
     CGameRoutineImpl& story = app.m_Routine.GetImpl();
@@ -138,7 +156,7 @@ std::vector<double> FieldMapFrames()
     return app.Time(*scene, [&impl] { return impl.m_State == CSceneFieldMapImpl::STATE_WALK; });
 }
 
-std::vector<double> FieldSelectFrames()
+FRAMETIMES FieldSelectFrames()
 {
     BenchApp app;
     CGameRoutineImpl& story = app.m_Routine.GetImpl();

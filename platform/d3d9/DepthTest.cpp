@@ -1,12 +1,10 @@
 #include "platform/d3d9/DepthTest.h"
 
 #include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/WidePixels.h"
+#include "platform/d3d9/WideSampler.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VEXA_D3D9_AVX2 1
-#endif
-
+#include <algorithm>
 #include <cstring>
 
 namespace platform::d3d9
@@ -14,35 +12,75 @@ namespace platform::d3d9
 namespace
 {
 #if defined(VEXA_D3D9_AVX2)
-// QuantiseDepth of float(z0 + dz * i), four pixels a step in the same double and float arithmetic.
-// Returns how many it did.
+// QuantiseDepth of float(z0 + dz * i) for pixels first .. first + 3, in the same double and float
+// arithmetic; top holds maxValue in each lane.
+__attribute__((target("avx2"), always_inline)) inline __m128i
+Quantise4Avx2(__m256d vz0, __m256d vdz, __m256d vmax, __m128i top, int first)
+{
+    const __m256d index =
+        _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128 z = _mm256_cvtpd_ps(_mm256_add_pd(vz0, _mm256_mul_pd(vdz, index)));
+    const __m128i q =
+        _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(z), vmax), _mm256_set1_pd(0.5)));
+    const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(z, _mm_setzero_ps())); // false for NaN
+    const __m128i full = _mm_castps_si128(_mm_cmpge_ps(z, _mm_set1_ps(1.0f)));
+    return _mm_or_si128(_mm_and_si128(full, top), _mm_andnot_si128(full, _mm_and_si128(above, q)));
+}
+
+// Four pixels a step; returns how many it did.
 __attribute__((target("avx2"))) int QuantiseDepthSpanAvx2(double z0, double dz, std::uint32_t maxValue,
                                                           std::uint32_t* out, int n)
 {
-    const __m256d vz0 = _mm256_set1_pd(z0), vdz = _mm256_set1_pd(dz);
-    const __m256d vmax = _mm256_set1_pd(double(maxValue)), half = _mm256_set1_pd(0.5);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m256d vz0 = _mm256_set1_pd(z0), vdz = _mm256_set1_pd(dz), vmax = _mm256_set1_pd(double(maxValue));
     const __m128i top = _mm_set1_epi32(int(maxValue));
     int i = 0;
     for (; i + 4 <= n; i += 4)
-    {
-        const __m256d index =
-            _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
-        const __m128 z = _mm256_cvtpd_ps(_mm256_add_pd(vz0, _mm256_mul_pd(vdz, index)));
-        const __m128i q = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(z), vmax), half));
-        const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(z, zero)); // false for NaN
-        const __m128i full = _mm_castps_si128(_mm_cmpge_ps(z, one));
-        const __m128i v =
-            _mm_or_si128(_mm_and_si128(full, top), _mm_andnot_si128(full, _mm_and_si128(above, q)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-    }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Quantise4Avx2(vz0, vdz, vmax, top, i));
     return i;
 }
 
-// The less and less-or-equal tests, eight pixels a step; returns how many it did and adds the passes.
-__attribute__((target("avx2"))) int DepthTestLessAvx2(bool orEqual, bool write, const std::uint32_t* z,
-                                                      std::uint32_t* stored, std::uint8_t* mask, int n,
-                                                      int& passed)
+// Which of eight lanes pass the comparison of z against the stored values (all ones where they do).
+__attribute__((target("avx2"), always_inline)) inline __m256i Passes8Avx2(DWORD func, __m256i z, __m256i s)
+{
+    // Unsigned order through the signed comparison, the top bits flipped.
+    const __m256i flip = _mm256_set1_epi32(std::int32_t(0x80000000u)), ones = _mm256_set1_epi32(-1);
+    const __m256i greater = _mm256_cmpgt_epi32(_mm256_xor_si256(z, flip), _mm256_xor_si256(s, flip));
+    const __m256i equal = _mm256_cmpeq_epi32(z, s);
+    switch (func)
+    {
+    case D3DCMP_LESS:
+        return _mm256_xor_si256(_mm256_or_si256(greater, equal), ones);
+    case D3DCMP_EQUAL:
+        return equal;
+    case D3DCMP_LESSEQUAL:
+        return _mm256_xor_si256(greater, ones);
+    case D3DCMP_GREATER:
+        return greater;
+    case D3DCMP_NOTEQUAL:
+        return _mm256_xor_si256(equal, ones);
+    case D3DCMP_GREATEREQUAL:
+        return _mm256_or_si256(greater, equal);
+    case D3DCMP_ALWAYS:
+        return ones;
+    default:
+        return _mm256_setzero_si256();
+    }
+}
+
+// Eight lanes' results (0 or -1) as mask bytes of 0 and 1, lane 0 in the lowest byte.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t MaskBytes8Avx2(__m256i pass)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(pass, zero), zero);
+    const std::uint64_t low = std::uint32_t(_mm256_cvtsi256_si32(bytes));
+    const std::uint64_t high = std::uint32_t(_mm256_extract_epi32(bytes, 4));
+    return (low | high << 32) & 0x0101010101010101ull;
+}
+
+// The tests of DepthTestSpan, eight pixels a step; returns how many it did and adds the passes.
+__attribute__((target("avx2"))) int DepthTestAvx2(DWORD func, bool write, const std::uint32_t* z,
+                                                  std::uint32_t* stored, std::uint8_t* mask, int n,
+                                                  int& passed)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8)
@@ -56,26 +94,45 @@ __attribute__((target("avx2"))) int DepthTestLessAvx2(bool orEqual, bool write, 
         const __m256i vz = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
         __m256i* sp = reinterpret_cast<__m256i*>(stored + i);
         const __m256i vs = _mm256_loadu_si256(sp);
-        // Unsigned order through the signed comparison, the top bits flipped.
-        const __m256i flip = _mm256_set1_epi32(std::int32_t(0x80000000u));
-        const __m256i greater = _mm256_cmpgt_epi32(_mm256_xor_si256(vz, flip), _mm256_xor_si256(vs, flip));
-        const __m256i pass = _mm256_and_si256(
-            on, orEqual ? _mm256_xor_si256(greater, _mm256_set1_epi32(-1))
-                        : _mm256_xor_si256(_mm256_or_si256(greater, _mm256_cmpeq_epi32(vz, vs)),
-                                           _mm256_set1_epi32(-1)));
-        const int bits = _mm256_movemask_ps(_mm256_castsi256_ps(pass));
-        passed += __builtin_popcount(unsigned(bits));
+        const __m256i pass = _mm256_and_si256(on, Passes8Avx2(func, vz, vs));
+        passed += __builtin_popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
         if (write)
             _mm256_storeu_si256(sp, _mm256_blendv_epi8(vs, vz, pass));
-        // The lanes' results as mask bytes of 0 and 1: each lane's 0 or -1 narrowed to a byte.
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(pass, zero), zero);
-        const std::uint64_t low = std::uint32_t(_mm256_cvtsi256_si32(bytes));
-        const std::uint64_t high = std::uint32_t(_mm256_extract_epi32(bytes, 4));
-        const std::uint64_t out = (low | high << 32) & 0x0101010101010101ull;
-        std::memcpy(mask + i, &out, 8);
+        StoreMaskBytes(MaskBytes8Avx2(pass), mask + i, 8);
     }
     return i;
+}
+
+// DepthTestPlane eight pixels a step, the last step covering the pixels left; adds the passes.
+__attribute__((target("avx2"))) int DepthTestPlaneAvx2(DWORD func, bool write, double z0, double dz,
+                                                       std::uint32_t maxValue, std::uint32_t* stored,
+                                                       std::uint8_t* mask, int n)
+{
+    const __m256d vz0 = _mm256_set1_pd(z0), vdz = _mm256_set1_pd(dz), vmax = _mm256_set1_pd(double(maxValue));
+    const __m128i top = _mm_set1_epi32(int(maxValue));
+    int passed = 0;
+    for (int i = 0; i < n; i += 8)
+    {
+        const int count = std::min(8, n - i);
+        const __m256i vz = _mm256_setr_m128i(Quantise4Avx2(vz0, vdz, vmax, top, i),
+                                             Quantise4Avx2(vz0, vdz, vmax, top, i + 4));
+        __m256i* sp = reinterpret_cast<__m256i*>(stored + i);
+        const __m256i vs = count == 8 ? _mm256_loadu_si256(sp) : LoadFirstAvx2(stored + i, count);
+        const __m256i pass = Passes8Avx2(func, vz, vs);
+        // Lanes past the span count for nothing.
+        const unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(pass))) & ((1u << count) - 1);
+        passed += __builtin_popcount(bits);
+        if (write && bits != 0)
+        {
+            const __m256i out = _mm256_blendv_epi8(vs, vz, pass);
+            if (count == 8)
+                _mm256_storeu_si256(sp, out);
+            else
+                StoreFirstAvx2(stored + i, count, out);
+        }
+        StoreMaskBytes(MaskBytes8Avx2(pass), mask + i, count);
+    }
+    return passed;
 }
 #endif
 } // namespace
@@ -97,8 +154,8 @@ int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t*
     int passed = 0;
     int i = 0;
 #if defined(VEXA_D3D9_AVX2)
-    if ((func == D3DCMP_LESSEQUAL || func == D3DCMP_LESS) && HasAvx2())
-        i = DepthTestLessAvx2(func == D3DCMP_LESSEQUAL, write, z, stored, mask, n, passed);
+    if (HasAvx2())
+        i = DepthTestAvx2(func, write, z, stored, mask, n, passed);
 #endif
     for (; i < n; ++i)
     {
@@ -113,6 +170,29 @@ int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t*
         else
         {
             mask[i] = 0;
+        }
+    }
+    return passed;
+}
+
+int DepthTestPlane(DWORD func, bool write, double z0, double dz, std::uint32_t maxValue,
+                   std::uint32_t* stored, std::uint8_t* mask, int n)
+{
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+        return DepthTestPlaneAvx2(func, write, z0, dz, maxValue, stored, mask, n);
+#endif
+    int passed = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const std::uint32_t z = QuantiseDepth(float(z0 + dz * i), maxValue);
+        const bool pass = DepthPasses(func, z, stored[i]);
+        mask[i] = std::uint8_t(pass);
+        if (pass)
+        {
+            ++passed;
+            if (write)
+                stored[i] = z;
         }
     }
     return passed;

@@ -51,4 +51,10 @@ void QuantiseDepthSpan(double z0, double dz, std::uint32_t maxValue, std::uint32
 int DepthTestSpan(DWORD func, bool write, const std::uint32_t* z, std::uint32_t* stored, std::uint8_t* mask,
                   int n);
 
+// Quantises and tests n pixels of a span in one step: mask[i] becomes 1 where the pixel at depth
+// float(z0 + dz * i) passes against stored[i] (stored when write) and 0 where it fails, as
+// QuantiseDepthSpan followed by DepthTestSpan over a mask of ones gives. Returns the number passed.
+int DepthTestPlane(DWORD func, bool write, double z0, double dz, std::uint32_t maxValue,
+                   std::uint32_t* stored, std::uint8_t* mask, int n);
+
 } // namespace platform::d3d9

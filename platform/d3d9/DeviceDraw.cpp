@@ -297,28 +297,38 @@ void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
 void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
 {
     // Below this many pixels a draw is not worth waking the other threads for.
-    constexpr double kParallelArea = 20000.0;
-    constexpr int kBandRows = 8;
+    constexpr double kParallelArea = 8000.0;
     const int parts = int(m_ShadingWorkers);
     if (parts > 1 && m_QueuedArea > kParallelArea)
     {
         if (!m_Workers)
             m_Workers = std::make_unique<ShadeWorkers>();
+        // Bands of 8 rows, thinner for a draw of few rows (a strip of a mesh) so that every thread
+        // gets some of them.
+        int top = m_Queued.front().tri.minY, bottom = m_Queued.front().tri.maxY;
+        for (const QueuedTriangle& q : m_Queued)
+        {
+            top = std::min(top, q.tri.minY);
+            bottom = std::max(bottom, q.tri.maxY);
+        }
+        const int bandRows = std::clamp((bottom - top + 1) / (2 * parts), 1, 8);
+        const DrawShading draw(ps, target, depth);
         // Pixels owed to the target are copied now, before the threads write its rows.
         target.Row(0);
         m_Workers->Run(parts,
                        [&](int part)
                        {
-                           const RowBands bands{kBandRows, parts, part};
+                           const RowBands bands{bandRows, parts, part};
                            for (const QueuedTriangle& q : m_Queued)
-                               ShadeTriangle(q.tri, q.perspective, ps, target, depth, bands);
+                               ShadeTriangle(q.tri, q.perspective, draw, bands);
                        });
         target.Touch();
     }
     else
     {
+        const DrawShading draw(ps, target, depth);
         for (const QueuedTriangle& q : m_Queued)
-            ShadeTriangle(q.tri, q.perspective, ps, target, depth);
+            ShadeTriangle(q.tri, q.perspective, draw);
     }
     m_Queued.clear();
     m_QueuedArea = 0;
@@ -416,6 +426,7 @@ void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
     const PixelRect clip = ClipRect(m_Viewport, target);
     const ScreenMapping map = Mapping(m_Viewport);
+    const DrawShading draw(ps, target, depth);
     auto toScreen = [&](const ClipVertex& c, ScreenVertex& s)
     {
         if (vp.PreTransformed())
@@ -445,9 +456,9 @@ void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
         }
         Triangle tri;
         if (SetupTriangle(q[0], q[1], q[2], D3DCULL_NONE, kAttrCount, clip, tri))
-            ShadeTriangle(tri, false, ps, target, depth);
+            ShadeTriangle(tri, false, draw);
         if (SetupTriangle(q[1], q[3], q[2], D3DCULL_NONE, kAttrCount, clip, tri))
-            ShadeTriangle(tri, false, ps, target, depth);
+            ShadeTriangle(tri, false, draw);
     };
     if (type == D3DPT_POINTLIST)
     {

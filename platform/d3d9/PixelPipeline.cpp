@@ -74,22 +74,34 @@ bool NearInteger(double v, int& out)
     return true;
 }
 
-StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& st, int s)
+// Whether stage s reads its bound texture.
+bool ReadsTexture(const PixelState& st, int s)
+{
+    return s < st.activeStages && StageReadsTexture(st.stages[s]) && st.textures[s].texels != nullptr;
+}
+
+bool SameSampler(const SamplerSetup& a, const SamplerSetup& b)
+{
+    return a.linear == b.linear && a.addressU == b.addressU && a.addressV == b.addressV;
+}
+
+// reads and oneSampler: whether the stage reads its texture and has one sampler for both footprints
+// (see DrawShading).
+StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& st, int s, bool reads,
+                      bool oneSampler)
 {
     StageMapping m;
-    const TextureView& tex = st.textures[s];
-    m.used = s < st.activeStages && StageReadsTexture(st.stages[s]) && tex.texels != nullptr;
+    m.used = reads;
     if (!m.used)
         return m;
+    const TextureView& tex = st.textures[s];
     m.tex = &tex;
     const int attr = s == 0 ? kAttrTex0 : kAttrTex1;
     auto scaled = [](const Plane& p, double k) { return Plane{p.c * k, p.dx * k, p.dy * k}; };
     m.u = scaled(tri.a[attr], tex.width);
     m.v = scaled(tri.a[attr + 1], tex.height);
-    const SamplerSetup &mag = st.magnify[s], &min = st.minify[s];
-    const bool same =
-        mag.linear == min.linear && mag.addressU == min.addressU && mag.addressV == min.addressV;
-    m.sampler = (!same && Footprint(tri, m, perspective) > 1.0) ? min : mag;
+    // Only where the samplers differ does the triangle's footprint choose between them.
+    m.sampler = (!oneSampler && Footprint(tri, m, perspective) > 1.0) ? st.minify[s] : st.magnify[s];
     if (!perspective && m.u.dx == 1.0 && m.u.dy == 0.0 && m.v.dx == 0.0 && m.v.dy == 1.0)
     {
         // u at pixel x is c + x; a texel centre when c - 0.5 is an integer.
@@ -160,7 +172,8 @@ bool IsExactMapping(const Triangle& tri, const PixelState& state)
     }
     for (int s = 0; s < kCombinerStages; ++s)
     {
-        const StageMapping m = MapStage(tri, false, state, s);
+        const StageMapping m = MapStage(tri, false, state, s, ReadsTexture(state, s),
+                                        SameSampler(state.magnify[s], state.minify[s]));
         if (m.used && !m.direct)
             return false;
     }
@@ -174,23 +187,49 @@ bool StageReadsTexture(const StageSetup& stage)
             (UsesTexture(stage.alphaArg1) || UsesTexture(stage.alphaArg2)));
 }
 
+DrawShading::DrawShading(const PixelState& st, Surface& target, Surface* depthSurface)
+    : state(st), color(target), depth(depthSurface), format(target.Format()),
+      bytesPerPixel(int(BytesPerPixel(format))),
+      inPlace((format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
+              !(format == D3DFMT_X8R8G8B8 && st.blend.ReadsDestAlpha())),
+      depthOn(st.zEnable && depthSurface != nullptr), reads{}, oneSampler{}, modulatesTexture(false),
+      oneStage(st.blend)
+{
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        reads[s] = ReadsTexture(st, s);
+        oneSampler[s] = SameSampler(st.magnify[s], st.minify[s]);
+    }
+    const StageSetup& stage = st.stages[0];
+    modulatesTexture = st.activeStages == 1 && reads[0] && stage.colorOp == D3DTOP_MODULATE &&
+                       stage.alphaOp == D3DTOP_MODULATE &&
+                       UsesTexture(stage.colorArg1) != UsesTexture(stage.colorArg2) &&
+                       UsesTexture(stage.alphaArg1) != UsesTexture(stage.alphaArg2);
+}
+
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
                    Surface* depth, const RowBands& bands)
+{
+    ShadeTriangle(tri, perspective, DrawShading(st, color, depth), bands);
+}
+
+void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& draw, const RowBands& bands)
 {
     // A triangle none of whose rows are this thread's costs it nothing.
     if (!bands.Has(tri.minY) && NextBandRow(bands, tri.minY) > tri.maxY)
         return;
-    const D3DFORMAT format = color.Format();
-    const bool inPlace = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) &&
-                         !(format == D3DFMT_X8R8G8B8 && st.blend.ReadsDestAlpha());
-    const bool depthOn = st.zEnable && depth != nullptr;
-    const int bpp = int(BytesPerPixel(format));
+    const PixelState& st = draw.state;
+    Surface& color = draw.color;
+    Surface* const depth = draw.depth;
+    const D3DFORMAT format = draw.format;
+    const bool inPlace = draw.inPlace, depthOn = draw.depthOn;
+    const int bpp = draw.bytesPerPixel;
 
     StageMapping stages[kCombinerStages];
     bool anyTexture = false;
     for (int s = 0; s < kCombinerStages; ++s)
     {
-        stages[s] = MapStage(tri, perspective, st, s);
+        stages[s] = MapStage(tri, perspective, st, s, draw.reads[s], draw.oneSampler[s]);
         anyTexture = anyTexture || stages[s].used;
     }
     bool diffuseConstant = !perspective;
@@ -214,13 +253,9 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
     const std::uint32_t solidColor =
         solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
     // A single stage multiplying the texture by white passes the texture through.
-    const bool passTexture = diffuseConstant && constantDiffuse == 0xFFFFFFFFu && st.activeStages == 1 &&
-                             stages[0].used && st.stages[0].colorOp == D3DTOP_MODULATE &&
-                             st.stages[0].alphaOp == D3DTOP_MODULATE &&
-                             UsesTexture(st.stages[0].colorArg1) != UsesTexture(st.stages[0].colorArg2) &&
-                             UsesTexture(st.stages[0].alphaArg1) != UsesTexture(st.stages[0].alphaArg2);
+    const bool passTexture = diffuseConstant && constantDiffuse == 0xFFFFFFFFu && draw.modulatesTexture;
 
-    std::uint32_t zbuf[kChunk], diffuse[kChunk], texBuf[kCombinerStages][kChunk], out[kChunk], dstBuf[kChunk];
+    std::uint32_t diffuse[kChunk], texBuf[kCombinerStages][kChunk], out[kChunk], dstBuf[kChunk];
     float w[kChunk];
     std::uint8_t mask[kChunk];
 
@@ -230,9 +265,9 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
 
     // One stage over a constant diffuse colour, mapped affinely: each chunk in one pass, straight into
     // the target's row.
-    const OneStagePass oneStage(st.blend);
+    const OneStagePass& oneStage = draw.oneStage;
     const bool onePass = st.onePass && oneStage.Usable() && st.activeStages == 1 && stages[0].used &&
-                         diffuseConstant && !perspective && inPlace && !depthOn;
+                         diffuseConstant && !perspective && inPlace;
     OneStageInput oneInput;
     if (onePass)
         oneInput =
@@ -252,6 +287,14 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
+        if (y < tri.maxY && xs < xe)
+        {
+            // The next row's first pixels are fetched while this row is shaded: a short span would
+            // otherwise wait on its first read of the target and of the depth surface.
+            __builtin_prefetch(row + color.Pitch() + std::size_t(xs) * std::size_t(bpp), 1);
+            if (depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width())
+                __builtin_prefetch(depth->DepthRow(UINT(y + 1)) + xs, 1);
+        }
         if (wholeRows && xs < xe)
         {
             const TextureView& tex = *stages[0].tex;
@@ -270,14 +313,12 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
             if (depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width())
             {
                 const int nd = std::min<int>(n, int(depth->Width()) - x);
-                const double z0 = tri.z.At(x, y);
-                const std::uint32_t maxZ = depth->DepthMax();
-                std::fill_n(mask, n, std::uint8_t(1));
-                QuantiseDepthSpan(z0, tri.z.dx, maxZ, zbuf, n);
                 // Pixels beyond a smaller depth surface are drawn untested.
-                if (DepthTestSpan(st.zFunc, st.zWrite, zbuf, depth->DepthRow(UINT(y)) + x, mask, nd) == 0 &&
+                if (DepthTestPlane(st.zFunc, st.zWrite, tri.z.At(x, y), tri.z.dx, depth->DepthMax(),
+                                   depth->DepthRow(UINT(y)) + x, mask, nd) == 0 &&
                     nd == n)
                     continue;
+                std::fill(mask + nd, mask + n, std::uint8_t(1));
                 useMask = mask;
             }
             if (perspective)
@@ -296,13 +337,14 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, 
                 if (m.direct && tx >= 0 && tx + n <= tex.width)
                 {
                     const int ty = AddressTexel(y + m.dv, tex.height, m.sampler.addressV);
-                    oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(ty) * tex.pitch + tx, n, dst);
+                    oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(ty) * tex.pitch + tx, n, dst,
+                                         useMask);
                     continue;
                 }
                 if (!m.direct &&
                     AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
                 {
-                    oneStage.Shade(oneInput, steps, n, dst);
+                    oneStage.Shade(oneInput, steps, n, dst, useMask);
                     continue;
                 }
             }

@@ -8,6 +8,7 @@
 #include "platform/d3d9/Combiner.h"
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/Sampler.h"
+#include "platform/d3d9/SpanShader.h"
 
 namespace platform::d3d9
 {
@@ -41,9 +42,35 @@ struct RowBands
     bool Has(int y) const { return count == 1 || (y / height) % count == index; }
 };
 
+// What every triangle of one draw shares, worked out once for the draw: the target and the depth
+// test, the stages that read their textures, the one-stage pass of the blend.
+struct DrawShading
+{
+    DrawShading(const PixelState& state, Surface& color, Surface* depth);
+
+    const PixelState& state;
+    Surface& color;
+    Surface* depth;
+    D3DFORMAT format;
+    int bytesPerPixel;
+    // The target's rows hold ARGB words the blend can change in place.
+    bool inPlace;
+    bool depthOn;
+    // Per stage: it reads its bound texture; its magnify and minify samplers are the same.
+    bool reads[kCombinerStages];
+    bool oneSampler[kCombinerStages];
+    // The single stage multiplies the texture by the diffuse colour (passing the texture through
+    // when that is white).
+    bool modulatesTexture;
+    OneStagePass oneStage;
+};
+
 // Draws the triangle into the colour surface, testing against the depth surface when one is given
 // and depth testing is on. perspective: the attributes of the vertices were multiplied by 1/w. With
 // bands of several threads only their rows are drawn, and the caller marks the surface changed.
+void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& draw,
+                   const RowBands& bands = RowBands{});
+// The same for a single triangle.
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& state, Surface& color,
                    Surface* depth, const RowBands& bands = RowBands{});
 

@@ -284,6 +284,13 @@ void SpanWalker::Skip(int rows)
 {
     if (m_Rectangle || rows <= 0)
         return;
+    // A few rows (the gap between a thread's thin bands) step faster than they divide.
+    if (rows <= 16)
+    {
+        for (int i = 0; i < rows; ++i)
+            Next();
+        return;
+    }
     for (Bound& b : m_Bounds)
     {
         b.q += b.qd * rows;

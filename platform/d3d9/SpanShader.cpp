@@ -2,9 +2,12 @@
 
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/WideBlend.h"
+#include "platform/d3d9/WidePixels.h"
 #include "platform/d3d9/WideSampler.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace platform::d3d9
 {
@@ -114,58 +117,93 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
     return Blend8Avx2<Src, Dest, Op>(s, d);
 }
 
-// Combines and blends eight texels into the pixels at dst, the first count of them.
-template <class Blend>
-__attribute__((target("avx2"), always_inline)) inline void Put8(const Stage8& st, __m256i texels,
-                                                                std::uint32_t* dst, int count)
+// The lanes of eight pixels whose mask bytes (the first count of them) are 1, all ones there.
+__attribute__((target("avx2"), always_inline)) inline __m256i MaskLanes(const std::uint8_t* mask, int count)
 {
+    const std::uint64_t m8 = LoadMaskBytes(mask, count);
+    return _mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(m8))),
+                              _mm256_setzero_si256());
+}
+
+// Combines and blends eight texels into the pixels at dst, the first count of them; Masked: only
+// those whose mask byte is 1.
+template <class Blend, bool Masked>
+__attribute__((target("avx2"), always_inline)) inline void
+Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std::uint8_t* mask)
+{
+    __m256i on = _mm256_setzero_si256();
+    if constexpr (Masked)
+    {
+        on = MaskLanes(mask, count);
+        if (_mm256_testz_si256(on, on))
+            return;
+    }
     const __m256i s = Combine8(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);
-    if (count == 8)
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
     {
-        _mm256_storeu_si256(d, Apply(Blend{}, s, _mm256_loadu_si256(d)));
-        return;
+        // Clear pixels leave the target as it is, untouched; opaque ones replace it, stored without
+        // reading it (a read that misses the cache stalls the span, a store does not).
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        if (_mm256_testz_si256(alpha, alpha))
+            return;
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+        const bool everyLane = count == 8 && (!Masked || _mm256_movemask_epi8(on) == -1);
+        if (everyLane && _mm256_movemask_epi8(opaque) == -1)
+        {
+            _mm256_storeu_si256(d, s);
+            return;
+        }
     }
-    StoreFirstAvx2(dst, count, Apply(Blend{}, s, LoadFirstAvx2(dst, count)));
+    const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
+    __m256i out = Apply(Blend{}, s, old);
+    if constexpr (Masked)
+        out = _mm256_blendv_epi8(old, out, on);
+    if (count == 8)
+        _mm256_storeu_si256(d, out);
+    else
+        StoreFirstAvx2(dst, count, out);
 }
 
 // Combines and blends the texels the span sampler hands over into the target's pixels.
-template <class Blend> struct Putter
+template <class Blend, bool Masked> struct Putter
 {
     Stage8 st;
     std::uint32_t* dst;
-    __attribute__((target("avx2"))) void operator()(int i, int count, __m256i texels) const
+    const std::uint8_t* mask;
+    __attribute__((target("avx2"), always_inline)) void operator()(int i, int count, __m256i texels) const
     {
-        Put8<Blend>(st, texels, dst + i, count);
+        Put8<Blend, Masked>(st, texels, dst + i, count, Masked ? mask + i : nullptr);
     }
 };
 
-template <class Blend>
+template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const AffineSteps& steps, int n,
-                                                 std::uint32_t* dst)
+                                                 std::uint32_t* dst, const std::uint8_t* mask)
 {
     // Locals, not reloaded after each store to the target.
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
     const AffineSteps at = steps;
-    Putter<Blend> put{StageOf(in), dst};
+    Putter<Blend, Masked> put{StageOf(in), dst, mask};
     EachEightAvx2(tex, sampler, at, n, put);
 }
 
-template <class Blend>
+template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const std::uint32_t* texels, int n,
-                                                std::uint32_t* dst)
+                                                std::uint32_t* dst, const std::uint8_t* mask)
 {
     const __m256i alphaOr = _mm256_set1_epi32(int(in.tex.alphaOr));
     const Stage8 st = StageOf(in);
     int i = 0;
     for (; i + 8 <= n; i += 8)
-        Put8<Blend>(
+        Put8<Blend, Masked>(
             st, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), alphaOr),
-            dst + i, 8);
+            dst + i, 8, Masked ? mask + i : nullptr);
     if (i < n)
     {
-        Put8<Blend>(st, _mm256_or_si256(LoadFirstAvx2(texels + i, n - i), alphaOr), dst + i, n - i);
+        Put8<Blend, Masked>(st, _mm256_or_si256(LoadFirstAvx2(texels + i, n - i), alphaOr), dst + i, n - i,
+                            Masked ? mask + i : nullptr);
     }
 }
 #endif
@@ -179,8 +217,10 @@ OneStagePass::OneStagePass(const BlendSetup& b)
     auto use = [&](auto blend)
     {
         using Blend = decltype(blend);
-        m_Sampled = SampledSpan<Blend>;
-        m_Direct = DirectSpan<Blend>;
+        m_Sampled = SampledSpan<Blend, false>;
+        m_Direct = DirectSpan<Blend, false>;
+        m_SampledMasked = SampledSpan<Blend, true>;
+        m_DirectMasked = DirectSpan<Blend, true>;
     };
     const auto is = [&](DWORD sf, DWORD df, DWORD op) { return b.src == sf && b.dest == df && b.op == op; };
     if (!b.enable)

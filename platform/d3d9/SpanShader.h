@@ -32,22 +32,27 @@ public:
     explicit OneStagePass(const BlendSetup& blend);
     bool Usable() const { return m_Sampled != nullptr; }
 
-    // Shades n pixels at dst whose texel positions step as steps gives them.
-    void Shade(const OneStageInput& in, const AffineSteps& steps, int n, std::uint32_t* dst) const
+    // Shades n pixels at dst whose texel positions step as steps gives them. With a mask (n bytes of 0
+    // and 1, as the depth test leaves them) only the pixels whose byte is 1 change.
+    void Shade(const OneStageInput& in, const AffineSteps& steps, int n, std::uint32_t* dst,
+               const std::uint8_t* mask = nullptr) const
     {
-        m_Sampled(in, steps, n, dst);
+        (mask ? m_SampledMasked : m_Sampled)(in, steps, n, dst, mask);
     }
     // Shades n pixels at dst whose texels are texels[0 .. n - 1] (one texel per pixel).
-    void ShadeDirect(const OneStageInput& in, const std::uint32_t* texels, int n, std::uint32_t* dst) const
+    void ShadeDirect(const OneStageInput& in, const std::uint32_t* texels, int n, std::uint32_t* dst,
+                     const std::uint8_t* mask = nullptr) const
     {
-        m_Direct(in, texels, n, dst);
+        (mask ? m_DirectMasked : m_Direct)(in, texels, n, dst, mask);
     }
 
 private:
-    using SampledFn = void (*)(const OneStageInput&, const AffineSteps&, int, std::uint32_t*);
-    using DirectFn = void (*)(const OneStageInput&, const std::uint32_t*, int, std::uint32_t*);
-    SampledFn m_Sampled = nullptr;
-    DirectFn m_Direct = nullptr;
+    using SampledFn = void (*)(const OneStageInput&, const AffineSteps&, int, std::uint32_t*,
+                               const std::uint8_t*);
+    using DirectFn = void (*)(const OneStageInput&, const std::uint32_t*, int, std::uint32_t*,
+                              const std::uint8_t*);
+    SampledFn m_Sampled = nullptr, m_SampledMasked = nullptr;
+    DirectFn m_Direct = nullptr, m_DirectMasked = nullptr;
 };
 
 } // namespace platform::d3d9

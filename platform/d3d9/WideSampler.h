@@ -232,9 +232,22 @@ __attribute__((target("avx2"))) inline bool Point8Avx2(const TextureView& t, __m
         _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(t.height), y), _mm256_cmpgt_epi32(y, minus1)));
     if (_mm256_movemask_epi8(inside) != -1)
         return false;
+    const __m256i alphaOr = _mm256_set1_epi32(int(t.alphaOr));
+    // Texels of one row within eight of the first (a magnified or short span): one load, moved into
+    // place, instead of gathering.
+    const int x0 = _mm256_cvtsi256_si32(x), y0 = _mm256_cvtsi256_si32(y);
+    const __m256i rel = _mm256_sub_epi32(x, _mm256_set1_epi32(x0));
+    if (x0 + 8 <= t.width &&
+        _mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi32(y, _mm256_set1_epi32(y0)),
+            _mm256_cmpeq_epi32(_mm256_max_epu32(rel, _mm256_set1_epi32(7)), _mm256_set1_epi32(7)))) == -1)
+    {
+        result = _mm256_or_si256(TexelsAtAvx2(t.texels + std::size_t(y0) * t.pitch + std::size_t(x0), rel),
+                                 alphaOr);
+        return true;
+    }
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int(t.pitch))), x);
-    result = _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), at, 4),
-                             _mm256_set1_epi32(int(t.alphaOr)));
+    result = _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(t.texels), at, 4), alphaOr);
     return true;
 }
 
@@ -313,7 +326,8 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     // sampler's row path does), when they are not too many.
     constexpr int kColumnsMax = 256;
     alignas(32) std::uint32_t columns[kColumnsMax];
-    const bool blended = row && u1 - u0 + 9 <= kColumnsMax;
+    // A short span reads its few groups' taps straight from the rows instead.
+    const bool blended = row && n > 16 && u1 - u0 + 9 <= kColumnsMax;
     if (blended)
         BlendRows(row0 + u0, row0 + t.pitch + u0, std::uint32_t(sv8 & 255), columns, u1 - u0 + 9);
     for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))

@@ -230,6 +230,21 @@ const std::vector<ScriptDemo> DEMOS = {
      "<CameraEffect -1>\r\n"
      "<Wait 300>\r\n"
      "<Exit>\r\n"},
+    {9108, "SnapShot Effect: kept over a quick save and load",
+     "; a small snapshot in the corner and the travelling model, long enough to be saved and loaded\r\n"
+     "<LoadBG bg,9100001>\r\n"
+     "<DrawPriority bg,1000>\r\n"
+     "<Wait 600>\r\n"
+     "<Create box,200,200,0,255,0>\r\n"
+     "<Scroll box,250,300>\r\n"
+     "<SnapShot shot>\r\n"
+     "<LayerReset box>\r\n"
+     "<DrawPriority shot,10>\r\n"
+     "<Scale shot,250,250>\r\n"
+     "<Scroll shot,690,525>\r\n"
+     "<Effect koma,5,100,300,0,0,400,450,200,60,700,300,0,120,400,150,-200,180>\r\n"
+     "<Wait 5000>\r\n"
+     "<Exit>\r\n"},
     {9110, "FilterBegin FilterState FilterEnd: blur",
      "; the feedback blur: a trail, a zoom about a point, a shaking zoom, each blend, and its alpha\r\n"
      "<LoadBG bg,9100001>\r\n"

@@ -151,6 +151,11 @@ void CGraphic::DrawModelTonePart(CModelFile::PRIMINFO& part, CTexture& ramp, con
     SetPixelShader(m_PixelShaderTone.at(kind));
     SetVertexDeclaration(m_DeclarationTone.at(kind));
     DrawIndexedPrimitive(vertexCount, part.indexCount / 3);
+    // The outline reads no picture. Letting both go keeps a tone picture that is not on the device (still
+    // loading, or never loaded) from holding back the outline and every later draw, which bind stage 0
+    // only and would otherwise wait on stage 1 for good.
+    UnsetTexture(0);
+    UnsetTexture(1);
 
     // The outline: the faces turned away, pushed outwards by the shader, opaque black.
     PostRenderState(*this, RENDERSTATE_CULLMODE, CULL_CW);

@@ -253,6 +253,9 @@ void DrawMaskedSprite3D(const RECT2DI& source, CGraphicEx& graphics, const MATRI
     graphics.SetTexture(sprite, 1);
     graphics.SetPixelShader(graphics.m_PixelShaderMask.at(add ? 0 : 1));
     PostDrawUP(graphics, PRIMITIVE_TRIANGLESTRIP, v, 4, 2);
+    // Later draws bind stage 0 only: a sprite picture left on stage 1 (one still loading holds back every
+    // draw) must not outlive this one.
+    graphics.UnsetTexture(1);
 }
 
 void DrawPolygon3D(const MATRIX4DF& world, CGraphicEx& graphics, CTexture& texture,

@@ -51,7 +51,10 @@ Vexa::LIGHTINFO CLayerDrawModel::MakeLight(const LAYERDRAWINFO& info) const
 
 bool CLayerDrawModel::Draw(CLayerErase&, const LAYERDRAWINFO& info, Vexa::CGraphic& graphic, int)
 {
-    if (m_ModelName.empty() || m_Model->IsLoading())
+    // The tone picture is waited for as well: its load is completed (and the picture handed to the device)
+    // only by a poll, and without it the device leaves out the tone pass, so that the ball would show as
+    // its black outline pass alone.
+    if (m_ModelName.empty() || IsLoading())
         return false;
     graphic.DrawModelToneRotated({info.x, info.y, info.z}, {info.scaleW, info.scaleH, info.scaleD}, *m_Model,
                                  m_Shadow, MakeLight(info), m_LineBold, info.rotateAngle,

@@ -5,6 +5,7 @@
 #include "AdvTraceApp.h"
 #include "support/GoldenFrame.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace
@@ -94,6 +95,51 @@ INSTANTIATE_TEST_SUITE_P(Scripts, LayerCommandRun, ::testing::ValuesIn(RUNS),
 #endif
 
 #ifdef VEXA_CONTENT_GAME_DIR
+// Script 9103 ends on a tone-shaded ball under a moving light, in front of its background: a pass before
+// the ball and one with it. The ball covers the middle only; the rest of the screen is the background of
+// the pass before, pixel for pixel.
+TEST(LayerCommandModelRun, TheToneModelShowsInFrontOfItsBackground)
+{
+    constexpr int BEFORE = 95, WITH_MODEL = 235;
+    GameRun run(VEXA_CONTENT_GAME_DIR);
+    run.m_AdvStandIn = false;
+    setenv("VEXA_START_SCRIPT", "9103", 1);
+    ASSERT_EQ(run.Run(WITH_MODEL + 1, {BEFORE, WITH_MODEL}, "", SCENE_ADV), 0);
+    unsetenv("VEXA_START_SCRIPT");
+    const auto before = imagewriter::DecodePNG(ReadFile(run.CaptureOf(BEFORE)));
+    const auto model = imagewriter::DecodePNG(ReadFile(run.CaptureOf(WITH_MODEL)));
+    ASSERT_TRUE(before && model);
+    const auto rgb = [](const imagewriter::Image& image, int x, int y)
+    {
+        const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+        return std::uint32_t{image.rgba[at]} << 16 | std::uint32_t{image.rgba[at + 1]} << 8 |
+               image.rgba[at + 2];
+    };
+    // Outside a box around the ball (radius 100 at the middle, its outline and its turn) the pictures agree;
+    // inside, the ball's pixels are neither the background nor black.
+    int differentOutside = 0, blackOutside = 0, ballPixels = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2)
+        {
+            const bool inBox = std::abs(x - 400) < 130 && std::abs(y - 300) < 130;
+            const std::uint32_t m = rgb(*model, x, y), b = rgb(*before, x, y);
+            if (!inBox)
+            {
+                differentOutside += m != b;
+                blackOutside += m == 0;
+            }
+            else if (std::hypot(x - 400, y - 300) < 80)
+                ballPixels += m != b && m != 0;
+        }
+    EXPECT_EQ(blackOutside, 0);
+    EXPECT_EQ(differentOutside, 0);
+    EXPECT_GT(ballPixels, 4000);
+    vexatest::ExpectFrame(*before, 0x8b1571a9547d9032ull, "layercommands9103-before");
+    vexatest::ExpectFrame(*model, 0xeab541799cb82949ull, "layercommands9103-model");
+}
+#endif
+
+#ifdef VEXA_CONTENT_GAME_DIR
 TEST(LayerCommandSaveRun, AQuickLoadMidScriptGoesOnPictureForPictureAndTheResumeDataIsTheSaves)
 {
     GameRun run(VEXA_CONTENT_GAME_DIR);
@@ -148,5 +194,80 @@ TEST(LayerCommandSaveRun, AQuickLoadMidScriptGoesOnPictureForPictureAndTheResume
         ++compared;
     }
     EXPECT_GT(compared, 60);
+}
+#endif
+
+#ifdef VEXA_CONTENT_GAME_DIR
+// Script 9108 keeps a small snapshot in the top right corner and effect 5's travelling model. The first run
+// quick-saves at pass 120, the second quick-loads at pass 150. Once the load's fade is over the loaded game
+// shows the first run's pictures, the model on the same spot of its path (the effect is made again and
+// stepped to its age), except where the snapshot was: a loaded snapshot is empty, so the background shows
+// there as before the snapshot was taken. The quick-load banner and the pointer are left out.
+TEST(LayerCommandSaveRun, AfterAQuickLoadTheSnapshotIsEmptyAndTheEffectGoesOnWhereItWas)
+{
+    constexpr int BACKGROUND_ONLY = 95, FIRST_LAST = 320, FROM = 215, TO = 300;
+    GameRun run(VEXA_CONTENT_GAME_DIR);
+    run.m_AdvStandIn = false;
+    setenv("VEXA_START_SCRIPT", "9108", 1);
+    std::vector<std::string> first, second;
+    ASSERT_EQ(run.Run(boost::make_shared<AdvTraceApp>(first, LayerLine), FIRST_LAST + 1,
+                      PassRange(BACKGROUND_ONLY, FIRST_LAST), "120 keydown F5\n121 keyup F5\n", SCENE_ADV),
+              0);
+    std::map<int, std::string> firstPictures;
+    for (int p = BACKGROUND_ONLY; p <= FIRST_LAST; ++p)
+        firstPictures[p] = ReadFile(run.CaptureOf(p));
+    ASSERT_EQ(run.Run(boost::make_shared<AdvTraceApp>(second, LayerLine), TO + 1, PassRange(FROM, TO),
+                      "150 keydown F6\n151 keyup F6\n", SCENE_ADV),
+              0);
+    unsetenv("VEXA_START_SCRIPT");
+    ASSERT_GT(static_cast<int>(second.size()), TO);
+    const auto background = imagewriter::DecodePNG(firstPictures[BACKGROUND_ONLY]);
+    ASSERT_TRUE(background);
+    const auto pixel = [](const imagewriter::Image& image, int x, int y)
+    {
+        std::uint32_t v;
+        std::memcpy(&v, &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4], 4);
+        return v;
+    };
+    int compared = 0;
+    for (int p = FROM; p <= TO; ++p)
+    {
+        // The first run's pass in the same state (the wait count tells the passes apart).
+        int q = -1;
+        for (int i = BACKGROUND_ONLY + 1; i < static_cast<int>(first.size()); ++i)
+            if (first[i] == second[p])
+                q = i;
+        ASSERT_GT(q, BACKGROUND_ONLY) << "pass " << p << ": " << second[p];
+        ASSERT_NE(second[p].find(" shot 690,525"), std::string::npos) << second[p];
+        const auto loaded = imagewriter::DecodePNG(ReadFile(run.CaptureOf(p)));
+        const auto saved = imagewriter::DecodePNG(firstPictures[q]);
+        ASSERT_TRUE(loaded && saved) << p;
+        int differentOutside = 0, notBackgroundInside = 0, snapshotInside = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+            {
+                if ((x < 32 && y < 32) || (x >= 600 && y >= 565))
+                    continue; // the pointer and the banner
+                const std::uint32_t l = pixel(*loaded, x, y);
+                if (x >= 580 && y < 160)
+                {
+                    notBackgroundInside += l != pixel(*background, x, y);
+                    snapshotInside += pixel(*saved, x, y) != pixel(*background, x, y);
+                }
+                else
+                    differentOutside += l != pixel(*saved, x, y);
+            }
+        EXPECT_EQ(differentOutside, 0) << "pass " << p << " against " << q;
+        EXPECT_EQ(notBackgroundInside, 0) << "pass " << p;
+        EXPECT_GT(snapshotInside, 10000) << "pass " << q << " of the first run shows the snapshot";
+        if (::testing::Test::HasFailure())
+        {
+            vexatest::ExpectFrameEquals(*loaded, *saved, "layer-snapshot-effect-" + std::to_string(p));
+            break;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, TO - FROM + 1);
+    vexatest::ExpectFrame(run.CaptureOf(TO), 0x696b145892c3cb8eull, "layer-snapshot-effect-loaded");
 }
 #endif

@@ -223,7 +223,8 @@ TEST(SpanWalkerTest, SkippingRowsLandsOnTheSpansOfThoseRows)
                 ASSERT_EQ(e1, x1) << "trial " << trial << " row " << y;
             }
             ++rows;
-            const int skip = int(rng() % 12);
+            // Short skips step row by row, long ones divide.
+            const int skip = rng() % 4 == 0 ? 17 + int(rng() % 30) : int(rng() % 12);
             if (skip == 0)
                 walker.Next(), ++y;
             else

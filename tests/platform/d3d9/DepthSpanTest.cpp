@@ -80,4 +80,50 @@ TEST(DepthSpanTest, TestedSpansEqualTestingEachPixel)
             }
 }
 
+TEST(DepthSpanTest, PlaneTestsEqualQuantisingThenTesting)
+{
+    // Every comparison, with and without writing, over spans whose depths cross the stored ones, run
+    // out of 0..1, sit exactly on them or are not numbers; lengths around the eight-pixel steps.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double z0, dz;
+    } planes[] = {{0.5, 0.0},   {0.1, 0.013}, {0.9, -0.011}, {-0.2, 0.05},
+                  {1.2, -0.03}, {nan, 0.0},   {0.4, 1e-7}};
+    std::mt19937 rng(5);
+    int trial = 0;
+    for (const std::uint32_t maxValue : {0xFFFFu, 0xFFFFFFu})
+        for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func)
+            for (const bool write : {false, true})
+                for (const auto& p : planes)
+                    for (const int n : {1, 2, 3, 4, 6, 7, 8, 9, 16, 45})
+                    {
+                        ++trial;
+                        const std::size_t count = std::size_t(n);
+                        std::vector<std::uint32_t> z(count), stored(count);
+                        QuantiseDepthSpan(p.z0, p.dz, maxValue, z.data(), n);
+                        for (std::size_t i = 0; i < count; ++i)
+                        {
+                            // The pixel's own depth, one either side, or any value.
+                            const int pick = int(rng() % 4);
+                            stored[i] = pick == 0   ? z[i]
+                                        : pick == 1 ? z[i] + 1
+                                        : pick == 2 ? z[i] - 1
+                                                    : std::uint32_t(rng()) & maxValue;
+                        }
+                        std::vector<std::uint32_t> expectStored = stored;
+                        std::vector<std::uint8_t> expectMask(count, 1);
+                        const int expectPassed =
+                            DepthTestSpan(func, write, z.data(), expectStored.data(), expectMask.data(), n);
+                        std::vector<std::uint8_t> mask(count + 1, 0xAA);
+                        EXPECT_EQ(expectPassed, DepthTestPlane(func, write, p.z0, p.dz, maxValue,
+                                                               stored.data(), mask.data(), n))
+                            << "trial " << trial;
+                        EXPECT_EQ(expectStored, stored) << "trial " << trial;
+                        EXPECT_EQ(0xAA, mask[count]) << "trial " << trial;
+                        mask.pop_back();
+                        EXPECT_EQ(expectMask, mask) << "trial " << trial;
+                    }
+}
+
 } // namespace

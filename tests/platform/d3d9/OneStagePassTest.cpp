@@ -7,11 +7,13 @@
 
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Surface.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -71,7 +73,11 @@ class OneStagePassTest : public ::testing::TestWithParam<D3DFORMAT>
 protected:
     // The target's pixels after the triangle, shaded with or without the one-pass shader, over the
     // same starting pixels.
-    std::vector<std::uint8_t> Shade(const Triangle& tri, PixelState ps, bool onePass)
+    // With depthWidth above 0 the triangle is depth tested against a surface of that width (narrower
+    // than the target leaves the pixels beyond it untested) holding the same random depths each time;
+    // its values follow the pixels.
+    std::vector<std::uint8_t> Shade(const Triangle& tri, PixelState ps, bool onePass, UINT depthWidth = 0,
+                                    D3DFORMAT depthFormat = D3DFMT_D16)
     {
         Surface* target = new Surface(kW, kH, GetParam(), D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, true);
         std::mt19937 rng(3);
@@ -82,21 +88,41 @@ protected:
                 row[i] = std::uint8_t(rng());
         }
         ps.onePass = onePass;
-        ShadeTriangle(tri, false, ps, *target, nullptr);
+        Surface* depth = nullptr;
+        if (depthWidth > 0)
+        {
+            depth = new Surface(depthWidth, kH, depthFormat, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
+            for (UINT y = 0; y < kH; ++y)
+                for (UINT x = 0; x < depthWidth; ++x)
+                    depth->DepthRow(y)[x] = std::uint32_t(rng()) & depth->DepthMax();
+        }
+        ShadeTriangle(tri, false, ps, *target, depth);
         std::vector<std::uint8_t> out(target->Pitch() * kH);
         for (UINT y = 0; y < kH; ++y)
             std::memcpy(out.data() + y * target->Pitch(), target->Row(y), target->Pitch());
         target->Release();
+        if (depth)
+        {
+            const std::size_t at = out.size(), rowBytes = depthWidth * sizeof(std::uint32_t);
+            out.resize(at + rowBytes * kH);
+            for (UINT y = 0; y < kH; ++y)
+                std::memcpy(out.data() + at + y * rowBytes, depth->DepthRow(y), rowBytes);
+            depth->Release();
+        }
         return out;
     }
 
-    void ExpectSame(const Triangle& tri, const PixelState& ps, const char* what, int trial)
+    void ExpectSame(const Triangle& tri, const PixelState& ps, const char* what, int trial,
+                    UINT depthWidth = 0, D3DFORMAT depthFormat = D3DFMT_D16)
     {
-        const std::vector<std::uint8_t> general = Shade(tri, ps, false), one = Shade(tri, ps, true);
+        const std::vector<std::uint8_t> general = Shade(tri, ps, false, depthWidth, depthFormat),
+                                        one = Shade(tri, ps, true, depthWidth, depthFormat);
         ASSERT_EQ(general.size(), one.size());
+        const std::size_t colourBytes = std::size_t(kW) * kH * BytesPerPixel(GetParam());
         for (std::size_t i = 0; i < general.size(); ++i)
-            ASSERT_EQ(int(general[i]), int(one[i])) << what << " trial " << trial << ": byte " << i
-                                                    << " (row " << i / (general.size() / kH) << ")";
+            ASSERT_EQ(int(general[i]), int(one[i]))
+                << what << " trial " << trial << ": " << (i < colourBytes ? "colour" : "depth") << " byte "
+                << i;
     }
 };
 
@@ -180,6 +206,45 @@ TEST_P(OneStagePassTest, TexelPerPixelRectanglesEqualTheGeneralPath)
             ASSERT_TRUE(IsExactMapping(tri, ps)) << "not mapped one texel per pixel, trial " << trial;
             ExpectSame(tri, ps, "rectangle", trial);
             ++trial;
+        }
+}
+
+TEST_P(OneStagePassTest, DepthTestedTrianglesEqualTheGeneralPath)
+{
+    // Triangles whose depth runs across the stored random depths (some beyond 0..1), every comparison,
+    // with and without depth writes, both depth formats, and depth surfaces narrower than the target.
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const UINT widths[] = {kW, kW, 137, 8};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func, ++trial)
+        {
+            const StageSetup& stage = kStages[rng() % std::size(kStages)];
+            const Texels t = MakeTexels(rng, 64, 32, (rng() & 1) ? 0xFF000000u : 0);
+            const SamplerSetup s{(rng() & 1) != 0, kModes[rng() % std::size(kModes)], D3DTADDRESS_CLAMP};
+            PixelState ps = State(b, stage, t, s);
+            ps.zEnable = true;
+            ps.zWrite = (rng() & 1) != 0;
+            ps.zFunc = func;
+            // Half the triangles map one texel per pixel (the texels read in place).
+            const bool direct = (trial & 1) != 0;
+            ScreenVertex v[3];
+            for (ScreenVertex& p : v)
+            {
+                // Whole-pixel corners keep the planes' steps exactly one texel a pixel.
+                float x = unit(rng) * (kW + 40) - 20, y = unit(rng) * (kH + 40) - 20;
+                if (direct)
+                    x = std::floor(x), y = std::floor(y);
+                p = direct ? Vertex(x, y, 0xC0FFFFFFu, (x + 0.5f) / 64.0f, (y + 0.5f) / 32.0f)
+                           : Vertex(x, y, 0xC0FFFFFFu, unit(rng) * 1.4f - 0.2f, unit(rng) * 1.4f - 0.2f);
+                p.z = unit(rng) * 1.4f - 0.2f;
+            }
+            Triangle tri;
+            if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri))
+                continue;
+            ExpectSame(tri, ps, "depth-tested triangle", trial, widths[rng() % std::size(widths)],
+                       (trial & 2) ? D3DFMT_D24X8 : D3DFMT_D16);
         }
 }
 

@@ -1,7 +1,8 @@
 // Large draws are shaded by several threads, each a set of bands of rows. The pixels and the depth
 // values must be the same whatever the number of threads: a scene of every kind of large draw
-// (gradients, perspective textured meshes under the depth test, rotated quads in each blend, 1:1
-// rectangles) drawn with 1, 2, 3, 4 and 8 threads, compared bit for bit.
+// (gradients, perspective textured meshes under the depth test, one-colour triangles under the depth
+// test, rotated quads in each blend, 1:1 rectangles) drawn with 1, 2, 3, 4 and 8 threads, compared bit
+// for bit.
 
 #include "DeviceFixture.h"
 
@@ -96,6 +97,20 @@ protected:
         UseSprite();
         Mesh(0.5f, 2);
         Mesh(-0.7f, 3);
+        // Pre-transformed triangles of one colour slanting through the meshes' depths, blended, of
+        // 6,000 to 40,000 pixels each: draws both above and below the size that wakes the threads.
+        SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
+        for (int k = 0; k < 6; ++k)
+        {
+            const float x = 40.0f + 90.0f * float(k), y = 30.0f + 50.0f * float(k % 3),
+                        size = 110.0f + 30.0f * float(k);
+            RhwVertex t[3] = {{x, y, 0.05f, 1, 0xC0FFFFFF, 0.1f, 0.2f},
+                              {x + size, y + size * 0.3f, 0.95f, 1, 0xC0FFFFFF, 1.3f, 0.4f},
+                              {x + size * 0.2f, y + size, 0.5f, 1, 0xC0FFFFFF, 0.3f, 1.6f}};
+            m_Dev->SetFVF(kRhwFvf);
+            EXPECT_EQ(D3D_OK, m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, t, sizeof(RhwVertex)));
+        }
+        m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
         // Rotated and scaled quads in the engine's blends, the texture wrapping.
         const DWORD blends[][3] = {{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},

@@ -225,9 +225,12 @@ TEST_F(DrawSSATest, MaskedSpriteAndPolygon)
                              0x80FFFFFFu, false);
     const auto texts = vexatest::MessageTexts(m_Frame);
     EXPECT_EQ(texts.front(), "SetRenderState 1 0");
-    EXPECT_EQ(texts.back(), "DrawPrimitiveUP");
-    EXPECT_EQ(texts[texts.size() - 2], "SetPixelShader PIXELSHADER_00000016");
-    const auto& d = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(*m_Frame.messages.back());
+    // The sprite picture on stage 1 is let go after the draw, so that it holds back no later draw.
+    EXPECT_EQ(texts.back(), "UnsetTexture 1");
+    EXPECT_EQ(texts[texts.size() - 2], "DrawPrimitiveUP");
+    EXPECT_EQ(texts[texts.size() - 3], "SetPixelShader PIXELSHADER_00000016");
+    const auto& d = static_cast<const Vexa::RenderMessage::DrawPrimitiveUP&>(
+        *m_Frame.messages[m_Frame.messages.size() - 2]);
     EXPECT_EQ(d.stride, 32);
     float first[8];
     std::memcpy(first, d.vertices.data(), 32);

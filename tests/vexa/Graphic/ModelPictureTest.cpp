@@ -317,4 +317,45 @@ TEST_F(ModelPictureTest, OutlineOfAFaceSeenEdgeOnInScreenDirectionStaysOnTheFace
     EXPECT_EQ(At(topLeft.x - 3, topLeft.y - 3), BACKGROUND);
 }
 
+TEST_F(ModelPictureTest, AToneModelWithoutItsTonePictureHoldsBackNoLaterDraw)
+{
+    // The tone picture is not on the device (still loading, or never loaded): the tone pass is left out,
+    // while the outline, which reads no picture, and every picture drawn after the model, in this frame and
+    // the next, still draw.
+    CModelFile ball;
+    Load(ball, "ball.lwo");
+    vexatest::NamedTexture unfiled{"unfiled", 256, 16};
+    // The ramp picture itself as a strip below the ball, one hundredth of a unit a pixel.
+    const MATRIX4DF below =
+        MultiplyMatrix(MakeScaleMatrix(0.01f, 0.01f, 1), MakeTranslateMatrix(0, -2.5f, 0));
+    const COLOR_A8R8G8B8 white{255, 255, 255, 255};
+    const auto drawStrip = [&] {
+        m_Graphic.DrawTexture3DMatrix(m_Ramp, below, {0, 0, 256, 16}, {128, 8, 0}, white, white, white,
+                                      white);
+    };
+
+    BeginDrawing();
+    const POINT2DI strip = Project({0, -2.5f, 0});
+    const POINT2DI centre = Project({0, 0.5f, 0});
+    const POINT2DI edge = Project({1.2f, 0.5f, 0});
+    m_Graphic.DrawModelToneRotated({0, 0.5f, 0}, {1, 1, 1}, ball, unfiled, YamaLight(), 5, 0, {0, 1, 0}, 255);
+    drawStrip();
+    Execute();
+    Keep("unfiled_ramp.png");
+    EXPECT_EQ(At(strip.x, strip.y), (RGB{160, 160, 160}));
+    EXPECT_EQ(At(strip.x - 100, strip.y), (RGB{80, 80, 80}));
+    // Without the front faces the outline pass shows the turned-away faces, black, out to just past the
+    // silhouette; the rest of the frame is untouched.
+    EXPECT_EQ(At(centre.x, centre.y), BLACK);
+    EXPECT_EQ(At(edge.x + 2, centre.y), BLACK);
+    EXPECT_EQ(At(edge.x + 10, centre.y), BACKGROUND);
+    EXPECT_EQ(At(5, 5), BACKGROUND);
+
+    BeginDrawing();
+    drawStrip();
+    Execute();
+    EXPECT_EQ(At(strip.x, strip.y), (RGB{160, 160, 160}));
+    EXPECT_EQ(Count(BLACK, 0, 0, W, H), 0);
+}
+
 } // namespace

@@ -715,23 +715,27 @@ protected:
                                        : x < 176 ? 0xFFA0A0A0u
                                                  : 0xFFFFFFFFu; });
     }
+    // A grey screen behind (so the black outline shows) and the ball in the middle in front of it.
+    boost::shared_ptr<CLayerDrawModel> AddGreyAndBall()
+    {
+        auto back =
+            Add("back", LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(0x40, 0x60, 0x80, 800, 600), 10);
+        back->SetOffset(400, 300);
+        back->SetPosition(400, 300, 0);
+        auto model = boost::make_shared<CLayerDrawModel>();
+        model->LoadFiles(String::FromASCII("model\\ball.lwo"), String::FromASCII("model\\tone.png"));
+        Add("model", LAYERTYPE_MODEL, model)->SetPosition(400, 300, 0);
+        return model;
+    }
+    static constexpr std::uint32_t GREY = 0x406080u;
     vexatest::ScopedWorkingDir m_Dir;
 };
 
 TEST_F(LayerModelPicturesTest, AToonModelIsDrawnWithItsOutline)
 {
-    // A grey screen behind, so the black outline shows.
-    auto back =
-        Add("back", LAYERTYPE_COLOR, boost::make_shared<CLayerDrawColor>(0x40, 0x60, 0x80, 800, 600), 10);
-    back->SetOffset(400, 300);
-    back->SetPosition(400, 300, 0);
-    auto model = boost::make_shared<CLayerDrawModel>();
-    model->LoadFiles(String::FromASCII("model\\ball.lwo"), String::FromASCII("model\\tone.png"));
-    auto layer = Add("model", LAYERTYPE_MODEL, model);
-    layer->SetPosition(400, 300, 0);
+    auto model = AddGreyAndBall();
     WaitLoaded(*model);
     DrawFrame();
-    constexpr std::uint32_t GREY = 0x406080u;
     // Inside, the stripes times the tones; every ray from the middle meets an opaque black run of about
     // the outline's width 2 just outside the silhouette, then the grey.
     EXPECT_NE(At(400, 300), GREY);
@@ -752,6 +756,25 @@ TEST_F(LayerModelPicturesTest, AToonModelIsDrawnWithItsOutline)
         EXPECT_EQ(At(400 + dx * (step + run), 300 + dy * (step + run)), GREY) << dx << "," << dy;
     }
     EXPECT_EQ(At(5, 5), GREY);
+    ExpectGolden("toon_model", 0xeafa5adf0cd66139ull);
+}
+
+TEST_F(LayerModelPicturesTest, AModelLayerLoadsItsTonePictureThroughItsOwnDraws)
+{
+    // As in the game: nothing but the frame's draws asks whether the layer has loaded. Each frame keeps the
+    // screen behind it until the ball appears, and it appears with its tones, as when loaded beforehand.
+    auto model = AddGreyAndBall();
+    int frames = 0;
+    for (; frames < 3000; ++frames)
+    {
+        DrawFrame();
+        ASSERT_EQ(At(5, 5), GREY) << "frame " << frames;
+        if (At(400, 300) != GREY)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_LT(frames, 3000);
+    EXPECT_FALSE(model->IsLoading());
     ExpectGolden("toon_model", 0xeafa5adf0cd66139ull);
 }
 
