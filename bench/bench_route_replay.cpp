@@ -1,4 +1,4 @@
-// The common branch of the story (a new game from the title to the field select of clock 380) played by
+// The common branch of the story (a new game from the title to the field map of clock 380) played by
 // the route player through the game program on the demo data set, headless in the test mode: game frames
 // a second as a multiple of real time, where the game shows 60 frames a second. Each round times the
 // whole run, from the game's start to its end (the route player ends it 90 passes after the last step).
@@ -92,12 +92,13 @@ int main(int, char** argv)
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         setenv("VEXA_SCENE_LOG", log.c_str(), 1);
         const auto [passes, ms] = RunOnce();
-        // The whole route played: its last decision is script 385's, opening the field select.
+        // The whole route played: its last decision is the choice of place 10 on the field select of clock
+        // 380.
         std::ifstream in(log);
         std::string line, last;
         while (std::getline(in, line))
             last = line;
-        if (passes <= 0 || last.find(" 3 385 -> 9") == std::string::npos)
+        if (passes <= 0 || last.find(" 9 10 -> 8 10 ") == std::string::npos)
         {
             std::printf("the route did not play to its end (last decision \"%s\")\n", last.c_str());
             return 1;

@@ -25,6 +25,11 @@ constexpr int STORY_KEYS[] = {109,  112,  210,  220,  230,  240,  280,  310,  32
                               1650, 1660, 1680, 1690, 1695, 1710, 1810, 1820, 1910, 1920, 1930, 2110, 9998};
 static_assert(std::size(STORY_KEYS) == 65);
 
+// Clocks that are no key of the table, though the story leaves the hero on a field map there whose
+// talks return with the exits on (clock 1150, from script 1117 on): their field select would offer
+// nothing and could only be left through the menu, so they offer the places of their talkers like a key.
+constexpr int UNKEYED_FIELD_CLOCKS[] = {1150};
+
 // The places the story's routes go to at these clocks beside those of the arrival rules and talkers.
 struct VISIT
 {
@@ -61,6 +66,8 @@ const std::map<int, std::vector<int>>& StoryPlaces()
     {
         std::map<int, std::set<int>> found;
         for (const int clock : STORY_KEYS)
+            found[clock];
+        for (const int clock : UNKEYED_FIELD_CLOCKS)
             found[clock];
         for (int b = 0; b < Flow::BRANCH_COUNT; ++b)
             for (const Flow::ARRIVAL& a : Flow::GetBranch(b).Arrivals())

@@ -86,8 +86,8 @@ struct PLACE
     int charaId;
 };
 constexpr PLACE PLACES[] = {
-    {11, 105, 2},
-    {11, 1620, 2},
+    {11, 105, 2}, {11, 1620, 2}, {9, 250, 8}, {9, 250, 19},  {12, 350, 518},  {12, 350, 28},
+    {13, 420, 4}, {1, 650, 1},   {1, 930, 5}, {1, 1710, 14}, {16, 1120, 523},
 };
 
 // The maps the fixed field selects of these clocks can offer: a character of such a clock stands on one.

@@ -368,8 +368,11 @@ void RandomWalk(CGameRoutineImpl& r, std::mt19937& random, int maxDecisions, WAL
             if (running == SCENE_ADV)
             {
                 const int script = RunningScript(input);
-                r.m_StoryVariables[CGameRoutineImpl::VAR_SCRIPT_RESULT] = pick(2);
-                for (int i = pick(3); i > 0; --i)
+                if (options.endScript)
+                    options.endScript(script, r, random);
+                else
+                    r.m_StoryVariables[CGameRoutineImpl::VAR_SCRIPT_RESULT] = pick(2);
+                for (int i = options.endScript ? 0 : pick(3); i > 0; --i)
                 {
                     const int k = WALK_VARIABLES[pick(static_cast<int>(std::size(WALK_VARIABLES)))];
                     // Variable 230 at 1 stops the story's mini-games; keep it rare.

@@ -95,6 +95,9 @@ struct WALKOPTIONS
     bool standingTalkersOnly = false;
     // Choose only places the field select offers (else now and then any place).
     bool offeredPlacesOnly = false;
+    // When set, what an ended script leaves in the story variables (the scripts' own sets and a choice
+    // of theirs), instead of a random result and random variables.
+    std::function<void(int script, CGameRoutineImpl& routine, std::mt19937& random)> endScript;
 };
 
 // One walk from a new game: up to maxDecisions decisions or the title, with random script results and

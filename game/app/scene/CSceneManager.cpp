@@ -19,6 +19,7 @@
 #include "vexa/Sound/CBGMPlayer.h"
 
 #include <boost/make_shared.hpp>
+#include <cstdint>
 #include <vector>
 
 using namespace Vexa;
@@ -347,7 +348,13 @@ void CSceneManager::OnSceneFinished()
         int next = id;
         boost::shared_ptr<ISceneInput> input;
         IGameRoutine& routine = m_pApp->GetGameRoutine();
+        CSystemData& settings = m_pApp->GetSystemData();
+        const std::int32_t flagA = settings.m_Record.storyFlagA, flagB = settings.m_Record.storyFlagB;
         const bool chosen = routine.DecideNextScene(output, next, input);
+        // A story progress flag outlives the play: keep it in "system.dat" as soon as the story sets it,
+        // not only at the next save or settings change.
+        if (settings.m_Record.storyFlagA != flagA || settings.m_Record.storyFlagB != flagB)
+            settings.Write();
         if (!chosen)
         {
             // Nothing was chosen: never start a scene from an id no decision gave.

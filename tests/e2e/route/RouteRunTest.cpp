@@ -2,6 +2,7 @@
 // mouse event, the scene log compared decision for decision with the table-level replay of the same
 // route, captured frames at fixed steps.
 
+#include "support/RouteRun.h"
 #include "support/DemoHitMaps.h"
 #include "support/GoldenFrame.h"
 #include "support/ProgramRun.h"
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef VEXA_CONTENT_GAME_DIR
@@ -25,84 +27,31 @@ namespace
 {
 namespace fs = std::filesystem;
 
+using vexatest::ROUTERUN;
+
 // The scene log's lines without their frame numbers.
 std::vector<std::string> Decisions(const std::string& log)
 {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-    {
-        const std::size_t space = line.find(' ');
-        out.push_back(space == std::string::npos ? line : line.substr(space + 1));
-    }
-    return out;
+    return vexatest::SceneLogDecisions(log);
 }
 
-// The decisions the table-level replay makes for a route (the demo hit maps as loose files).
+// The decisions the table-level replay makes for a route.
 std::vector<std::string> TableDecisions(const std::string& route)
 {
-    vexatest::ScopedWorkingDir cwd;
-    vexatest::ScopedSaveFolder save;
-    vexatest::WriteDemoHitMaps(cwd.Path());
-    std::istringstream in(route);
-    Route::CReplay replay;
-    const Route::RESULT result = replay.Run(in, "route");
-    EXPECT_TRUE(result.Ok()) << (result.errors.empty() ? "" : result.errors.front());
-    std::string log;
-    for (const std::string& line : result.log)
-        log += line + "\n";
-    return Decisions(log);
+    return vexatest::TableReplayDecisions(route);
 }
 
 // The frame of the log's last line; -1 for an empty log.
 int LastFrame(const std::string& log)
 {
-    const std::size_t end = log.find_last_not_of('\n');
-    if (end == std::string::npos)
-        return -1;
-    const std::size_t start = log.rfind('\n', end);
-    return std::stoi(log.substr(start == std::string::npos ? 0 : start + 1));
+    return vexatest::LastLogFrame(log);
 }
 
-struct ROUTERUN
-{
-    vexatest::PROGRAMRUN run;
-    int playedAt = -1; // the frame the route player reported its last step played
-    vexatest::TempDir captures;
-
-    fs::path CaptureOf(int frame) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame%05d.png", frame);
-        return captures.Path() / name;
-    }
-};
-
-// The program with the route player on the route's text, frames captured, more options as given.
+// The program on the demo data set with the route player on the route's text.
 void RunRoute(ROUTERUN& out, const std::string& route, int frameLimit, const std::set<int>& frames,
               std::map<std::string, std::string> options)
 {
-    const fs::path file = out.captures / "play.route";
-    vexatest::WriteFile(file, route);
-    options["VEXA_ROUTE"] = file.string();
-    options["VEXA_MINIGAME_STAND_IN"] = "1";
-    std::string list;
-    for (const int f : frames)
-        list += (list.empty() ? "" : ",") + std::to_string(f);
-    if (!list.empty())
-    {
-        options["VEXA_CAPTURE_FRAMES"] = list;
-        options["VEXA_CAPTURE_DIR"] = out.captures.Path().string();
-    }
-    out.run = vexatest::RunProgram(VEXA_CONTENT_GAME_DIR, frameLimit, "", options);
-    const std::string mark = "route: all ";
-    if (const std::size_t at = out.run.console.find(mark); at != std::string::npos)
-    {
-        const std::size_t frame = out.run.console.find("at frame ", at);
-        if (frame != std::string::npos)
-            out.playedAt = std::stoi(out.run.console.substr(frame + 9));
-    }
-    std::printf("route played in %d frames\n", out.playedAt);
+    vexatest::RunRoute(out, VEXA_CONTENT_GAME_DIR, route, frameLimit, frames, std::move(options));
 }
 
 TEST(RouteRun, FieldStepsThroughTheProgramDecideAsTheTableReplay)

@@ -10,6 +10,7 @@
 #include "game/story/CGameRoutine.h"
 #include "game/story/FlowTable.h"
 #include "game/story/HandedOverScripts.h"
+#include "game/story/NpcPlacement.h"
 #include "game/story/StoryMarkers.h"
 #include "game/story/records/CSceneFieldSelectInput.h"
 #include "support/DemoHitMaps.h"
@@ -498,20 +499,12 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
                     const int clock = r.m_StoryVariables[0];
                     if (r.GetTalkScript(id) < 0)
                         faults.push_back(where + "no script for " + words[1]);
-                    // On the current map as it stands, or on a map the clock's field select offers.
+                    // On the map the hero is on, as it stands: the talk is a click there.
                     std::vector<std::pair<int, std::vector<NPCINFO>>> maps;
                     std::vector<NPCINFO> here;
                     for (const CCharaNpc& npc : r.m_NpcList)
                         here.push_back(NPCINFO(npc.m_Info.GetPoint(), 0, npc.m_Info.m_CharaId, 0, 0, 0, 8));
                     maps.push_back({r.m_MapIndex, here});
-                    boost::shared_ptr<CSceneFieldSelectInput> select;
-                    r.MakeFieldSelectInput(select);
-                    for (const auto& m : select->m_Markers)
-                    {
-                        std::vector<NPCINFO> there;
-                        r.AppendNpcsOfMap(m.destination, there);
-                        maps.push_back({m.destination, there});
-                    }
                     bool reached = false;
                     for (const auto& [map, standing] : maps)
                         for (const NPCINFO& n : standing)
@@ -523,20 +516,21 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
                                 reached = true;
                         }
                     if (!reached)
+                    {
+                        std::string stands;
+                        for (const Placement::TALKERPLACE& t : Placement::GetTalkerPlaces())
+                            if (t.clock == clock && t.charaId == id)
+                                stands += " " + std::to_string(t.map);
                         faults.push_back(where + "nobody reachable to talk to as " + words[1] + " at clock " +
-                                         std::to_string(clock) + " on map " + std::to_string(r.m_MapIndex));
+                                         std::to_string(clock) + " on map " + std::to_string(r.m_MapIndex) +
+                                         " (it stands on map" + (stands.empty() ? " none" : stands) + ")");
+                    }
                 }
                 else if (words[0] == "choose" && words.size() == 2)
                 {
                     const auto select =
                         boost::dynamic_pointer_cast<CSceneFieldSelectInput>(replay.RunningInput());
                     const int place = std::stoi(words[1]);
-                    // Pinned: the table-level routes choose these places where the written entries of
-                    // the field select do not offer them (9 again at 108 once 222 is set, 9 at 110, 22 at
-                    // 710 before its four scripts); the routes are to take an offered place there.
-                    static const std::set<std::pair<int, int>> pinned = {{108, 9}, {110, 9}, {710, 22}};
-                    if (pinned.count({r.m_StoryVariables[0], place}) != 0)
-                        return;
                     if (!select || std::none_of(select->m_Markers.begin(), select->m_Markers.end(),
                                                 [place](const auto& m) { return m.destination == place; }))
                         faults.push_back(where + "place " + words[1] + " is not offered at clock " +
@@ -595,6 +589,19 @@ TEST_F(StoryContentLint, TheRandomWalkOverTheRealContentKeepsItsInvariants)
     Route::WALKOPTIONS options;
     options.standingTalkersOnly = true;
     options.offeredPlacesOnly = true;
+    // An ended script sets what the demo script sets: its own variables and those of one of its choices.
+    options.endScript = [](int script, CGameRoutineImpl& r, std::mt19937& random)
+    {
+        const content::STORYSCRIPT row = content::StoryScriptRow(script);
+        std::vector<content::STORYSET> sets = row.sets;
+        if (!row.menu.empty())
+        {
+            const auto& choice = row.menu[random() % row.menu.size()];
+            sets.insert(sets.end(), choice.begin(), choice.end());
+        }
+        for (const content::STORYSET& set : sets)
+            r.m_StoryVariables[set.variable] = set.value;
+    };
     CGameRoutineImpl routine;
     for (int walk = 0; walk < 300 && stats.faults.empty(); ++walk)
         Route::RandomWalk(routine, random, 2000, stats, options);

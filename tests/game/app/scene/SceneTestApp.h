@@ -93,6 +93,8 @@ public:
     {
         lastOutput = output;
         ++decisions;
+        if (setsFlagA && systemData)
+            systemData->m_Record.storyFlagA = 1;
         if (!chooses)
             return false;
         id = nextId;
@@ -126,6 +128,7 @@ public:
     int clock = 0;
     int lastSceneId = 0;
     CSystemData* systemData = nullptr;
+    bool setsFlagA = false; // a decision sets story progress flag A in systemData, as script 805's end does
 };
 
 class TestApp : public vexatest::HeadlessGameApp

@@ -1,10 +1,15 @@
 #include "SceneTestApp.h"
 
 #include "fixtures/TestSupport.h"
+#include "support/SaveFolder.h"
 
 #include "vexa/Auxiliary/String.h"
 
 #include <boost/make_shared.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -456,6 +461,50 @@ TEST(SceneTransitions, EveryDecisionIsLoggedOnceWithWhatWasStartedAndOnlyDecisio
         app.Frame();
         EXPECT_TRUE(logged.empty()) << id;
         EXPECT_EQ(app.m_Routine.decisions, 0);
+    }
+}
+
+} // namespace
+
+namespace
+{
+using namespace scenetest;
+
+TEST(SceneTransitions, AProgressFlagTheDecisionSetsIsWrittenToTheSettingsFileAtOnce)
+{
+    struct CASE
+    {
+        const char* name;
+        bool setsFlag;
+        std::int32_t flagBefore;
+        bool written; // "system.dat" written by the decision
+    };
+    const CASE cases[] = {
+        {"the decision sets flag A", true, 0, true},
+        {"nothing set", false, 0, false},
+        {"flag A already set", true, 1, false},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vexatest::ScopedSaveFolder folder;
+        TestApp app;
+        app.Start({SCENE_ADV});
+        app.m_SystemData->m_Record.storyFlagA = c.flagBefore;
+        app.m_Routine.systemData = app.m_SystemData.get();
+        app.m_Routine.setsFlagA = c.setsFlag;
+        app.m_Routine.nextId = SCENE_TITTLE;
+        app.Scene(0).m_IsFinished = true;
+        app.Frame();
+        ASSERT_EQ(app.m_Routine.decisions, 1);
+        EXPECT_EQ(std::filesystem::exists(folder / "system.dat"), c.written);
+        if (!c.written)
+            continue;
+        const std::string bytes = vexatest::ReadFile(folder / "system.dat");
+        ASSERT_EQ(bytes.size(), static_cast<std::size_t>(CSystemData::RECORD_SIZE));
+        std::int32_t flag = 0;
+        std::memcpy(&flag, bytes.data() + offsetof(CSystemData::RECORD, storyFlagA), sizeof(flag));
+        EXPECT_EQ(flag, 1);
     }
 }
 
