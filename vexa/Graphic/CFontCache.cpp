@@ -7,10 +7,10 @@
 #include "vexa/Graphic/ConvertSurfaceRect.h"
 #include "vexa/Storage/CStorageCore.h"
 
-#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstdio>
 #include <tuple>
+#include <unordered_set>
 
 namespace Vexa
 {
@@ -175,32 +175,15 @@ void CFontCache::RasterizeMissing(const std::vector<unsigned int>& codes,
         CollectAhead();
     // One key is reused for every code: only the code differs.
     KEY key = MakeKey(0, *font);
+    // Each missing code once, in the order the text first draws it.
     std::vector<unsigned int> missing;
+    std::unordered_set<unsigned int> seen;
     for (const unsigned int code : codes)
     {
         key.code = code;
-        if (!m_Keys.count(key) && !m_Ahead.count(key))
+        if (!m_Keys.count(key) && !m_Ahead.count(key) && seen.insert(code).second)
             missing.push_back(code);
     }
-    if (missing.size() < static_cast<std::size_t>(BATCH_GLYPHS))
-        return;
-    // Each code once, at its first place.
-    std::vector<unsigned int> distinct = missing;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::vector<bool> taken(distinct.size(), false);
-    std::size_t kept = 0;
-    for (const unsigned int code : missing)
-    {
-        const auto at = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), code) -
-                                                 distinct.begin());
-        if (!taken[at])
-        {
-            taken[at] = true;
-            missing[kept++] = code;
-        }
-    }
-    missing.resize(kept);
     if (missing.size() < static_cast<std::size_t>(BATCH_GLYPHS))
         return;
     auto pictures = m_FontDriver->RasterizeMany(font, missing);
