@@ -5,6 +5,7 @@
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/Resampler.h"
 #include "platform/d3d9/Sampler.h"
+#include "platform/d3d9/ShadeWorkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,10 +69,15 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             if (Intersect(r, PixelRect{0, 0, int(target.Width()), int(target.Height())}))
             {
                 target.WillOverwrite(r);
-                std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
-                for (int y = r.y0; y < r.y1; ++y)
-                    WriteRow(target.Format(), colours.data(),
-                             target.OverwrittenRow(UINT(y)) + std::size_t(r.x0) * bpp, colours.size());
+                const std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
+                EachRowRange(r,
+                             [&](int y0, int y1)
+                             {
+                                 for (int y = y0; y < y1; ++y)
+                                     WriteRow(target.Format(), colours.data(),
+                                              target.OverwrittenRow(UINT(y)) + std::size_t(r.x0) * bpp,
+                                              colours.size());
+                             });
                 target.Touch();
             }
         }
@@ -82,12 +88,33 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             if (Intersect(r, PixelRect{0, 0, int(depth.Width()), int(depth.Height())}))
             {
                 const std::uint32_t value = QuantiseDepth(z, depth.DepthMax());
-                for (int y = r.y0; y < r.y1; ++y)
-                    std::fill_n(depth.DepthRow(UINT(y)) + r.x0, r.x1 - r.x0, value);
+                EachRowRange(r,
+                             [&](int y0, int y1)
+                             {
+                                 for (int y = y0; y < y1; ++y)
+                                     std::fill_n(depth.DepthRow(UINT(y)) + r.x0, r.x1 - r.x0, value);
+                             });
             }
         }
     }
     return D3D_OK;
+}
+
+void Device::EachRowRange(const PixelRect& r, const std::function<void(int, int)>& rows)
+{
+    // Below this many pixels a fill is over before the other threads would start.
+    constexpr double kParallelPixels = 65536.0;
+    const int parts = std::min(int(m_ShadingWorkers), r.y1 - r.y0);
+    if (parts <= 1 || double(r.x1 - r.x0) * double(r.y1 - r.y0) < kParallelPixels)
+    {
+        rows(r.y0, r.y1);
+        return;
+    }
+    if (!m_Workers)
+        m_Workers = std::make_unique<ShadeWorkers>();
+    const int height = r.y1 - r.y0;
+    m_Workers->Run(parts,
+                   [&](int part) { rows(r.y0 + height * part / parts, r.y0 + height * (part + 1) / parts); });
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
