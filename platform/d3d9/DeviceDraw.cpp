@@ -296,8 +296,10 @@ void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
 
 void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
 {
-    // Below this many pixels a draw is not worth waking the other threads for.
-    constexpr double kParallelArea = 8000.0;
+    // Below this many pixels a draw is not worth handing to the other threads: a character's 64 x 128
+    // cell (8,192 pixels) is shaded sooner on one thread than shared out, a screen-wide strip of a
+    // mesh (16,000) gains.
+    constexpr double kParallelArea = 12000.0;
     const int parts = int(m_ShadingWorkers);
     if (parts > 1 && m_QueuedArea > kParallelArea)
     {
