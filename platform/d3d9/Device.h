@@ -208,6 +208,7 @@ private:
         bool perspective;
     };
     std::vector<QueuedTriangle> m_Queued;
+    std::vector<std::uint8_t> m_QueuedReach;
     double m_QueuedArea = 0;
     unsigned m_ShadingWorkers = 1;
     std::unique_ptr<ShadeWorkers> m_Workers;

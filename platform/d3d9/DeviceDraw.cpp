@@ -314,6 +314,22 @@ void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
             bottom = std::max(bottom, q.tri.maxY);
         }
         const int bandRows = std::clamp((bottom - top + 1) / (2 * parts), 1, 8);
+        // Which threads' bands each triangle reaches, one bit a thread: a thread then passes over the
+        // triangles it has no rows of without reading them.
+        std::vector<std::uint8_t>& reach = m_QueuedReach;
+        reach.resize(m_Queued.size());
+        for (std::size_t i = 0; i < m_Queued.size(); ++i)
+        {
+            const int first = m_Queued[i].tri.minY / bandRows, last = m_Queued[i].tri.maxY / bandRows;
+            std::uint8_t bits = 0xFF;
+            if (last - first + 1 < parts)
+            {
+                bits = 0;
+                for (int b = first; b <= last; ++b)
+                    bits = std::uint8_t(bits | 1u << (b % parts));
+            }
+            reach[i] = bits;
+        }
         const DrawShading draw(ps, target, depth);
         // Pixels owed to the target are copied now, before the threads write its rows.
         target.Row(0);
@@ -321,8 +337,12 @@ void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
                        [&](int part)
                        {
                            const RowBands bands{bandRows, parts, part};
-                           for (const QueuedTriangle& q : m_Queued)
-                               ShadeTriangle(q.tri, q.perspective, draw, bands);
+                           const std::uint8_t bit = std::uint8_t(1u << part);
+                           for (std::size_t i = 0; i < m_Queued.size(); ++i)
+                           {
+                               if (reach[i] & bit)
+                                   ShadeTriangle(m_Queued[i].tri, m_Queued[i].perspective, draw, bands);
+                           }
                        });
         target.Touch();
     }
