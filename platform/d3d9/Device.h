@@ -167,9 +167,9 @@ private:
     // shaded by several threads at once.
     void QueueTriangle(const Triangle& tri, bool perspective, double area);
     void ShadeQueued(const PixelState& ps, Surface& target, Surface* depth);
-    // Calls rows(y0, y1) over ranges that together make up the rows of r, on the shading threads when
-    // r is large.
-    void EachRowRange(const PixelRect& r, const std::function<void(int, int)>& rows);
+    // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
+    // threads when they hold many pixels.
+    void EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows);
 
     Direct3D9* m_Owner;
     D3DDEVICE_CREATION_PARAMETERS m_Creation;

@@ -102,9 +102,9 @@ protected:
         Mesh(-0.7f, 3);
         // Pre-transformed triangles of one colour slanting through the meshes' depths, blended, of
         // 6,000 to 40,000 pixels each: draws both above and below the size that wakes the threads.
-        // In part of the target they meet the depth of a clear instead of the meshes'.
+        // In part of the target they meet the colour and depth of a clear instead of the meshes'.
         const D3DRECT nearer = {100, 100, 500, 400};
-        m_Dev->Clear(1, &nearer, D3DCLEAR_ZBUFFER, 0, 0.6f, 0);
+        m_Dev->Clear(1, &nearer, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF8040C0, 0.6f, 0);
         SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
         for (int k = 0; k < 6; ++k)
         {
