@@ -12,6 +12,7 @@
 #include "platform/d3d9/VertexShader.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -166,6 +167,9 @@ private:
     // shaded by several threads at once.
     void QueueTriangle(const Triangle& tri, bool perspective, double area);
     void ShadeQueued(const PixelState& ps, Surface& target, Surface* depth);
+    // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
+    // threads when they hold many pixels.
+    void EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows);
 
     Direct3D9* m_Owner;
     D3DDEVICE_CREATION_PARAMETERS m_Creation;
@@ -204,6 +208,7 @@ private:
         bool perspective;
     };
     std::vector<QueuedTriangle> m_Queued;
+    std::vector<std::uint8_t> m_QueuedReach;
     double m_QueuedArea = 0;
     unsigned m_ShadingWorkers = 1;
     std::unique_ptr<ShadeWorkers> m_Workers;

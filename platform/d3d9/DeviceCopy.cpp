@@ -5,6 +5,7 @@
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/Resampler.h"
 #include "platform/d3d9/Sampler.h"
+#include "platform/d3d9/ShadeWorkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,37 +58,59 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     for (DWORD i = 0; i < count; ++i)
         areas.push_back(PixelRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
     Surface& target = *m_RenderTarget.Get();
+    Surface* const depth = (flags & D3DCLEAR_ZBUFFER) ? m_DepthStencil.Get() : nullptr;
     const unsigned bpp = BytesPerPixel(target.Format());
     for (PixelRect area : areas)
     {
         if (!Intersect(area, viewport))
             continue;
-        if (flags & D3DCLEAR_TARGET)
-        {
-            PixelRect r = area;
-            if (Intersect(r, PixelRect{0, 0, int(target.Width()), int(target.Height())}))
-            {
-                target.WillOverwrite(r);
-                std::vector<std::uint32_t> colours(std::size_t(r.x1 - r.x0), color);
-                for (int y = r.y0; y < r.y1; ++y)
-                    WriteRow(target.Format(), colours.data(),
-                             target.OverwrittenRow(UINT(y)) + std::size_t(r.x0) * bpp, colours.size());
-                target.Touch();
-            }
-        }
-        if (flags & D3DCLEAR_ZBUFFER)
-        {
-            Surface& depth = *m_DepthStencil.Get();
-            PixelRect r = area;
-            if (Intersect(r, PixelRect{0, 0, int(depth.Width()), int(depth.Height())}))
-            {
-                const std::uint32_t value = QuantiseDepth(z, depth.DepthMax());
-                for (int y = r.y0; y < r.y1; ++y)
-                    std::fill_n(depth.DepthRow(UINT(y)) + r.x0, r.x1 - r.x0, value);
-            }
-        }
+        PixelRect rt = area, rd = area;
+        const bool colour = (flags & D3DCLEAR_TARGET) &&
+                            Intersect(rt, PixelRect{0, 0, int(target.Width()), int(target.Height())});
+        const bool depthToo =
+            depth && Intersect(rd, PixelRect{0, 0, int(depth->Width()), int(depth->Height())});
+        if (!colour && !depthToo)
+            continue;
+        if (colour)
+            target.WillOverwrite(rt);
+        const std::vector<std::uint32_t> colours(colour ? std::size_t(rt.x1 - rt.x0) : 0, color);
+        const std::uint32_t value = depthToo ? QuantiseDepth(z, depth->DepthMax()) : 0;
+        // Both surfaces' rows in one pass over the rows, shared out when they are many.
+        const int top = std::min(colour ? rt.y0 : rd.y0, depthToo ? rd.y0 : rt.y0),
+                  bottom = std::max(colour ? rt.y1 : rd.y1, depthToo ? rd.y1 : rt.y1);
+        const double pixels = (colour ? double(rt.x1 - rt.x0) * (rt.y1 - rt.y0) : 0.0) +
+                              (depthToo ? double(rd.x1 - rd.x0) * (rd.y1 - rd.y0) : 0.0);
+        EachRowRange(top, bottom, pixels,
+                     [&](int y0, int y1)
+                     {
+                         for (int y = std::max(y0, rt.y0); colour && y < std::min(y1, rt.y1); ++y)
+                             WriteRow(target.Format(), colours.data(),
+                                      target.OverwrittenRow(UINT(y)) + std::size_t(rt.x0) * bpp,
+                                      colours.size());
+                         for (int y = std::max(y0, rd.y0); depthToo && y < std::min(y1, rd.y1); ++y)
+                             std::fill_n(depth->DepthRow(UINT(y)) + rd.x0, rd.x1 - rd.x0, value);
+                     });
+        if (colour)
+            target.Touch();
     }
     return D3D_OK;
+}
+
+void Device::EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows)
+{
+    // Below this many pixels a fill is over before the other threads would start.
+    constexpr double kParallelPixels = 65536.0;
+    const int parts = std::min(int(m_ShadingWorkers), bottom - top);
+    if (parts <= 1 || pixels < kParallelPixels)
+    {
+        rows(top, bottom);
+        return;
+    }
+    if (!m_Workers)
+        m_Workers = std::make_unique<ShadeWorkers>();
+    const int height = bottom - top;
+    m_Workers->Run(parts,
+                   [&](int part) { rows(top + height * part / parts, top + height * (part + 1) / parts); });
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)

@@ -296,8 +296,10 @@ void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
 
 void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
 {
-    // Below this many pixels a draw is not worth waking the other threads for.
-    constexpr double kParallelArea = 8000.0;
+    // Below this many pixels a draw is not worth handing to the other threads: a character's 64 x 128
+    // cell (8,192 pixels) is shaded sooner on one thread than shared out, a screen-wide strip of a
+    // mesh (16,000) gains.
+    constexpr double kParallelArea = 12000.0;
     const int parts = int(m_ShadingWorkers);
     if (parts > 1 && m_QueuedArea > kParallelArea)
     {
@@ -312,6 +314,22 @@ void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
             bottom = std::max(bottom, q.tri.maxY);
         }
         const int bandRows = std::clamp((bottom - top + 1) / (2 * parts), 1, 8);
+        // Which threads' bands each triangle reaches, one bit a thread: a thread then passes over the
+        // triangles it has no rows of without reading them.
+        std::vector<std::uint8_t>& reach = m_QueuedReach;
+        reach.resize(m_Queued.size());
+        for (std::size_t i = 0; i < m_Queued.size(); ++i)
+        {
+            const int first = m_Queued[i].tri.minY / bandRows, last = m_Queued[i].tri.maxY / bandRows;
+            std::uint8_t bits = 0xFF;
+            if (last - first + 1 < parts)
+            {
+                bits = 0;
+                for (int b = first; b <= last; ++b)
+                    bits = std::uint8_t(bits | 1u << (b % parts));
+            }
+            reach[i] = bits;
+        }
         const DrawShading draw(ps, target, depth);
         // Pixels owed to the target are copied now, before the threads write its rows.
         target.Row(0);
@@ -319,8 +337,12 @@ void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
                        [&](int part)
                        {
                            const RowBands bands{bandRows, parts, part};
-                           for (const QueuedTriangle& q : m_Queued)
-                               ShadeTriangle(q.tri, q.perspective, draw, bands);
+                           const std::uint8_t bit = std::uint8_t(1u << part);
+                           for (std::size_t i = 0; i < m_Queued.size(); ++i)
+                           {
+                               if (reach[i] & bit)
+                                   ShadeTriangle(m_Queued[i].tri, m_Queued[i].perspective, draw, bands);
+                           }
                        });
         target.Touch();
     }

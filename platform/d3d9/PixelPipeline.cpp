@@ -110,6 +110,33 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     return m;
 }
 
+// Whether the positions of an n-pixel span step exactly one texel a pixel along one texel row, every
+// pixel on its texel (with linear filtering: both weights 0, so the sample is the texel itself), all
+// inside the texture: the texels can then be read in place, starting at (tx, ty). A triangle mapped one
+// texel per pixel whose planes came out a hair off one texel a pixel lands here instead of on the
+// exact mapping.
+bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const TextureView& tex, int n, int& tx,
+                   int& ty)
+{
+    if (steps.dsu != 65536 || steps.dsv != 0)
+        return false;
+    if (s.linear)
+    {
+        // As the linear sampler rounds positions to 1/256 texel.
+        const int su = (steps.su + 128) >> 8, sv = (steps.sv + 128) >> 8;
+        if ((su & 255) != 0 || (sv & 255) != 0)
+            return false;
+        tx = su >> 8;
+        ty = sv >> 8;
+    }
+    else
+    {
+        tx = steps.su >> 16;
+        ty = steps.sv >> 16;
+    }
+    return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
+}
+
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y)
 {
@@ -274,15 +301,21 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
             OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
 
     SpanWalker walker(tri);
+    // The rows before bandEnd are this thread's: bands are looked up once a band, not once a row.
+    int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
-        if (!bands.Has(y))
+        if (y >= bandEnd)
         {
-            // On to the next row of this thread's bands (the loop's own step makes the last move).
-            const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
-            walker.Skip(to - y - 1);
-            y = to - 1;
-            continue;
+            if (!bands.Has(y))
+            {
+                // On to the next row of this thread's bands (the loop's own step makes the last move).
+                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
+                walker.Skip(to - y - 1);
+                y = to - 1;
+                continue;
+            }
+            bandEnd = (y / bands.height + 1) * bands.height;
         }
         int xs, xe;
         walker.Span(xs, xe);
@@ -344,7 +377,12 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 if (!m.direct &&
                     AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
                 {
-                    oneStage.Shade(oneInput, steps, n, dst, useMask);
+                    int sx, sy;
+                    if (OneTexelSteps(m.sampler, steps, tex, n, sx, sy))
+                        oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(sy) * tex.pitch + sx, n, dst,
+                                             useMask);
+                    else
+                        oneStage.Shade(oneInput, steps, n, dst, useMask);
                     continue;
                 }
             }

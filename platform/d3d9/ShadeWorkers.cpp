@@ -1,7 +1,48 @@
 #include "platform/d3d9/ShadeWorkers.h"
 
+#include <chrono>
+
 namespace platform::d3d9
 {
+namespace
+{
+// How long a thread watches for the next job before it sleeps: a little longer than the work between
+// two draws of a frame. The caller, with nothing else to do, watches for the last part to finish for
+// longer: a sleeping thread takes up to a tenth of a millisecond to wake on a quiet machine, whose
+// idle processors sleep deeply.
+constexpr std::chrono::microseconds kWatchJob{50};
+constexpr std::chrono::microseconds kWatchDone{1000};
+// A wait longer than the caller watches means a thread lost its processor in the middle of a part, as
+// happens on a busy machine; there watching threads take processors from those that have work, so for
+// this many jobs every thread sleeps at once.
+constexpr int kSleepingJobs = 200;
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits for ready() to hold for up to time without sleeping; returns whether it holds.
+template <class Ready> bool Watch(std::chrono::microseconds time, Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    for (;;)
+    {
+        for (int i = 0; i < 32; ++i)
+        {
+            if (ready())
+                return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return ready();
+    }
+}
+} // namespace
 
 ShadeWorkers::~ShadeWorkers()
 {
@@ -21,7 +62,11 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
         job(0);
         return;
     }
+    const int sleepingJobs = m_SleepingJobs.load(std::memory_order_relaxed);
+    if (sleepingJobs > 0)
+        m_SleepingJobs.store(sleepingJobs - 1, std::memory_order_relaxed);
     std::uint32_t gen;
+    bool wake;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         while (int(m_Threads.size()) < parts - 1)
@@ -35,12 +80,22 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
         m_Parts = parts;
         m_Finished.store(0);
         m_Next.store(std::uint64_t(gen) << 32);
+        m_Published.store(m_Generation, std::memory_order_release);
+        wake = m_Sleeping > 0;
     }
-    m_Start.notify_all();
+    if (wake)
+        m_Start.notify_all();
     Work(gen, parts, &job);
+    auto done = [&] { return m_Finished.load(std::memory_order_acquire) == parts; };
+    if (sleepingJobs == 0 && Watch(kWatchDone, done))
+        return;
+    // Watching ran out: the threads sleep for the next jobs.
+    if (sleepingJobs == 0)
+        m_SleepingJobs.store(kSleepingJobs, std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(m_Lock);
-    m_Done.wait(lock, [&] { return m_Finished.load() == parts; });
-    m_Job = nullptr;
+    m_CallerSleeps = true;
+    m_Done.wait(lock, done);
+    m_CallerSleeps = false;
 }
 
 void ShadeWorkers::Work(std::uint32_t gen, int parts, const std::function<void(int)>* job)
@@ -56,10 +111,12 @@ void ShadeWorkers::Work(std::uint32_t gen, int parts, const std::function<void(i
                 return;
         } while (!m_Next.compare_exchange_weak(next, next + 1));
         (*job)(int(next & 0xFFFFFFFFu));
-        if (m_Finished.fetch_add(1) + 1 == parts)
+        if (m_Finished.fetch_add(1, std::memory_order_acq_rel) + 1 == parts)
         {
+            // The caller may have stopped watching; it sleeps only under the lock.
             std::lock_guard<std::mutex> guard(m_Lock);
-            m_Done.notify_all();
+            if (m_CallerSleeps)
+                m_Done.notify_all();
         }
     }
 }
@@ -68,11 +125,18 @@ void ShadeWorkers::Loop(std::uint64_t seen)
 {
     for (;;)
     {
+        if (m_SleepingJobs.load(std::memory_order_relaxed) == 0)
+            Watch(kWatchJob, [&] { return m_Published.load(std::memory_order_acquire) != seen; });
         const std::function<void(int)>* job;
         int parts;
         {
             std::unique_lock<std::mutex> lock(m_Lock);
-            m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
+            if (!m_Stop && m_Generation == seen)
+            {
+                ++m_Sleeping;
+                m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
+                --m_Sleeping;
+            }
             if (m_Stop)
                 return;
             seen = m_Generation;

@@ -3,6 +3,9 @@
 // threads kept from call to call, each taking the next part not yet taken, so that parts whose threads
 // are slow to wake (a busy machine) are done by those already running. Run returns when every part is
 // done, so that one draw is finished before the next begins; which thread ran a part does not matter.
+// A frame hands the threads one job after another with little time between them, so a thread that has
+// finished a job watches for the next one for a short while before it sleeps, and the caller watches
+// for the last part to finish before it sleeps: waking a sleeping thread costs more than a small draw.
 
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +40,13 @@ private:
     const std::function<void(int)>* m_Job = nullptr;
     int m_Parts = 0;
     std::uint64_t m_Generation = 0;
+    // The latest generation, readable without the lock by threads watching for a new job.
+    std::atomic<std::uint64_t> m_Published{0};
+    // Threads sleeping on m_Start, and whether the caller sleeps on m_Done.
+    int m_Sleeping = 0;
+    bool m_CallerSleeps = false;
+    // Jobs left in which no thread watches (see kSleepingJobs).
+    std::atomic<int> m_SleepingJobs{0};
     // The generation (high half) and the next part to take (low half).
     std::atomic<std::uint64_t> m_Next{0};
     std::atomic<int> m_Finished{0};

@@ -2,8 +2,8 @@
 // pass where the processor allows it. Its pixels must be those of the general path bit for bit: every
 // blend the engine sets (and one the pass leaves to the general path), a table of stage operations,
 // both filters, address modes, texture sizes and formats, target formats, spans long enough to be
-// cut into chunks and short ones, triangles reaching out of the target and of the texture, and
-// rectangles mapped one texel per pixel.
+// cut into chunks and short ones, triangles reaching out of the target and of the texture, rectangles
+// mapped one texel per pixel, and triangles mapped so nearly so that their spans read texels in place.
 
 #include "DeviceFixture.h"
 
@@ -207,6 +207,55 @@ TEST_P(OneStagePassTest, TexelPerPixelRectanglesEqualTheGeneralPath)
             ExpectSame(tri, ps, "rectangle", trial);
             ++trial;
         }
+}
+
+TEST_P(OneStagePassTest, TrianglesMappedNearlyTexelPerPixelEqualTheGeneralPath)
+{
+    // Triangles with corners off the pixel grid whose texture coordinates put pixel centres on texel centres
+    // (or a fraction of a texel off them), worked out in floats, so that their planes come out a hair off one
+    // texel a pixel: where each span's fixed-point steps still land on the texels, the texels are read in
+    // place. Shifts move rows out of the texture; both filters, every blend.
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const Texels t = MakeTexels(rng, 64, 32, 0);
+    const Texels opaque = MakeTexels(rng, 64, 32, 0xFF000000u);
+    const float fractions[] = {0.0f, 0.3f, 0.001f, -0.5f};
+    const int shifts[] = {0, 2, -9, 40};
+    int trial = 0, hairOff = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const float fraction : fractions)
+            for (int k = 0; k < 3; ++k, ++trial)
+            {
+                const StageSetup& stage = kStages[rng() % std::size(kStages)];
+                const Texels& tex = (rng() & 1) ? opaque : t;
+                const SamplerSetup s{(rng() & 1) != 0, kModes[rng() % std::size(kModes)],
+                                     kModes[rng() % std::size(kModes)]};
+                const PixelState ps = State(b, stage, tex, s);
+                const float shift = float(shifts[rng() % std::size(shifts)]) + fraction;
+                ScreenVertex v[3];
+                for (ScreenVertex& p : v)
+                {
+                    // Corners on a sixteenth of a pixel, as sprites' and polygons' corners lie.
+                    const float x = std::floor(unit(rng) * (kW + 40) * 16) / 16 - 20,
+                                y = std::floor(unit(rng) * (kH + 40) * 16) / 16 - 20;
+                    p = Vertex(x, y, 0xC0FFFFFFu, (x + 0.5f + shift) / 64.0f, (y + 0.5f + shift) / 32.0f);
+                }
+                Triangle tri;
+                if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH},
+                                   tri))
+                    continue;
+                // The case this is about: steps of one texel a pixel where the mapping is not exact.
+                const Plane& u = tri.a[kAttrTex0];
+                const Plane& pv = tri.a[kAttrTex0 + 1];
+                AffineSteps steps;
+                if (!IsExactMapping(tri, ps) &&
+                    AffineSpanSteps(s, u.At(0, tri.minY) * 64.0, u.dx * 64.0, pv.At(0, tri.minY) * 32.0,
+                                    pv.dx * 32.0, 8, steps) &&
+                    steps.dsu == 65536 && steps.dsv == 0)
+                    ++hairOff;
+                ExpectSame(tri, ps, "nearly texel-per-pixel triangle", trial);
+            }
+    EXPECT_GT(hairOff, trial / 2);
 }
 
 TEST_P(OneStagePassTest, DepthTestedTrianglesEqualTheGeneralPath)

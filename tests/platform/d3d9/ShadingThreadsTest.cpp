@@ -1,8 +1,8 @@
 // Large draws are shaded by several threads, each a set of bands of rows. The pixels and the depth
 // values must be the same whatever the number of threads: a scene of every kind of large draw
-// (gradients, perspective textured meshes under the depth test, one-colour triangles under the depth
-// test, rotated quads in each blend, 1:1 rectangles) drawn with 1, 2, 3, 4 and 8 threads, compared bit
-// for bit.
+// (gradients, clears of the target and of the depth, perspective textured meshes under the depth test,
+// one-colour triangles under the depth test, rotated quads in each blend, 1:1 rectangles) drawn with 1,
+// 2, 3, 4 and 8 threads, compared bit for bit.
 
 #include "DeviceFixture.h"
 
@@ -86,6 +86,9 @@ protected:
                           {639.5f, 479.5f, 0, 1, 0xFFF0F0F0, 0, 0}};
         m_Dev->SetFVF(kRhwFvf);
         m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g, sizeof(RhwVertex));
+        // Clears of parts of the target, large enough to be shared out and too small to be.
+        const D3DRECT cleared[] = {{30, 40, 610, 300}, {5, 5, 40, 30}};
+        m_Dev->Clear(2, cleared, D3DCLEAR_TARGET, 0xFF20C0A0, 1.0f, 0);
         // Perspective meshes under the depth test, the second cutting through the first.
         m_Dev->SetTexture(0, texture);
         for (const D3DSAMPLERSTATETYPE s : {D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER})
@@ -99,6 +102,9 @@ protected:
         Mesh(-0.7f, 3);
         // Pre-transformed triangles of one colour slanting through the meshes' depths, blended, of
         // 6,000 to 40,000 pixels each: draws both above and below the size that wakes the threads.
+        // In part of the target they meet the colour and depth of a clear instead of the meshes'.
+        const D3DRECT nearer = {100, 100, 500, 400};
+        m_Dev->Clear(1, &nearer, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF8040C0, 0.6f, 0);
         SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
         for (int k = 0; k < 6; ++k)
         {
