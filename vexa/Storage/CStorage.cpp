@@ -7,6 +7,8 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
+#include <boost/make_shared.hpp>
+
 namespace Vexa
 {
 
@@ -16,7 +18,11 @@ void CStorage::Initialize()
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save, then the glyph cache's rasterising ahead. Each subsystem registers
     // its own here.
-    m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
+    // Pictures go through this game's own cache of decoded pictures (it ends with the storage).
+    m_Core.RegisterFunction(
+        STORAGEFUNCTION_LOADTEXTURE,
+        [cache = m_Pictures](const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
+        { return cache->Load(name); });
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTATIC, &LoadSoundStatic);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTREAM, &LoadSoundStream);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);
