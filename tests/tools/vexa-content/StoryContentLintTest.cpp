@@ -373,6 +373,15 @@ TEST_F(StoryContentLint, EveryTalkerCanBeWalkedToFromTheEntry)
             }
             EXPECT_TRUE(Reachable(k.map, entry, Vexa::POINT2DI{n.x, n.y}, records))
                 << n.charaId << " on " << k.map << " at " << k.clock;
+            // The middle of its hit rectangle, where the player clicks it, lies over the place's ground,
+            // which the view can show (object 503's lies far to the left of where it stands).
+            const Vexa::RECT2DI hit = CharaObject::GetHitRectOf(n.charaId);
+            const Vexa::POINT2DI at = Field::ToDrawPoint(Vexa::POINT2DI{n.x, n.y});
+            const Vexa::POINT2DI middle =
+                Field::ToMapPoint(Vexa::POINT2DI{at.x + hit.x + hit.w / 2, at.y + hit.y + hit.h / 2});
+            EXPECT_TRUE(middle.x >= 0 && middle.y >= 0 &&
+                        (content::HitMapByte(k.map, middle.x / 8, middle.y / 8) & 0x80) == 0)
+                << n.charaId << " on " << k.map << " at " << k.clock << ": hit rectangle off the ground";
         }
     }
 }
