@@ -489,7 +489,17 @@ std::optional<CLICK> ActOnFieldMap(CSceneFieldMapImpl& field, CGameRoutineImpl& 
     const CQuarterMapFile& hits = routine.m_HitMap.GetHitMap();
     const CELLS cells{&hits.GetHitBytes(), hits.GetWidth(), hits.GetHeight()};
     const POINT2DI from = Field::CellOf(hero.m_Info.GetPoint());
-    const auto ground = [&](POINT2DI draw) { return field.PickCharacter(draw) == nullptr; };
+    // A walk's click lands on ground, on a cell the field's route search can enter: nobody but the hero
+    // stands there (a click on a cell under a standing character's block would start no walk, and the
+    // same click would come again while the view stays).
+    const CQuarterMap& map = routine.m_HitMap;
+    const auto ground = [&](POINT2DI draw)
+    {
+        const POINT2DI c = Field::CellOf(Field::ToMapPoint(draw));
+        const int own = std::abs(c.x - from.x) <= 2 && std::abs(c.y - from.y) <= 2 ? 1 : 0;
+        return field.PickCharacter(draw) == nullptr && c.x >= 0 && c.y >= 0 && c.x < cells.width &&
+               c.y < cells.height && map.GetCount(c.y * cells.width + c.x) <= own;
+    };
     if (step.kind == STEPKIND::EXIT && !routine.GetWatchingGuards().empty())
     {
         if (const auto p = StraightRunClick(UnseenPathToExit(routine), field.m_Scroll, ground))
