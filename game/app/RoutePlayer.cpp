@@ -23,8 +23,10 @@
 #include "vexa/Input/CMouse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <queue>
 #include <sstream>
 
 using namespace Vexa;
@@ -250,6 +252,130 @@ POINT2DI CellCentreDrawPoint(POINT2DI cell)
                                        cell.y * Field::CELL_SIZE + Field::CELL_SIZE / 2});
 }
 
+std::vector<POINT2DI> PathWithFewTurns(const CELLS& cells, POINT2DI from,
+                                       const std::function<bool(POINT2DI)>& passable,
+                                       const std::function<bool(POINT2DI)>& goal)
+{
+    if (cells.width <= 0 || cells.height <= 0 || from.x < 0 || from.y < 0 || from.x >= cells.width ||
+        from.y >= cells.height)
+        return {};
+    // A state is a cell and the side it was entered by (4 for the start); its cost the steps and turns.
+    constexpr int SIDES_AND_START = 5;
+    constexpr int TURN = 10;
+    static constexpr POINT2DI SIDES[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const auto index = [&](POINT2DI c) { return static_cast<std::size_t>(c.y) * cells.width + c.x; };
+    const std::size_t states = static_cast<std::size_t>(cells.width) * cells.height * SIDES_AND_START;
+    std::vector<int> cost(states, -1);
+    std::vector<std::int64_t> came(states, -1);
+    using ITEM = std::pair<int, std::size_t>;
+    std::priority_queue<ITEM, std::vector<ITEM>, std::greater<>> open;
+    const std::size_t start = index(from) * SIDES_AND_START + 4;
+    cost[start] = 0;
+    open.push({0, start});
+    while (!open.empty())
+    {
+        const auto [c, state] = open.top();
+        open.pop();
+        if (c != cost[state])
+            continue;
+        const std::size_t cell = state / SIDES_AND_START;
+        const int side = static_cast<int>(state % SIDES_AND_START);
+        const POINT2DI at{static_cast<int>(cell % cells.width), static_cast<int>(cell / cells.width)};
+        if (goal(at))
+        {
+            std::vector<POINT2DI> path;
+            for (std::int64_t s = static_cast<std::int64_t>(state); s >= 0;
+                 s = came[static_cast<std::size_t>(s)])
+            {
+                const std::size_t i = static_cast<std::size_t>(s) / SIDES_AND_START;
+                path.push_back(
+                    POINT2DI{static_cast<int>(i % cells.width), static_cast<int>(i / cells.width)});
+            }
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            const POINT2DI n{at.x + SIDES[k].x, at.y + SIDES[k].y};
+            if (n.x < 0 || n.y < 0 || n.x >= cells.width || n.y >= cells.height || cells.IsWall(n) ||
+                !passable(n))
+                continue;
+            const int step = c + 1 + (side != 4 && side != k ? TURN : 0);
+            const std::size_t next = index(n) * SIDES_AND_START + static_cast<std::size_t>(k);
+            if (cost[next] < 0 || step < cost[next])
+            {
+                cost[next] = step;
+                came[next] = static_cast<std::int64_t>(state);
+                open.push({step, next});
+            }
+        }
+    }
+    return {};
+}
+
+bool UnseenByAnyTurn(const std::vector<POINT2DI>& guards, POINT2DI cell)
+{
+    const POINT2DI centre{cell.x * Field::CELL_SIZE + Field::CELL_SIZE / 2,
+                          cell.y * Field::CELL_SIZE + Field::CELL_SIZE / 2};
+    // The four views together cover every point within 50 units of the guard along both axes, so the
+    // guard's near range lies inside them. They are far wider than a cell, so a step between two
+    // side-by-side centres outside one stays outside it.
+    CHARAINFO turned;
+    for (const POINT2DI g : guards)
+    {
+        turned.SetPoint(g);
+        for (int direction = 0; direction < 4; ++direction)
+        {
+            turned.m_Direction = direction;
+            if (CGameRoutineImpl::InSight(turned, centre))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::vector<POINT2DI> UnseenPathToExit(CGameRoutineImpl& routine)
+{
+    std::vector<POINT2DI> guards;
+    for (const CHARAINFO* guard : routine.GetWatchingGuards())
+        guards.push_back(guard->GetPoint());
+    const CQuarterMap& map = routine.m_HitMap;
+    const CQuarterMapFile& hits = map.GetHitMap();
+    const CELLS cells{&hits.GetHitBytes(), hits.GetWidth(), hits.GetHeight()};
+    const POINT2DI from = Field::CellOf(routine.m_Hero.m_Info.GetEndPoint());
+    // The hero's own 5 x 5 block is lifted for his walk, as the field's route search lifts it.
+    const auto free = [&](POINT2DI c)
+    {
+        const int own = std::abs(c.x - from.x) <= 2 && std::abs(c.y - from.y) <= 2 ? 1 : 0;
+        return map.GetCount(c.y * cells.width + c.x) <= own;
+    };
+    return PathWithFewTurns(
+        cells, from, [&](POINT2DI c) { return free(c) && UnseenByAnyTurn(guards, c); },
+        [&](POINT2DI c) { return cells.IsExit(c); });
+}
+
+std::vector<POINT2DI> StraightRun(const std::vector<POINT2DI>& path)
+{
+    if (path.size() < 2)
+        return path;
+    const POINT2DI way{path[1].x - path[0].x, path[1].y - path[0].y};
+    std::size_t end = 1;
+    while (end + 1 < path.size() && path[end + 1].x - path[end].x == way.x &&
+           path[end + 1].y - path[end].y == way.y)
+        ++end;
+    return std::vector<POINT2DI>(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+}
+
+std::optional<POINT2DI> StraightRunClick(const std::vector<POINT2DI>& path, POINT2DI scroll,
+                                         const std::function<bool(POINT2DI)>& clickable)
+{
+    if (path.size() < 2)
+        return std::nullopt;
+    // The start itself is no walk.
+    const std::vector<POINT2DI> run = StraightRun(path);
+    return WalkClick(std::vector<POINT2DI>(run.begin() + 1, run.end()), scroll, clickable);
+}
+
 std::optional<POINT2DI> WalkClick(const std::vector<POINT2DI>& path, POINT2DI scroll,
                                   const std::function<bool(POINT2DI)>& clickable)
 {
@@ -363,7 +489,23 @@ std::optional<CLICK> ActOnFieldMap(CSceneFieldMapImpl& field, CGameRoutineImpl& 
     const CQuarterMapFile& hits = routine.m_HitMap.GetHitMap();
     const CELLS cells{&hits.GetHitBytes(), hits.GetWidth(), hits.GetHeight()};
     const POINT2DI from = Field::CellOf(hero.m_Info.GetPoint());
-    const auto ground = [&](POINT2DI draw) { return field.PickCharacter(draw) == nullptr; };
+    // A walk's click lands on ground, on a cell the field's route search can enter: nobody but the hero
+    // stands there (a click on a cell under a standing character's block would start no walk, and the
+    // same click would come again while the view stays).
+    const CQuarterMap& map = routine.m_HitMap;
+    const auto ground = [&](POINT2DI draw)
+    {
+        const POINT2DI c = Field::CellOf(Field::ToMapPoint(draw));
+        const int own = std::abs(c.x - from.x) <= 2 && std::abs(c.y - from.y) <= 2 ? 1 : 0;
+        return field.PickCharacter(draw) == nullptr && c.x >= 0 && c.y >= 0 && c.x < cells.width &&
+               c.y < cells.height && map.GetCount(c.y * cells.width + c.x) <= own;
+    };
+    if (step.kind == STEPKIND::EXIT && !routine.GetWatchingGuards().empty())
+    {
+        if (const auto p = StraightRunClick(UnseenPathToExit(routine), field.m_Scroll, ground))
+            return CLICK{*p, false};
+        return std::nullopt;
+    }
     if (step.kind == STEPKIND::EXIT)
     {
         const auto path = PathToNearest(cells, from, [&](POINT2DI c) { return cells.IsExit(c); });

@@ -8,7 +8,8 @@
 //                  choice whose text names the values the step gives (see PickChoice)
 //   talk ID        on the field map: a click on the character's hit rectangle where it picks that
 //                  character, or, while it is out of reach of the view, a walk toward it
-//   exit           on the field map: a walk to the nearest exit cell
+//   exit           on the field map: a walk to the nearest exit cell; while guards watch, a walk that
+//                  no guard can see, in straight runs (see UnseenPathToExit)
 //   event S        on the field map: nothing (the field event ends the map on its own)
 //   choose P       on the field select: a click on the button of the place
 //   mini 1|0       on a mini-game's placeholder: a click on its cleared or failed box
@@ -109,6 +110,33 @@ std::vector<Vexa::POINT2DI> PathToNearest(const CELLS& cells, Vexa::POINT2DI fro
 
 // The drawing point of a cell's centre.
 Vexa::POINT2DI CellCentreDrawPoint(Vexa::POINT2DI cell);
+
+// A path of side-by-side cells that `passable` accepts (the start is not asked), from the start cell to
+// the nearest cell the goal accepts, with as few turns as the field's own route search would take: a step
+// costs 1 and a turn 10 more. Empty when no goal can be reached.
+std::vector<Vexa::POINT2DI> PathWithFewTurns(const CELLS& cells, Vexa::POINT2DI from,
+                                             const std::function<bool(Vexa::POINT2DI)>& passable,
+                                             const std::function<bool(Vexa::POINT2DI)>& goal);
+
+// Whether a cell's centre is out of every guard's view (guards at the points given) whichever way the
+// guard faces; that keeps it out of the guard's near range too.
+bool UnseenByAnyTurn(const std::vector<Vexa::POINT2DI>& guards, Vexa::POINT2DI cell);
+
+// The walk to the nearest exit cell while guards watch: over cells that are no wall, that no character
+// but the hero stands on, and that no watching guard sees whichever way it turns (UnseenByAnyTurn), from
+// the hero's cell. Empty when there is no such walk.
+std::vector<Vexa::POINT2DI> UnseenPathToExit(CGameRoutineImpl& routine);
+
+// The first straight run of a path: its cells from the start to where the path first turns (or ends).
+// The field's route search walks a straight run of free cells exactly, and takes the same run again from
+// every cell on it, so a hero sent to a cell of the run passes only the path's cells.
+std::vector<Vexa::POINT2DI> StraightRun(const std::vector<Vexa::POINT2DI>& path);
+
+// Where to click to walk the first straight run of a path: the screen point of the run's farthest cell
+// that lies on the screen (as for WalkClick) and that the field takes as ground; nullopt when no cell of
+// the run qualifies.
+std::optional<Vexa::POINT2DI> StraightRunClick(const std::vector<Vexa::POINT2DI>& path, Vexa::POINT2DI scroll,
+                                               const std::function<bool(Vexa::POINT2DI)>& clickable);
 
 // Where to click to walk along a path: the screen point of the path's farthest cell that lies on the
 // screen, 16 pixels inside its edges and outside the pace button's corner, and that the field takes as

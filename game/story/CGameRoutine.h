@@ -76,6 +76,11 @@ public:
     void UpdateField();
     // Whether the hero's point lies in the sight rectangle of a watching character.
     static bool InSight(const CHARAINFO& guard, Vexa::POINT2DI hero);
+    // The guards whose watch the field events test, in the order they test them: while story variable
+    // 256 is set, those of characters 258 to 261 that stand on the current map; none otherwise.
+    std::vector<const CHARAINFO*> GetWatchingGuards();
+    // How near a watching guard sees the hero whichever way it faces.
+    static constexpr int GUARD_NEAR = 32;
 
     // The hero, his party in order, then the NPCs in list order. The pointers stay valid until the next
     // map entry, NPC added or removed, or party change.

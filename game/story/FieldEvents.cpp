@@ -48,6 +48,17 @@ bool CGameRoutineImpl::InSight(const CHARAINFO& guard, POINT2DI hero)
     }
 }
 
+std::vector<const CHARAINFO*> CGameRoutineImpl::GetWatchingGuards()
+{
+    std::vector<const CHARAINFO*> guards;
+    if (m_StoryVariables[256] == 0)
+        return guards;
+    for (const int guardId : {258, 259, 260, 261})
+        if (const CHARAINFO* guard = FindChara(guardId))
+            guards.push_back(guard);
+    return guards;
+}
+
 void CGameRoutineImpl::UpdateField()
 {
     if (m_ExitsEnabled && m_HeroMoved && m_Hero.GetWalkMode() == CCharaHero::WALKMODE_IDLE &&
@@ -71,13 +82,9 @@ void CGameRoutineImpl::UpdateField()
     if (v241 >= 1 && v241 <= 6 && near(5, 32))
         SetNextSceneADV(VARIABLE_241_SCRIPTS[v241 - 1]);
 
-    if (m_StoryVariables[256] != 0)
-        for (const int guardId : {258, 259, 260, 261})
-        {
-            const CHARAINFO* guard = FindChara(guardId);
-            if (guard && (Within(hero, guard->GetPoint(), 32) || InSight(*guard, hero)))
-                SetNextSceneADV(GUARD_SCRIPT);
-        }
+    for (const CHARAINFO* guard : GetWatchingGuards())
+        if (Within(hero, guard->GetPoint(), GUARD_NEAR) || InSight(*guard, hero))
+            SetNextSceneADV(GUARD_SCRIPT);
 
     switch (m_StoryVariables[VAR_CLOCK])
     {

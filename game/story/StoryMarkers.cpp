@@ -30,16 +30,9 @@ static_assert(std::size(STORY_KEYS) == 65);
 // nothing and could only be left through the menu, so they offer the places of their talkers like a key.
 constexpr int UNKEYED_FIELD_CLOCKS[] = {1150};
 
-// The places the story's routes go to at these clocks beside those of the arrival rules and talkers.
-struct VISIT
-{
-    int clock;
-    int place;
-};
-constexpr VISIT VISITS[] = {{240, 4},  {310, 11}, {320, 11}, {360, 12},  {380, 1},   {630, 1},   {720, 4},
-                            {940, 7},  {940, 14}, {940, 31}, {1030, 11}, {1045, 10}, {1050, 10}, {1060, 10},
-                            {1110, 1}, {1120, 1}, {1130, 7}, {1160, 1},  {1330, 1},  {1510, 1},  {1640, 1},
-                            {1680, 1}, {1695, 1}, {1710, 1}, {1820, 1},  {1910, 1}};
+// The places the story's routes choose at these clocks that neither the clock's arrival rules nor its
+// talkers give: clock 940's rule holds for any place, and the routes take 31, 14 and 7 in turn.
+constexpr STORYVISIT VISITS[] = {{940, 7}, {940, 14}, {940, 31}};
 
 // The button of each destination: the school map's slot for the place.
 struct SLOT
@@ -73,7 +66,7 @@ const std::map<int, std::vector<int>>& StoryPlaces()
             for (const Flow::ARRIVAL& a : Flow::GetBranch(b).Arrivals())
                 if (a.place != Flow::ANY_PLACE && found.count(a.clock) != 0)
                     found[a.clock].insert(a.place);
-        for (const VISIT& v : VISITS)
+        for (const STORYVISIT& v : VISITS)
             found[v.clock].insert(v.place);
         for (const Placement::TALKERPLACE& t : Placement::GetTalkerPlaces())
             if (found.count(t.clock) != 0)
@@ -99,6 +92,12 @@ const std::vector<int>& StoryMarkerKeys()
 {
     static const std::vector<int> keys(std::begin(STORY_KEYS), std::end(STORY_KEYS));
     return keys;
+}
+
+const std::vector<STORYVISIT>& StoryMarkerVisits()
+{
+    static const std::vector<STORYVISIT> visits(std::begin(VISITS), std::end(VISITS));
+    return visits;
 }
 
 bool AppendStoryMarkers(int clock, std::vector<MARKER>& out)

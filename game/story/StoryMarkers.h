@@ -10,3 +10,12 @@ bool AppendStoryMarkers(int clock, std::vector<CSceneFieldSelectInput::MARKERINF
 
 // The 65 clock keys whose markers come from the story's places.
 const std::vector<int>& StoryMarkerKeys();
+
+// A place the story's routes choose at a clock beyond those its arrival rules and talkers give: the
+// field select offers it there too.
+struct STORYVISIT
+{
+    int clock;
+    int place;
+};
+const std::vector<STORYVISIT>& StoryMarkerVisits();

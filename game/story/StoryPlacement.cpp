@@ -9,6 +9,8 @@
 // Everybody stands near the map's entry point on a grid of 6 cells, so that no two 5 x 5 blocks touch and
 // the hero can always walk between them.
 
+#include "game/field/map/FieldGeometry.h"
+#include "game/field/object/CharaObject.h"
 #include "game/story/CGameRoutine.h"
 #include "game/story/FlowTable.h"
 #include "game/story/NpcPlacement.h"
@@ -85,9 +87,11 @@ struct PLACE
     int clock;
     int charaId;
 };
+// Object 503 stands behind the school building (map 2) at clock 108: the field select offers that
+// place while story variable 225, which its talk tests, is 0, and the object leaves after its script.
 constexpr PLACE PLACES[] = {
     {11, 105, 2}, {11, 1620, 2}, {9, 250, 8}, {9, 250, 19},  {12, 350, 518},  {12, 350, 28},
-    {13, 420, 4}, {1, 650, 1},   {1, 930, 5}, {1, 1710, 14}, {16, 1120, 523},
+    {13, 420, 4}, {1, 650, 1},   {1, 930, 5}, {1, 1710, 14}, {16, 1120, 523}, {2, 108, 503},
 };
 
 // The maps the fixed field selects of these clocks can offer: a character of such a clock stands on one.
@@ -153,6 +157,35 @@ std::vector<Vexa::POINT2DI> Grid(int map)
     for (const SPOT& s : spots)
         points.push_back(s.point);
     return points;
+}
+
+// Whether a character standing on a point can be clicked while the hero stands at the map's entry
+// point: its hit rectangle lies on the screen the field shows then (centred on the hero, held at the
+// place's draw origin; the far edges, which are content, are left to the content's checks), 16 pixels
+// inside its edges and off the pace button's corner. Most hit rectangles sit over the character; object
+// 503's lies 322 pixels to its left, beyond the place's left edge when it stands near the entry, where
+// no view ever shows it.
+bool ClickableFromEntry(int map, int charaId, Vexa::POINT2DI point)
+{
+    Vexa::POINT2DI entry;
+    int direction = 0;
+    if (!CGameRoutineImpl::GetEntryPoint(map, entry, direction))
+        return true;
+    constexpr int SCREEN_W = 800, SCREEN_H = 600, EDGE = 16;
+    constexpr Vexa::RECT2DI PACE_CORNER{700, 495, 100, 105};
+    // The draw origin of the places: the default one, and maps 3 and 22's own.
+    const Vexa::POINT2DI origin =
+        map == 3 || map == 22 ? Vexa::POINT2DI{1320, -540} : Vexa::POINT2DI{1255, -619};
+    const Vexa::POINT2DI hero = Field::ToDrawPoint(entry);
+    const Vexa::POINT2DI view{std::max(origin.x, hero.x - SCREEN_W / 2),
+                              std::max(origin.y, hero.y - SCREEN_H / 2)};
+    const Vexa::RECT2DI r = CharaObject::GetHitRectOf(charaId);
+    const Vexa::POINT2DI at = Field::ToDrawPoint(point);
+    const int left = at.x + r.x - view.x, top = at.y + r.y - view.y;
+    const bool inside =
+        left >= EDGE && top >= EDGE && left + r.w <= SCREEN_W - EDGE && top + r.h <= SCREEN_H - EDGE;
+    const bool overPace = left + r.w > PACE_CORNER.x && top + r.h > PACE_CORNER.y;
+    return inside && !overPace;
 }
 
 struct KEY
@@ -327,26 +360,40 @@ void AppendStoryRows(TABLE& t, std::vector<TALKERPLACE>& talkerPlaces)
             grid = Grid(map);
         const std::vector<TALKER>& who = standing[{map, clock}];
         std::vector<ROW> made;
-        std::size_t spot = 0;
-        const auto point = [&]() -> Vexa::POINT2DI
+        std::vector<bool> used(grid.size(), false);
+        // The first grid point, nearest first, that is not taken, that no hand-written row stands on or
+        // next to, and that suits the character (a talker: where it can be clicked from the entry);
+        // without one that suits, the first free one.
+        const auto point = [&](int charaId, bool talker) -> Vexa::POINT2DI
         {
-            // Skip the grid points that a hand-written row stands on or next to.
-            while (spot < grid.size() && std::any_of(hand.begin(), hand.end(),
-                                                     [&](const ROW& h) {
-                                                         return std::abs(h.record.x - grid[spot].x) < 48 &&
-                                                                std::abs(h.record.y - grid[spot].y) < 48;
-                                                     }))
-                ++spot;
-            return spot < grid.size() ? grid[spot++] : grid.back();
+            const auto free = [&](std::size_t i)
+            {
+                return !used[i] && std::none_of(hand.begin(), hand.end(),
+                                                [&](const ROW& h) {
+                                                    return std::abs(h.record.x - grid[i].x) < 48 &&
+                                                           std::abs(h.record.y - grid[i].y) < 48;
+                                                });
+            };
+            for (const bool suits : {true, false})
+                for (std::size_t i = 0; i < grid.size(); ++i)
+                    if (free(i) && (!suits || !talker || ClickableFromEntry(map, charaId, grid[i])))
+                    {
+                        used[i] = true;
+                        return grid[i];
+                    }
+            return grid.back();
         };
         for (const TALKER& w : who)
         {
-            ROW row{map, clock, NPCINFO(point(), 0, w.charaId, 1, 0, 1, 8)};
+            ROW row{map, clock, NPCINFO(point(w.charaId, true), 0, w.charaId, 1, 0, 1, 8)};
             made.push_back(row);
         }
         const int fillers = count - static_cast<int>(hand.size() + made.size());
         for (int i = 0; i < fillers; ++i)
-            made.push_back(ROW{map, clock, NPCINFO(point(), 0, nextFiller(), 0, i % 4, 2, 8)});
+        {
+            const int id = nextFiller();
+            made.push_back(ROW{map, clock, NPCINFO(point(id, false), 0, id, 0, i % 4, 2, 8)});
+        }
         const bool handDepends = std::any_of(hand.begin(), hand.end(), DependsOnState);
         if (dependent && !handDepends && !made.empty())
         {

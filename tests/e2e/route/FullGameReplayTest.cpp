@@ -195,7 +195,7 @@ TEST(FullGameReplay, TheTrialPlaysToItsEndingAndTheTitle)
     const std::string route = RouteText("trial");
     // The first field map, the field select of clock 108, the return to the title.
     const std::vector<GOLDEN> golden = {
-        {420, 0xd34f54a333fa9e87}, {1755, 0x3bb8de63f489818a}, {3540, 0xa2cc920c5883f6e3}};
+        {420, 0xd34f54a333fa9e87}, {1755, 0x3bb8de63f489818a}, {3490, 0xa2cc920c5883f6e3}};
     vexatest::TempDir data;
     vexatest::ROUTERUN play;
     vexatest::RunRoute(play, VEXA_CONTENT_GAME_DIR, route, FRAME_LIMIT, FramesOf(golden),
@@ -268,6 +268,11 @@ TEST_P(FullGameReplayFromSave, TheBranchPlaysOnFromTheLoadedSaveToItsEnding)
 
 INSTANTIATE_TEST_SUITE_P(Branches, FullGameReplayFromSave,
                          testing::Values(
+                             // The second branch past the guards of map 21 to its ending after script
+                             // 805, which sets flag A.
+                             BRANCH{"choice-28", 1, {{450, 0x7c94581ae575cae9}, {6644, 0xfdbea18ac23b8435}}},
+                             // The third branch to its ending after script 1504.
+                             BRANCH{"choice-29", 0, {{450, 0x7c94581ae575cae9}, {4099, 0xfdbea18ac23b8435}}},
                              // The fourth branch to its ending after script 2111.
                              BRANCH{"choice-27", 0, {{450, 0x7c94581ae575cae9}, {8085, 0xfdbea18ac23b8435}}}),
                          [](const testing::TestParamInfo<BRANCH>& info)
@@ -281,7 +286,7 @@ TEST(FullGameReplay, TheCountdownOfClock110RunsOutToScript124AndTheTitle)
 {
     const std::string route = RouteText("title-124");
     // The return to the title.
-    const std::vector<GOLDEN> golden = {{3390, 0xa2cc920c5883f6e3}};
+    const std::vector<GOLDEN> golden = {{3356, 0xa2cc920c5883f6e3}};
     vexatest::TempDir data;
     vexatest::ROUTERUN play;
     vexatest::RunRoute(play, VEXA_CONTENT_GAME_DIR, route, FRAME_LIMIT, FramesOf(golden),

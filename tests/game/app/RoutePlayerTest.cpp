@@ -221,6 +221,107 @@ TEST(RoutePlayer, ThePathGoesAroundWallsToTheNearestExit)
     EXPECT_FALSE(cells.IsWall(POINT2DI{1, 1}));
 }
 
+// The number of turns along a path of side-by-side cells.
+int Turns(const std::vector<POINT2DI>& path)
+{
+    int turns = 0;
+    for (std::size_t i = 2; i < path.size(); ++i)
+        turns += path[i].x - path[i - 1].x != path[i - 1].x - path[i - 2].x ||
+                 path[i].y - path[i - 1].y != path[i - 1].y - path[i - 2].y;
+    return turns;
+}
+
+TEST(RoutePlayer, TheFewTurnsPathTurnsAsLittleAsItCanAndKeepsToPassableCells)
+{
+    const MapFixture map({
+        "........",
+        "........",
+        "........",
+        ".......E",
+    });
+    const CELLS cells = map.Cells();
+    const auto exit = [&](POINT2DI c) { return cells.IsExit(c); };
+    const auto any = [](POINT2DI) { return true; };
+    const std::vector<POINT2DI> path = PathWithFewTurns(cells, POINT2DI{0, 0}, any, exit);
+    // Ten steps whichever way: one turn (across, then down, or down, then across).
+    ASSERT_EQ(path.size(), 11u);
+    EXPECT_EQ(Turns(path), 1);
+    EXPECT_EQ(P(path.front()), P(POINT2DI{0, 0}));
+    EXPECT_EQ(P(path.back()), P(POINT2DI{7, 3}));
+    // Row 3 closed left of column 6 and cell (7, 1) closed: the fewest turns left are two, still over ten
+    // steps, and no closed cell is entered.
+    const auto open = [](POINT2DI c) { return !(c.y == 3 && c.x < 6) && !(c.x == 7 && c.y == 1); };
+    const std::vector<POINT2DI> around = PathWithFewTurns(cells, POINT2DI{0, 0}, open, exit);
+    ASSERT_EQ(around.size(), 11u);
+    EXPECT_EQ(Turns(around), 2);
+    EXPECT_EQ(P(around.back()), P(POINT2DI{7, 3}));
+    for (std::size_t i = 1; i < around.size(); ++i)
+    {
+        EXPECT_TRUE(open(around[i])) << around[i].x << "," << around[i].y;
+        EXPECT_EQ(std::abs(around[i].x - around[i - 1].x) + std::abs(around[i].y - around[i - 1].y), 1);
+    }
+    // Nothing passable toward the exit, off the map, or walled in: no path; the start a goal: itself.
+    EXPECT_TRUE(PathWithFewTurns(
+                    cells, POINT2DI{0, 0}, [](POINT2DI) { return false; }, exit)
+                    .empty());
+    EXPECT_TRUE(PathWithFewTurns(cells, POINT2DI{8, 0}, any, exit).empty());
+    EXPECT_EQ(PathWithFewTurns(cells, POINT2DI{7, 3}, any, exit).size(), 1u);
+}
+
+TEST(RoutePlayer, ACellIsUnseenOnlyOutsideEveryGuardsSightInAllFourDirections)
+{
+    // A guard at (600, 400): it looks 400 units along x either way, 300 toward smaller y and 400 toward
+    // larger y, 50 to each side. The cases are cell centres (8c + 4).
+    const std::vector<POINT2DI> guard = {{600, 400}};
+    const auto cellAt = [](int x, int y) { return POINT2DI{x / 8, y / 8}; };
+    struct CASE
+    {
+        int x, y;
+        bool unseen;
+    };
+    const CASE cases[] = {
+        {196, 420, true},  {204, 420, false}, // toward smaller x: from x 200
+        {996, 396, false}, {1004, 396, true}, // toward larger x: up to 999
+        {620, 100, false}, {620, 92, true},   // toward smaller y: from y 100
+        {620, 796, false}, {620, 804, true},  // toward larger y: up to 799
+        {652, 300, true},  {644, 300, false}, // beside the view toward smaller y (x 550 to 649)
+        {500, 348, true},  {500, 356, false}, // beside the view along x (y 350 to 449)
+        {652, 452, true},  {644, 452, false}, // off every line, and just on one
+        {612, 404, false},                    // beside the guard
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(UnseenByAnyTurn(guard, cellAt(c.x, c.y)), c.unseen) << c.x << "," << c.y;
+    // Every guard counts.
+    EXPECT_FALSE(UnseenByAnyTurn({{2000, 2000}, {600, 400}}, cellAt(204, 420)));
+    EXPECT_TRUE(UnseenByAnyTurn({}, cellAt(600, 400)));
+}
+
+TEST(RoutePlayer, AStraightRunEndsWhereThePathFirstTurns)
+{
+    // Along x, then down: the run is the first four cells.
+    const std::vector<POINT2DI> path = {{5, 5}, {6, 5}, {7, 5}, {8, 5}, {8, 6}, {8, 7}};
+    std::vector<std::pair<int, int>> run;
+    for (const POINT2DI c : StraightRun(path))
+        run.push_back(P(c));
+    EXPECT_EQ(run, (std::vector<std::pair<int, int>>{{5, 5}, {6, 5}, {7, 5}, {8, 5}}));
+    EXPECT_EQ(StraightRun({{1, 1}, {1, 2}}).size(), 2u);
+    EXPECT_EQ(StraightRun({{1, 1}}).size(), 1u);
+    // Its click is on the run's farthest cell, never past the turn, never on the start.
+    const auto any = [](POINT2DI) { return true; };
+    const POINT2DI scroll{CellCentreDrawPoint(POINT2DI{5, 5}).x - 400,
+                          CellCentreDrawPoint(POINT2DI{5, 5}).y - 300};
+    const POINT2DI far = CellCentreDrawPoint(POINT2DI{8, 5});
+    const auto click = StraightRunClick(path, scroll, any);
+    ASSERT_TRUE(click);
+    EXPECT_EQ(P(*click), P(POINT2DI{far.x - scroll.x, far.y - scroll.y}));
+    const auto notFar = [far](POINT2DI draw) { return draw.x != far.x || draw.y != far.y; };
+    const POINT2DI before = CellCentreDrawPoint(POINT2DI{7, 5});
+    EXPECT_EQ(P(*StraightRunClick(path, scroll, notFar)),
+              P(POINT2DI{before.x - scroll.x, before.y - scroll.y}));
+    EXPECT_FALSE(StraightRunClick({{5, 5}}, scroll, any));
+    EXPECT_FALSE(StraightRunClick({{5, 5}, {6, 5}}, scroll, [](POINT2DI) { return false; }));
+}
+
 TEST(RoutePlayer, AWalkClicksThePathsFarthestCellOnTheScreen)
 {
     // Cell (c, c) is drawn at x = 16c + 8, y = 0: along the top-left to right.

@@ -6,6 +6,8 @@
 // Last, the random walk fed with the real markers and placement.
 
 #include "fixtures/WorkingDir.h"
+#include "game/app/RoutePlayer.h"
+#include "game/field/map/FieldGeometry.h"
 #include "game/field/object/CharaObject.h"
 #include "game/story/CGameRoutine.h"
 #include "game/story/FlowTable.h"
@@ -371,6 +373,15 @@ TEST_F(StoryContentLint, EveryTalkerCanBeWalkedToFromTheEntry)
             }
             EXPECT_TRUE(Reachable(k.map, entry, Vexa::POINT2DI{n.x, n.y}, records))
                 << n.charaId << " on " << k.map << " at " << k.clock;
+            // The middle of its hit rectangle, where the player clicks it, lies over the place's ground,
+            // which the view can show (object 503's lies far to the left of where it stands).
+            const Vexa::RECT2DI hit = CharaObject::GetHitRectOf(n.charaId);
+            const Vexa::POINT2DI at = Field::ToDrawPoint(Vexa::POINT2DI{n.x, n.y});
+            const Vexa::POINT2DI middle =
+                Field::ToMapPoint(Vexa::POINT2DI{at.x + hit.x + hit.w / 2, at.y + hit.y + hit.h / 2});
+            EXPECT_TRUE(middle.x >= 0 && middle.y >= 0 &&
+                        (content::HitMapByte(k.map, middle.x / 8, middle.y / 8) & 0x80) == 0)
+                << n.charaId << " on " << k.map << " at " << k.clock << ": hit rectangle off the ground";
         }
     }
 }
@@ -477,10 +488,13 @@ std::vector<content::STORYSET> Sets(const std::vector<std::string>& words)
     return sets;
 }
 
-// Each route's steps against the content, checked on the state the step starts from.
+// Each route's steps against the content, checked on the state the step starts from; and the places the
+// field select offers only because a route goes there are places some route chooses at that clock, that
+// neither the clock's arrival rules nor its talkers give.
 TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlacesAndEndsWithOfferedChoices)
 {
     int routes = 0;
+    std::set<std::pair<int, int>> chosen; // (clock, place) of every route's choose steps
     for (const auto& file : fs::directory_iterator(VEXA_ROUTE_DIR))
     {
         if (file.path().extension() != ".route")
@@ -526,11 +540,20 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
                                          " (it stands on map" + (stands.empty() ? " none" : stands) + ")");
                     }
                 }
+                else if (words[0] == "exit" && !r.GetWatchingGuards().empty() &&
+                         RoutePlay::UnseenPathToExit(r).empty())
+                {
+                    // The route means to leave by an exit unseen (being seen is an event step).
+                    faults.push_back(where + "no walk to an exit of map " + std::to_string(r.m_MapIndex) +
+                                     " out of the guards' sight at clock " +
+                                     std::to_string(r.m_StoryVariables[0]));
+                }
                 else if (words[0] == "choose" && words.size() == 2)
                 {
                     const auto select =
                         boost::dynamic_pointer_cast<CSceneFieldSelectInput>(replay.RunningInput());
                     const int place = std::stoi(words[1]);
+                    chosen.insert({r.m_StoryVariables[0], place});
                     if (!select || std::none_of(select->m_Markers.begin(), select->m_Markers.end(),
                                                 [place](const auto& m) { return m.destination == place; }))
                         faults.push_back(where + "place " + words[1] + " is not offered at clock " +
@@ -580,6 +603,84 @@ TEST_F(StoryContentLint, EveryRouteTalksToStandingCharactersChoosesOfferedPlaces
         EXPECT_TRUE(faults.empty()) << all;
     }
     EXPECT_GT(routes, 0);
+    for (const STORYVISIT& v : StoryMarkerVisits())
+    {
+        const std::string what = std::to_string(v.place) + " at " + std::to_string(v.clock);
+        EXPECT_EQ(chosen.count({v.clock, v.place}), 1u) << "no route chooses " << what;
+        bool given = false;
+        for (int b = 0; b < Flow::BRANCH_COUNT; ++b)
+            for (const Flow::ARRIVAL& a : Flow::GetBranch(b).Arrivals())
+                given = given || (a.clock == v.clock && a.place == v.place);
+        for (const Placement::TALKERPLACE& t : Placement::GetTalkerPlaces())
+            given = given || (t.clock == v.clock && t.map == v.place);
+        EXPECT_FALSE(given) << "a rule or a talker already gives " << what;
+    }
+}
+
+// The guards of map 21 watch the hero at clock 450: the shortest walk to the exit passes through their
+// sight, the unseen walk does not, and the real hero sent along it in straight runs, with the guards
+// turning as they do in the game, reaches the exit without a guard seeing him.
+TEST_F(StoryContentLint, TheWalkPastTheGuardsToTheExitIsSeenByNone)
+{
+    CGameRoutineImpl r;
+    r.NewGame();
+    r.m_StoryVariables[0] = 450;
+    r.PlaceHeroAtEntry(21);
+    EXPECT_TRUE(r.GetWatchingGuards().empty()); // the watch is off until variable 256 is set
+    r.m_StoryVariables[256] = 1;
+    r.m_ExitsEnabled = 1;
+    std::vector<Vexa::POINT2DI> guards;
+    for (const CHARAINFO* g : r.GetWatchingGuards())
+        guards.push_back(g->GetPoint());
+    ASSERT_EQ(guards.size(), 4u);
+    const CQuarterMapFile& hits = r.m_HitMap.GetHitMap();
+    const RoutePlay::CELLS cells{&hits.GetHitBytes(), hits.GetWidth(), hits.GetHeight()};
+    const Vexa::POINT2DI from = Field::CellOf(r.m_Hero.m_Info.GetPoint());
+    const auto exit = [&](Vexa::POINT2DI c) { return cells.IsExit(c); };
+    const auto unseen = [&](Vexa::POINT2DI c) { return RoutePlay::UnseenByAnyTurn(guards, c); };
+
+    const std::vector<Vexa::POINT2DI> shortest = RoutePlay::PathToNearest(cells, from, exit);
+    ASSERT_FALSE(shortest.empty());
+    EXPECT_FALSE(std::all_of(shortest.begin(), shortest.end(), unseen));
+
+    const std::vector<Vexa::POINT2DI> path = RoutePlay::UnseenPathToExit(r);
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.front().x, from.x);
+    EXPECT_EQ(path.front().y, from.y);
+    EXPECT_TRUE(cells.IsExit(path.back()));
+    for (std::size_t i = 1; i < path.size(); ++i)
+    {
+        EXPECT_EQ(std::abs(path[i].x - path[i - 1].x) + std::abs(path[i].y - path[i - 1].y), 1);
+        EXPECT_TRUE(unseen(path[i])) << path[i].x << "," << path[i].y;
+        // Nobody stands there (the hero's own block aside).
+        const int own = std::abs(path[i].x - from.x) <= 2 && std::abs(path[i].y - from.y) <= 2 ? 1 : 0;
+        EXPECT_EQ(r.m_HitMap.GetCount(path[i].y * cells.width + path[i].x), own)
+            << path[i].x << "," << path[i].y;
+    }
+
+    int frame = 0, runs = 0;
+    for (; frame < 20000 && !r.m_NextScene; ++frame)
+    {
+        if (r.m_Hero.GetWalkMode() == CCharaHero::WALKMODE_IDLE && !r.m_Hero.m_Info.IsMoving())
+        {
+            const std::vector<Vexa::POINT2DI> run = RoutePlay::StraightRun(RoutePlay::UnseenPathToExit(r));
+            ASSERT_FALSE(run.empty()) << "frame " << frame;
+            // On the exit the field select is asked for in this frame.
+            if (run.size() > 1)
+            {
+                r.WalkHeroTo(RoutePlay::CellCentreDrawPoint(run.back()));
+                ++runs;
+            }
+        }
+        r.UpdateField();
+        const Vexa::POINT2DI hero = r.m_Hero.m_Info.GetPoint();
+        for (const CHARAINFO* g : r.GetWatchingGuards())
+            ASSERT_FALSE(CGameRoutineImpl::InSight(*g, hero)) << "frame " << frame << ": " << g->m_CharaId;
+    }
+    ASSERT_TRUE(r.m_NextScene) << "no exit reached in " << frame << " frames";
+    EXPECT_EQ(r.m_NextScene->m_Kind, NextSceneInfo::KIND_FIELDSELECT);
+    EXPECT_TRUE(cells.IsExit(Field::CellOf(r.m_Hero.m_Info.GetPoint())));
+    EXPECT_GE(runs, 3);
 }
 
 TEST_F(StoryContentLint, TheRandomWalkOverTheRealContentKeepsItsInvariants)
