@@ -231,6 +231,25 @@ struct FreeTypeGlyphSource::Impl
         return r->second;
     }
 
+    // Opens the font's face in the renderer and makes the font's size active on it (sized false when the
+    // size cannot be had). Null when the font resolves to no face.
+    LoadedFace* SetUp(Renderer& renderer, const LogicalFont& font, bool& sized)
+    {
+        sized = false;
+        const ResolvedFace resolved = Resolve(font);
+        LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
+        if (!loaded)
+            return nullptr;
+        const FaceMetrics& m = loaded->metrics;
+        const double em = loaded->face->units_per_EM > 0 ? loaded->face->units_per_EM : 1000;
+        const double scaleY = font.height / (m.ascent + m.descent);
+        const double scaleX = font.width / m.halfAdvance;
+        const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
+        const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
+        sized = emX > 0 && emY > 0 && loaded->Activate(emX, emY);
+        return loaded;
+    }
+
     // Renders a character of a font as a 1-bit bitmap in the renderer's glyph slot. Returns false when
     // the font resolves to no face (the placeholder has to stand in); a character the face cannot
     // render gives true and a null bitmap. On a bitmap, left and top are where its top-left pixel lands
@@ -239,21 +258,15 @@ struct FreeTypeGlyphSource::Impl
                     int& left, int& top)
     {
         bitmap = nullptr;
-        const ResolvedFace resolved = Resolve(font);
-        LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
+        bool sized = false;
+        LoadedFace* loaded = SetUp(renderer, font, sized);
         if (!loaded)
             return false;
+        if (!sized)
+            return true;
         FT_Face face = loaded->face;
         const FaceMetrics& m = loaded->metrics;
-        const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         const double scaleY = font.height / (m.ascent + m.descent);
-        const double scaleX = font.width / m.halfAdvance;
-        const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
-        const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
-        if (emX <= 0 || emY <= 0)
-            return true;
-        if (!loaded->Activate(emX, emY))
-            return true;
         const FT_UInt index = FT_Get_Char_Index(face, character);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0)
             return true;
@@ -303,6 +316,29 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
     if (bitmap)
         PlotBits(target, bitmap->buffer, bitmap->pitch, static_cast<int>(bitmap->width),
                  static_cast<int>(bitmap->rows), left, top, colour);
+}
+
+void FreeTypeGlyphSource::Prepare(const LogicalFont& font, int threads)
+{
+    if (font.width <= 0 || font.height <= 0)
+        return;
+    try
+    {
+        // The renderers are all taken at once, so that each of them is set up.
+        std::vector<std::unique_ptr<Impl::Lease>> renderers;
+        for (int i = 0; i < std::min(threads, MAX_RENDERERS); ++i)
+            renderers.push_back(std::make_unique<Impl::Lease>(*m_Impl));
+        for (const auto& renderer : renderers)
+        {
+            bool sized = false;
+            if (!m_Impl->SetUp(**renderer, font, sized))
+                return;
+        }
+    }
+    catch (const std::runtime_error&)
+    {
+        // No further FreeType instance: the drawing itself meets and reports the failure.
+    }
 }
 
 bool FreeTypeGlyphSource::DrawCharacterBits(const LogicalFont& font, const std::string& sjis,

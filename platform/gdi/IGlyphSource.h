@@ -30,6 +30,10 @@ public:
 
     // True when both drawing calls may run on several threads at once.
     virtual bool IsConcurrent() const { return false; }
+
+    // Readies what drawing the font takes on up to the given number of threads at once (fonts opened,
+    // sizes set up), so that the first characters drawn do not pay for it. Drawing works without it.
+    virtual void Prepare(const LogicalFont&, int /*threads*/) {}
 };
 
 } // namespace platform::gdi

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 using platform::gdi::Dib;
@@ -174,4 +175,59 @@ TEST(FreeTypeGlyphSourceTest, WithoutAJapaneseFontAPlaceholderBoxIsDrawn)
     const Dib wide = Draw(source, font, Vexa::Sjis("漢"), 2);
     EXPECT_EQ(Measure(wide, 1u).right, 27);
     EXPECT_EQ(Measure(Draw(source, font, " ", 1), 1u).covered, 0);
+}
+
+// Readying a font's FreeType instances ahead changes no drawing: characters drawn on several threads at
+// once after it give the bits of a source that was never readied, for a font with a face and for one
+// that falls back to the placeholder, and readying fonts of no size does nothing.
+TEST(FreeTypeGlyphSourceTest, ReadiedFontsDrawAsBeforeOnSeveralThreads)
+{
+    gditest::FontConfigFile latinOnly({gditest::kLatinDir});
+    FontCatalog placeholderCatalog(latinOnly.Path());
+    const std::vector<std::string> characters = {Vexa::Sjis("漢"), Vexa::Sjis("あ"), "A",
+                                                 Vexa::Sjis("字"), Vexa::Sjis("ア"), "g"};
+    struct Case
+    {
+        const FontCatalog* catalog;
+        LogicalFont font;
+        int threads;
+    };
+    const LogicalFont gothic{Vexa::Sjis("ＭＳ ゴシック"), 96, 48, 400, false};
+    const LogicalFont boldMincho{Vexa::Sjis("ＭＳ 明朝"), 64, 32, 700, true};
+    for (const Case& c :
+         {Case{&JapaneseCatalog(), gothic, 3}, Case{&JapaneseCatalog(), boldMincho, 20},
+          Case{&placeholderCatalog, gothic, 2}, Case{&JapaneseCatalog(), {"IPAGothic", 0, 0, 400, false}, 4}})
+    {
+        FreeTypeGlyphSource fresh(*c.catalog);
+        std::vector<platform::gdi::GlyphBits> expected(characters.size());
+        std::vector<bool> drawn(characters.size());
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            expected[i].Create(c.font.width * 2, c.font.height);
+            drawn[i] = fresh.DrawCharacterBits(c.font, characters[i], expected[i]);
+        }
+
+        FreeTypeGlyphSource readied(*c.catalog);
+        readied.Prepare(c.font, c.threads);
+        readied.Prepare(c.font, c.threads); // a second time finds everything ready
+        std::vector<platform::gdi::GlyphBits> bits(characters.size());
+        std::vector<char> results(characters.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            threads.emplace_back(
+                [&, i]
+                {
+                    bits[i].Create(c.font.width * 2, c.font.height);
+                    results[i] = readied.DrawCharacterBits(c.font, characters[i], bits[i]);
+                });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            EXPECT_EQ(static_cast<bool>(results[i]), drawn[i]) << i;
+            EXPECT_EQ(bits[i].bits, expected[i].bits) << i;
+        }
+    }
 }
