@@ -240,14 +240,36 @@ struct FreeTypeGlyphSource::Impl
         LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
         if (!loaded)
             return nullptr;
-        const FaceMetrics& m = loaded->metrics;
-        const double em = loaded->face->units_per_EM > 0 ? loaded->face->units_per_EM : 1000;
-        const double scaleY = font.height / (m.ascent + m.descent);
-        const double scaleX = font.width / m.halfAdvance;
-        const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
-        const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
+        const auto [emX, emY] = CharacterSize(*loaded, font);
         sized = emX > 0 && emY > 0 && loaded->Activate(emX, emY);
         return loaded;
+    }
+
+    // The FreeType character size of a font on its face: ascent and descent fill the cell height, a
+    // half-width advance the cell width.
+    static std::pair<FT_F26Dot6, FT_F26Dot6> CharacterSize(const LoadedFace& loaded, const LogicalFont& font)
+    {
+        const FaceMetrics& m = loaded.metrics;
+        const double em = loaded.face->units_per_EM > 0 ? loaded.face->units_per_EM : 1000;
+        const double scaleY = font.height / (m.ascent + m.descent);
+        const double scaleX = font.width / m.halfAdvance;
+        return {static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64)),
+                static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64))};
+    }
+
+    // The number of idle renderers that hold the face of a resolved font with the font's size set up.
+    int CountReady(const ResolvedFace& resolved, const LogicalFont& font)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        int ready = 0;
+        for (const auto& renderer : idle)
+        {
+            const auto found = renderer->faces.find({resolved.file, resolved.index});
+            if (found != renderer->faces.end() && found->second.face &&
+                found->second.sizes.count(CharacterSize(found->second, font)))
+                ++ready;
+        }
+        return ready;
     }
 
     // Renders a character of a font as a 1-bit bitmap in the renderer's glyph slot. Returns false when
@@ -318,27 +340,32 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
                  static_cast<int>(bitmap->rows), left, top, colour);
 }
 
-void FreeTypeGlyphSource::Prepare(const LogicalFont& font, int threads)
+void FreeTypeGlyphSource::Prepare(const LogicalFont& font, int threads, const ParallelRun& run)
 {
-    if (font.width <= 0 || font.height <= 0)
+    threads = std::min(threads, MAX_RENDERERS);
+    if (font.width <= 0 || font.height <= 0 || threads <= 0)
         return;
-    try
-    {
-        // The renderers are all taken at once, so that each of them is set up.
-        std::vector<std::unique_ptr<Impl::Lease>> renderers;
-        for (int i = 0; i < std::min(threads, MAX_RENDERERS); ++i)
-            renderers.push_back(std::make_unique<Impl::Lease>(*m_Impl));
-        for (const auto& renderer : renderers)
+    const ResolvedFace resolved = m_Impl->Resolve(font);
+    if (resolved.file.empty() || m_Impl->CountReady(resolved, font) >= threads)
+        return;
+    // Each part takes a renderer of its own, all held until every part is done, so that each of them
+    // is set up; the faces open on several threads at once.
+    std::vector<std::unique_ptr<Impl::Lease>> renderers(static_cast<std::size_t>(threads));
+    run(threads,
+        [&](int part)
         {
-            bool sized = false;
-            if (!m_Impl->SetUp(**renderer, font, sized))
-                return;
-        }
-    }
-    catch (const std::runtime_error&)
-    {
-        // No further FreeType instance: the drawing itself meets and reports the failure.
-    }
+            try
+            {
+                auto& renderer = renderers[static_cast<std::size_t>(part)];
+                renderer = std::make_unique<Impl::Lease>(*m_Impl);
+                bool sized = false;
+                m_Impl->SetUp(**renderer, font, sized);
+            }
+            catch (const std::exception&)
+            {
+                // No further FreeType instance, or no memory: drawing meets and reports the failure.
+            }
+        });
 }
 
 bool FreeTypeGlyphSource::DrawCharacterBits(const LogicalFont& font, const std::string& sjis,

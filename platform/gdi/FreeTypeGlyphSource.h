@@ -29,8 +29,8 @@ public:
     bool DrawCharacterBits(const LogicalFont& font, const std::string& sjis, GlyphBits& target) override;
     bool IsConcurrent() const override { return true; }
     // Makes the given number of FreeType instances (at most MAX_RENDERERS) hold the font's face with its
-    // size set up.
-    void Prepare(const LogicalFont& font, int threads) override;
+    // size set up, each on a part of run; nothing is run when as many idle instances are ready already.
+    void Prepare(const LogicalFont& font, int threads, const ParallelRun& run) override;
     static constexpr int MAX_RENDERERS = 8;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -191,12 +192,14 @@ TEST(FreeTypeGlyphSourceTest, ReadiedFontsDrawAsBeforeOnSeveralThreads)
         const FontCatalog* catalog;
         LogicalFont font;
         int threads;
+        std::vector<int> expectedRuns;
     };
     const LogicalFont gothic{Vexa::Sjis("ＭＳ ゴシック"), 96, 48, 400, false};
     const LogicalFont boldMincho{Vexa::Sjis("ＭＳ 明朝"), 64, 32, 700, true};
-    for (const Case& c :
-         {Case{&JapaneseCatalog(), gothic, 3}, Case{&JapaneseCatalog(), boldMincho, 20},
-          Case{&placeholderCatalog, gothic, 2}, Case{&JapaneseCatalog(), {"IPAGothic", 0, 0, 400, false}, 4}})
+    for (const Case& c : {Case{&JapaneseCatalog(), gothic, 3, {3}},
+                          Case{&JapaneseCatalog(), boldMincho, 20, {FreeTypeGlyphSource::MAX_RENDERERS}},
+                          Case{&placeholderCatalog, gothic, 2, {}},
+                          Case{&JapaneseCatalog(), {"IPAGothic", 0, 0, 400, false}, 4, {}}})
     {
         FreeTypeGlyphSource fresh(*c.catalog);
         std::vector<platform::gdi::GlyphBits> expected(characters.size());
@@ -208,8 +211,21 @@ TEST(FreeTypeGlyphSourceTest, ReadiedFontsDrawAsBeforeOnSeveralThreads)
         }
 
         FreeTypeGlyphSource readied(*c.catalog);
-        readied.Prepare(c.font, c.threads);
-        readied.Prepare(c.font, c.threads); // a second time finds everything ready
+        std::vector<int> runs;
+        const auto run = [&](int parts, const std::function<void(int)>& job)
+        {
+            runs.push_back(parts);
+            std::vector<std::thread> threads;
+            for (int part = 0; part < parts; ++part)
+                threads.emplace_back(job, part);
+            for (std::thread& t : threads)
+                t.join();
+        };
+        readied.Prepare(c.font, c.threads, run);
+        readied.Prepare(c.font, c.threads, run); // a second time finds everything ready
+        // Runs on as many parts as renderers are readied, at most MAX_RENDERERS, and only where
+        // there is a face to open.
+        EXPECT_EQ(runs, c.expectedRuns);
         std::vector<platform::gdi::GlyphBits> bits(characters.size());
         std::vector<char> results(characters.size());
         std::vector<std::thread> threads;

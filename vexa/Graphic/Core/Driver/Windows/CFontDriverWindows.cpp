@@ -89,9 +89,22 @@ boost::shared_ptr<IFont> CFontDriverWindows::CreateFont(const mstring& face, int
                                                         bool antialias, bool bold, bool italic)
 {
     auto font = boost::make_shared<CFontWindows>(face, width, height, antialias, bold, italic);
-    // The FreeType instances of the threads that rasterise together are readied now, not on the first
-    // page drawn with the font.
-    m_Source->Prepare(CreateGDIFont(*font, antialias ? 4 : 1), m_Workers);
+    // The glyph source is readied for the threads that rasterise together now, on those threads, not
+    // on the first page drawn with the font. While they serve another call it is left to that page.
+    std::unique_lock<std::mutex> pool(m_PoolLock, std::try_to_lock);
+    if (pool.owns_lock() && m_Source->IsConcurrent())
+    {
+        try
+        {
+            m_Source->Prepare(CreateGDIFont(*font, antialias ? 4 : 1), m_Workers,
+                              [this](int parts, const std::function<void(int)>& job)
+                              { m_Pool.Run(parts, job); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: the first page readies what it needs.
+        }
+    }
     return font;
 }
 

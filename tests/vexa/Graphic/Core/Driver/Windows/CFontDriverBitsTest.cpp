@@ -16,6 +16,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -333,28 +334,48 @@ TEST(CFontDriverBitsTest, TheSharingThreadsAreKeptAndServeCallsMadeAtOnce)
     }
 }
 
-// Creating a font readies the source for it: the font as drawn (four times the cell when antialiased)
-// on the driver's worker count.
-TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkers)
+// Creating a font readies a source that draws on several threads for it: the font as drawn (four times
+// the cell when antialiased) on the driver's worker count, the work run on the driver's threads, every
+// part once; a source that draws on one thread only is not asked.
+TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkersOnThem)
 {
     struct PreparingSource : platform::gdi::IGlyphSource
     {
+        bool concurrent = true;
         std::vector<std::pair<platform::gdi::LogicalFont, int>> prepared;
+        std::mutex lock;
+        std::vector<int> parts;
+        std::set<std::thread::id> threads;
         void DrawCharacter(const platform::gdi::LogicalFont&, const std::string&, platform::gdi::Dib&,
                            std::uint32_t) override
         {
         }
-        void Prepare(const platform::gdi::LogicalFont& font, int threads) override
+        bool IsConcurrent() const override { return concurrent; }
+        void Prepare(const platform::gdi::LogicalFont& font, int count, const ParallelRun& run) override
         {
-            prepared.emplace_back(font, threads);
+            prepared.emplace_back(font, count);
+            run(count,
+                [&](int part)
+                {
+                    // Long enough for the kept threads to wake and take parts of their own.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    std::lock_guard<std::mutex> guard(lock);
+                    parts.push_back(part);
+                    threads.insert(std::this_thread::get_id());
+                });
         }
     };
     auto source = boost::make_shared<PreparingSource>();
     CFontDriverWindows driver(source);
     driver.SetWorkerCount(3);
     driver.CreateFont(Mstr("ＭＳ ゴシック"), 12, 24, true, false, false);
+    std::sort(source->parts.begin(), source->parts.end());
+    EXPECT_EQ(source->parts, (std::vector<int>{0, 1, 2}));
+    EXPECT_GT(source->threads.size(), 1u);
     driver.SetWorkerCount(1);
     driver.CreateDefaultFont(1, 8, 16, false, true, true);
+    source->concurrent = false;
+    driver.CreateFont(Mstr("ＭＳ ゴシック"), 12, 24, true, false, false);
     ASSERT_EQ(source->prepared.size(), 2u);
     const auto& [gothic, gothicThreads] = source->prepared[0];
     EXPECT_EQ(gothic.face, vexatest::Hex("82 6C 82 72 20 83 53 83 56 83 62 83 4E"));
