@@ -11,6 +11,7 @@
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -614,4 +615,32 @@ TEST(CFontCacheTest, AGlyphPictureKeptByTheDriverIsCopiedAndAnotherIsTakenOver)
     }
     EXPECT_EQ(uploads[1][0], uploads[0][0]);
     EXPECT_NE(uploads[0][1], uploads[0][0]);
+}
+
+// Through the installed fonts, a page of new glyphs shared among four threads (their FreeType instances
+// readied when the font was made) uploads, in the text's order, the pictures one thread makes.
+TEST(CFontCacheTest, APageOfNewGlyphsOnFourThreadsUploadsThePicturesOfOne)
+{
+    mstring page;
+    for (unsigned i = 0; i < 120; ++i)
+        page.push_back(0x889F + (i * 7) % 94); // kanji of the first level, some of them twice
+    page += Text("Aa1");
+    std::vector<std::vector<std::uint32_t>> uploads[2];
+    for (const int workers : {1, 4})
+    {
+        auto driver = boost::make_shared<CFontDriverWindows>();
+        driver->SetWorkerCount(workers);
+        PrefetchGraphics g(driver);
+        g.graphic.DrawString(POINT2DF{0, 0}, g.font, kWhite, page, -1, 0);
+        EXPECT_EQ(Named(g.frame, "RT ").size(), 97u) << workers;
+        uploads[workers == 4] = g.Uploaded();
+    }
+    ASSERT_EQ(uploads[0].size(), 97u);
+    EXPECT_EQ(uploads[1], uploads[0]);
+    // The fonts draw most of them.
+    const auto blank =
+        std::count_if(uploads[0].begin(), uploads[0].end(),
+                      [](const std::vector<std::uint32_t>& p)
+                      { return std::all_of(p.begin(), p.end(), [](std::uint32_t v) { return v == 0; }); });
+    EXPECT_LT(blank, 5);
 }
