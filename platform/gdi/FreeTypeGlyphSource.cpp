@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -47,6 +52,46 @@ bool IsSpace(char32_t c)
 {
     return c == U' ' || c == U'\u3000';
 }
+
+// A font file mapped into memory once for every FreeType instance that opens it: a page of glyph data
+// read by one instance is then there for the others without a fault of their own.
+class MappedFile
+{
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info = {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        {
+            void* data =
+                ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED)
+            {
+                m_Data = static_cast<const FT_Byte*>(data);
+                m_Size = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile()
+    {
+        if (m_Data)
+            ::munmap(const_cast<FT_Byte*>(m_Data), m_Size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Null when the file could not be mapped.
+    const FT_Byte* Data() const { return m_Data; }
+    std::size_t Size() const { return m_Size; }
+
+private:
+    const FT_Byte* m_Data = nullptr;
+    std::size_t m_Size = 0;
+};
 
 // Vertical metrics and the half-width advance of a face, in font units.
 struct FaceMetrics
@@ -93,6 +138,8 @@ struct FreeTypeGlyphSource::Impl
         FT_Face face = nullptr;
         FaceMetrics metrics;
         ResolvedFace resolved;
+        // The mapped file the face reads, when it is read from memory; it goes after the face.
+        std::shared_ptr<const MappedFile> file;
         // A FreeType size object for each character size asked for, and the one active on the face:
         // setting a size again redoes the face's scaling and hinting set-up (the same result at a cost),
         // so each size is set once and made active again when asked for.
@@ -161,17 +208,25 @@ struct FreeTypeGlyphSource::Impl
         Renderer(const Renderer&) = delete;
         Renderer& operator=(const Renderer&) = delete;
 
-        // The face of a resolved font, or null when it cannot be opened.
-        LoadedFace* Open(const ResolvedFace& resolved)
+        // The face of a resolved font, or null when it cannot be opened. A face opened for the first
+        // time reads the file mapped by fileOf(path) when there is one, else the file itself.
+        template <class FileOf> LoadedFace* Open(const ResolvedFace& resolved, const FileOf& fileOf)
         {
             auto [it, added] = faces.try_emplace({resolved.file, resolved.index});
             if (added)
             {
-                it->second.resolved = resolved;
-                if (FT_New_Face(library, resolved.file.c_str(), resolved.index, &it->second.face) == 0)
-                    it->second.metrics = MeasureFace(it->second.face);
+                LoadedFace& f = it->second;
+                f.resolved = resolved;
+                f.file = fileOf(resolved.file);
+                const bool opened =
+                    f.file && f.file->Data()
+                        ? FT_New_Memory_Face(library, f.file->Data(), static_cast<FT_Long>(f.file->Size()),
+                                             resolved.index, &f.face) == 0
+                        : FT_New_Face(library, resolved.file.c_str(), resolved.index, &f.face) == 0;
+                if (opened)
+                    f.metrics = MeasureFace(f.face);
                 else
-                    it->second.face = nullptr;
+                    f.face = nullptr;
             }
             return it->second.face ? &it->second : nullptr;
         }
@@ -197,6 +252,17 @@ struct FreeTypeGlyphSource::Impl
     // The resolution of each (face name, bold, italic) asked for, and the renderers not in use.
     std::map<std::tuple<std::string, bool, bool>, ResolvedFace> resolutions;
     std::vector<std::unique_ptr<Renderer>> idle;
+    // The font files mapped so far, by path, shared by the renderers' faces.
+    std::map<std::string, std::shared_ptr<const MappedFile>> files;
+
+    std::shared_ptr<const MappedFile> File(const std::string& path)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto& file = files[path];
+        if (!file)
+            file = std::make_shared<const MappedFile>(path);
+        return file;
+    }
 
     explicit Impl(const FontCatalog& c) : catalog(c) { idle.push_back(std::make_unique<Renderer>()); }
 
@@ -237,7 +303,9 @@ struct FreeTypeGlyphSource::Impl
     {
         sized = false;
         const ResolvedFace resolved = Resolve(font);
-        LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
+        LoadedFace* loaded = resolved.file.empty() ? nullptr
+                                                   : renderer.Open(resolved, [this](const std::string& path)
+                                                                   { return File(path); });
         if (!loaded)
             return nullptr;
         const auto [emX, emY] = CharacterSize(*loaded, font);
