@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -346,6 +347,7 @@ TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkersOnThem)
         std::mutex lock;
         std::vector<int> parts;
         std::set<std::thread::id> threads;
+        std::condition_variable arrived;
         void DrawCharacter(const platform::gdi::LogicalFont&, const std::string&, platform::gdi::Dib&,
                            std::uint32_t) override
         {
@@ -357,11 +359,14 @@ TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkersOnThem)
             run(count,
                 [&](int part)
                 {
-                    // Long enough for the kept threads to wake and take parts of their own.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                    std::lock_guard<std::mutex> guard(lock);
+                    // Each part waits for the others: all of them run at the same time, on threads of
+                    // their own.
+                    std::unique_lock<std::mutex> guard(lock);
                     parts.push_back(part);
                     threads.insert(std::this_thread::get_id());
+                    arrived.notify_all();
+                    arrived.wait_for(guard, std::chrono::seconds(5),
+                                     [&] { return static_cast<int>(parts.size()) >= count; });
                 });
         }
     };
@@ -371,7 +376,7 @@ TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkersOnThem)
     driver.CreateFont(Mstr("ＭＳ ゴシック"), 12, 24, true, false, false);
     std::sort(source->parts.begin(), source->parts.end());
     EXPECT_EQ(source->parts, (std::vector<int>{0, 1, 2}));
-    EXPECT_GT(source->threads.size(), 1u);
+    EXPECT_EQ(source->threads.size(), 3u);
     driver.SetWorkerCount(1);
     driver.CreateDefaultFont(1, 8, 16, false, true, true);
     source->concurrent = false;
