@@ -6,6 +6,8 @@
 #include "vexa/Auxiliary/xml/CXMLWriter.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace content
 {
@@ -154,12 +156,14 @@ std::string CursorSpriteFile()
     w.BeginChild(A("sprite"));
     w.WriteText(A("filename"), A("cursor.png"));
     w.Next();
-    // Cell 0: the arrow; cell 1: the arrow with a glint.
-    for (int cell = 0; cell < 2; ++cell)
+    // Cell 0: the arrow; cell 1: the arrow with a glint; cell 2: the cross over a wall or a closed exit;
+    // cell 3: the arrow into a door over a usable exit (the second row of the picture).
+    for (int cell = 0; cell < 4; ++cell)
     {
         w.BeginChild(A("cell"));
         CXMLWriter::ChildScope scope(&w);
-        const int values[5] = {cell, 32 * cell, 0, 32 * cell + 32, 32};
+        const int left = 32 * (cell % 2), top = 32 * (cell / 2);
+        const int values[5] = {cell, left, top, left + 32, top + 32};
         const char* names[5] = {"index", "left", "top", "right", "bottom"};
         for (int i = 0; i < 5; ++i)
         {
@@ -167,8 +171,8 @@ std::string CursorSpriteFile()
             w.Next();
         }
     }
-    // Sprite n shows cell n with the arrow's tip at the pointer.
-    for (int sprite = 0; sprite < 2; ++sprite)
+    // Sprite n shows cell n: the arrows with their tip at the pointer, the two marks centred on it.
+    for (int sprite = 0; sprite < 4; ++sprite)
     {
         w.BeginChild(A("sprite"));
         CXMLWriter::ChildScope scope(&w);
@@ -176,20 +180,26 @@ std::string CursorSpriteFile()
         w.Next();
         w.BeginChild(A("parts"));
         CXMLWriter::ChildScope parts(&w);
-        w.WriteInt(A("posx"), 1);
+        const int hotspot = sprite < 2 ? 1 : 16;
+        w.WriteInt(A("posx"), hotspot);
         w.Next();
-        w.WriteInt(A("posy"), 1);
+        w.WriteInt(A("posy"), hotspot);
         w.Next();
         w.WriteInt(A("cellno"), sprite);
         w.Next();
     }
-    // Animation 0: the arrow for 150 frames, the glint for 10, and round again.
+    // Animation 0: the arrow for 150 frames, the glint for 10, and round again. Animations 1 (a wall, or an
+    // exit not to be used) and 2 (a usable exit): their mark, which stays.
+    for (int animation = 0; animation < 3; ++animation)
     {
         w.BeginChild(A("animation"));
         CXMLWriter::ChildScope scope(&w);
-        w.WriteInt(A("index"), 0);
+        w.WriteInt(A("index"), animation);
         w.Next();
-        for (const auto& [sprite, frames] : {std::pair<int, int>{0, 150}, std::pair<int, int>{1, 10}})
+        std::vector<std::pair<int, int>> shown = {{animation + 1, 1}};
+        if (animation == 0)
+            shown = {{0, 150}, {1, 10}};
+        for (const auto& [sprite, frames] : shown)
         {
             w.BeginChild(A("frame"));
             CXMLWriter::ChildScope frame(&w);
@@ -198,6 +208,8 @@ std::string CursorSpriteFile()
             w.WriteInt(A("drawframe"), frames);
             w.Next();
         }
+        if (animation != 0)
+            continue;
         w.BeginChild(A("frame"));
         CXMLWriter::ChildScope jump(&w);
         w.WriteInt(A("jump"), 0);

@@ -126,6 +126,46 @@ void Arrow(Image& image, int x0, bool glint)
         FillCircle(image, x0 + 4.0f, 8.0f, 2.0f, WHITE);
 }
 
+// A bar of the given half width from (x1, y1) to (x2, y2).
+void Bar(Image& image, float x1, float y1, float x2, float y2, float half, Colour c)
+{
+    const float dx = x2 - x1, dy = y2 - y1;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float nx = -dy / length * half, ny = dx / length * half;
+    FillPolygon(image, {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}}, c);
+}
+
+// The pointer over a wall or a closed exit: a red cross on a dark edge, centred in its 32 x 32 cell.
+void WallMark(Image& image, const Rect& q)
+{
+    const float x0 = static_cast<float>(q.x), y0 = static_cast<float>(q.y);
+    const Colour red{224, 58, 48, 255};
+    const auto cross = [&](float end, float half, Colour c)
+    {
+        Bar(image, x0 + end, y0 + end, x0 + 31 - end, y0 + 31 - end, half, c);
+        Bar(image, x0 + 31 - end, y0 + end, x0 + end, y0 + 31 - end, half, c);
+    };
+    cross(5.0f, 4.5f, EDGE);
+    cross(6.5f, 2.8f, red);
+}
+
+// The pointer over a usable exit: a green arrow running into an open door, centred in its cell.
+void ExitMark(Image& image, const Rect& q)
+{
+    const int x0 = q.x, y0 = q.y;
+    const float fx = static_cast<float>(x0), fy = static_cast<float>(y0);
+    const Colour green{72, 196, 96, 255};
+    // The door: a cream frame round the dark opening.
+    FillRect(image, {x0 + 15, y0 + 2, 16, 28}, EDGE);
+    FillRect(image, {x0 + 17, y0 + 4, 12, 26}, CREAM);
+    FillRect(image, {x0 + 19, y0 + 6, 8, 24}, NIGHT_DEEP);
+    // The arrow, edged, its head inside the door.
+    Bar(image, fx + 1.5f, fy + 16.0f, fx + 16.0f, fy + 16.0f, 4.0f, EDGE);
+    FillPolygon(image, {{fx + 13.0f, fy + 6.0f}, {fx + 27.5f, fy + 16.0f}, {fx + 13.0f, fy + 26.0f}}, EDGE);
+    Bar(image, fx + 3.0f, fy + 16.0f, fx + 16.0f, fy + 16.0f, 2.2f, green);
+    FillPolygon(image, {{fx + 15.0f, fy + 9.5f}, {fx + 24.5f, fy + 16.0f}, {fx + 15.0f, fy + 22.5f}}, green);
+}
+
 void Classroom(Image& image)
 {
     GradientRect(image, {0, 0, 800, 420}, {236, 226, 200, 255}, {214, 200, 170, 255});
@@ -355,11 +395,13 @@ std::vector<PictureSpec> OtherPictures()
                     DrawTextIn(image, {0, 0, 32, 32}, glyph, Style(26, i % 2 ? ACCENT_LIGHT : WHITE, EDGE));
             }));
     }
-    PictureSpec cursor = Whole(ContentNames::CURSOR_PICTURE, 64, 32, Format::PngRGBA, {});
+    PictureSpec cursor = Whole(ContentNames::CURSOR_PICTURE, 64, 64, Format::PngRGBA, {});
     cursor.regions.push_back(
         Custom("arrow", {0, 0, 32, 32}, [](Image& image, const Rect& q) { Arrow(image, q.x, false); }));
     cursor.regions.push_back(
         Custom("arrow_glint", {32, 0, 32, 32}, [](Image& image, const Rect& q) { Arrow(image, q.x, true); }));
+    cursor.regions.push_back(Custom("wall_mark", {0, 32, 32, 32}, WallMark));
+    cursor.regions.push_back(Custom("exit_mark", {32, 32, 32, 32}, ExitMark));
     out.push_back(std::move(cursor));
     out.push_back(Whole("system\\warning\\trial.bmp", 800, 600, Format::Bmp24, Notice));
     using namespace ContentNames;

@@ -230,13 +230,36 @@ constexpr int SETTLED = 240;
 constexpr int NEAR_EXIT_X = 532, NEAR_EXIT_Y = 1524;
 constexpr Vexa::POINT2DI WALL{400, 580}, EXIT{400, 545}, GROUND{300, 300};
 
-// The cursor's picture hangs right and below the pointer.
+// The cursor's arrow hangs right and below the pointer.
 BOX CursorBox(const Vexa::POINT2DI& point)
 {
     return BOX{point.x, point.y, std::min(34, 800 - point.x), std::min(34, 600 - point.y)};
 }
 
-TEST(FieldMapRun, AWallClickAndAClickOnAClosedExitDoNothingAndShowNoArrow)
+// The cursor's marks are centred on the pointer: animation 1's red cross over a wall or an exit not to be
+// used, animation 2's green arrow into a door over a usable exit.
+BOX MarkBox(const Vexa::POINT2DI& point)
+{
+    const int x = std::max(0, point.x - 17), y = std::max(0, point.y - 17);
+    return BOX{x, y, std::min(800, point.x + 17) - x, std::min(600, point.y + 17) - y};
+}
+constexpr std::uint8_t CROSS_RED[3] = {224, 58, 48}, DOOR_GREEN[3] = {72, 196, 96};
+
+// The points of the box (as offsets from its corner) whose pixel has the colour.
+std::set<std::pair<int, int>> PointsOf(const Image& image, const BOX& box, const std::uint8_t (&rgb)[3])
+{
+    std::set<std::pair<int, int>> points;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x)
+        {
+            const std::size_t p = (static_cast<std::size_t>(y) * 800 + static_cast<std::size_t>(x)) * 4;
+            if (std::memcmp(&image.rgba[p], rgb, 3) == 0)
+                points.insert({x - box.x, y - box.y});
+        }
+    return points;
+}
+
+TEST(FieldMapRun, AWallOrAClosedExitTakesNoClickUnderTheCrossAndAnOpenExitShowsTheDoor)
 {
     FIELDRUN save;
     QuickSave(save, SCENE_FIELDMAP, 0);
@@ -265,9 +288,18 @@ TEST(FieldMapRun, AWallClickAndAClickOnAClosedExitDoNothingAndShowNoArrow)
         bytes[EXITS_AT] = exits ? 1 : 0;
         run.WriteResume(bytes);
         QuickLoad(run, SETTLED + 200, script, {overWall, overExit, overGround});
+        const Image wall = run.Picture(overWall), exit = run.Picture(overExit);
+        // A wall shows the cross whatever the exit setting.
+        const auto crossOverWall = PointsOf(wall, MarkBox(WALL), CROSS_RED);
+        EXPECT_GE(crossOverWall.size(), 60u);
+        EXPECT_TRUE(PointsOf(wall, MarkBox(WALL), DOOR_GREEN).empty());
         if (exits)
         {
-            // The same click on the exit walks the hero onto it: the field select follows.
+            // Over the usable exit the door, not the cross; the same click walks the hero onto the exit and
+            // the field select follows.
+            EXPECT_GE(PointsOf(exit, MarkBox(EXIT), DOOR_GREEN).size(), 40u);
+            EXPECT_TRUE(PointsOf(exit, MarkBox(EXIT), CROSS_RED).empty());
+            vexatest::ExpectFrame(exit, 0xda019a1480b99492, "fieldmap_over_open_exit");
             EXPECT_EQ(run.run.sceneLog.find(" 8 -> 9"), run.run.sceneLog.find(' ')) << run.run.sceneLog;
             continue;
         }
@@ -276,16 +308,19 @@ TEST(FieldMapRun, AWallClickAndAClickOnAClosedExitDoNothingAndShowNoArrow)
         const std::string after = run.Game();
         EXPECT_EQ(IntAt(after, HERO_AT), NEAR_EXIT_X);
         EXPECT_EQ(IntAt(after, HERO_AT + 4), NEAR_EXIT_Y);
-        // Over the wall and the closed exit the cursor is animation 1, not the arrow of the ground (the
-        // demo cursor file gives animation 1 no picture): the picture there is the same as with the
-        // pointer elsewhere.
-        const Image wall = run.Picture(overWall), exit = run.Picture(overExit),
-                    ground = run.Picture(overGround);
-        EXPECT_TRUE(SameIn(wall, ground, CursorBox(WALL)));
-        EXPECT_TRUE(SameIn(exit, ground, CursorBox(EXIT)));
+        // The closed exit shows the very cross of the wall; with the pointer on the ground the arrow is
+        // there and neither mark is anywhere near the wall or the exit.
+        EXPECT_EQ(PointsOf(exit, MarkBox(EXIT), CROSS_RED), crossOverWall);
+        EXPECT_TRUE(PointsOf(exit, MarkBox(EXIT), DOOR_GREEN).empty());
+        const Image ground = run.Picture(overGround);
+        for (const Vexa::POINT2DI& point : {WALL, EXIT})
+        {
+            EXPECT_TRUE(PointsOf(ground, MarkBox(point), CROSS_RED).empty());
+            EXPECT_TRUE(PointsOf(ground, MarkBox(point), DOOR_GREEN).empty());
+        }
         EXPECT_FALSE(SameIn(ground, wall, CursorBox(GROUND)));
-        vexatest::ExpectFrame(wall, 0xb34e62ebdeade2ef, "fieldmap_over_wall");
-        vexatest::ExpectFrame(exit, 0xdad5beb94af48022, "fieldmap_over_closed_exit");
+        vexatest::ExpectFrame(wall, 0xf06d01fba14d8e18, "fieldmap_over_wall");
+        vexatest::ExpectFrame(exit, 0xfd52b8e45348b435, "fieldmap_over_closed_exit");
     }
 }
 

@@ -485,9 +485,34 @@ TEST_F(GameReads, TheCursorLoadsWithItsPicture)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(file->texture.IsLoading());
     EXPECT_EQ(Vexa::String::ToSJIS(file->texture.GetFileName()), ContentNames::CURSOR_PICTURE);
-    ASSERT_GE(file->cells.size(), 2u);
-    ASSERT_FALSE(file->animations.empty());
-    EXPECT_FALSE(file->animations[0].empty());
+    // Animation 0 on the ground, 1 over a wall or an exit not to be used, 2 over a usable exit: each
+    // draws cells of its own, inside the picture.
+    ASSERT_GE(file->animations.size(), 3u);
+    const auto size = file->texture.GetSize();
+    std::set<int> seen;
+    for (int animation = 0; animation < 3; ++animation)
+    {
+        SCOPED_TRACE(animation);
+        cursor.SetAnimation(animation);
+        std::set<int> cells;
+        for (int frame = 0; frame < 400; ++frame, cursor.UpdateFrame())
+        {
+            const auto* parts = cursor.GetCurrentParts();
+            ASSERT_NE(parts, nullptr);
+            ASSERT_FALSE(parts->empty());
+            for (const Vexa::SPRITEPART& part : *parts)
+            {
+                const Vexa::RECT2DI cell = file->cells.at(static_cast<std::size_t>(part.cellno));
+                EXPECT_GT(cell.w, 0);
+                EXPECT_GT(cell.h, 0);
+                EXPECT_TRUE(cell.x >= 0 && cell.y >= 0 && cell.x + cell.w <= size.w &&
+                            cell.y + cell.h <= size.h);
+                cells.insert(part.cellno);
+            }
+        }
+        for (const int cell : cells)
+            EXPECT_TRUE(seen.insert(cell).second) << "cell " << cell << " is shown by another animation too";
+    }
     cursor.m_File.Release();
 }
 
