@@ -14,10 +14,12 @@
 
 #include "bench/BenchReporter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -191,6 +193,27 @@ void MeasurePageSetAhead(double freeTypeUs)
     PrintPageGoal("page of 300 new glyphs set ahead, first frame", us, freeTypeUs);
 }
 
+struct PageTime
+{
+    double us;    // from the text's drawing until its frame ends
+    double cpuUs; // the CPU time of all the program's threads meanwhile
+};
+
+// The first frame of a page: the previous frame's messages (with the uploaded pictures) go before the
+// clock starts, as the window thread frees them in the running game.
+PageTime TimePage(Scene& scene, const Vexa::mstring& page)
+{
+    scene.frame.messages.clear();
+    const std::clock_t cpu = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page,
+                             -1, 0);
+    scene.graphic.GetFontCache().Trim();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    return PageTime{us, static_cast<double>(std::clock() - cpu) * 1e6 / CLOCKS_PER_SEC};
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -206,14 +229,9 @@ int main(int argc, char** argv)
     {
         Scene scene;
         scene.fonts->SetWorkerCount(1);
-        const Vexa::mstring page = Page(3000, 300);
-        const auto start = std::chrono::steady_clock::now();
-        scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font, Vexa::COLOR_A8R8G8B8{255, 255, 255, 255},
-                                 page, -1, 0);
-        scene.graphic.GetFontCache().Trim();
-        const double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        PrintPageGoal("page of 300 new glyphs on one thread", us, reference);
+        const PageTime time = TimePage(scene, Page(3000, 300));
+        std::printf("one thread: CPU time a glyph %.1f us\n", time.cpuUs / 300);
+        PrintPageGoal("page of 300 new glyphs on one thread", time.us, reference);
     }
     // A frame of 300 distinct glyphs, once they are cached, against the first such frame; the glyphs
     // are shared among the driver's default workers.
@@ -223,19 +241,31 @@ int main(int argc, char** argv)
         const Vexa::mstring page = Page(2000, 300);
         for (int frame = 0; frame < 4; ++frame)
         {
-            // The previous frame's messages (with the uploaded pictures) go before the clock starts:
-            // the window thread frees them in the running game.
-            scene.frame.messages.clear();
-            const auto start = std::chrono::steady_clock::now();
-            scene.graphic.DrawString(Vexa::POINT2DF{0, 0}, scene.font,
-                                     Vexa::COLOR_A8R8G8B8{255, 255, 255, 255}, page, -1, 0);
-            scene.graphic.GetFontCache().Trim();
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            std::printf("300 distinct glyphs, frame %d: %10.1f us\n", frame + 1, us);
+            const PageTime time = TimePage(scene, page);
+            std::printf("300 distinct glyphs, frame %d: %10.1f us (CPU time of all threads %.1f us)\n",
+                        frame + 1, time.us, time.cpuUs);
             if (frame == 0)
-                PrintPageGoal("page of 300 new glyphs", us, reference);
+                PrintPageGoal("page of 300 new glyphs", time.us, reference);
         }
+    }
+    // New pages one after another with the same scene, as a back log turns them: the best of them is
+    // the time on a machine not busy with other work, the median the one at its present load.
+    {
+        Scene scene;
+        TimePage(scene, Page(0, 300));
+        std::vector<double> times;
+        double cpu = 0;
+        constexpr int pages = 8;
+        for (int i = 1; i <= pages; ++i)
+        {
+            const PageTime time = TimePage(scene, Page(300 * static_cast<std::size_t>(i), 300));
+            times.push_back(time.us);
+            cpu += time.cpuUs;
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("new pages: CPU time a glyph %.1f us on all threads\n", cpu / pages / 300);
+        PrintPageGoal("page of 300 new glyphs, best of 8 new pages", times.front(), reference);
+        PrintPageGoal("page of 300 new glyphs, median of 8 new pages", (times[3] + times[4]) / 2, reference);
     }
     MeasurePageSetAhead(reference);
     benchmark::Shutdown();

@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -47,6 +52,46 @@ bool IsSpace(char32_t c)
 {
     return c == U' ' || c == U'\u3000';
 }
+
+// A font file mapped into memory once for every FreeType instance that opens it: a page of glyph data
+// read by one instance is then there for the others without a fault of their own.
+class MappedFile
+{
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info = {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        {
+            void* data =
+                ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED)
+            {
+                m_Data = static_cast<const FT_Byte*>(data);
+                m_Size = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile()
+    {
+        if (m_Data)
+            ::munmap(const_cast<FT_Byte*>(m_Data), m_Size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Null when the file could not be mapped.
+    const FT_Byte* Data() const { return m_Data; }
+    std::size_t Size() const { return m_Size; }
+
+private:
+    const FT_Byte* m_Data = nullptr;
+    std::size_t m_Size = 0;
+};
 
 // Vertical metrics and the half-width advance of a face, in font units.
 struct FaceMetrics
@@ -93,6 +138,8 @@ struct FreeTypeGlyphSource::Impl
         FT_Face face = nullptr;
         FaceMetrics metrics;
         ResolvedFace resolved;
+        // The mapped file the face reads, when it is read from memory; it goes after the face.
+        std::shared_ptr<const MappedFile> file;
         // A FreeType size object for each character size asked for, and the one active on the face:
         // setting a size again redoes the face's scaling and hinting set-up (the same result at a cost),
         // so each size is set once and made active again when asked for.
@@ -161,17 +208,25 @@ struct FreeTypeGlyphSource::Impl
         Renderer(const Renderer&) = delete;
         Renderer& operator=(const Renderer&) = delete;
 
-        // The face of a resolved font, or null when it cannot be opened.
-        LoadedFace* Open(const ResolvedFace& resolved)
+        // The face of a resolved font, or null when it cannot be opened. A face opened for the first
+        // time reads the file mapped by fileOf(path) when there is one, else the file itself.
+        template <class FileOf> LoadedFace* Open(const ResolvedFace& resolved, const FileOf& fileOf)
         {
             auto [it, added] = faces.try_emplace({resolved.file, resolved.index});
             if (added)
             {
-                it->second.resolved = resolved;
-                if (FT_New_Face(library, resolved.file.c_str(), resolved.index, &it->second.face) == 0)
-                    it->second.metrics = MeasureFace(it->second.face);
+                LoadedFace& f = it->second;
+                f.resolved = resolved;
+                f.file = fileOf(resolved.file);
+                const bool opened =
+                    f.file && f.file->Data()
+                        ? FT_New_Memory_Face(library, f.file->Data(), static_cast<FT_Long>(f.file->Size()),
+                                             resolved.index, &f.face) == 0
+                        : FT_New_Face(library, resolved.file.c_str(), resolved.index, &f.face) == 0;
+                if (opened)
+                    f.metrics = MeasureFace(f.face);
                 else
-                    it->second.face = nullptr;
+                    f.face = nullptr;
             }
             return it->second.face ? &it->second : nullptr;
         }
@@ -197,6 +252,17 @@ struct FreeTypeGlyphSource::Impl
     // The resolution of each (face name, bold, italic) asked for, and the renderers not in use.
     std::map<std::tuple<std::string, bool, bool>, ResolvedFace> resolutions;
     std::vector<std::unique_ptr<Renderer>> idle;
+    // The font files mapped so far, by path, shared by the renderers' faces.
+    std::map<std::string, std::shared_ptr<const MappedFile>> files;
+
+    std::shared_ptr<const MappedFile> File(const std::string& path)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto& file = files[path];
+        if (!file)
+            file = std::make_shared<const MappedFile>(path);
+        return file;
+    }
 
     explicit Impl(const FontCatalog& c) : catalog(c) { idle.push_back(std::make_unique<Renderer>()); }
 
@@ -231,6 +297,49 @@ struct FreeTypeGlyphSource::Impl
         return r->second;
     }
 
+    // Opens the font's face in the renderer and makes the font's size active on it (sized false when the
+    // size cannot be had). Null when the font resolves to no face.
+    LoadedFace* SetUp(Renderer& renderer, const LogicalFont& font, bool& sized)
+    {
+        sized = false;
+        const ResolvedFace resolved = Resolve(font);
+        LoadedFace* loaded = resolved.file.empty() ? nullptr
+                                                   : renderer.Open(resolved, [this](const std::string& path)
+                                                                   { return File(path); });
+        if (!loaded)
+            return nullptr;
+        const auto [emX, emY] = CharacterSize(*loaded, font);
+        sized = emX > 0 && emY > 0 && loaded->Activate(emX, emY);
+        return loaded;
+    }
+
+    // The FreeType character size of a font on its face: ascent and descent fill the cell height, a
+    // half-width advance the cell width.
+    static std::pair<FT_F26Dot6, FT_F26Dot6> CharacterSize(const LoadedFace& loaded, const LogicalFont& font)
+    {
+        const FaceMetrics& m = loaded.metrics;
+        const double em = loaded.face->units_per_EM > 0 ? loaded.face->units_per_EM : 1000;
+        const double scaleY = font.height / (m.ascent + m.descent);
+        const double scaleX = font.width / m.halfAdvance;
+        return {static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64)),
+                static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64))};
+    }
+
+    // The number of idle renderers that hold the face of a resolved font with the font's size set up.
+    int CountReady(const ResolvedFace& resolved, const LogicalFont& font)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        int ready = 0;
+        for (const auto& renderer : idle)
+        {
+            const auto found = renderer->faces.find({resolved.file, resolved.index});
+            if (found != renderer->faces.end() && found->second.face &&
+                found->second.sizes.count(CharacterSize(found->second, font)))
+                ++ready;
+        }
+        return ready;
+    }
+
     // Renders a character of a font as a 1-bit bitmap in the renderer's glyph slot. Returns false when
     // the font resolves to no face (the placeholder has to stand in); a character the face cannot
     // render gives true and a null bitmap. On a bitmap, left and top are where its top-left pixel lands
@@ -239,21 +348,15 @@ struct FreeTypeGlyphSource::Impl
                     int& left, int& top)
     {
         bitmap = nullptr;
-        const ResolvedFace resolved = Resolve(font);
-        LoadedFace* loaded = resolved.file.empty() ? nullptr : renderer.Open(resolved);
+        bool sized = false;
+        LoadedFace* loaded = SetUp(renderer, font, sized);
         if (!loaded)
             return false;
+        if (!sized)
+            return true;
         FT_Face face = loaded->face;
         const FaceMetrics& m = loaded->metrics;
-        const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
         const double scaleY = font.height / (m.ascent + m.descent);
-        const double scaleX = font.width / m.halfAdvance;
-        const auto emX = static_cast<FT_F26Dot6>(std::lround(em * scaleX * 64));
-        const auto emY = static_cast<FT_F26Dot6>(std::lround(em * scaleY * 64));
-        if (emX <= 0 || emY <= 0)
-            return true;
-        if (!loaded->Activate(emX, emY))
-            return true;
         const FT_UInt index = FT_Get_Char_Index(face, character);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0)
             return true;
@@ -303,6 +406,34 @@ void FreeTypeGlyphSource::DrawCharacter(const LogicalFont& font, const std::stri
     if (bitmap)
         PlotBits(target, bitmap->buffer, bitmap->pitch, static_cast<int>(bitmap->width),
                  static_cast<int>(bitmap->rows), left, top, colour);
+}
+
+void FreeTypeGlyphSource::Prepare(const LogicalFont& font, int threads, const ParallelRun& run)
+{
+    threads = std::min(threads, MAX_RENDERERS);
+    if (font.width <= 0 || font.height <= 0 || threads <= 0)
+        return;
+    const ResolvedFace resolved = m_Impl->Resolve(font);
+    if (resolved.file.empty() || m_Impl->CountReady(resolved, font) >= threads)
+        return;
+    // Each part takes a renderer of its own, all held until every part is done, so that each of them
+    // is set up; the faces open on several threads at once.
+    std::vector<std::unique_ptr<Impl::Lease>> renderers(static_cast<std::size_t>(threads));
+    run(threads,
+        [&](int part)
+        {
+            try
+            {
+                auto& renderer = renderers[static_cast<std::size_t>(part)];
+                renderer = std::make_unique<Impl::Lease>(*m_Impl);
+                bool sized = false;
+                m_Impl->SetUp(**renderer, font, sized);
+            }
+            catch (const std::exception&)
+            {
+                // No further FreeType instance, or no memory: drawing meets and reports the failure.
+            }
+        });
 }
 
 bool FreeTypeGlyphSource::DrawCharacterBits(const LogicalFont& font, const std::string& sjis,

@@ -3,7 +3,7 @@
 // fixed-pitch font: scaled so that ascent + descent fill the cell height and a half-width character the
 // cell width, the baseline at the scaled ascent, pixels either covered or not (no grey levels).
 // FreeType faces serve one thread at a time, so each thread drawing at once gets a FreeType instance of
-// its own from a pool; the instances are kept for the next glyphs.
+// its own from a pool; the instances are kept for the next glyphs, and can be readied ahead (Prepare).
 
 #include "platform/gdi/FontCatalog.h"
 #include "platform/gdi/IGlyphSource.h"
@@ -28,6 +28,10 @@ public:
     // Without an installed Japanese font it returns false: the placeholder is drawn by DrawCharacter.
     bool DrawCharacterBits(const LogicalFont& font, const std::string& sjis, GlyphBits& target) override;
     bool IsConcurrent() const override { return true; }
+    // Makes the given number of FreeType instances (at most MAX_RENDERERS) hold the font's face with its
+    // size set up, each on a part of run; nothing is run when as many idle instances are ready already.
+    void Prepare(const LogicalFont& font, int threads, const ParallelRun& run) override;
+    static constexpr int MAX_RENDERERS = 8;
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 #include "platform/gdi/LogicalFont.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::gdi
@@ -30,6 +31,14 @@ public:
 
     // True when both drawing calls may run on several threads at once.
     virtual bool IsConcurrent() const { return false; }
+
+    // Runs job(0) .. job(parts - 1), some of them at the same time, and returns when all are done.
+    using ParallelRun = std::function<void(int parts, const std::function<void(int)>& job)>;
+
+    // Readies what drawing the font takes on up to the given number of threads at once (fonts opened,
+    // sizes set up), its work shared among the parts of run, so that the first characters drawn do not
+    // pay for it. Drawing works without it.
+    virtual void Prepare(const LogicalFont&, int /*threads*/, const ParallelRun& /*run*/) {}
 };
 
 } // namespace platform::gdi

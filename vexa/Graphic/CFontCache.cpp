@@ -52,12 +52,29 @@ CFontCache::CTextureFont CFontCache::CTextureFont::Create(CSurfaceBufferMemory& 
     auto image = boost::make_shared<CTextureBufferMemory>();
     image->Create(picture.GetSize(), picture.GetFormat());
     ConvertSurfaceRect(nullptr, *image->GetSurface(0), picture, nullptr);
+    return Register(image);
+}
 
+CFontCache::CTextureFont CFontCache::CTextureFont::Create(CSurfaceBufferMemory&& picture)
+{
+    // A picture of the font driver is a plain top-down surface, what the copy would make of it.
+    if (picture.IsBottomUp())
+        return Create(picture);
+    auto image = boost::make_shared<CTextureBufferMemory>();
+    image->Adopt(std::move(picture));
+    return Register(image);
+}
+
+CFontCache::CTextureFont
+CFontCache::CTextureFont::Register(const boost::shared_ptr<CTextureBufferMemory>& image)
+{
+    const SIZE2DI size = image->GetSize();
+    const PIXELFORMAT format = image->GetFormat();
     const unsigned int id = g_NextFontTextureId;
     if (CGraphic* graphic = GetGlobalPointer())
         graphic->RegistTexture(MakeName(id), image);
     CTextureFont texture;
-    texture.m_Info.reset(new INFO{picture.GetSize(), picture.GetFormat(), id}, &CTextureFont::Release);
+    texture.m_Info.reset(new INFO{size, format, id}, &CTextureFont::Release);
     ++g_NextFontTextureId;
     return texture;
 }
@@ -120,7 +137,9 @@ CTexture* CFontCache::GetTexture(unsigned int code, const boost::shared_ptr<IFon
         {
             picture = m_FontDriver->Rasterize(font, code);
         }
-        CTextureFont texture = CTextureFont::Create(*picture);
+        // The picture is held nowhere else (unless a driver keeps it): its pixels go to the texture.
+        CTextureFont texture = picture.use_count() == 1 ? CTextureFont::Create(std::move(*picture))
+                                                        : CTextureFont::Create(*picture);
         found = m_Keys.emplace(std::move(key), m_Recency.end()).first;
         m_Recency.push_back(ENTRY{found, std::move(texture), ++m_Stamp, m_Frame});
         found->second = std::prev(m_Recency.end());

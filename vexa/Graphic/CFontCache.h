@@ -21,6 +21,8 @@
 namespace Vexa
 {
 
+class CTextureBufferMemory;
+
 class CFontCache
 {
 public:
@@ -38,6 +40,8 @@ public:
         CTextureFont() = default;
         // Uploads a glyph picture as the texture "TEXTURE_FONT_%08x" of the next id.
         static CTextureFont Create(CSurfaceBufferMemory& picture);
+        // The same upload of a picture held nowhere else: its pixels become the texture's, uncopied.
+        static CTextureFont Create(CSurfaceBufferMemory&& picture);
 
         SIZE2DI GetSize() override { return m_Info ? m_Info->size : SIZE2DI{0, 0}; }
         PIXELFORMAT GetFormat() override { return m_Info ? m_Info->format : PIXELFORMAT_NONE; }
@@ -47,6 +51,8 @@ public:
         static mstring MakeName(unsigned int id);
 
     private:
+        // Registers the glyph texture of the image under the next id.
+        static CTextureFont Register(const boost::shared_ptr<CTextureBufferMemory>& image);
         static void Release(INFO* info);
         boost::shared_ptr<INFO> m_Info;
     };

@@ -12,6 +12,12 @@ void CTextureBufferMemory::Create(const SIZE2DI& size, PIXELFORMAT format)
     m_Levels.push_back(std::move(level));
 }
 
+void CTextureBufferMemory::Adopt(CSurfaceBufferMemory&& level)
+{
+    m_Levels.clear();
+    m_Levels.push_back(std::move(level));
+}
+
 SIZE2DI CTextureBufferMemory::GetSize()
 {
     return m_Levels.empty() ? SIZE2DI{0, 0} : m_Levels[0].GetSize();

@@ -14,6 +14,8 @@ class CTextureBufferMemory : public ITextureBuffer
 public:
     // Replaces all levels by one surface of the size and format (throws as CSurfaceBufferMemory::Create).
     void Create(const SIZE2DI& size, PIXELFORMAT format);
+    // Replaces all levels by the given surface, taking its pixels over without a copy.
+    void Adopt(CSurfaceBufferMemory&& level);
 
     // A texture without levels reports size 0 x 0 and PIXELFORMAT_NONE.
     SIZE2DI GetSize() override;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 using platform::gdi::Dib;
@@ -174,4 +176,74 @@ TEST(FreeTypeGlyphSourceTest, WithoutAJapaneseFontAPlaceholderBoxIsDrawn)
     const Dib wide = Draw(source, font, Vexa::Sjis("漢"), 2);
     EXPECT_EQ(Measure(wide, 1u).right, 27);
     EXPECT_EQ(Measure(Draw(source, font, " ", 1), 1u).covered, 0);
+}
+
+// Readying a font's FreeType instances ahead changes no drawing: characters drawn on several threads at
+// once after it give the bits of a source that was never readied, for a font with a face and for one
+// that falls back to the placeholder, and readying fonts of no size does nothing.
+TEST(FreeTypeGlyphSourceTest, ReadiedFontsDrawAsBeforeOnSeveralThreads)
+{
+    gditest::FontConfigFile latinOnly({gditest::kLatinDir});
+    FontCatalog placeholderCatalog(latinOnly.Path());
+    const std::vector<std::string> characters = {Vexa::Sjis("漢"), Vexa::Sjis("あ"), "A",
+                                                 Vexa::Sjis("字"), Vexa::Sjis("ア"), "g"};
+    struct Case
+    {
+        const FontCatalog* catalog;
+        LogicalFont font;
+        int threads;
+        std::vector<int> expectedRuns;
+    };
+    const LogicalFont gothic{Vexa::Sjis("ＭＳ ゴシック"), 96, 48, 400, false};
+    const LogicalFont boldMincho{Vexa::Sjis("ＭＳ 明朝"), 64, 32, 700, true};
+    for (const Case& c : {Case{&JapaneseCatalog(), gothic, 3, {3}},
+                          Case{&JapaneseCatalog(), boldMincho, 20, {FreeTypeGlyphSource::MAX_RENDERERS}},
+                          Case{&placeholderCatalog, gothic, 2, {}},
+                          Case{&JapaneseCatalog(), {"IPAGothic", 0, 0, 400, false}, 4, {}}})
+    {
+        FreeTypeGlyphSource fresh(*c.catalog);
+        std::vector<platform::gdi::GlyphBits> expected(characters.size());
+        std::vector<bool> drawn(characters.size());
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            expected[i].Create(c.font.width * 2, c.font.height);
+            drawn[i] = fresh.DrawCharacterBits(c.font, characters[i], expected[i]);
+        }
+
+        FreeTypeGlyphSource readied(*c.catalog);
+        std::vector<int> runs;
+        const auto run = [&](int parts, const std::function<void(int)>& job)
+        {
+            runs.push_back(parts);
+            std::vector<std::thread> threads;
+            for (int part = 0; part < parts; ++part)
+                threads.emplace_back(job, part);
+            for (std::thread& t : threads)
+                t.join();
+        };
+        readied.Prepare(c.font, c.threads, run);
+        readied.Prepare(c.font, c.threads, run); // a second time finds everything ready
+        // Runs on as many parts as renderers are readied, at most MAX_RENDERERS, and only where
+        // there is a face to open.
+        EXPECT_EQ(runs, c.expectedRuns);
+        std::vector<platform::gdi::GlyphBits> bits(characters.size());
+        std::vector<char> results(characters.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            threads.emplace_back(
+                [&, i]
+                {
+                    bits[i].Create(c.font.width * 2, c.font.height);
+                    results[i] = readied.DrawCharacterBits(c.font, characters[i], bits[i]);
+                });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (std::size_t i = 0; i < characters.size(); ++i)
+        {
+            EXPECT_EQ(static_cast<bool>(results[i]), drawn[i]) << i;
+            EXPECT_EQ(bits[i].bits, expected[i].bits) << i;
+        }
+    }
 }

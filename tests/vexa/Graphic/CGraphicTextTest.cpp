@@ -6,10 +6,12 @@
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/CTextureFile.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
+#include "vexa/Graphic/SurfaceTestUtil.h"
 #include "vexa/Storage/CStorage.h"
 #include "vexa/Storage/CStorageCore.h"
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -383,9 +385,11 @@ struct PrefetchGraphics
     CGraphic graphic;
     boost::shared_ptr<IFont> font;
 
-    PrefetchGraphics()
+    // Draws with the recording driver unless given another.
+    explicit PrefetchGraphics(const boost::shared_ptr<IFontDriver>& driver = nullptr)
     {
-        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame, fonts);
+        graphic.Initialize(SCREENMODE{2, 800, 600, 60, false, false, false}, &frame,
+                           driver ? driver : boost::shared_ptr<IFontDriver>(fonts));
         font = graphic.CreateFont(SIZE2DI{6, 12}, Mstr("ＭＳ ゴシック"));
         frame.messages.clear();
     }
@@ -569,4 +573,74 @@ TEST(CFontCacheTest, ThePageOfNewGlyphsIsRasterisedTogetherBeforeItIsDrawn)
     together.graphic.DrawString(POINT2DF{0, 0}, together.font, kWhite, fifteen, -1, 0);
     EXPECT_EQ(together.fonts->Batches().size(), 1u);
     EXPECT_EQ(together.fonts->Calls().first.size(), 2 + batch.size() + 15);
+}
+
+// A glyph picture held only by the cache becomes its texture uncopied; one the driver keeps (here one
+// picture for every code) is copied, so that the driver's picture keeps its pixels for the next code.
+TEST(CFontCacheTest, AGlyphPictureKeptByTheDriverIsCopiedAndAnotherIsTakenOver)
+{
+    class KeepingDriver : public CFontDriverWindows
+    {
+    public:
+        KeepingDriver() : CFontDriverWindows(boost::make_shared<PatternGlyphs>()) {}
+        boost::shared_ptr<CSurfaceBufferMemory> kept;
+        bool keep = false;
+        boost::shared_ptr<CSurfaceBufferMemory> Rasterize(const boost::shared_ptr<IFont>& font,
+                                                          unsigned int code) override
+        {
+            if (!keep)
+                return CFontDriverWindows::Rasterize(font, code);
+            if (!kept)
+                kept = CFontDriverWindows::Rasterize(font, code);
+            return kept;
+        }
+    };
+    std::vector<std::vector<std::uint32_t>> uploads[2];
+    for (const bool keep : {false, true})
+    {
+        auto driver = boost::make_shared<KeepingDriver>();
+        driver->keep = keep;
+        PrefetchGraphics g(driver);
+        g.graphic.DrawString(POINT2DF{0, 0}, g.font, kWhite, vexatest::Units({'A', 'b', 'c'}), -1, 0);
+        uploads[keep] = g.Uploaded();
+        ASSERT_EQ(uploads[keep].size(), 3u);
+        if (keep)
+        {
+            // Every code got the kept picture, which still holds the first code's pixels.
+            EXPECT_EQ(driver->kept->GetSize().w, 6);
+            EXPECT_EQ(surfacetest::Bytes(*driver->kept).size(), uploads[keep][0].size() * 4);
+            EXPECT_EQ(uploads[keep][1], uploads[keep][0]);
+            EXPECT_EQ(uploads[keep][2], uploads[keep][0]);
+        }
+    }
+    EXPECT_EQ(uploads[1][0], uploads[0][0]);
+    EXPECT_NE(uploads[0][1], uploads[0][0]);
+}
+
+// Through the installed fonts, a page of new glyphs shared among four threads (their FreeType instances
+// readied when the font was made) uploads, in the text's order, the pictures one thread makes.
+TEST(CFontCacheTest, APageOfNewGlyphsOnFourThreadsUploadsThePicturesOfOne)
+{
+    mstring page;
+    for (unsigned i = 0; i < 120; ++i)
+        page.push_back(0x889F + (i * 7) % 94); // kanji of the first level, some of them twice
+    page += Text("Aa1");
+    std::vector<std::vector<std::uint32_t>> uploads[2];
+    for (const int workers : {1, 4})
+    {
+        auto driver = boost::make_shared<CFontDriverWindows>();
+        driver->SetWorkerCount(workers);
+        PrefetchGraphics g(driver);
+        g.graphic.DrawString(POINT2DF{0, 0}, g.font, kWhite, page, -1, 0);
+        EXPECT_EQ(Named(g.frame, "RT ").size(), 97u) << workers;
+        uploads[workers == 4] = g.Uploaded();
+    }
+    ASSERT_EQ(uploads[0].size(), 97u);
+    EXPECT_EQ(uploads[1], uploads[0]);
+    // The fonts draw most of them.
+    const auto blank =
+        std::count_if(uploads[0].begin(), uploads[0].end(),
+                      [](const std::vector<std::uint32_t>& p)
+                      { return std::all_of(p.begin(), p.end(), [](std::uint32_t v) { return v == 0; }); });
+    EXPECT_LT(blank, 5);
 }

@@ -88,7 +88,24 @@ void CFontDriverWindows::SetWorkerCount(int count)
 boost::shared_ptr<IFont> CFontDriverWindows::CreateFont(const mstring& face, int width, int height,
                                                         bool antialias, bool bold, bool italic)
 {
-    return boost::make_shared<CFontWindows>(face, width, height, antialias, bold, italic);
+    auto font = boost::make_shared<CFontWindows>(face, width, height, antialias, bold, italic);
+    // The glyph source is readied for the threads that rasterise together now, on those threads, not
+    // on the first page drawn with the font. While they serve another call it is left to that page.
+    std::unique_lock<std::mutex> pool(m_PoolLock, std::try_to_lock);
+    if (pool.owns_lock() && m_Source->IsConcurrent())
+    {
+        try
+        {
+            m_Source->Prepare(CreateGDIFont(*font, antialias ? 4 : 1), m_Workers,
+                              [this](int parts, const std::function<void(int)>& job)
+                              { m_Pool.Run(parts, job); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: the first page readies what it needs.
+        }
+    }
+    return font;
 }
 
 boost::shared_ptr<IFont> CFontDriverWindows::CreateDefaultFont(int index, int width, int height,
@@ -129,6 +146,9 @@ CFontDriverWindows::RasterizeMany(const boost::shared_ptr<IFont>& font,
     const int threads = std::min(m_Workers, count / GLYPHS_PER_WORKER);
     if (threads <= 1 || !m_Source->IsConcurrent())
         return IFontDriver::RasterizeMany(font, codes);
+    std::unique_lock<std::mutex> pool(m_PoolLock, std::try_to_lock);
+    if (!pool.owns_lock())
+        return IFontDriver::RasterizeMany(font, codes);
 
     // Each thread takes the next code not yet taken; every picture lands in its code's place, so the
     // result is the one of a single thread.
@@ -157,22 +177,14 @@ CFontDriverWindows::RasterizeMany(const boost::shared_ptr<IFont>& font,
             }
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t)
+    try
     {
-        try
-        {
-            helpers.emplace_back(work);
-        }
-        catch (const std::system_error&)
-        {
-            break; // no thread to be had: the threads already started and this one do the rest
-        }
+        m_Pool.Run(threads, [&](int) { work(); });
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    catch (const std::system_error&)
+    {
+        work(); // no thread to be had: this one does them all
+    }
     if (failure)
         std::rethrow_exception(failure);
     return pictures;

@@ -2,13 +2,16 @@
 // The font driver: fonts are plain records, and each glyph is drawn into a DIB at four times its size
 // (antialiased fonts) and reduced to coverage, or drawn at its size and taken as covered or not.
 // Sources that draw 1-bit bitmaps are reduced from the bits; others draw into a 32-bit DIB. Many glyphs
-// asked for at once are shared among a few threads when the source allows drawing on several at once.
+// asked for at once are shared among a few threads when the source allows drawing on several at once;
+// the threads are kept from call to call, so a page of new glyphs does not wait for threads to start.
 
+#include "platform/d3d9/ShadeWorkers.h"
 #include "platform/gdi/IGlyphSource.h"
 #include "vexa/Graphic/Core/Driver/Windows/IFontDriver.h"
 #include "vexa/Graphic/ISurfaceBufferInfo.h"
 
 #include <boost/shared_ptr.hpp>
+#include <mutex>
 
 namespace Vexa
 {
@@ -21,6 +24,7 @@ public:
     // Draws with the given glyph source.
     explicit CFontDriverWindows(boost::shared_ptr<platform::gdi::IGlyphSource> source);
 
+    // Also readies the glyph source for drawing the font on the worker threads.
     boost::shared_ptr<IFont> CreateFont(const mstring& face, int width, int height, bool antialias, bool bold,
                                         bool italic) override;
     boost::shared_ptr<IFont> CreateDefaultFont(int index, int width, int height, bool antialias, bool bold,
@@ -59,6 +63,10 @@ private:
 
     boost::shared_ptr<platform::gdi::IGlyphSource> m_Source;
     int m_Workers;
+    // The kept threads serve one RasterizeMany at a time; a call made while they are busy (the storage
+    // thread's and the game thread's at once) rasterises on its own thread.
+    std::mutex m_PoolLock;
+    platform::d3d9::ShadeWorkers m_Pool;
 };
 
 } // namespace Vexa

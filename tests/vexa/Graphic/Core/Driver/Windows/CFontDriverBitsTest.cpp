@@ -16,7 +16,9 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -47,13 +49,22 @@ struct ThreadNotingSource : platform::gdi::IGlyphSource
     bool concurrent = true;
     std::mutex lock;
     std::vector<std::pair<std::string, std::thread::id>> calls;
+    // The threads that drew for this source, counted on their first drawing (thread ids of ended
+    // threads can come again).
+    int threadsSeen = 0;
 
     void DrawCharacter(const platform::gdi::LogicalFont&, const std::string& sjis, platform::gdi::Dib& dib,
                        std::uint32_t colour) override
     {
         {
+            thread_local const ThreadNotingSource* drewFor = nullptr;
             std::lock_guard<std::mutex> guard(lock);
             calls.emplace_back(sjis, std::this_thread::get_id());
+            if (drewFor != this)
+            {
+                drewFor = this;
+                ++threadsSeen;
+            }
         }
         if (sjis == "X")
             throw CException("test", String::FromASCII("no glyph"), 1);
@@ -267,4 +278,121 @@ TEST(CFontDriverBitsTest, WorkIsSharedOnlyWhereItCanBeAndFailuresStayWithTheirGl
         codes[1] = 'Y';
         EXPECT_THROW(driver.RasterizeMany(font, codes), std::bad_alloc);
     }
+}
+
+// The threads that share a call's glyphs are kept for the next calls, and calls made on two threads
+// at once (the storage thread's and the game thread's) each get every picture in its place.
+TEST(CFontDriverBitsTest, TheSharingThreadsAreKeptAndServeCallsMadeAtOnce)
+{
+    auto source = boost::make_shared<ThreadNotingSource>();
+    CFontDriverWindows driver(source);
+    driver.SetWorkerCount(4);
+    const auto font = driver.CreateFont(Mstr("ＭＳ ゴシック"), 6, 12, true, false, false);
+    std::vector<unsigned> codes;
+    for (unsigned i = 0; i < 48; ++i)
+        codes.push_back(0x889F + i);
+    const auto helpersOf = [&](const std::vector<std::pair<std::string, std::thread::id>>& calls)
+    {
+        std::set<std::thread::id> helpers;
+        for (const auto& [sjis, thread] : calls)
+            if (thread != std::this_thread::get_id())
+                helpers.insert(thread);
+        return helpers;
+    };
+    int threadsOfTheFirstCall = 0;
+    for (int call = 0; call < 3; ++call)
+    {
+        source->calls.clear();
+        ASSERT_EQ(driver.RasterizeMany(font, codes).size(), codes.size());
+        EXPECT_FALSE(helpersOf(source->calls).empty());
+        if (call == 0)
+            threadsOfTheFirstCall = source->threadsSeen;
+        EXPECT_EQ(source->threadsSeen, threadsOfTheFirstCall) << "call " << call << " started new threads";
+    }
+    EXPECT_LE(threadsOfTheFirstCall, 4);
+
+    source->concurrent = false;
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (const unsigned code : codes)
+        expected.push_back(surfacetest::Bytes(*driver.Rasterize(font, code)));
+    source->concurrent = true;
+    std::vector<boost::shared_ptr<CSurfaceBufferMemory>> pictures[3];
+    {
+        std::vector<std::thread> callers;
+        for (auto& result : pictures)
+            callers.emplace_back([&] { result = driver.RasterizeMany(font, codes); });
+        for (std::thread& caller : callers)
+            caller.join();
+    }
+    for (const auto& result : pictures)
+    {
+        ASSERT_EQ(result.size(), codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i)
+        {
+            ASSERT_TRUE(result[i]);
+            EXPECT_EQ(surfacetest::Bytes(*result[i]), expected[i]) << std::hex << codes[i];
+        }
+    }
+}
+
+// Creating a font readies a source that draws on several threads for it: the font as drawn (four times
+// the cell when antialiased) on the driver's worker count, the work run on the driver's threads, every
+// part once; a source that draws on one thread only is not asked.
+TEST(CFontDriverBitsTest, CreatingAFontReadiesTheSourceForItsWorkersOnThem)
+{
+    struct PreparingSource : platform::gdi::IGlyphSource
+    {
+        bool concurrent = true;
+        std::vector<std::pair<platform::gdi::LogicalFont, int>> prepared;
+        std::mutex lock;
+        std::vector<int> parts;
+        std::set<std::thread::id> threads;
+        std::condition_variable arrived;
+        void DrawCharacter(const platform::gdi::LogicalFont&, const std::string&, platform::gdi::Dib&,
+                           std::uint32_t) override
+        {
+        }
+        bool IsConcurrent() const override { return concurrent; }
+        void Prepare(const platform::gdi::LogicalFont& font, int count, const ParallelRun& run) override
+        {
+            prepared.emplace_back(font, count);
+            run(count,
+                [&](int part)
+                {
+                    // Each part waits for the others: all of them run at the same time, on threads of
+                    // their own.
+                    std::unique_lock<std::mutex> guard(lock);
+                    parts.push_back(part);
+                    threads.insert(std::this_thread::get_id());
+                    arrived.notify_all();
+                    arrived.wait_for(guard, std::chrono::seconds(5),
+                                     [&] { return static_cast<int>(parts.size()) >= count; });
+                });
+        }
+    };
+    auto source = boost::make_shared<PreparingSource>();
+    CFontDriverWindows driver(source);
+    driver.SetWorkerCount(3);
+    driver.CreateFont(Mstr("ＭＳ ゴシック"), 12, 24, true, false, false);
+    std::sort(source->parts.begin(), source->parts.end());
+    EXPECT_EQ(source->parts, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(source->threads.size(), 3u);
+    driver.SetWorkerCount(1);
+    driver.CreateDefaultFont(1, 8, 16, false, true, true);
+    source->concurrent = false;
+    driver.CreateFont(Mstr("ＭＳ ゴシック"), 12, 24, true, false, false);
+    ASSERT_EQ(source->prepared.size(), 2u);
+    const auto& [gothic, gothicThreads] = source->prepared[0];
+    EXPECT_EQ(gothic.face, vexatest::Hex("82 6C 82 72 20 83 53 83 56 83 62 83 4E"));
+    EXPECT_EQ(gothic.width, 48);
+    EXPECT_EQ(gothic.height, 96);
+    EXPECT_EQ(gothic.weight, 400);
+    EXPECT_EQ(gothicThreads, 3);
+    const auto& [mincho, minchoThreads] = source->prepared[1];
+    EXPECT_EQ(mincho.face, vexatest::Hex("82 6C 82 72 20 96 BE 92 A9"));
+    EXPECT_EQ(mincho.width, 8);
+    EXPECT_EQ(mincho.height, 16);
+    EXPECT_EQ(mincho.weight, 700);
+    EXPECT_TRUE(mincho.italic);
+    EXPECT_EQ(minchoThreads, 1);
 }
