@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 using namespace Vexa;
 
@@ -544,7 +545,9 @@ void CAppImpl::UpdateFrame()
     if (CSingleWindowAppWindows::IsTestMode())
     {
         // Repeatable runs: what this frame asked of the storage thread is there in the next.
-        m_Storage.GetCore().WaitUntilIdle(STORAGE_WAIT_LIMIT);
+        const auto limit = std::chrono::steady_clock::now() + STORAGE_WAIT_LIMIT;
+        while (!m_Storage.GetCore().IsIdle() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (m_RoutePlayer && m_IsInitialized &&
         m_RoutePlayer->AfterPass(m_Passes, *this, m_GameRoutine.GetImpl(), m_Mouse))

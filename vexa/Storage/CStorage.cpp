@@ -7,8 +7,6 @@
 #include "vexa/Storage/DefaultFunction/ImageFileLoader/SaveImage.h"
 #include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
-#include <boost/make_shared.hpp>
-
 namespace Vexa
 {
 
@@ -18,11 +16,7 @@ void CStorage::Initialize()
     // The engine's functions, in this order: 1 texture load, 4 static sound load, 5 stream sound load,
     // 3 LWO model load, 6 image save, then the glyph cache's rasterising ahead. Each subsystem registers
     // its own here.
-    // Pictures go through this game's own cache of decoded pictures (it ends with the storage).
-    m_Core.RegisterFunction(
-        STORAGEFUNCTION_LOADTEXTURE,
-        [cache = m_Pictures](const mstring& name, const boost::shared_ptr<StorageFunction::IFunctionParam>&)
-        { return cache->Load(name); });
+    m_Core.RegisterFunction(STORAGEFUNCTION_LOADTEXTURE, &LoadTexture);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTATIC, &LoadSoundStatic);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADSOUNDSTREAM, &LoadSoundStream);
     m_Core.RegisterFunction(STORAGEFUNCTION_LOADLWO, &LoadLWO);

@@ -6,7 +6,6 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/ThreadCheck.h"
 
-#include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <exception>
 
@@ -88,7 +87,6 @@ int CStorageCore::PostRequest(const boost::shared_ptr<StorageFunction::IFunction
         m_Slots[slot].state.store(SLOTSTATE_FREE, std::memory_order_release);
         throw;
     }
-    Signal(m_Posted);
     return slot;
 }
 
@@ -99,16 +97,6 @@ void CStorageCore::PostRelease(int slot)
         return;
     CCriticalSectionLocker lock(m_QueueLock);
     m_Queue.push_back(REQUESTDATA{slot, -1, mstring(), boost::shared_ptr<StorageFunction::IFunctionParam>()});
-    Signal(m_Posted);
-}
-
-void CStorageCore::Signal(std::uint64_t& counter)
-{
-    {
-        std::lock_guard<std::mutex> guard(m_SignalLock);
-        ++counter;
-    }
-    m_Signal.notify_all();
 }
 
 bool CStorageCore::IsExecuting(int slot) const
@@ -129,29 +117,6 @@ bool CStorageCore::IsIdle() const
             return false;
     }
     return true;
-}
-
-bool CStorageCore::WaitUntilIdle(std::chrono::milliseconds limit) const
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;)
-    {
-        std::uint64_t done = 0;
-        {
-            std::lock_guard<std::mutex> guard(m_SignalLock);
-            done = m_BatchesDone;
-        }
-        if (IsIdle())
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end)
-            return false;
-        // A batch that ends after the count was read wakes this wait at once; the bound covers a
-        // request that is not part of a batch yet.
-        std::unique_lock<std::mutex> guard(m_SignalLock);
-        m_Signal.wait_until(guard, std::min(end, now + std::chrono::milliseconds(1)),
-                            [&] { return m_BatchesDone != done; });
-    }
 }
 
 CStorageCore::SLOTSTATE CStorageCore::GetState(int slot) const
@@ -228,23 +193,10 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
     std::vector<REQUESTDATA> batch;
     while (!bridge.exitRequest.load(std::memory_order_acquire))
     {
-        std::uint64_t posted = 0;
-        {
-            std::lock_guard<std::mutex> guard(m_SignalLock);
-            posted = m_Posted;
-        }
         {
             CCriticalSectionLocker lock(m_QueueLock);
             batch.swap(m_Queue);
             m_InFlight.store(batch.size(), std::memory_order_release);
-        }
-        if (batch.empty())
-        {
-            // Nothing to do: sleep until a request is posted (a request posted after the count was read
-            // ends the wait at once); bounded, so that the exit request is seen.
-            std::unique_lock<std::mutex> guard(m_SignalLock);
-            m_Signal.wait_for(guard, std::chrono::milliseconds(1), [&] { return m_Posted != posted; });
-            continue;
         }
         // A batch is always worked off completely before the exit request is looked at again.
         for (const REQUESTDATA& request : batch)
@@ -263,7 +215,7 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
         }
         batch.clear();
         m_InFlight.store(0, std::memory_order_release);
-        Signal(m_BatchesDone);
+        platform::system::Sleep(1);
     }
     return 0;
 }

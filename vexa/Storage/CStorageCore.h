@@ -14,11 +14,7 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -76,9 +72,6 @@ public:
     // True when no request is queued or running (the test mode waits for this so that a load posted in
     // one frame is done by the next).
     bool IsIdle() const;
-    // Waits until IsIdle holds or the limit passes, woken by the storage thread as each batch of
-    // requests ends; true when idle.
-    bool WaitUntilIdle(std::chrono::milliseconds limit) const;
     SLOTSTATE GetState(int slot) const;
     // Moves the result out and frees the slot. For a failed slot it frees the slot and throws the stored
     // CException, so the failure reaches the game thread once. A slot still requested gives an empty result
@@ -90,8 +83,6 @@ private:
     int AllocSlot();
     unsigned int StorageLoop(CThreadController::BRIGEDATA& bridge);
     void Execute(const REQUESTDATA& request);
-    // Under the signal lock: counts the event and wakes the waiters.
-    void Signal(std::uint64_t& counter);
     static bool IsValidSlot(int slot) { return slot >= 0 && slot < SLOT_COUNT; }
 
     mutable CCriticalSection m_QueueLock;
@@ -99,12 +90,6 @@ private:
     // Requests and releases the storage thread has taken from the queue and not finished; set under the
     // queue lock when taken, so the queue and this never both read empty while work is under way.
     std::atomic<std::size_t> m_InFlight{0};
-    // The storage thread sleeps on this until a request is posted, and the idle wait until a batch
-    // ends (each counted under the lock, so no wake-up is missed); both waits stay bounded.
-    mutable std::mutex m_SignalLock;
-    mutable std::condition_variable m_Signal;
-    std::uint64_t m_Posted = 0;
-    std::uint64_t m_BatchesDone = 0;
     CCriticalSection m_FunctionLock;
     std::map<int, StorageFunction::Function> m_Functions;
     std::array<SLOTDATA, SLOT_COUNT> m_Slots;

@@ -6,11 +6,9 @@
 #include "vexa/Storage/CStorage.h"
 
 #include <atomic>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace Vexa;
@@ -274,35 +272,4 @@ TEST(CStorageCoreTest, IdleOnlyWhenNothingIsQueuedOrRunning)
     ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
     EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
     EXPECT_EQ(NameOf(core.TakeResult(b)), A("b"));
-}
-
-TEST(CStorageCoreTest, TheIdleWaitEndsOnlyOnceEveryQueuedRequestAndReleaseHasRun)
-{
-    Recorder recorder;
-    CStorageCore core;
-    core.RegisterFunction(1, recorder.Function());
-    core.Initialize();
-    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::milliseconds(0)));
-
-    recorder.gate.Reset();
-    const int a = core.PostRequest({}, 1, A("a"));
-    core.PostRequest({}, 1, A("b"));
-    // Held at the gate: the wait gives up at its limit and says so.
-    EXPECT_FALSE(core.WaitUntilIdle(std::chrono::milliseconds(20)));
-    EXPECT_EQ(recorder.Count(), 0u);
-    // The gate opens while the game's side waits: it wakes with both requests done, not before.
-    std::thread opener(
-        [&]
-        {
-            platform::system::Sleep(30);
-            recorder.gate.Set();
-        });
-    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::seconds(60)));
-    EXPECT_EQ(recorder.Count(), 2u);
-    EXPECT_TRUE(core.IsIdle());
-    opener.join();
-    // A release is work too: after the wait its slot is free.
-    core.PostRelease(a);
-    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::seconds(60)));
-    EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
 }

@@ -21,7 +21,6 @@
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
-#include <chrono>
 
 namespace Vexa
 {
@@ -336,7 +335,7 @@ void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
                 break;
             }
             m_Lock.Leave();
-            WaitForFrameState(false);
+            platform::system::Sleep(0);
             m_Lock.Enter();
         }
     }
@@ -346,25 +345,6 @@ void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
     m_Frame.messages.clear();
     m_Frame.mustRun = false;
     m_FramePending = true;
-    NotifyFrameChange();
-}
-
-void CSingleWindowAppWindows::NotifyFrameChange()
-{
-    // Taking the signal's lock between the change and the wake-up means a waiter that has just found
-    // the old state is already waiting when the wake-up comes.
-    {
-        std::lock_guard<std::mutex> guard(m_FrameSignalLock);
-    }
-    m_FrameSignal.notify_all();
-}
-
-void CSingleWindowAppWindows::WaitForFrameState(bool pending)
-{
-    // Bounded like the window loop's turn, so that stop requests nobody signals are still seen.
-    std::unique_lock<std::mutex> guard(m_FrameSignalLock);
-    m_FrameSignal.wait_for(guard, std::chrono::milliseconds(1),
-                           [&] { return m_FramePending == pending || (!pending && m_FramesStopped); });
 }
 
 void CSingleWindowAppWindows::ExecuteFrame()
@@ -377,11 +357,9 @@ void CSingleWindowAppWindows::ExecuteFrame()
     catch (...)
     {
         m_FramesStopped = true;
-        NotifyFrameChange();
         throw;
     }
     m_FramePending = false;
-    NotifyFrameChange();
     // The test mode captures presented frames in the video driver (platform/capture).
 }
 
@@ -393,7 +371,7 @@ void CSingleWindowAppWindows::OnLoop()
         if (m_FramePending)
             ExecuteFrame();
         else
-            WaitForFrameState(true);
+            platform::system::Sleep(1);
         return;
     }
     // The game thread has ended: its last frame is shown only when it ended without a failure.
