@@ -1,5 +1,6 @@
 #include "platform/d3d9/ShadeWorkers.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform::d3d9
@@ -55,11 +56,13 @@ ShadeWorkers::~ShadeWorkers()
         t.join();
 }
 
-void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
+void ShadeWorkers::Run(int threads, int parts, const std::function<void(int)>& job)
 {
-    if (parts <= 1)
+    threads = std::min(threads, parts);
+    if (threads <= 1)
     {
-        job(0);
+        for (int part = 0; part < parts; ++part)
+            job(part);
         return;
     }
     const int sleepingJobs = m_SleepingJobs.load(std::memory_order_relaxed);
@@ -69,7 +72,7 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
     bool wake;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        while (int(m_Threads.size()) < parts - 1)
+        while (int(m_Threads.size()) < threads - 1)
         {
             // A new thread waits for the generation after the current one.
             m_Threads.emplace_back([this, seen = m_Generation] { Loop(seen); });

@@ -27,7 +27,10 @@ public:
     ShadeWorkers& operator=(const ShadeWorkers&) = delete;
 
     // Runs job(0) .. job(parts - 1), up to parts of them at the same time.
-    void Run(int parts, const std::function<void(int)>& job);
+    void Run(int parts, const std::function<void(int)>& job) { Run(parts, parts, job); }
+    // The same on up to threads threads (the caller one of them): more parts than threads share the
+    // work out evenly when some threads start late or parts differ in size.
+    void Run(int threads, int parts, const std::function<void(int)>& job);
 
 private:
     void Loop(std::uint64_t seen);
