@@ -4,6 +4,7 @@
 #include "platform/d3d9/Clipper.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Diagnostics.h"
+#include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/ShadeWorkers.h"
@@ -381,13 +382,30 @@ void Device::Finish()
             for (int b = tri.minY / bandRows; b <= tri.maxY / bandRows; ++b)
                 bins[std::size_t(b - firstBand)].push_back(std::uint32_t(i));
         }
-        // Pixels owed to the target are copied now, before the threads write its rows.
-        target.Row(0);
+        // Pixels owed to the target (the last frame's, after a present) are copied by each band
+        // before it draws, and those of rows no band holds by the caller now.
+        PixelRect owed{0, 0, 0, 0};
+        const RefPtr<Surface> owedFrom = target.TakeOwed(owed);
+        auto payRows = [&](int y0, int y1)
+        {
+            const std::size_t bpp = BytesPerPixel(target.Format()), offset = std::size_t(owed.x0) * bpp,
+                              bytes = std::size_t(owed.x1 - owed.x0) * bpp;
+            const Surface& from = *owedFrom.Get();
+            for (int y = std::max(y0, owed.y0); y < std::min(y1, owed.y1); ++y)
+                std::memcpy(target.OverwrittenRow(UINT(y)) + offset, from.Row(UINT(y)) + offset, bytes);
+        };
+        if (owedFrom)
+        {
+            payRows(0, firstBand * bandRows);
+            payRows((firstBand + bandCount) * bandRows, int(target.Height()));
+        }
         // Each band is its own set of rows: band b of b + 1 or more, counted from row 0.
         const int sets = firstBand + bandCount;
         m_Workers->Run(threads, bandCount,
                        [&](int part)
                        {
+                           if (owedFrom)
+                               payRows((firstBand + part) * bandRows, (firstBand + part + 1) * bandRows);
                            const RowBands bands{bandRows, sets, firstBand + part};
                            for (const std::uint32_t i : bins[std::size_t(part)])
                            {

@@ -165,6 +165,16 @@ void Surface::WillOverwrite(const PixelRect& r)
         m_OwedFrom.Reset();
 }
 
+RefPtr<Surface> Surface::TakeOwed(PixelRect& rect)
+{
+    if (m_Pending)
+        FinishPending();
+    rect = m_Owed;
+    RefPtr<Surface> from = m_OwedFrom;
+    m_OwedFrom.Reset();
+    return from;
+}
+
 void Surface::PayOwed()
 {
     const RefPtr<Surface> from = m_OwedFrom;

@@ -81,6 +81,10 @@ public:
     // The caller writes every pixel of r before it reads any, so that part need not be copied. It
     // then writes them through OverwrittenRow, which copies nothing.
     void WillOverwrite(const PixelRect& r);
+    // Hands the caller what is still owed (the surface to copy from, null when nothing, and the part
+    // of it in rect): the caller copies it itself, for example row by row on several threads,
+    // before anything reads those pixels.
+    RefPtr<Surface> TakeOwed(PixelRect& rect);
     std::uint8_t* OverwrittenRow(UINT y)
     {
         if (m_Pending)

@@ -163,6 +163,23 @@ const FlushCase kFlushCases[] = {
          ASSERT_EQ(D3D_OK, r.dev->Present(nullptr, nullptr, nullptr, nullptr));
          EXPECT_EQ(kRed, Rig::At(r.dev->FrontBuffer(), 200, 100));
      }},
+    {"a draw after presenting, over part of the target",
+     [](Rig& r)
+     {
+         r.Cover(kRed);
+         ASSERT_EQ(D3D_OK, r.dev->Present(nullptr, nullptr, nullptr, nullptr));
+         // The back buffer still holds the presented frame around the new draw, and under it for
+         // the blend.
+         r.dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+         r.dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+         r.dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+         r.dev->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+         r.Quad(100, 60, 400, 200, 0xFF000030);
+         EXPECT_EQ(kRed, Rig::At(*r.Back(), 20, 10));
+         EXPECT_EQ(kRed, Rig::At(*r.Back(), 20, 100));
+         EXPECT_EQ(kRed, Rig::At(*r.Back(), 450, 250));
+         EXPECT_EQ(kRed + 0x30u, Rig::At(*r.Back(), 200, 100));
+     }},
     {"a clear of part of the target",
      [](Rig& r)
      {
