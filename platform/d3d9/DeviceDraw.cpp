@@ -20,6 +20,9 @@ namespace platform::d3d9
 namespace
 {
 constexpr UINT kMaxPrimitives = 0xFFFFF;
+// Below this many pixels queued draws are not worth handing to the other threads: a character's
+// 64 x 128 cell (8,192 pixels) is shaded sooner on one thread than shared out.
+constexpr double kParallelArea = 12000.0;
 constexpr UINT kMaxStride = 0xFFFF;
 
 std::int64_t VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
@@ -328,6 +331,13 @@ void Device::QueueDraw(const PixelState& ps, Surface& target, Surface* depth)
         if (ps.textures[s].texels && m_Textures[s])
             mark(m_Textures[s]->Level0(), false);
     }
+    // The queue will go to the shading threads: those asleep wake while the rest is gathered.
+    if (m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
+    {
+        if (!m_Workers)
+            m_Workers = std::make_unique<ShadeWorkers>();
+        m_Workers->Expect();
+    }
     // A long queue is shaded before it grows further: its triangles cost memory, and the threads
     // would wait idle for it.
     constexpr std::size_t kMaxQueued = 16384;
@@ -346,9 +356,6 @@ void Device::Finish()
     Surface& target = *m_QueuedTarget;
     m_QueuedTarget = nullptr;
 
-    // Below this many pixels the draws are not worth handing to the other threads: a character's
-    // 64 x 128 cell (8,192 pixels) is shaded sooner on one thread than shared out.
-    constexpr double kParallelArea = 12000.0;
     const int threads = int(m_ShadingWorkers);
     std::deque<DrawShading> shading;
     for (std::size_t d = 0; d < m_QueuedDraws.size(); ++d)
