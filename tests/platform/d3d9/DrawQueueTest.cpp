@@ -69,6 +69,14 @@ struct Rig
         device.textures.push_back(t);
         return t;
     }
+    // A render-target texture's level, made the render target (the caller releases the level).
+    Surface* DrawIntoTexture(Texture* t)
+    {
+        Surface* level = nullptr;
+        t->GetSurfaceLevel(0, &level);
+        dev->SetRenderTarget(0, level);
+        return level;
+    }
     Surface* Back()
     {
         Surface* s = nullptr;
@@ -129,9 +137,8 @@ const FlushCase kFlushCases[] = {
      [](Rig& r)
      {
          Texture* t = r.TargetTexture();
-         Surface *level = nullptr, *memory = nullptr;
-         t->GetSurfaceLevel(0, &level);
-         r.dev->SetRenderTarget(0, level);
+         Surface* level = r.DrawIntoTexture(t);
+         Surface* memory = nullptr;
          r.Cover(kGreen);
          ASSERT_EQ(D3D_OK,
                    r.dev->CreateOffscreenPlainSurface(kW, kH, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory));
@@ -144,9 +151,7 @@ const FlushCase kFlushCases[] = {
      [](Rig& r)
      {
          Texture* t = r.TargetTexture();
-         Surface* level = nullptr;
-         t->GetSurfaceLevel(0, &level);
-         r.dev->SetRenderTarget(0, level);
+         Surface* level = r.DrawIntoTexture(t);
          r.dev->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
          r.dev->SetRenderTarget(0, r.Back());
          r.Cover(kRed);
@@ -253,9 +258,7 @@ const FlushCase kFlushCases[] = {
      [](Rig& r)
      {
          Texture* t = r.TargetTexture();
-         Surface* level = nullptr;
-         t->GetSurfaceLevel(0, &level);
-         r.dev->SetRenderTarget(0, level);
+         Surface* level = r.DrawIntoTexture(t);
          r.Cover(kGreen);
          r.dev->SetRenderTarget(0, r.Back());
          r.Sprite();
@@ -271,9 +274,7 @@ const FlushCase kFlushCases[] = {
          Texture* t = nullptr;
          ASSERT_EQ(D3D_OK, r.dev->CreateTexture(kW, kH, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
                                                 D3DPOOL_DEFAULT, &t));
-         Surface* level = nullptr;
-         t->GetSurfaceLevel(0, &level);
-         r.dev->SetRenderTarget(0, level);
+         Surface* level = r.DrawIntoTexture(t);
          r.Cover(kGreen);
          r.dev->SetRenderTarget(0, r.Back());
          level->Release();
