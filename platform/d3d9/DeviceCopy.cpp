@@ -109,9 +109,11 @@ void Device::EachRowRange(int top, int bottom, double pixels, const std::functio
     }
     if (!m_Workers)
         m_Workers = std::make_unique<ShadeWorkers>();
-    const int height = bottom - top;
-    m_Workers->Run(parts,
-                   [&](int part) { rows(top + height * part / parts, top + height * (part + 1) / parts); });
+    // About four ranges a thread, taken in turn, so that a thread that starts late leaves its share
+    // to the others instead of holding up the rest.
+    const int height = bottom - top, ranges = std::min(4 * parts, height);
+    m_Workers->Run(parts, ranges,
+                   [&](int part) { rows(top + height * part / ranges, top + height * (part + 1) / ranges); });
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
