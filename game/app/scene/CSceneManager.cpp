@@ -379,7 +379,10 @@ void CSceneManager::OnSceneFinished()
         if (choice == 0)
         {
             CSystemData& settings = m_pApp->GetSystemData();
+            // The count chooses the title's voices at the next start: keep it in "system.dat" at once,
+            // so quitting before any save does not lose it.
             ++settings.m_Record.newGameCount;
+            settings.Write();
             IGameRoutine& routine = m_pApp->GetGameRoutine();
             routine.NewGame(&settings);
             int next = SCENE_TITTLE;
