@@ -326,17 +326,20 @@ void CSceneManager::LogDecision(int endedId, const boost::shared_ptr<ISceneOutpu
 
 void CSceneManager::OnSceneFinished()
 {
-    const Picture picture = CaptureScreen();
     const ENTRY finished = m_Stack.back();
     boost::shared_ptr<ISceneOutput> output;
-    finished.scene->Finalize(output);
-    const int id = finished.id;
-
-    if (id == SCENE_FADEOUT)
+    if (finished.id == SCENE_FADEOUT)
     {
+        // A fade ends onto the scenes below as they stand: no picture of the screen is needed.
+        finished.scene->Finalize(output);
         m_Stack.pop_back();
         return;
     }
+    // The screen as it was, for the fade over whatever comes next.
+    const Picture picture = CaptureScreen();
+    finished.scene->Finalize(output);
+    const int id = finished.id;
+
     if (IsGameScene(id))
     {
         if (m_IsKaisouMode)

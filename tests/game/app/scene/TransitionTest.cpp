@@ -573,3 +573,41 @@ TEST(SceneTransitions, ANewGameWritesItsCountToTheSettingsFileAtOnceAndAFailedWr
 }
 
 } // namespace
+
+namespace
+{
+using namespace scenetest;
+
+TEST(SceneTransitions, OnlyAnEndThatStartsAFadeDrawsTheScreenIntoAPicture)
+{
+    struct CASE
+    {
+        const char* name;
+        std::vector<int> start;
+        int draws; // draws of the bottom scene by the frame in which the top one ends (the frame's own
+                   // drawing comes later)
+        std::vector<int> after;
+    };
+    const CASE cases[] = {
+        {"a fade over a scene ends", {SCENE_ADV, SCENE_FADEOUT}, 0, {SCENE_ADV}},
+        {"a fade over the menu ends", {SCENE_ADV, SCENE_MENU, SCENE_FADEOUT}, 0, {SCENE_ADV, SCENE_MENU}},
+        {"a game scene ends", {SCENE_ADV}, 1, {SCENE_TITTLE, SCENE_FADEOUT}},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vexatest::ScopedSaveFolder folder;
+        TestApp app;
+        for (const int id : c.start)
+            app.Start({id});
+        const boost::shared_ptr<CSceneBase> bottom = app.m_Manager.GetStack().front().scene;
+        if (c.start.back() == SCENE_ADV)
+            app.Scene(-1).m_Output = Out<CSceneADVOutput>();
+        app.Scene(-1).m_IsFinished = true;
+        app.Frame();
+        EXPECT_EQ(app.StackIds(), c.after);
+        EXPECT_EQ(static_cast<TestScene&>(*bottom).m_Draws, c.draws);
+    }
+}
+
+} // namespace
