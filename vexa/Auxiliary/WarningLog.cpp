@@ -16,6 +16,8 @@ std::mutex& Lock()
     return lock;
 }
 
+thread_local std::uint64_t t_Lines = 0;
+
 std::string& Path()
 {
     static std::string path = "warning.txt";
@@ -35,8 +37,14 @@ std::string GetPath()
     return Path();
 }
 
+std::uint64_t LinesOnThisThread()
+{
+    return t_Lines;
+}
+
 void AppendLine(const std::string& text, int line, const std::string& source)
 {
+    ++t_Lines;
     std::string record = text;
     record += ' ';
     record += std::to_string(line);

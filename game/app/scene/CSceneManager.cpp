@@ -326,17 +326,20 @@ void CSceneManager::LogDecision(int endedId, const boost::shared_ptr<ISceneOutpu
 
 void CSceneManager::OnSceneFinished()
 {
-    const Picture picture = CaptureScreen();
     const ENTRY finished = m_Stack.back();
     boost::shared_ptr<ISceneOutput> output;
-    finished.scene->Finalize(output);
-    const int id = finished.id;
-
-    if (id == SCENE_FADEOUT)
+    if (finished.id == SCENE_FADEOUT)
     {
+        // A fade ends onto the scenes below as they stand: no picture of the screen is needed.
+        finished.scene->Finalize(output);
         m_Stack.pop_back();
         return;
     }
+    // The screen as it was, for the fade over whatever comes next.
+    const Picture picture = CaptureScreen();
+    finished.scene->Finalize(output);
+    const int id = finished.id;
+
     if (IsGameScene(id))
     {
         if (m_IsKaisouMode)
@@ -379,7 +382,10 @@ void CSceneManager::OnSceneFinished()
         if (choice == 0)
         {
             CSystemData& settings = m_pApp->GetSystemData();
+            // The count chooses the title's voices at the next start: keep it in "system.dat" at once,
+            // so quitting before any save does not lose it.
             ++settings.m_Record.newGameCount;
+            settings.Write();
             IGameRoutine& routine = m_pApp->GetGameRoutine();
             routine.NewGame(&settings);
             int next = SCENE_TITTLE;

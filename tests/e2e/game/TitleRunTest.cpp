@@ -144,6 +144,35 @@ TEST(TitleRun, TheIntroPlaysOnItsFramesThenTheMenuTakesFocusAndStartsANewGame)
         vexatest::ExpectFrame(run.CaptureOf(g.pass), g.hash, g.name);
 }
 
+TEST(TitleRun, ANewGameIsCountedInTheSettingsFileAtOnceThoughTheProgramEndsWithoutSaving)
+{
+    // Four games so far; the menu at once, a click on the new game, and the program ends (no save, no
+    // exit screen) once the adventure placeholder runs.
+    TitleRun run;
+    run.WriteSettings(4);
+    const std::string before = vexatest::ReadFile(run.m_Save / "system.dat");
+    const int skip = FIRST_PASS + 10, click = skip + 20;
+    const std::string script = Line(skip, "down right") + Line(skip + 1, "up right") +
+                               Line(click - 2, "move 180 322") + Line(click, "down left") +
+                               Line(click + 1, "up left");
+    ASSERT_EQ(run.Run(click + 60, script), 0);
+    ASSERT_EQ(run.m_Passes[click + 3].stack, (std::vector<int>{SCENE_ADV, SCENE_FADEOUT}));
+    // The file is the one the run started from with the count raised, and the title's music marked as
+    // heard (the title does that as it starts), byte for byte.
+    CSystemData expected;
+    ASSERT_TRUE(expected.FromBytes(reinterpret_cast<const unsigned char*>(before.data()), before.size()));
+    expected.m_Record.newGameCount = 5;
+    expected.m_Record.bgmHeard[Impl::TITLE_TRACK / 8] |=
+        static_cast<std::uint8_t>(1u << (Impl::TITLE_TRACK % 8));
+    const std::string after = vexatest::ReadFile(run.m_Save / "system.dat");
+    EXPECT_EQ(NewGameCount(after), 5);
+    const std::string want(reinterpret_cast<const char*>(expected.Bytes()), CSystemData::RECORD_SIZE);
+    ASSERT_EQ(after.size(), want.size());
+    const auto differ = std::mismatch(after.begin(), after.end(), want.begin());
+    EXPECT_TRUE(differ.first == after.end())
+        << "first different byte at offset " << (differ.first - after.begin());
+}
+
 TEST(TitleRun, ARightClickAtFrame100ShowsTheMenuAtOnceWithOneMusicPlay)
 {
     TitleRun run;

@@ -92,8 +92,7 @@ void CGraphicCore::ExecuteFrame(ReturnList& returns)
     if (m_Driver->GetDeviceState() == IVideoCardDriver::DEVICESTATE_NOTRESET)
         m_Driver->Restore();
     m_Driver->BeginScene();
-    m_Driver->ClearColor(COLOR_R8G8B8{0, 0, 0});
-    m_Driver->ClearZ(1.0f);
+    m_Driver->ClearColorAndZ(COLOR_R8G8B8{0, 0, 0}, 1.0f);
     for (const auto& message : m_Messages)
         if (message)
             ExecuteMessage(*message, returns);

@@ -1,6 +1,7 @@
 #include "SceneTestApp.h"
 
 #include "fixtures/TestSupport.h"
+#include "fixtures/WriteFaults.h"
 #include "support/SaveFolder.h"
 
 #include "vexa/Auxiliary/String.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -505,6 +507,106 @@ TEST(SceneTransitions, AProgressFlagTheDecisionSetsIsWrittenToTheSettingsFileAtO
         std::int32_t flag = 0;
         std::memcpy(&flag, bytes.data() + offsetof(CSystemData::RECORD, storyFlagA), sizeof(flag));
         EXPECT_EQ(flag, 1);
+    }
+}
+
+} // namespace
+
+namespace
+{
+using namespace scenetest;
+
+TEST(SceneTransitions, ANewGameWritesItsCountToTheSettingsFileAtOnceAndAFailedWriteKeepsTheOldFile)
+{
+    struct CASE
+    {
+        const char* name;
+        std::function<void(vexatest::ScopedWriteFaults&)> fault; // empty: the write succeeds
+        bool warns; // a full disk has no room for the warning line either
+    };
+    const CASE cases[] = {
+        {"the write succeeds", {}, false},
+        {"the rename fails", [](vexatest::ScopedWriteFaults& f) { f.failRename = true; }, true},
+        {"the disk is full", [](vexatest::ScopedWriteFaults& f) { f.spaceLeft = 1000; }, false},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vexatest::ScopedSaveFolder folder;
+        TestApp app;
+        app.Start({SCENE_TITTLE});
+        // The file as an earlier run left it: two new games so far.
+        app.m_SystemData->m_Record.newGameCount = 2;
+        ASSERT_TRUE(app.m_SystemData->Write());
+        const std::string old = vexatest::ReadFile(folder / "system.dat");
+        app.m_Routine.nextId = SCENE_ADV;
+        app.Scene(0).m_Output = Choice(0, false);
+        app.Scene(0).m_IsFinished = true;
+        vexatest::CapturedWarnings warnings;
+        {
+            std::optional<vexatest::ScopedWriteFaults> faults;
+            if (c.fault)
+                c.fault(faults.emplace());
+            app.Frame();
+        }
+        if (c.warns)
+        {
+            EXPECT_FALSE(warnings.Lines().empty());
+        }
+        // The game starts either way, with the count raised in memory.
+        EXPECT_EQ(app.m_Routine.newGames, 1);
+        EXPECT_EQ(app.StackIds(), (std::vector<int>{SCENE_ADV, SCENE_FADEOUT}));
+        EXPECT_EQ(app.m_SystemData->m_Record.newGameCount, 3);
+        const std::string bytes = vexatest::ReadFile(folder / "system.dat");
+        if (c.fault)
+        {
+            EXPECT_EQ(bytes, old) << "a failed write keeps the old file whole";
+            continue;
+        }
+        // The whole record, byte for byte, with the new count at its offset.
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(app.m_SystemData->Bytes()),
+                                     CSystemData::RECORD_SIZE));
+        std::int32_t count = 0;
+        std::memcpy(&count, bytes.data() + offsetof(CSystemData::RECORD, newGameCount), sizeof(count));
+        EXPECT_EQ(count, 3);
+    }
+}
+
+} // namespace
+
+namespace
+{
+using namespace scenetest;
+
+TEST(SceneTransitions, OnlyAnEndThatStartsAFadeDrawsTheScreenIntoAPicture)
+{
+    struct CASE
+    {
+        const char* name;
+        std::vector<int> start;
+        int draws; // draws of the bottom scene by the frame in which the top one ends (the frame's own
+                   // drawing comes later)
+        std::vector<int> after;
+    };
+    const CASE cases[] = {
+        {"a fade over a scene ends", {SCENE_ADV, SCENE_FADEOUT}, 0, {SCENE_ADV}},
+        {"a fade over the menu ends", {SCENE_ADV, SCENE_MENU, SCENE_FADEOUT}, 0, {SCENE_ADV, SCENE_MENU}},
+        {"a game scene ends", {SCENE_ADV}, 1, {SCENE_TITTLE, SCENE_FADEOUT}},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vexatest::ScopedSaveFolder folder;
+        TestApp app;
+        for (const int id : c.start)
+            app.Start({id});
+        const boost::shared_ptr<CSceneBase> bottom = app.m_Manager.GetStack().front().scene;
+        if (c.start.back() == SCENE_ADV)
+            app.Scene(-1).m_Output = Out<CSceneADVOutput>();
+        app.Scene(-1).m_IsFinished = true;
+        app.Frame();
+        EXPECT_EQ(app.StackIds(), c.after);
+        EXPECT_EQ(static_cast<TestScene&>(*bottom).m_Draws, c.draws);
     }
 }
 

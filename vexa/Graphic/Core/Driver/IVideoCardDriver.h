@@ -84,6 +84,12 @@ public:
     virtual HRESULT EndScene() = 0;
     virtual HRESULT ClearColor(const COLOR_R8G8B8& color) = 0;
     virtual HRESULT ClearZ(float depth) = 0;
+    // Both clears of a frame's start; a driver that can do them in one pass over the rows does.
+    virtual HRESULT ClearColorAndZ(const COLOR_R8G8B8& color, float depth)
+    {
+        ClearColor(color);
+        return ClearZ(depth);
+    }
     // The vertex and index data of the UP draws come with their lengths, so the driver can refuse a
     // draw that would read outside them.
     virtual HRESULT DrawPrimitive(PRIMITIVE primitive, int startVertex, int primitiveCount) = 0;

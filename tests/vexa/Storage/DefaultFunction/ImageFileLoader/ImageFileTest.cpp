@@ -37,14 +37,6 @@ void Load(const std::string& name, Loaded& out)
     }
 }
 
-std::vector<std::uint8_t> TexturePixels(CTextureBufferMemory& t)
-{
-    boost::shared_ptr<ISurfaceBufferInfo> v;
-    t.GetSurface(0)->Lock(v);
-    t.GetSurface(0)->Unlock();
-    return std::vector<std::uint8_t>(
-        v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
-}
 } // namespace
 
 TEST(ImageFileTest, FixturesLoadOrFailAsExpected)

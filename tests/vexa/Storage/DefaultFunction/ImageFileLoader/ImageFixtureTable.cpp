@@ -315,4 +315,13 @@ std::vector<Fixture> Fixtures()
     return t;
 }
 
+std::vector<std::uint8_t> TexturePixels(Vexa::CTextureBufferMemory& texture)
+{
+    boost::shared_ptr<Vexa::ISurfaceBufferInfo> v;
+    texture.GetSurface(0)->Lock(v);
+    texture.GetSurface(0)->Unlock();
+    return std::vector<std::uint8_t>(
+        v->GetPixels(), v->GetPixels() + static_cast<std::size_t>(v->GetPitch()) * v->GetHeight());
+}
+
 } // namespace imagefixture

@@ -2,6 +2,7 @@
 // The table of picture files the reader tests load: each with what the texture must hold, or the
 // failure it must give.
 
+#include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/PixelFormat.h"
 
 #include <cstdint>
@@ -27,6 +28,9 @@ struct Fixture
 };
 
 std::vector<Fixture> Fixtures();
+
+// The bytes of a loaded texture's first surface, row after row with its pitch.
+std::vector<std::uint8_t> TexturePixels(Vexa::CTextureBufferMemory& texture);
 
 // Byte edits for forging header fields.
 void PutLE32(std::string& s, std::size_t at, std::uint32_t v);

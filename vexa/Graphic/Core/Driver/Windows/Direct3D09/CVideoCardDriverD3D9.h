@@ -73,6 +73,7 @@ public:
     HRESULT EndScene() override;
     HRESULT ClearColor(const COLOR_R8G8B8& color) override;
     HRESULT ClearZ(float depth) override;
+    HRESULT ClearColorAndZ(const COLOR_R8G8B8& color, float depth) override;
     HRESULT DrawPrimitive(PRIMITIVE primitive, int startVertex, int primitiveCount) override;
     HRESULT DrawPrimitiveUP(PRIMITIVE primitive, const ByteArray& vertices, int stride,
                             int primitiveCount) override;

@@ -76,11 +76,30 @@ bool CheckIndices(const char* call, int primitive, int primitiveCount, int minIn
 }
 } // namespace
 
+namespace
+{
+d3d::D3DCOLOR ClearValue(const COLOR_R8G8B8& color)
+{
+    return (d3d::D3DCOLOR{color.r} << 16) | (d3d::D3DCOLOR{color.g} << 8) | color.b;
+}
+} // namespace
+
 IVideoCardDriver::HRESULT CVideoCardDriverD3D9::ClearColor(const COLOR_R8G8B8& color)
 {
-    const d3d::D3DCOLOR value = (d3d::D3DCOLOR{color.r} << 16) | (d3d::D3DCOLOR{color.g} << 8) | color.b;
-    return Check(m_Device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET, value, 0.0f, 0),
+    return Check(m_Device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET, ClearValue(color), 0.0f, 0),
                  "IDirect3DDevice9::Clear()", 34);
+}
+
+IVideoCardDriver::HRESULT CVideoCardDriverD3D9::ClearColorAndZ(const COLOR_R8G8B8& color, float depth)
+{
+    // One call: the device clears both surfaces in one pass over the rows.
+    const d3d::HRESULT both = m_Device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER,
+                                              ClearValue(color), depth, 0);
+    if (d3d::SUCCEEDED(both))
+        return static_cast<HRESULT>(both);
+    // Refused as a whole (no depth surface is set): each on its own, as if asked one after the other.
+    ClearColor(color);
+    return ClearZ(depth);
 }
 
 IVideoCardDriver::HRESULT CVideoCardDriverD3D9::ClearZ(float depth)

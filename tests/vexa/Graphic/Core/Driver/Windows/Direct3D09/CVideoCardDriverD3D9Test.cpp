@@ -6,12 +6,15 @@
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
 #include "vexa/Graphic/CTextureBufferMemory.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CDeviceBuffersD3D9.h"
+#include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CSurfaceBufferD3D9.h"
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CTextureBufferD3D9.h"
 #include "vexa/Graphic/ScopedSurfaceLock.h"
 
 #include <boost/make_shared.hpp>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -171,6 +174,70 @@ TEST_F(DriverTest, ReadBackGivesTwentyFourBitPixelsOfTheRenderTarget)
     EXPECT_EQ(p[0], 0x30);
     EXPECT_EQ(p[1], 0x20);
     EXPECT_EQ(p[2], 0x10);
+}
+
+TEST_F(DriverTest, BothClearsInOneCallLeaveWhatTheTwoCallsLeave)
+{
+    // Colour rows and depth rows of a target and depth pair.
+    const auto contents = [](ISurfaceBuffer& target, ISurfaceBuffer& depth)
+    {
+        d3d::Surface& t = *dynamic_cast<CSurfaceBufferD3D9&>(target).GetD3DSurface();
+        d3d::Surface& d = *dynamic_cast<CSurfaceBufferD3D9&>(depth).GetD3DSurface();
+        std::vector<std::uint8_t> bytes;
+        for (d3d::UINT y = 0; y < t.Height(); ++y)
+            bytes.insert(bytes.end(), t.Row(y), t.Row(y) + t.Width() * 4);
+        std::vector<std::uint32_t> depths;
+        for (d3d::UINT y = 0; y < d.Height(); ++y)
+            depths.insert(depths.end(), d.DepthRow(y), d.DepthRow(y) + d.Width());
+        return std::make_pair(bytes, depths);
+    };
+    const struct
+    {
+        COLOR_R8G8B8 colour;
+        float depth;
+    } clears[] = {{{0, 0, 0}, 1.0f}, {{0x30, 0x20, 0x10}, 0.25f}, {{255, 255, 255}, 0.0f}};
+    for (const auto& c : clears)
+    {
+        SCOPED_TRACE(c.depth);
+        std::pair<std::vector<std::uint8_t>, std::vector<std::uint32_t>> got[2];
+        for (int way = 0; way < 2; ++way)
+        {
+            auto target = driver.CreateSurface({96, 72}, PIXELFORMAT_X8R8G8B8);
+            auto depth = driver.CreateSurface({96, 72}, PIXELFORMAT_D16);
+            driver.BeginScene();
+            driver.SetRenderTarget(*target);
+            driver.SetDepthStencil(*depth);
+            // Something else there first.
+            driver.ClearColor(COLOR_R8G8B8{1, 2, 3});
+            driver.ClearZ(0.5f);
+            if (way == 0)
+            {
+                driver.ClearColor(c.colour);
+                driver.ClearZ(c.depth);
+            }
+            else
+            {
+                driver.ClearColorAndZ(c.colour, c.depth);
+            }
+            driver.EndScene();
+            got[way] = contents(*target, *depth);
+        }
+        EXPECT_EQ(got[1].first, got[0].first);
+        EXPECT_EQ(got[1].second, got[0].second);
+    }
+
+    // Without a depth surface the colour is still cleared, and the depth clear fails as it does alone.
+    auto target = driver.CreateSurface({96, 72}, PIXELFORMAT_X8R8G8B8);
+    driver.BeginScene();
+    driver.SetRenderTarget(*target);
+    driver.GetDevice()->SetDepthStencilSurface(nullptr);
+    const COLOR_R8G8B8 colour{0x30, 0x20, 0x10};
+    EXPECT_THROW(driver.ClearColorAndZ(colour, 1.0f), CException);
+    driver.EndScene();
+    d3d::Surface& t = *dynamic_cast<CSurfaceBufferD3D9&>(*target).GetD3DSurface();
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, t.Row(71) + 95 * 4, 4);
+    EXPECT_EQ(pixel & 0xFFFFFFu, (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b);
 }
 
 TEST_F(DriverTest, StatesAreTranslatedToTheDevicesValues)
