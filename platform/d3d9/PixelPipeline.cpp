@@ -299,6 +299,21 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     if (onePass)
         oneInput =
             OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
+    // Unmasked sampled spans of the pass are gathered and shaded a batch at a time (they step alike and
+    // cover pixels no other span of the triangle does), unless the texture is the target itself, whose
+    // pixels earlier spans change.
+    const bool batched = onePass && st.batchSpans && !stages[0].direct &&
+                         stages[0].tex->texels != reinterpret_cast<const std::uint32_t*>(color.Row(0));
+    constexpr int kBatch = 64;
+    SpanStart batch[kBatch];
+    int batchCount = 0;
+    std::int32_t batchDsu = 0, batchDsv = 0;
+    auto flush = [&]
+    {
+        if (batchCount > 0)
+            oneStage.ShadeSpans(oneInput, batchDsu, batchDsv, batch, batchCount);
+        batchCount = 0;
+    };
 
     SpanWalker walker(tri);
     // The rows before bandEnd are this thread's: bands are looked up once a band, not once a row.
@@ -379,10 +394,23 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 {
                     int sx, sy;
                     if (OneTexelSteps(m.sampler, steps, tex, n, sx, sy))
+                    {
                         oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(sy) * tex.pitch + sx, n, dst,
                                              useMask);
+                    }
+                    else if (batched && !useMask)
+                    {
+                        // The steps are the planes' x slopes, the same for every span of the triangle.
+                        batchDsu = steps.dsu;
+                        batchDsv = steps.dsv;
+                        batch[batchCount++] = SpanStart{dst, n, steps.su, steps.sv};
+                        if (batchCount == kBatch)
+                            flush();
+                    }
                     else
+                    {
                         oneStage.Shade(oneInput, steps, n, dst, useMask);
+                    }
                     continue;
                 }
             }
@@ -437,6 +465,7 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
         }
     }
+    flush();
     if (bands.count == 1)
         color.Touch();
 }

@@ -227,20 +227,6 @@ std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float 
     return LinearAt(tex, s, Fixed8(u), Fixed8(v));
 }
 
-bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n, AffineSteps& out)
-{
-    constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
-    const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
-    if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
-        return false;
-    // Linear taps sit half a texel earlier; positions in 1/65536 texel.
-    const double offset = s.linear ? 0.5 : 0.0;
-    // Rounded to nearest; every value is far inside 32 bits after the range check.
-    auto fixed = [](double x) { return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0))); };
-    out = AffineSteps{fixed(u - offset), fixed(du), fixed(v - offset), fixed(dv)};
-    return true;
-}
-
 #if defined(VEXA_D3D9_AVX2)
 __attribute__((target("avx2"))) __m256i SampleEachAvx2(const TextureView& t, const SamplerSetup& s, __m256i u,
                                                        __m256i v)

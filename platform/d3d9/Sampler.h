@@ -7,6 +7,9 @@
 
 #include "platform/d3d9/Types.h"
 
+#include <emmintrin.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,9 +52,22 @@ struct AffineSteps
 };
 
 // The positions SampleSpanAffine steps for n pixels from (u, v) growing by (du, dv) (in texels);
-// false when the coordinates leave the range that stepping covers.
-bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n,
-                     AffineSteps& out);
+// false when the coordinates leave the range that stepping covers. Inline: shading asks it for every
+// span.
+inline bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                            AffineSteps& out)
+{
+    constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
+    const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
+        return false;
+    // Linear taps sit half a texel earlier; positions in 1/65536 texel.
+    const double offset = s.linear ? 0.5 : 0.0;
+    // Rounded to nearest; every value is far inside 32 bits after the range check.
+    auto fixed = [](double x) { return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0))); };
+    out = AffineSteps{fixed(u - offset), fixed(du), fixed(v - offset), fixed(dv)};
+    return true;
+}
 
 // Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
 // (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when

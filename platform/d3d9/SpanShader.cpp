@@ -189,6 +189,22 @@ __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const 
     EachEightAvx2(tex, sampler, at, n, put);
 }
 
+template <class Blend>
+__attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
+                                                  const SpanStart* spans, int count)
+{
+    const TextureView tex = in.tex;
+    const SamplerSetup sampler = in.sampler;
+    const Stage8 st = StageOf(in);
+    for (int j = 0; j < count; ++j)
+    {
+        const SpanStart span = spans[j];
+        const AffineSteps at{span.su, dsu, span.sv, dsv};
+        Putter<Blend, false> put{st, span.dst, nullptr};
+        EachEightAvx2(tex, sampler, at, span.n, put);
+    }
+}
+
 template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const std::uint32_t* texels, int n,
                                                 std::uint32_t* dst, const std::uint8_t* mask)
@@ -218,6 +234,7 @@ OneStagePass::OneStagePass(const BlendSetup& b)
     {
         using Blend = decltype(blend);
         m_Sampled = SampledSpan<Blend, false>;
+        m_Spans = SampledSpans<Blend>;
         m_Direct = DirectSpan<Blend, false>;
         m_SampledMasked = SampledSpan<Blend, true>;
         m_DirectMasked = DirectSpan<Blend, true>;

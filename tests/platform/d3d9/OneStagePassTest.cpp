@@ -297,6 +297,63 @@ TEST_P(OneStagePassTest, DepthTestedTrianglesEqualTheGeneralPath)
         }
 }
 
+TEST(OneStagePassSelfTest, TriangleSampledFromItsOwnTargetIsShadedSpanAfterSpan)
+{
+    // The texture is the target itself, each row sampled from the rows above it, so every span reads
+    // pixels the triangle's earlier spans wrote: the pass must shade them one after another, in order,
+    // whether or not it may batch spans (a batch would leave some for later). Wide and narrow triangles, both
+    // filters, blends that read the target and that do not.
+    const BlendSetup blends[] = {d3d9test::kBlendTable[0], d3d9test::kBlendTable[9],
+                                 d3d9test::kBlendTable[6]};
+    int trial = 0;
+    for (const BlendSetup& b : blends)
+        for (const bool linear : {true, false})
+            for (const float width : {280.0f, 12.0f})
+            {
+                std::vector<std::uint32_t> shaded[2];
+                for (const bool batch : {false, true})
+                {
+                    Surface* target =
+                        new Surface(kW, kH, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, true);
+                    std::mt19937 fill(7);
+                    for (UINT y = 0; y < kH; ++y)
+                        for (UINT x = 0; x < kW; ++x)
+                            reinterpret_cast<std::uint32_t*>(target->Row(y))[x] = std::uint32_t(fill());
+                    PixelState ps;
+                    ps.blend = b;
+                    ps.stages[0] = kStages[0];
+                    ps.activeStages = 1;
+                    ps.textures[0] = TextureView{reinterpret_cast<const std::uint32_t*>(target->Row(0)),
+                                                 target->Pitch() / 4, 0, kW, kH};
+                    ps.magnify[0] = ps.minify[0] = SamplerSetup{linear, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
+                    ps.batchSpans = batch;
+                    // Pixel (x, y) samples texel (x + 20, y - 2) or between it and the row below: the
+                    // rows above. Spans inside the texture read their texels in place, the others
+                    // (wide rows, past its right edge) are sampled: both kinds in one triangle.
+                    auto corner = [&](float x, float y) {
+                        return Vertex(x, y, 0xE0FFFFFFu, (x + 20.5f) / kW, (y - (linear ? 1.0f : 1.5f)) / kH);
+                    };
+                    const float x0 = 5.0f + float(trial % 5);
+                    const ScreenVertex v0 = corner(x0, 1.0f), v1 = corner(x0 + width, 3.0f),
+                                       v2 = corner(x0 + width * 0.5f, kH - 1.0f);
+                    Triangle tri;
+                    ASSERT_TRUE(
+                        SetupTriangle(v0, v1, v2, D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri));
+                    ShadeTriangle(tri, false, ps, *target, nullptr);
+                    for (UINT y = 0; y < kH; ++y)
+                    {
+                        const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(target->Row(y));
+                        shaded[batch].insert(shaded[batch].end(), row, row + kW);
+                    }
+                    target->Release();
+                }
+                ASSERT_EQ(shaded[0].size(), shaded[1].size());
+                for (std::size_t i = 0; i < shaded[0].size(); ++i)
+                    ASSERT_EQ(shaded[0][i], shaded[1][i]) << "trial " << trial << " pixel " << i;
+                ++trial;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, OneStagePassTest,
                          ::testing::Values(D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5));
 
