@@ -298,7 +298,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     OneStageInput oneInput;
     if (onePass)
         oneInput =
-            OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
+            OneStageInput{*stages[0].tex,
+                          stages[0].sampler,
+                          st.stages[0],
+                          constantDiffuse,
+                          passTexture,
+                          !passTexture && diffuseConstant && (constantDiffuse | 0xFF000000u) == 0xFFFFFFFFu &&
+                              draw.modulatesTexture && stages[0].tex->alphaOr == 0xFF000000u};
     // Unmasked sampled spans of the pass are gathered and shaded a batch at a time (they step alike and
     // cover pixels no other span of the triangle does), unless the texture is the target itself, whose
     // pixels earlier spans change.

@@ -22,6 +22,9 @@ struct OneStageInput
     std::uint32_t diffuse = 0;
     // The stage passes the texture through unchanged (it multiplies it by white).
     bool passTexture = false;
+    // The stage multiplies an opaque texture (one without alpha) by a diffuse colour white but for its
+    // alpha: the texture's colour with the diffuse alpha, the same for every pixel.
+    bool fadeTexture = false;
 };
 
 // The start of one span of a triangle whose texel positions step alike in every span: n pixels at

@@ -297,6 +297,39 @@ TEST_P(OneStagePassTest, DepthTestedTrianglesEqualTheGeneralPath)
         }
 }
 
+TEST_P(OneStagePassTest, FadedOpaqueTexturesEqualTheGeneralPath)
+{
+    // A texture without alpha multiplied by a diffuse colour white but for its alpha (a picture faded
+    // in or out, a feedback pass): every such alpha from clear to opaque, in every blend, both filters,
+    // wide and small triangles, with and without a depth test; the same diffuse colours over a texture
+    // with alpha, which takes the general multiply.
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const std::uint32_t alphas[] = {0x00, 0x01, 0x60, 0x7F, 0x80, 0xFE, 0xFF};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const std::uint32_t alpha : alphas)
+            for (int k = 0; k < 3; ++k, ++trial)
+            {
+                const Texels t = MakeTexels(rng, 64, 64, k == 2 ? 0 : 0xFF000000u);
+                const SamplerSetup s{(trial & 1) == 0, kModes[rng() % std::size(kModes)], D3DTADDRESS_CLAMP};
+                PixelState ps = State(b, kStages[0], t, s);
+                const float scale = k == 1 ? 30.0f : 400.0f;
+                ScreenVertex v[3];
+                for (ScreenVertex& p : v)
+                    p = Vertex(unit(rng) * scale - 20, unit(rng) * (kH + 40) - 20, alpha << 24 | 0xFFFFFFu,
+                               unit(rng) * 1.2f - 0.1f, unit(rng) * 1.2f - 0.1f);
+                Triangle tri;
+                if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH},
+                                   tri))
+                    continue;
+                ExpectSame(tri, ps, "faded triangle", trial);
+                ps.zEnable = true;
+                ps.zFunc = D3DCMP_LESS;
+                ExpectSame(tri, ps, "faded depth-tested triangle", trial, kW);
+            }
+}
+
 TEST(OneStagePassSelfTest, TriangleSampledFromItsOwnTargetIsShadedSpanAfterSpan)
 {
     // The texture is the target itself, each row sampled from the rows above it, so every span reads
