@@ -137,6 +137,36 @@ bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const Textur
     return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
 }
 
+// Whether a plane's values over the triangle's bounding box all lie well inside the range that
+// AffineSpanSteps checks, so that it passes every span of the triangle (a plane's extremes over a box
+// lie at its corners).
+bool InsideStepRange(const Triangle& tri, const Plane& p)
+{
+    double x0, x1;
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+    }
+    else
+    {
+        std::int64_t lo = tri.edges[0].xa, hi = lo;
+        for (const Edge& e : tri.edges)
+        {
+            lo = std::min(lo, e.xa);
+            hi = std::max(hi, e.xa);
+        }
+        x0 = std::floor(double(lo) / 256.0) - 1.0;
+        x1 = std::ceil(double(hi) / 256.0) + 1.0;
+    }
+    constexpr double kLimit = 8000.0; // texels, well short of the check's 8192
+    for (const double x : {x0, x1})
+        for (const int y : {tri.minY, tri.maxY})
+            if (!(std::fabs(p.At(x, y)) < kLimit))
+                return false;
+    return true;
+}
+
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y)
 {
@@ -310,6 +340,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     // pixels earlier spans change.
     const bool batched = onePass && st.batchSpans && !stages[0].direct &&
                          stages[0].tex->texels != reinterpret_cast<const std::uint32_t*>(color.Row(0));
+    // Spans whose positions need no range check: their steps are the planes' slopes, converted once.
+    const bool inRange = onePass && !stages[0].direct && InsideStepRange(tri, stages[0].u) &&
+                         InsideStepRange(tri, stages[0].v);
+    const double stepOffset = onePass && stages[0].sampler.linear ? 0.5 : 0.0;
+    AffineSteps rangeSteps{};
+    if (inRange)
+        rangeSteps = AffineSteps{0, AffineFixed(stages[0].u.dx), 0, AffineFixed(stages[0].v.dx)};
     constexpr int kBatch = 64;
     SpanStart batch[kBatch];
     int batchCount = 0;
@@ -395,8 +432,14 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                                          useMask);
                     continue;
                 }
-                if (!m.direct &&
-                    AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
+                if (inRange)
+                {
+                    // AffineSpanSteps's values, its range check passed for the whole triangle.
+                    steps = AffineSteps{AffineFixed(m.u.At(x, y) - stepOffset), rangeSteps.dsu,
+                                        AffineFixed(m.v.At(x, y) - stepOffset), rangeSteps.dsv};
+                }
+                if (!m.direct && (inRange || AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y),
+                                                             m.v.dx, n, steps)))
                 {
                     int sx, sy;
                     if (OneTexelSteps(m.sampler, steps, tex, n, sx, sy))

@@ -226,60 +226,6 @@ SpanWalker::SpanWalker(const Triangle& tri)
     }
 }
 
-void SpanWalker::Span(int& x0, int& x1) const
-{
-    if (m_Rectangle)
-    {
-        x0 = m_ClipX0;
-        x1 = m_ClipX1;
-        return;
-    }
-    std::int64_t lo = m_ClipX0;
-    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
-    for (const Bound& b : m_Bounds)
-    {
-        if (b.kind == 2)
-        {
-            if (b.q < 0)
-            {
-                x0 = x1 = 0;
-                return;
-            }
-        }
-        else if (b.kind == 0)
-        {
-            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
-        }
-        else
-        {
-            hi = std::min(hi, b.q);
-        }
-    }
-    if (lo > hi)
-    {
-        x0 = x1 = 0;
-        return;
-    }
-    x0 = int(lo);
-    x1 = int(hi + 1);
-}
-
-void SpanWalker::Next()
-{
-    if (m_Rectangle)
-        return;
-    for (Bound& b : m_Bounds)
-    {
-        b.q += b.qd;
-        b.r += b.rd;
-        if (b.kind != 2 && b.r >= b.d)
-        {
-            ++b.q;
-            b.r -= b.d;
-        }
-    }
-}
-
 void SpanWalker::Skip(int rows)
 {
     if (m_Rectangle || rows <= 0)

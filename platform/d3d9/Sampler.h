@@ -51,6 +51,13 @@ struct AffineSteps
     std::int32_t su, dsu, sv, dsv;
 };
 
+// A position or step in texels as AffineSteps holds it, in 1/65536 texel rounded to nearest (x well
+// inside the range AffineSpanSteps checks).
+inline std::int32_t AffineFixed(double x)
+{
+    return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0)));
+}
+
 // The positions SampleSpanAffine steps for n pixels from (u, v) growing by (du, dv) (in texels);
 // false when the coordinates leave the range that stepping covers. Inline: shading asks it for every
 // span.
@@ -64,8 +71,7 @@ inline bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v
     // Linear taps sit half a texel earlier; positions in 1/65536 texel.
     const double offset = s.linear ? 0.5 : 0.0;
     // Rounded to nearest; every value is far inside 32 bits after the range check.
-    auto fixed = [](double x) { return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0))); };
-    out = AffineSteps{fixed(u - offset), fixed(du), fixed(v - offset), fixed(dv)};
+    out = AffineSteps{AffineFixed(u - offset), AffineFixed(du), AffineFixed(v - offset), AffineFixed(dv)};
     return true;
 }
 

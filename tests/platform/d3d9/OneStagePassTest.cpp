@@ -330,6 +330,36 @@ TEST_P(OneStagePassTest, FadedOpaqueTexturesEqualTheGeneralPath)
             }
 }
 
+TEST_P(OneStagePassTest, TrianglesNearTheSteppingLimitEqualTheGeneralPath)
+{
+    // Coordinates thousands of texels out, some spans inside the range fixed-point stepping covers
+    // (8192 texels) and some beyond it (sampled per pixel), others all inside or all beyond: wrapped
+    // and mirrored textures, both filters, every blend.
+    std::mt19937 rng(47);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float centres[] = {8150.0f, -8180.0f, 7000.0f, 9000.0f};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const float centre : centres)
+        {
+            const Texels t = MakeTexels(rng, 32, 16, (trial & 1) ? 0xFF000000u : 0);
+            const SamplerSetup s{(trial & 2) == 0, (trial & 4) ? D3DTADDRESS_MIRROR : D3DTADDRESS_WRAP,
+                                 D3DTADDRESS_WRAP};
+            const PixelState ps = State(b, kStages[trial % std::size(kStages)], t, s);
+            ScreenVertex v[3];
+            for (ScreenVertex& p : v)
+            {
+                const float x = unit(rng) * (kW + 40) - 20, y = unit(rng) * (kH + 40) - 20;
+                // u runs about 100 texels either side of the centre over the target, v stays near 0.
+                p = Vertex(x, y, 0xA0FFFFFFu, (centre + (x - kW / 2.0f) * 0.7f) / 32.0f, y / 16.0f);
+            }
+            Triangle tri;
+            if (SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri))
+                ExpectSame(tri, ps, "triangle near the stepping limit", trial);
+            ++trial;
+        }
+}
+
 TEST(OneStagePassSelfTest, TriangleSampledFromItsOwnTargetIsShadedSpanAfterSpan)
 {
     // The texture is the target itself, each row sampled from the rows above it, so every span reads
