@@ -2,7 +2,10 @@
 // the processor has them) must give the same texel bits for random spans, positions, sizes, address
 // modes, filters and coordinates, including those whose footprints leave the texture.
 
+#include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/RowFilter.h"
 #include "platform/d3d9/Sampler.h"
+#include "platform/d3d9/WideSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,59 @@ TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
                             << mode << " trial " << trial << " pixel " << i;
                 }
             }
+}
+
+#if defined(VEXA_D3D9_AVX2)
+// Every pair of channel values under every weight, sixteen lanes at a time.
+__attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f)
+{
+    std::vector<std::uint16_t> out(256 * 256);
+    const __m256i weight = _mm256_set1_epi16(short(f)), rest = _mm256_set1_epi16(short(256 - f));
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; b += 16)
+        {
+            const __m256i va = _mm256_set1_epi16(short(a));
+            const __m256i vb =
+                _mm256_add_epi16(_mm256_set1_epi16(short(b)),
+                                 _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.data() + a * 256 + b),
+                                Lerp16Avx2(va, vb, rest, weight));
+        }
+    return out;
+}
+#endif
+
+TEST(SamplerSpanTest, WideLerpRoundsAsTheTexelLerpForEveryChannelPairAndWeight)
+{
+    // The wide lerp works (a * (256 - f) + b * f + 128) >> 8 out in another form: it must give that
+    // for every a, b and f; and the rows blend of the span sampler's row path with it.
+#if defined(VEXA_D3D9_AVX2)
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2";
+    for (int f = 0; f <= 256; ++f)
+    {
+        const std::vector<std::uint16_t> wide = WideLerps(f);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, int(wide[std::size_t(a * 256 + b)]))
+                    << "a " << a << " b " << b << " f " << f;
+    }
+#endif
+    std::mt19937 rng(53);
+    for (const std::uint32_t f : {0u, 1u, 77u, 128u, 255u})
+    {
+        std::vector<std::uint32_t> top(67), bottom(67), blended(67);
+        for (std::size_t i = 0; i < top.size(); ++i)
+            top[i] = std::uint32_t(rng()), bottom[i] = std::uint32_t(rng());
+        BlendRows(top.data(), bottom.data(), f, blended.data(), int(top.size()));
+        for (std::size_t i = 0; i < top.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+            {
+                const std::uint32_t a = top[i] >> shift & 255, b = bottom[i] >> shift & 255;
+                ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, blended[i] >> shift & 255)
+                    << "column " << i << " weight " << f;
+            }
+    }
 }
 
 } // namespace
