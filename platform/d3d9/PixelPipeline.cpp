@@ -200,20 +200,17 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
     }
     if (!perspective && SampleSpanAffine(tex, m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, buf))
         return buf;
-    float u[kChunk], v[kChunk];
     const float u0 = float(m.u.At(x, y)), v0 = float(m.v.At(x, y)), du = float(m.u.dx), dv = float(m.v.dx);
+    if (perspective)
+    {
+        SampleSpanProjected(tex, m.sampler, u0, du, v0, dv, w, n, buf);
+        return buf;
+    }
+    float u[kChunk], v[kChunk];
     for (int i = 0; i < n; ++i)
     {
         u[i] = u0 + du * float(i);
         v[i] = v0 + dv * float(i);
-    }
-    if (perspective)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            u[i] *= w[i];
-            v[i] *= w[i];
-        }
     }
     SampleSpan(tex, m.sampler, u, v, n, buf);
     return buf;
@@ -412,7 +409,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 std::fill(mask + nd, mask + n, std::uint8_t(1));
                 useMask = mask;
             }
-            if (perspective)
+            // w only where a sampled stage or a varying diffuse colour reads it (not for a solid colour).
+            if (perspective && !solid)
             {
                 const float q0 = float(tri.invW.At(x, y)), dq = float(tri.invW.dx);
                 for (int i = 0; i < n; ++i)

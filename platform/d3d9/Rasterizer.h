@@ -25,6 +25,16 @@ struct Plane
     double At(double x, double y) const { return c + dx * x + dy * y; }
 };
 
+// A screen coordinate in pixels to fixed point (kSubPixelBits), rounded to nearest with halves away from
+// zero, as std::llround(double(v) * 256) gives; |v| at most kMaxCoordinate.
+inline std::int64_t SnapCoordinate(float v)
+{
+    const double x = double(v) * double(1 << kSubPixelBits);
+    const std::int64_t t = std::int64_t(x); // towards zero
+    const double rest = x - double(t);
+    return t + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
 struct Edge
 {
     std::int64_t dx, dy; // vertex b minus vertex a, fixed point

@@ -85,4 +85,10 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
                 std::uint32_t* out);
 
+// Samples n pixels of a perspective span: pixel i at the coordinates (u0 + du * i) * w[i] and
+// (v0 + dv * i) * w[i], each step in float, as SampleSpan over those coordinates gives; w[i] is the
+// pixel's w (the reciprocal of its interpolated 1/w).
+void SampleSpanProjected(const TextureView& tex, const SamplerSetup& s, float u0, float du, float v0,
+                         float dv, const float* w, int n, std::uint32_t* out);
+
 } // namespace platform::d3d9

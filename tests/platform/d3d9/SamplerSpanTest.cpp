@@ -1,6 +1,7 @@
 // The span samplers against sampling one pixel at a time: the wide paths (eight pixels a step where
 // the processor has them) must give the same texel bits for random spans, positions, sizes, address
-// modes, filters and coordinates, including those whose footprints leave the texture.
+// modes, filters and coordinates, including those whose footprints leave the texture, and perspective
+// spans whose coordinates the sampler makes itself from 1/w.
 
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/RowFilter.h"
@@ -140,6 +141,53 @@ TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
                                   out[std::size_t(i)])
                             << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " mode "
                             << mode << " trial " << trial << " pixel " << i;
+                }
+            }
+}
+
+TEST(SamplerSpanTest, ProjectedSpansEqualTheirPerPixelCoordinates)
+{
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const bool linear : {true, false})
+        for (const auto& size : kSizes)
+            for (const DWORD mode : kModes)
+            {
+                const Picture pic = RandomPicture(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
+                const TextureView view = pic.View();
+                const SamplerSetup s{linear, mode, (rng() & 1) ? mode : D3DTADDRESS_CLAMP};
+                for (int trial = 0; trial < 30; ++trial)
+                {
+                    // Spans of up to a whole chunk; 1/w falling or rising along the span, sometimes
+                    // through zero (w infinite or NaN past it).
+                    const int n = trial % 10 == 0 ? 128 : 1 + int(rng() % 40);
+                    const float q0 = 0.05f + unit(rng),
+                                dq = (unit(rng) - 0.5f) * (trial % 7 == 3 ? 0.2f : 0.01f);
+                    std::vector<float> w(std::size_t(n) + 8);
+                    for (int i = 0; i < n; ++i)
+                        w[std::size_t(i)] = 1.0f / (q0 + dq * float(i));
+                    // Coordinates over 1/w: mostly inside the picture, sometimes far across it.
+                    const float spread = trial % 4 == 0 ? 4.0f : 1.0f;
+                    const float u0 = (unit(rng) * spread - (spread - 1) / 2) * float(size[0]) * q0;
+                    const float v0 = (unit(rng) * spread - (spread - 1) / 2) * float(size[1]) * q0;
+                    const float du = (unit(rng) - 0.5f) * 2.0f * q0,
+                                dv = trial % 5 == 1 ? 0.0f : (unit(rng) - 0.5f) * q0;
+                    std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
+                    for (int i = 0; i < n; ++i)
+                    {
+                        u[std::size_t(i)] = (u0 + du * float(i)) * w[std::size_t(i)];
+                        v[std::size_t(i)] = (v0 + dv * float(i)) * w[std::size_t(i)];
+                    }
+                    std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+                    SampleSpanProjected(view, s, u0, du, v0, dv, w.data(), n, out.data());
+                    EXPECT_EQ(0xDEADBEEFu, out[std::size_t(n)]) << "wrote past the span";
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ((linear ? SampleLinear : SamplePoint)(view, s, u[std::size_t(i)],
+                                                                        v[std::size_t(i)]),
+                                  out[std::size_t(i)])
+                            << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " mode "
+                            << mode << " trial " << trial << " pixel " << i << " of " << n << " at "
+                            << u[std::size_t(i)] << ", " << v[std::size_t(i)];
                 }
             }
 }
