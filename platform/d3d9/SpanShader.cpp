@@ -58,10 +58,8 @@ struct Stage8
     DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
     __m256i diffuse;
     // The texture's colour with the diffuse alpha (see OneStageInput): its texels, whose alpha is 255,
-    // and-ed with fadeMask. fadeAlpha is that alpha, and fadeSource and fadeDest the normal blend's
-    // factors for it in 16-bit lanes.
+    // and-ed with fadeMask. fadeSource and fadeDest: the normal blend's factors for that alpha.
     bool fade;
-    std::uint32_t fadeAlpha;
     __m256i fadeMask, fadeSource, fadeDest;
 };
 
@@ -81,7 +79,6 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
                   st.alphaArg2,
                   _mm256_set1_epi32(int(in.diffuse)),
                   in.fadeTexture,
-                  alpha,
                   _mm256_set1_epi32(int(alpha << 24 | 0xFFFFFFu)),
                   _mm256_set1_epi16(short(alpha)),
                   _mm256_set1_epi16(short(255 - alpha))};
@@ -148,6 +145,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i FadeHalf(const Sta
     return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
+// The same for eight pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeBlend8(const Stage8& st, __m256i s,
+                                                                         __m256i d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(FadeHalf(st, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                               FadeHalf(st, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+}
+
 // The lanes of eight pixels whose mask bytes (the first count of them) are 1, all ones there.
 __attribute__((target("avx2"), always_inline)) inline __m256i MaskLanes(const std::uint8_t* mask, int count)
 {
@@ -173,25 +179,6 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
     __m256i* d = reinterpret_cast<__m256i*>(dst);
     if constexpr (std::is_same_v<Blend, BlendNormal>)
     {
-        if (st.fade && st.fadeAlpha != 255)
-        {
-            // One alpha for every pixel: the normal blend's factors are known, BlendHalfAvx2's
-            // arithmetic with them.
-            if (st.fadeAlpha == 0)
-                return;
-            const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
-            const __m256i zero = _mm256_setzero_si256();
-            __m256i out = _mm256_packus_epi16(
-                FadeHalf(st, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(old, zero)),
-                FadeHalf(st, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(old, zero)));
-            if constexpr (Masked)
-                out = _mm256_blendv_epi8(old, out, on);
-            if (count == 8)
-                _mm256_storeu_si256(d, out);
-            else
-                StoreFirstAvx2(dst, count, out);
-            return;
-        }
         // Clear pixels leave the target as it is, untouched; opaque ones replace it, stored without
         // reading it (a read that misses the cache stalls the span, a store does not).
         const __m256i alpha = _mm256_srli_epi32(s, 24);
@@ -206,7 +193,11 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
         }
     }
     const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
-    __m256i out = Apply(Blend{}, s, old);
+    __m256i out;
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+        out = st.fade ? FadeBlend8(st, s, old) : Apply(Blend{}, s, old);
+    else
+        out = Apply(Blend{}, s, old);
     if constexpr (Masked)
         out = _mm256_blendv_epi8(old, out, on);
     if (count == 8)
