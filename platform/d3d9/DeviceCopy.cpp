@@ -7,8 +7,6 @@
 #include "platform/d3d9/Sampler.h"
 #include "platform/d3d9/ShadeWorkers.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -37,25 +35,6 @@ bool RectOf(const Surface& s, const RECT* rect, PixelRect& out)
         return false;
     out = PixelRect{rect->left, rect->top, rect->right, rect->bottom};
     return true;
-}
-
-// n words at p set to value, with stores that bypass the cache for a long run: a cleared surface is
-// mostly written over again before it is read, and its old lines need not be fetched first.
-void FillWords(std::uint32_t* p, std::size_t n, std::uint32_t value)
-{
-    std::size_t i = 0;
-    if (n >= 256)
-    {
-        for (; i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 15) != 0; ++i)
-            p[i] = value;
-        const __m128i v = _mm_set1_epi32(int(value));
-        for (; i + 4 <= n; i += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(p + i), v);
-        // Such stores are not ordered with the others: done before another thread reads the words.
-        _mm_sfence();
-    }
-    for (; i < n; ++i)
-        p[i] = value;
 }
 
 void CopyPixels(const Surface& from, Surface& to)
@@ -118,14 +97,14 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
                          {
                              std::uint8_t* row = target.OverwrittenRow(UINT(y)) + std::size_t(rt.x0) * bpp;
                              if (words)
-                                 FillWords(reinterpret_cast<std::uint32_t*>(row), std::size_t(rt.x1 - rt.x0),
-                                           color);
+                                 std::fill_n(reinterpret_cast<std::uint32_t*>(row),
+                                             std::size_t(rt.x1 - rt.x0), color);
                              else
                                  WriteRow(target.Format(), colours.data(), row, colours.size());
                          }
                          for (int y = std::max(y0, rd.y0); depthRows && y < std::min(y1, rd.y1); ++y)
-                             FillWords(depthBase + std::size_t(y) * depth->Width() + std::size_t(rd.x0),
-                                       std::size_t(rd.x1 - rd.x0), value);
+                             std::fill_n(depthBase + std::size_t(y) * depth->Width() + std::size_t(rd.x0),
+                                         std::size_t(rd.x1 - rd.x0), value);
                      });
         if (wholeDepth)
             depth->SetDepthFilled(value);
