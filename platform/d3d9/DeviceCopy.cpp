@@ -8,6 +8,7 @@
 #include "platform/d3d9/ShadeWorkers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -74,23 +75,40 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             continue;
         if (colour)
             target.WillOverwrite(rt);
-        const std::vector<std::uint32_t> colours(colour ? std::size_t(rt.x1 - rt.x0) : 0, color);
         const std::uint32_t value = depthToo ? QuantiseDepth(z, depth->DepthMax()) : 0;
+        // A depth surface whose every value is already that one, untouched since, stays as it is.
+        const bool wholeDepth = depthToo && rd.x0 == 0 && rd.y0 == 0 && rd.x1 == int(depth->Width()) &&
+                                rd.y1 == int(depth->Height());
+        const bool depthRows = depthToo && !(wholeDepth && depth->DepthFilledWith(value));
+        if (!colour && !depthRows)
+            continue;
+        const bool words = target.Format() == D3DFMT_A8R8G8B8 || target.Format() == D3DFMT_X8R8G8B8;
+        const std::vector<std::uint32_t> colours(colour && !words ? std::size_t(rt.x1 - rt.x0) : 0, color);
+        // Rows are asked for here, on this thread.
+        std::uint32_t* const depthBase = depthRows ? depth->DepthRow(0) : nullptr;
         // Both surfaces' rows in one pass over the rows, shared out when they are many.
-        const int top = std::min(colour ? rt.y0 : rd.y0, depthToo ? rd.y0 : rt.y0),
-                  bottom = std::max(colour ? rt.y1 : rd.y1, depthToo ? rd.y1 : rt.y1);
+        const int top = std::min(colour ? rt.y0 : rd.y0, depthRows ? rd.y0 : rt.y0),
+                  bottom = std::max(colour ? rt.y1 : rd.y1, depthRows ? rd.y1 : rt.y1);
         const double pixels = (colour ? double(rt.x1 - rt.x0) * (rt.y1 - rt.y0) : 0.0) +
-                              (depthToo ? double(rd.x1 - rd.x0) * (rd.y1 - rd.y0) : 0.0);
+                              (depthRows ? double(rd.x1 - rd.x0) * (rd.y1 - rd.y0) : 0.0);
         EachRowRange(top, bottom, pixels,
                      [&](int y0, int y1)
                      {
                          for (int y = std::max(y0, rt.y0); colour && y < std::min(y1, rt.y1); ++y)
-                             WriteRow(target.Format(), colours.data(),
-                                      target.OverwrittenRow(UINT(y)) + std::size_t(rt.x0) * bpp,
-                                      colours.size());
-                         for (int y = std::max(y0, rd.y0); depthToo && y < std::min(y1, rd.y1); ++y)
-                             std::fill_n(depth->DepthRow(UINT(y)) + rd.x0, rd.x1 - rd.x0, value);
+                         {
+                             std::uint8_t* row = target.OverwrittenRow(UINT(y)) + std::size_t(rt.x0) * bpp;
+                             if (words)
+                                 std::fill_n(reinterpret_cast<std::uint32_t*>(row),
+                                             std::size_t(rt.x1 - rt.x0), color);
+                             else
+                                 WriteRow(target.Format(), colours.data(), row, colours.size());
+                         }
+                         for (int y = std::max(y0, rd.y0); depthRows && y < std::min(y1, rd.y1); ++y)
+                             std::fill_n(depthBase + std::size_t(y) * depth->Width() + std::size_t(rd.x0),
+                                         std::size_t(rd.x1 - rd.x0), value);
                      });
+        if (wholeDepth)
+            depth->SetDepthFilled(value);
         if (colour)
             target.Touch();
     }

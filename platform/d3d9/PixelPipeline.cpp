@@ -137,6 +137,36 @@ bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const Textur
     return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
 }
 
+// Whether a plane's values over the triangle's bounding box all lie well inside the range that
+// AffineSpanSteps checks, so that it passes every span of the triangle (a plane's extremes over a box
+// lie at its corners).
+bool InsideStepRange(const Triangle& tri, const Plane& p)
+{
+    double x0, x1;
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+    }
+    else
+    {
+        std::int64_t lo = tri.edges[0].xa, hi = lo;
+        for (const Edge& e : tri.edges)
+        {
+            lo = std::min(lo, e.xa);
+            hi = std::max(hi, e.xa);
+        }
+        x0 = std::floor(double(lo) / 256.0) - 1.0;
+        x1 = std::ceil(double(hi) / 256.0) + 1.0;
+    }
+    constexpr double kLimit = 8000.0; // texels, well short of the check's 8192
+    for (const double x : {x0, x1})
+        for (const int y : {tri.minY, tri.maxY})
+            if (!(std::fabs(p.At(x, y)) < kLimit))
+                return false;
+    return true;
+}
+
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y)
 {
@@ -170,20 +200,17 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
     }
     if (!perspective && SampleSpanAffine(tex, m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, buf))
         return buf;
-    float u[kChunk], v[kChunk];
     const float u0 = float(m.u.At(x, y)), v0 = float(m.v.At(x, y)), du = float(m.u.dx), dv = float(m.v.dx);
+    if (perspective)
+    {
+        SampleSpanProjected(tex, m.sampler, u0, du, v0, dv, w, n, buf);
+        return buf;
+    }
+    float u[kChunk], v[kChunk];
     for (int i = 0; i < n; ++i)
     {
         u[i] = u0 + du * float(i);
         v[i] = v0 + dv * float(i);
-    }
-    if (perspective)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            u[i] *= w[i];
-            v[i] *= w[i];
-        }
     }
     SampleSpan(tex, m.sampler, u, v, n, buf);
     return buf;
@@ -298,7 +325,35 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     OneStageInput oneInput;
     if (onePass)
         oneInput =
-            OneStageInput{*stages[0].tex, stages[0].sampler, st.stages[0], constantDiffuse, passTexture};
+            OneStageInput{*stages[0].tex,
+                          stages[0].sampler,
+                          st.stages[0],
+                          constantDiffuse,
+                          passTexture,
+                          !passTexture && diffuseConstant && (constantDiffuse | 0xFF000000u) == 0xFFFFFFFFu &&
+                              draw.modulatesTexture && stages[0].tex->alphaOr == 0xFF000000u};
+    // Unmasked sampled spans of the pass are gathered and shaded a batch at a time (they step alike and
+    // cover pixels no other span of the triangle does), unless the texture is the target itself, whose
+    // pixels earlier spans change.
+    const bool batched = onePass && st.batchSpans && !stages[0].direct &&
+                         stages[0].tex->texels != reinterpret_cast<const std::uint32_t*>(color.Row(0));
+    // Spans whose positions need no range check: their steps are the planes' slopes, converted once.
+    const bool inRange = onePass && !stages[0].direct && InsideStepRange(tri, stages[0].u) &&
+                         InsideStepRange(tri, stages[0].v);
+    const double stepOffset = onePass && stages[0].sampler.linear ? 0.5 : 0.0;
+    AffineSteps rangeSteps{};
+    if (inRange)
+        rangeSteps = AffineSteps{0, AffineFixed(stages[0].u.dx), 0, AffineFixed(stages[0].v.dx)};
+    constexpr int kBatch = 64;
+    SpanStart batch[kBatch];
+    int batchCount = 0;
+    std::int32_t batchDsu = 0, batchDsv = 0;
+    auto flush = [&]
+    {
+        if (batchCount > 0)
+            oneStage.ShadeSpans(oneInput, batchDsu, batchDsv, batch, batchCount);
+        batchCount = 0;
+    };
 
     SpanWalker walker(tri);
     // The rows before bandEnd are this thread's: bands are looked up once a band, not once a row.
@@ -354,7 +409,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 std::fill(mask + nd, mask + n, std::uint8_t(1));
                 useMask = mask;
             }
-            if (perspective)
+            // w only where a sampled stage or a varying diffuse colour reads it (not for a solid colour).
+            if (perspective && !solid)
             {
                 const float q0 = float(tri.invW.At(x, y)), dq = float(tri.invW.dx);
                 for (int i = 0; i < n; ++i)
@@ -374,15 +430,34 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                                          useMask);
                     continue;
                 }
-                if (!m.direct &&
-                    AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y), m.v.dx, n, steps))
+                if (inRange)
+                {
+                    // AffineSpanSteps's values, its range check passed for the whole triangle.
+                    steps = AffineSteps{AffineFixed(m.u.At(x, y) - stepOffset), rangeSteps.dsu,
+                                        AffineFixed(m.v.At(x, y) - stepOffset), rangeSteps.dsv};
+                }
+                if (!m.direct && (inRange || AffineSpanSteps(m.sampler, m.u.At(x, y), m.u.dx, m.v.At(x, y),
+                                                             m.v.dx, n, steps)))
                 {
                     int sx, sy;
                     if (OneTexelSteps(m.sampler, steps, tex, n, sx, sy))
+                    {
                         oneStage.ShadeDirect(oneInput, tex.texels + std::size_t(sy) * tex.pitch + sx, n, dst,
                                              useMask);
+                    }
+                    else if (batched && !useMask)
+                    {
+                        // The steps are the planes' x slopes, the same for every span of the triangle.
+                        batchDsu = steps.dsu;
+                        batchDsv = steps.dsv;
+                        batch[batchCount++] = SpanStart{dst, n, steps.su, steps.sv};
+                        if (batchCount == kBatch)
+                            flush();
+                    }
                     else
+                    {
                         oneStage.Shade(oneInput, steps, n, dst, useMask);
+                    }
                     continue;
                 }
             }
@@ -437,6 +512,7 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
                 WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
         }
     }
+    flush();
     if (bands.count == 1)
         color.Touch();
 }

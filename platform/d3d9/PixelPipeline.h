@@ -30,6 +30,8 @@ struct PixelState
     // Whether spans of one stage may be shaded in one pass (see SpanShader.h); the general path gives
     // the same pixels, and tests compare the two.
     bool onePass = true;
+    // Whether that pass may take a triangle's spans a batch at a time (the same pixels; tests compare).
+    bool batchSpans = true;
 };
 
 // The rows one of several shading threads draws: bands of height rows dealt out in turn, band

@@ -1,5 +1,7 @@
 #include "platform/d3d9/Rasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,7 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
 
 std::int64_t Snap(float v)
 {
-    return std::llround(double(v) * double(kOne));
+    return SnapCoordinate(v);
 }
 
 Edge MakeEdge(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb)
@@ -37,14 +39,32 @@ Edge MakeEdge(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb
     return e;
 }
 
-Plane MakePlane(double x0, double y0, double x1, double y1, double x2, double y2, double a0, double a1,
-                double a2, double area)
+// The planes of count attributes (values a0[k], a1[k], a2[k] at the three vertices), two at a time:
+//   dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / area,
+//   dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / area,
+//   c = a0 - dx * x0 - dy * y0,
+// each lane in exactly these double operations.
+void MakePlanes(const double* px, const double* py, const double* a0, const double* a1, const double* a2,
+                int count, double area, Plane* out)
 {
-    Plane p;
-    p.dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / area;
-    p.dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / area;
-    p.c = a0 - p.dx * x0 - p.dy * y0;
-    return p;
+    const __m128d x0 = _mm_set1_pd(px[0]), y0 = _mm_set1_pd(py[0]);
+    const __m128d x10 = _mm_set1_pd(px[1] - px[0]), x20 = _mm_set1_pd(px[2] - px[0]);
+    const __m128d y10 = _mm_set1_pd(py[1] - py[0]), y20 = _mm_set1_pd(py[2] - py[0]);
+    const __m128d vArea = _mm_set1_pd(area);
+    for (int k = 0; k < count; k += 2)
+    {
+        const __m128d v0 = _mm_loadu_pd(a0 + k), d1 = _mm_sub_pd(_mm_loadu_pd(a1 + k), v0),
+                      d2 = _mm_sub_pd(_mm_loadu_pd(a2 + k), v0);
+        const __m128d dx = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, y20), _mm_mul_pd(d2, y10)), vArea);
+        const __m128d dy = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, x10), _mm_mul_pd(d1, x20)), vArea);
+        const __m128d c = _mm_sub_pd(_mm_sub_pd(v0, _mm_mul_pd(dx, x0)), _mm_mul_pd(dy, y0));
+        alignas(16) double lc[2], ldx[2], ldy[2];
+        _mm_store_pd(lc, c);
+        _mm_store_pd(ldx, dx);
+        _mm_store_pd(ldy, dy);
+        for (int j = 0; j < 2 && k + j < count; ++j)
+            out[k + j] = Plane{lc[j], ldx[j], ldy[j]};
+    }
 }
 } // namespace
 
@@ -95,13 +115,21 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
         py[i] = double(y[i]) / double(kOne);
     }
     const double areaPx = double(area) / double(kOne * kOne);
-    auto plane = [&](double a0, double a1, double a2)
-    { return MakePlane(px[0], py[0], px[1], py[1], px[2], py[2], a0, a1, a2, areaPx); };
-    out.z = plane(v0.z, v1.z, v2.z);
-    out.invW = plane(v0.invW, v1.invW, v2.invW);
+    // Depth and 1/w as one pair of planes, then the attributes straight into the triangle.
+    double a[3][kAttrCount + 1];
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int k = 0; k < attrCount; ++k)
+            a[i][k] = v[i]->a[k];
+        a[i][attrCount] = 0.0; // the spare lane of an odd count
+    }
+    const double z0[2] = {v0.z, v0.invW}, z1[2] = {v1.z, v1.invW}, z2[2] = {v2.z, v2.invW};
+    Plane depth[2];
+    MakePlanes(px, py, z0, z1, z2, 2, areaPx, depth);
+    out.z = depth[0];
+    out.invW = depth[1];
     out.attrCount = attrCount;
-    for (int k = 0; k < attrCount; ++k)
-        out.a[k] = plane(v0.a[k], v1.a[k], v2.a[k]);
+    MakePlanes(px, py, a[0], a[1], a[2], attrCount, areaPx, out.a);
     for (int k = attrCount; k < kAttrCount; ++k)
         out.a[k] = Plane{0, 0, 0}; // not read; set so that copies of the triangle copy values
     return true;
@@ -223,60 +251,6 @@ SpanWalker::SpanWalker(const Triangle& tri)
         b.r = n - b.q * b.d;
         b.qd = FloorDiv(dn, b.d);
         b.rd = dn - b.qd * b.d;
-    }
-}
-
-void SpanWalker::Span(int& x0, int& x1) const
-{
-    if (m_Rectangle)
-    {
-        x0 = m_ClipX0;
-        x1 = m_ClipX1;
-        return;
-    }
-    std::int64_t lo = m_ClipX0;
-    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
-    for (const Bound& b : m_Bounds)
-    {
-        if (b.kind == 2)
-        {
-            if (b.q < 0)
-            {
-                x0 = x1 = 0;
-                return;
-            }
-        }
-        else if (b.kind == 0)
-        {
-            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
-        }
-        else
-        {
-            hi = std::min(hi, b.q);
-        }
-    }
-    if (lo > hi)
-    {
-        x0 = x1 = 0;
-        return;
-    }
-    x0 = int(lo);
-    x1 = int(hi + 1);
-}
-
-void SpanWalker::Next()
-{
-    if (m_Rectangle)
-        return;
-    for (Bound& b : m_Bounds)
-    {
-        b.q += b.qd;
-        b.r += b.rd;
-        if (b.kind != 2 && b.r >= b.d)
-        {
-            ++b.q;
-            b.r -= b.d;
-        }
     }
 }
 

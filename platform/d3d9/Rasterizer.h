@@ -7,6 +7,7 @@
 #include "platform/d3d9/PipelineTypes.h"
 #include "platform/d3d9/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform::d3d9
@@ -23,6 +24,16 @@ struct Plane
     double c, dx, dy;
     double At(double x, double y) const { return c + dx * x + dy * y; }
 };
+
+// A screen coordinate in pixels to fixed point (kSubPixelBits), rounded to nearest with halves away from
+// zero, as std::llround(double(v) * 256) gives; |v| at most kMaxCoordinate.
+inline std::int64_t SnapCoordinate(float v)
+{
+    const double x = double(v) * double(1 << kSubPixelBits);
+    const std::int64_t t = std::int64_t(x); // towards zero
+    const double rest = x - double(t);
+    return t + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
 
 struct Edge
 {
@@ -85,5 +96,60 @@ private:
     int m_ClipX0, m_ClipX1;
     bool m_Rectangle;
 };
+
+// Span and Next run once a row of every triangle: inline.
+inline void SpanWalker::Span(int& x0, int& x1) const
+{
+    if (m_Rectangle)
+    {
+        x0 = m_ClipX0;
+        x1 = m_ClipX1;
+        return;
+    }
+    std::int64_t lo = m_ClipX0;
+    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
+    for (const Bound& b : m_Bounds)
+    {
+        if (b.kind == 2)
+        {
+            if (b.q < 0)
+            {
+                x0 = x1 = 0;
+                return;
+            }
+        }
+        else if (b.kind == 0)
+        {
+            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
+        }
+        else
+        {
+            hi = std::min(hi, b.q);
+        }
+    }
+    if (lo > hi)
+    {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = int(lo);
+    x1 = int(hi + 1);
+}
+
+inline void SpanWalker::Next()
+{
+    if (m_Rectangle)
+        return;
+    for (Bound& b : m_Bounds)
+    {
+        b.q += b.qd;
+        b.r += b.rd;
+        if (b.kind != 2 && b.r >= b.d)
+        {
+            ++b.q;
+            b.r -= b.d;
+        }
+    }
+}
 
 } // namespace platform::d3d9

@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/WidePixels.h"
+#include "platform/d3d9/WideSampler.h"
 
 #include <emmintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -45,23 +46,16 @@ int BlendRowsSse2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t 
 __attribute__((target("avx2"))) int BlendRowsAvx2(const std::uint32_t* a, const std::uint32_t* b,
                                                   std::uint32_t f, std::uint32_t* out, int n)
 {
-    const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128);
-    const __m256i wa = _mm256_set1_epi16(short(256 - f)), wb = _mm256_set1_epi16(short(f));
+    // (a * (256 - f) + b * f + 128) >> 8, as Lerp16Avx2 works it out.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wb = _mm256_set1_epi16(short(f));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i lo = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), wa),
-                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), wb)),
-                             c128),
-            8);
-        const __m256i hi = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), wa),
-                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), wb)),
-                             c128),
-            8);
+        const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wb, wb);
+        const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wb, wb);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
     return i;

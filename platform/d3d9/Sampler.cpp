@@ -113,35 +113,36 @@ __attribute__((target("avx2"))) void SpanAffineAvx2(const TextureView& t, const 
 }
 
 // Eight coordinates tamed as Tame does: huge values clamp to the limit and NaN becomes 0.
-__attribute__((target("avx2"))) inline __m256 TameAvx2(const float* p)
+__attribute__((target("avx2"))) inline __m256 TameAvx2(__m256 x)
 {
-    const __m256 x = _mm256_loadu_ps(p);
     const __m256 ordered = _mm256_cmp_ps(x, x, _CMP_ORD_Q);
     return _mm256_and_ps(_mm256_max_ps(_mm256_min_ps(x, _mm256_set1_ps(kLimit)), _mm256_set1_ps(-kLimit)),
                          ordered);
 }
 
-// Fixed8 of eight coordinates.
-__attribute__((target("avx2"))) inline __m256i Fixed8Avx2(const float* p)
+// Eight samples at coordinates u, v (Fixed8 or FloorToInt of each lane); false when one needs addressing
+// the wide steps do not cover.
+__attribute__((target("avx2"), always_inline)) inline bool
+Sample8Avx2(const TextureView& t, const SamplerSetup& s, __m256 u, __m256 v, __m256i& texels)
 {
-    return _mm256_cvtps_epi32(
-        _mm256_sub_ps(_mm256_mul_ps(TameAvx2(p), _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+    u = TameAvx2(u);
+    v = TameAvx2(v);
+    if (s.linear)
+    {
+        const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
+        return Linear8Avx2(t, s, _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(u, scale), half)),
+                           _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(v, scale), half)), texels);
+    }
+    constexpr int down = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    return Point8Avx2(t, _mm256_cvttps_epi32(_mm256_round_ps(u, down)),
+                      _mm256_cvttps_epi32(_mm256_round_ps(v, down)), texels);
 }
 
-// FloorToInt of eight coordinates.
-__attribute__((target("avx2"))) inline __m256i Floor8Avx2(const float* p)
-{
-    return _mm256_cvttps_epi32(_mm256_round_ps(TameAvx2(p), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
-}
-
-// Eight samples at coordinates u[0 .. 7], v[0 .. 7]; false when one needs addressing the wide steps
-// do not cover.
+// The same at coordinates u[0 .. 7], v[0 .. 7].
 __attribute__((target("avx2"))) inline bool Sample8Avx2(const TextureView& t, const SamplerSetup& s,
                                                         const float* u, const float* v, __m256i& texels)
 {
-    if (s.linear)
-        return Linear8Avx2(t, s, Fixed8Avx2(u), Fixed8Avx2(v), texels);
-    return Point8Avx2(t, Floor8Avx2(u), Floor8Avx2(v), texels);
+    return Sample8Avx2(t, s, _mm256_loadu_ps(u), _mm256_loadu_ps(v), texels);
 }
 
 // Samples at coordinates given per pixel, eight at a time.
@@ -176,6 +177,52 @@ __attribute__((target("avx2"))) void CoordinateSpanAvx2(const TextureView& t, co
         for (int j = 0; j < count; ++j)
             out[i + j] = s.linear ? LinearAt(t, s, Fixed8(u[i + j]), Fixed8(v[i + j]))
                                   : PointAt(t, s, FloorToInt(u[i + j]), FloorToInt(v[i + j]));
+    }
+}
+
+// SampleSpanProjected eight pixels a step, the coordinates made in registers: lanes past the span
+// repeat its last pixel.
+__attribute__((target("avx2"))) void ProjectedSpanAvx2(const TextureView& t, const SamplerSetup& s, float u0,
+                                                       float du, float v0, float dv, const float* w, int n,
+                                                       std::uint32_t* out)
+{
+    const __m256 vu0 = _mm256_set1_ps(u0), vdu = _mm256_set1_ps(du), vv0 = _mm256_set1_ps(v0),
+                 vdv = _mm256_set1_ps(dv);
+    const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < n; i += 8)
+    {
+        const int count = std::min(8, n - i);
+        // Pixel indices below 2^24 are exact in float, so these are float(i + lane).
+        __m256 index = _mm256_add_ps(_mm256_set1_ps(float(i)), lanes);
+        __m256 vw;
+        if (count == 8)
+        {
+            vw = _mm256_loadu_ps(w + i);
+        }
+        else
+        {
+            alignas(32) float pw[8];
+            std::fill(std::copy_n(w + i, count, pw), pw + 8, w[n - 1]);
+            vw = _mm256_load_ps(pw);
+            index = _mm256_min_ps(index, _mm256_set1_ps(float(n - 1)));
+        }
+        const __m256 u = _mm256_mul_ps(_mm256_add_ps(vu0, _mm256_mul_ps(vdu, index)), vw);
+        const __m256 v = _mm256_mul_ps(_mm256_add_ps(vv0, _mm256_mul_ps(vdv, index)), vw);
+        __m256i texels;
+        if (Sample8Avx2(t, s, u, v, texels))
+        {
+            if (count == 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
+            else
+                StoreFirstAvx2(out + i, count, texels);
+            continue;
+        }
+        alignas(32) float pu[8], pv[8];
+        _mm256_store_ps(pu, u);
+        _mm256_store_ps(pv, v);
+        for (int j = 0; j < count; ++j)
+            out[i + j] = s.linear ? LinearAt(t, s, Fixed8(pu[j]), Fixed8(pv[j]))
+                                  : PointAt(t, s, FloorToInt(pu[j]), FloorToInt(pv[j]));
     }
 }
 #endif
@@ -225,20 +272,6 @@ std::uint32_t SamplePoint(const TextureView& tex, const SamplerSetup& s, float u
 std::uint32_t SampleLinear(const TextureView& tex, const SamplerSetup& s, float u, float v)
 {
     return LinearAt(tex, s, Fixed8(u), Fixed8(v));
-}
-
-bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n, AffineSteps& out)
-{
-    constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
-    const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
-    if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
-        return false;
-    // Linear taps sit half a texel earlier; positions in 1/65536 texel.
-    const double offset = s.linear ? 0.5 : 0.0;
-    // Rounded to nearest; every value is far inside 32 bits after the range check.
-    auto fixed = [](double x) { return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0))); };
-    out = AffineSteps{fixed(u - offset), fixed(du), fixed(v - offset), fixed(dv)};
-    return true;
 }
 
 #if defined(VEXA_D3D9_AVX2)
@@ -353,6 +386,30 @@ void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, c
     {
         for (int i = 0; i < n; ++i)
             out[i] = PointAt(tex, s, FloorToInt(u[i]), FloorToInt(v[i]));
+    }
+}
+
+void SampleSpanProjected(const TextureView& tex, const SamplerSetup& s, float u0, float du, float v0,
+                         float dv, const float* w, int n, std::uint32_t* out)
+{
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+    {
+        ProjectedSpanAvx2(tex, s, u0, du, v0, dv, w, n, out);
+        return;
+    }
+#endif
+    constexpr int kStep = 64;
+    float u[kStep], v[kStep];
+    for (int first = 0; first < n; first += kStep)
+    {
+        const int count = std::min(kStep, n - first);
+        for (int i = 0; i < count; ++i)
+        {
+            u[i] = (u0 + du * float(first + i)) * w[first + i];
+            v[i] = (v0 + dv * float(first + i)) * w[first + i];
+        }
+        SampleSpan(tex, s, u, v, count, out + first);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include "platform/d3d9/Types.h"
 
+#include <emmintrin.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,10 +51,29 @@ struct AffineSteps
     std::int32_t su, dsu, sv, dsv;
 };
 
+// A position or step in texels as AffineSteps holds it, in 1/65536 texel rounded to nearest (x well
+// inside the range AffineSpanSteps checks).
+inline std::int32_t AffineFixed(double x)
+{
+    return std::int32_t(_mm_cvtsd_si32(_mm_set_sd(x * 65536.0)));
+}
+
 // The positions SampleSpanAffine steps for n pixels from (u, v) growing by (du, dv) (in texels);
-// false when the coordinates leave the range that stepping covers.
-bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n,
-                     AffineSteps& out);
+// false when the coordinates leave the range that stepping covers. Inline: shading asks it for every
+// span.
+inline bool AffineSpanSteps(const SamplerSetup& s, double u, double du, double v, double dv, int n,
+                            AffineSteps& out)
+{
+    constexpr double kRange = 8192.0; // texels: positions and their span differences fit 32 bits
+    const double ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    if (!(std::fabs(u) < kRange && std::fabs(ue) < kRange && std::fabs(v) < kRange && std::fabs(ve) < kRange))
+        return false;
+    // Linear taps sit half a texel earlier; positions in 1/65536 texel.
+    const double offset = s.linear ? 0.5 : 0.0;
+    // Rounded to nearest; every value is far inside 32 bits after the range check.
+    out = AffineSteps{AffineFixed(u - offset), AffineFixed(du), AffineFixed(v - offset), AffineFixed(dv)};
+    return true;
+}
 
 // Samples n pixels along a row where the coordinates (in texels) start at (u, v) and grow by
 // (du, dv) per pixel; positions are stepped in 1/65536 texel. Returns false, sampling nothing, when
@@ -62,5 +84,11 @@ bool SampleSpanAffine(const TextureView& tex, const SamplerSetup& s, double u, d
 // Samples n pixels whose coordinates (in texels) are u[i], v[i].
 void SampleSpan(const TextureView& tex, const SamplerSetup& s, const float* u, const float* v, int n,
                 std::uint32_t* out);
+
+// Samples n pixels of a perspective span: pixel i at the coordinates (u0 + du * i) * w[i] and
+// (v0 + dv * i) * w[i], each step in float, as SampleSpan over those coordinates gives; w[i] is the
+// pixel's w (the reciprocal of its interpolated 1/w).
+void SampleSpanProjected(const TextureView& tex, const SamplerSetup& s, float u0, float du, float v0,
+                         float dv, const float* w, int n, std::uint32_t* out);
 
 } // namespace platform::d3d9

@@ -57,6 +57,10 @@ struct Stage8
     bool sameAlpha; // alpha comes out of the colour's own operation
     DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
     __m256i diffuse;
+    // The texture's colour with the diffuse alpha (see OneStageInput): its texels, whose alpha is 255,
+    // and-ed with fadeMask. fadeSource and fadeDest: the normal blend's factors for that alpha.
+    bool fade;
+    __m256i fadeMask, fadeSource, fadeDest;
 };
 
 __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
@@ -64,9 +68,20 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
     const StageSetup& st = in.stage;
     const bool sameAlpha =
         st.alphaOp == st.colorOp && st.alphaArg1 == st.colorArg1 && st.alphaArg2 == st.colorArg2;
-    return Stage8{in.passTexture, sameAlpha,    st.colorOp,
-                  st.colorArg1,   st.colorArg2, st.alphaOp,
-                  st.alphaArg1,   st.alphaArg2, _mm256_set1_epi32(int(in.diffuse))};
+    const std::uint32_t alpha = in.diffuse >> 24;
+    return Stage8{in.passTexture,
+                  sameAlpha,
+                  st.colorOp,
+                  st.colorArg1,
+                  st.colorArg2,
+                  st.alphaOp,
+                  st.alphaArg1,
+                  st.alphaArg2,
+                  _mm256_set1_epi32(int(in.diffuse)),
+                  in.fadeTexture,
+                  _mm256_set1_epi32(int(alpha << 24 | 0xFFFFFFu)),
+                  _mm256_set1_epi16(short(alpha)),
+                  _mm256_set1_epi16(short(255 - alpha))};
 }
 
 // The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
@@ -74,6 +89,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Sta
 {
     if (st.pass)
         return t;
+    // Multiplying by 255 keeps a channel as it is, (c * 255 + 128) * 257 >> 16 = c: the colour stays and
+    // the alpha of 255 becomes the diffuse one.
+    if (st.fade)
+        return _mm256_and_si256(t, st.fadeMask);
     const __m256i d = st.diffuse;
     const __m256i colour =
         Operate8(st.colorOp, Argument8(st.colorArg1, t, d), Argument8(st.colorArg2, t, d), d);
@@ -117,6 +136,24 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
     return Blend8Avx2<Src, Dest, Op>(s, d);
 }
 
+// The normal blend of four pixels s over d (16-bit lanes) whose alpha is the stage's fade alpha:
+// BlendHalfAvx2's arithmetic with its factors known.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeHalf(const Stage8& st, __m256i s, __m256i d)
+{
+    const __m256i v =
+        _mm256_adds_epu16(_mm256_mullo_epi16(s, st.fadeSource), _mm256_mullo_epi16(d, st.fadeDest));
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// The same for eight pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeBlend8(const Stage8& st, __m256i s,
+                                                                         __m256i d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(FadeHalf(st, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                               FadeHalf(st, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+}
+
 // The lanes of eight pixels whose mask bytes (the first count of them) are 1, all ones there.
 __attribute__((target("avx2"), always_inline)) inline __m256i MaskLanes(const std::uint8_t* mask, int count)
 {
@@ -156,7 +193,11 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
         }
     }
     const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
-    __m256i out = Apply(Blend{}, s, old);
+    __m256i out;
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+        out = st.fade ? FadeBlend8(st, s, old) : Apply(Blend{}, s, old);
+    else
+        out = Apply(Blend{}, s, old);
     if constexpr (Masked)
         out = _mm256_blendv_epi8(old, out, on);
     if (count == 8)
@@ -189,6 +230,22 @@ __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const 
     EachEightAvx2(tex, sampler, at, n, put);
 }
 
+template <class Blend>
+__attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
+                                                  const SpanStart* spans, int count)
+{
+    const TextureView tex = in.tex;
+    const SamplerSetup sampler = in.sampler;
+    const Stage8 st = StageOf(in);
+    for (int j = 0; j < count; ++j)
+    {
+        const SpanStart span = spans[j];
+        const AffineSteps at{span.su, dsu, span.sv, dsv};
+        Putter<Blend, false> put{st, span.dst, nullptr};
+        EachEightAvx2(tex, sampler, at, span.n, put);
+    }
+}
+
 template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const std::uint32_t* texels, int n,
                                                 std::uint32_t* dst, const std::uint8_t* mask)
@@ -218,6 +275,7 @@ OneStagePass::OneStagePass(const BlendSetup& b)
     {
         using Blend = decltype(blend);
         m_Sampled = SampledSpan<Blend, false>;
+        m_Spans = SampledSpans<Blend>;
         m_Direct = DirectSpan<Blend, false>;
         m_SampledMasked = SampledSpan<Blend, true>;
         m_DirectMasked = DirectSpan<Blend, true>;

@@ -22,6 +22,18 @@ struct OneStageInput
     std::uint32_t diffuse = 0;
     // The stage passes the texture through unchanged (it multiplies it by white).
     bool passTexture = false;
+    // The stage multiplies an opaque texture (one without alpha) by a diffuse colour white but for its
+    // alpha: the texture's colour with the diffuse alpha, the same for every pixel.
+    bool fadeTexture = false;
+};
+
+// The start of one span of a triangle whose texel positions step alike in every span: n pixels at
+// dst, the first sampling at (su, sv) in 1/65536 texel (as AffineSteps gives them).
+struct SpanStart
+{
+    std::uint32_t* dst;
+    int n;
+    std::int32_t su, sv;
 };
 
 class OneStagePass
@@ -39,6 +51,13 @@ public:
     {
         (mask ? m_SampledMasked : m_Sampled)(in, steps, n, dst, mask);
     }
+    // Shades count spans, each as Shade shades it with the steps (su, dsu, sv, dsv) of the span's start
+    // and the triangle's steps: the same pixels, without the work of a call per span.
+    void ShadeSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv, const SpanStart* spans,
+                    int count) const
+    {
+        m_Spans(in, dsu, dsv, spans, count);
+    }
     // Shades n pixels at dst whose texels are texels[0 .. n - 1] (one texel per pixel).
     void ShadeDirect(const OneStageInput& in, const std::uint32_t* texels, int n, std::uint32_t* dst,
                      const std::uint8_t* mask = nullptr) const
@@ -49,9 +68,11 @@ public:
 private:
     using SampledFn = void (*)(const OneStageInput&, const AffineSteps&, int, std::uint32_t*,
                                const std::uint8_t*);
+    using SpansFn = void (*)(const OneStageInput&, std::int32_t, std::int32_t, const SpanStart*, int);
     using DirectFn = void (*)(const OneStageInput&, const std::uint32_t*, int, std::uint32_t*,
                               const std::uint8_t*);
     SampledFn m_Sampled = nullptr, m_SampledMasked = nullptr;
+    SpansFn m_Spans = nullptr;
     DirectFn m_Direct = nullptr, m_DirectMasked = nullptr;
 };
 

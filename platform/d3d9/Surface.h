@@ -7,6 +7,7 @@
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +62,21 @@ public:
     {
         if (m_Pending)
             FinishPending();
+        // Whoever asks for a row may change it (shading threads ask at once: asked only when set).
+        if (m_DepthFilled.load(std::memory_order_relaxed))
+            m_DepthFilled.store(false, std::memory_order_relaxed);
         return m_Depth.data() + std::size_t(y) * m_Desc.Width;
+    }
+    // Whether every depth value is value, as a clear of the whole surface left them, no row asked for
+    // since (a clear to the same value then has nothing to do).
+    bool DepthFilledWith(std::uint32_t value) const
+    {
+        return m_DepthFilled.load(std::memory_order_relaxed) && m_DepthFill == value;
+    }
+    void SetDepthFilled(std::uint32_t value)
+    {
+        m_DepthFill = value;
+        m_DepthFilled.store(true, std::memory_order_relaxed);
     }
     std::uint32_t DepthMax() const { return m_DepthMax; }
 
@@ -130,6 +145,8 @@ private:
     std::vector<std::uint8_t> m_Bits;
     std::vector<std::uint32_t> m_Depth;
     std::uint32_t m_DepthMax = 0;
+    std::atomic<bool> m_DepthFilled{false};
+    std::uint32_t m_DepthFill = 0;
     std::uint64_t m_Version = 1;
     std::uint64_t m_ShadowVersion = 0;
     std::vector<std::uint32_t> m_Shadow;

@@ -1,7 +1,5 @@
 #include "platform/d3d9/VertexLayout.h"
 
-#include <cstring>
-
 namespace platform::d3d9
 {
 
@@ -87,33 +85,6 @@ unsigned DeclTypeSize(std::uint8_t type)
         return 4;
     default:
         return 0;
-    }
-}
-
-void FetchElement(std::uint8_t type, const std::uint8_t* p, float out[4])
-{
-    out[0] = out[1] = out[2] = 0.0f;
-    out[3] = 1.0f;
-    switch (type)
-    {
-    case D3DDECLTYPE_FLOAT1:
-    case D3DDECLTYPE_FLOAT2:
-    case D3DDECLTYPE_FLOAT3:
-    case D3DDECLTYPE_FLOAT4:
-        std::memcpy(out, p, DeclTypeSize(type));
-        return;
-    case D3DDECLTYPE_D3DCOLOR:
-        out[0] = p[2] / 255.0f;
-        out[1] = p[1] / 255.0f;
-        out[2] = p[0] / 255.0f;
-        out[3] = p[3] / 255.0f;
-        return;
-    case D3DDECLTYPE_UBYTE4:
-        for (int i = 0; i < 4; ++i)
-            out[i] = p[i];
-        return;
-    default:
-        return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/d3d9/VertexProcessor.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::d3d9
@@ -91,12 +92,64 @@ const ClipVertex& VertexProcessor::Get(std::int64_t index)
     const std::size_t i = std::size_t(index - m_First);
     if (!m_Done[i])
     {
-        Process(index, m_Cache[i].v);
-        m_Done[i] = 1;
+        if (m_Setup.shader)
+        {
+            // A program runs for the four vertices of i's group at once.
+            constexpr std::size_t lanes = VertexShader::kLanes;
+            const std::size_t first = i - i % lanes;
+            const std::size_t count = std::min(lanes, m_Cache.size() - first);
+            ProcessLanes(m_First + std::int64_t(first), int(count), &m_Cache[first]);
+            std::fill_n(m_Done.begin() + std::ptrdiff_t(first), count, std::uint8_t(1));
+        }
+        else
+        {
+            Process(index, m_Cache[i].v);
+            m_Done[i] = 1;
+        }
     }
     return m_Cache[i].v;
 }
 
+void VertexProcessor::FetchInputs(std::int64_t index, Float4* inputs) const
+{
+    for (unsigned r = 0; r < kInputRegisters; ++r)
+        inputs[r] = {0, 0, 0, 1};
+    for (const Fetch& f : m_Fetches)
+    {
+        const StreamView& s = m_Setup.streams[f.element.stream];
+        FetchElement(f.element.type, s.data + std::size_t(index) * s.stride + f.element.offset,
+                     inputs[f.target].data());
+    }
+}
+
+void VertexProcessor::FromShader(const VertexShaderOutput& o, ClipVertex& out) const
+{
+    out.x = o.position[0];
+    out.y = o.position[1];
+    out.z = o.position[2];
+    out.w = o.position[3];
+    for (int k = 0; k < 4; ++k)
+        out.a[kAttrDiffuse + k] = o.diffuse[k] * 255.0f;
+    for (int s = 0; s < 2; ++s)
+    {
+        const int set = m_Setup.texCoordSet[s] < 0 ? s : m_Setup.texCoordSet[s];
+        out.a[kAttrTex0 + 2 * s] = o.texcoord[set][0];
+        out.a[kAttrTex0 + 2 * s + 1] = o.texcoord[set][1];
+    }
+}
+
+void VertexProcessor::ProcessLanes(std::int64_t first, int count, ProcessedVertex* out) const
+{
+    Float4 inputs[VertexShader::kLanes][kInputRegisters];
+    for (int j = 0; j < count; ++j)
+        FetchInputs(first + j, inputs[j]);
+    VertexShaderOutput o[VertexShader::kLanes];
+    m_Setup.shader->RunLanes(inputs, m_Constants, o, count);
+    for (int j = 0; j < count; ++j)
+        FromShader(o[j], out[j].v);
+}
+
+// The fixed-function path (programs run in ProcessLanes).
 void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
 {
     auto fetch = [&](const Fetch& f, float v[4])
@@ -104,29 +157,6 @@ void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
         const StreamView& s = m_Setup.streams[f.element.stream];
         FetchElement(f.element.type, s.data + std::size_t(index) * s.stride + f.element.offset, v);
     };
-    if (m_Setup.shader)
-    {
-        Float4 inputs[kInputRegisters];
-        for (Float4& r : inputs)
-            r = {0, 0, 0, 1};
-        for (const Fetch& f : m_Fetches)
-            fetch(f, inputs[f.target].data());
-        VertexShaderOutput o;
-        m_Setup.shader->Run(inputs, m_Constants, o);
-        out.x = o.position[0];
-        out.y = o.position[1];
-        out.z = o.position[2];
-        out.w = o.position[3];
-        for (int k = 0; k < 4; ++k)
-            out.a[kAttrDiffuse + k] = o.diffuse[k] * 255.0f;
-        for (int s = 0; s < 2; ++s)
-        {
-            const int set = m_Setup.texCoordSet[s] < 0 ? s : m_Setup.texCoordSet[s];
-            out.a[kAttrTex0 + 2 * s] = o.texcoord[set][0];
-            out.a[kAttrTex0 + 2 * s + 1] = o.texcoord[set][1];
-        }
-        return;
-    }
     float pos[4] = {0, 0, 0, 1};
     float diffuse[4] = {1, 1, 1, 1}; // no diffuse in the layout reads as opaque white
     float tex[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};

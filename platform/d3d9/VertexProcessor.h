@@ -2,7 +2,8 @@
 // Vertex processing of one draw: fetching the attributes the draw needs from the streams (each
 // fetch checked against its buffer beforehand), then either the fixed-function transform (world,
 // view and projection, no lighting), a vs.1.1 program, or nothing for pre-transformed vertices.
-// Vertices are processed on first use and kept for the rest of the draw.
+// Vertices are processed on first use and kept for the rest of the draw; a program runs for the
+// four vertices of a used one's group at once.
 
 #include "platform/d3d9/PipelineTypes.h"
 #include "platform/d3d9/Types.h"
@@ -62,6 +63,11 @@ private:
         int target; // shader input register, or a fixed-function slot
     };
     void Process(std::int64_t index, ClipVertex& out) const;
+    // A program's input registers for one vertex.
+    void FetchInputs(std::int64_t index, Float4* inputs) const;
+    void FromShader(const VertexShaderOutput& o, ClipVertex& out) const;
+    // Runs the program for count (up to VertexShader::kLanes) vertices from first at once.
+    void ProcessLanes(std::int64_t first, int count, ProcessedVertex* out) const;
 
     VertexProcessorSetup m_Setup;
     std::vector<Fetch> m_Fetches;

@@ -2,6 +2,8 @@
 
 #include "platform/d3d9/ShaderTokens.h"
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -34,19 +36,25 @@ unsigned SourceCount(std::uint32_t op)
     }
 }
 
+// The registers a source reads from its number on: the matrix instructions read four (m4x4) or two
+// (m3x2) consecutive registers from their second source, whatever its register file.
+unsigned Rows(std::uint32_t op, unsigned index)
+{
+    if (index != 1)
+        return 1;
+    return op == OP_M4x4 ? 4u : op == OP_M3x2 ? 2u : 1u;
+}
+
 bool ValidSource(const ShaderOperand& o, std::uint32_t op, unsigned index)
 {
     switch (o.type)
     {
     case REG_TEMP:
-        return o.number < kTempRegisters;
+        return o.number + Rows(op, index) <= kTempRegisters;
     case REG_INPUT:
-        return o.number < kInputRegisters;
+        return o.number + Rows(op, index) <= kInputRegisters;
     case REG_CONST:
-        // The matrix instructions read three or four consecutive constants from the second source.
-        if ((op == OP_M4x4 || op == OP_M3x2) && index == 1)
-            return o.number + (op == OP_M4x4 ? 4u : 2u) <= kConstRegisters;
-        return o.number < kConstRegisters;
+        return o.number + Rows(op, index) <= kConstRegisters;
     default:
         return false;
     }
@@ -109,6 +117,64 @@ float Saturate(float v)
 {
     // NaN becomes 0.
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}
+
+// Four vertices' values of one register: component c of vertex j in lane j of c[c]. Every operation
+// below is the scalar one of Run lane by lane, in the same order, so each lane rounds as Run does.
+struct Lanes
+{
+    __m128 c[4];
+};
+
+inline __m128 MulLanes(__m128 a, __m128 b)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 either = _mm_or_ps(_mm_cmpeq_ps(a, zero), _mm_cmpeq_ps(b, zero));
+    return _mm_andnot_ps(either, _mm_mul_ps(a, b));
+}
+
+inline __m128 Dot3Lanes(const Lanes& a, const Lanes& b)
+{
+    return _mm_add_ps(_mm_add_ps(MulLanes(a.c[0], b.c[0]), MulLanes(a.c[1], b.c[1])),
+                      MulLanes(a.c[2], b.c[2]));
+}
+
+inline __m128 Dot4Lanes(const Lanes& a, const Lanes& b)
+{
+    return _mm_add_ps(Dot3Lanes(a, b), MulLanes(a.c[3], b.c[3]));
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+inline __m128 SaturateLanes(__m128 v)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    return _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), Select(_mm_cmplt_ps(v, one), v, one));
+}
+
+// Four vertices' registers (rows[j] of vertex j) into lanes, and back.
+inline void ToLanes(const Float4* const* rows, unsigned reg, Lanes& out)
+{
+    __m128 r0 = _mm_loadu_ps(rows[0][reg].data()), r1 = _mm_loadu_ps(rows[1][reg].data());
+    __m128 r2 = _mm_loadu_ps(rows[2][reg].data()), r3 = _mm_loadu_ps(rows[3][reg].data());
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    out.c[0] = r0;
+    out.c[1] = r1;
+    out.c[2] = r2;
+    out.c[3] = r3;
+}
+
+inline void FromLanes(const Lanes& in, Float4 (&out)[VertexShader::kLanes])
+{
+    __m128 r0 = in.c[0], r1 = in.c[1], r2 = in.c[2], r3 = in.c[3];
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(out[0].data(), r0);
+    _mm_storeu_ps(out[1].data(), r1);
+    _mm_storeu_ps(out[2].data(), r2);
+    _mm_storeu_ps(out[3].data(), r3);
 }
 } // namespace
 
@@ -173,6 +239,14 @@ VertexShader* VertexShader::Create(const DWORD* tokens)
             break;
         if (code == OP_M3x2)
             ins.dst.mask &= 3; // the instruction produces x and y only
+        for (unsigned s = 0; s < sources; ++s)
+        {
+            if (ins.src[s].type == REG_INPUT)
+                for (unsigned r = 0; r < Rows(code, s); ++r)
+                    shader->m_InputsRead |= 1u << (ins.src[s].number + r);
+        }
+        if (ins.dst.type == REG_TEXCRDOUT)
+            shader->m_TexCoordsWritten |= 1u << ins.dst.number;
         shader->m_Code.push_back(ins);
         i += 2 + sources;
     }
@@ -292,6 +366,161 @@ void VertexShader::Run(const Float4* inputs, const Float4* constants, VertexShad
     {
         out.diffuse[c] = Saturate(out.diffuse[c]);
         out.specular[c] = Saturate(out.specular[c]);
+    }
+}
+
+void VertexShader::RunLanes(const Float4 (*inputs)[kInputRegisters], const Float4* constants,
+                            VertexShaderOutput* out, int count) const
+{
+    // Lanes past count repeat the first vertex; their results are dropped.
+    const Float4* rows[kLanes];
+    for (int j = 0; j < kLanes; ++j)
+        rows[j] = inputs[j < count ? j : 0];
+    // Only the registers the program reads.
+    Lanes in[kInputRegisters];
+    for (unsigned r = 0; r < kInputRegisters; ++r)
+        if (m_InputsRead & (1u << r))
+            ToLanes(rows, r, in[r]);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    Lanes temps[kTempRegisters];
+    for (Lanes& t : temps)
+        t = Lanes{{zero, zero, zero, zero}};
+    Lanes position{{zero, zero, zero, one}}, diffuse{{zero, zero, zero, zero}}, specular = diffuse;
+    Lanes texcoord[kTexCoordOutputs];
+    for (Lanes& t : texcoord)
+        t = diffuse;
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    auto read = [&](const ShaderOperand& o, unsigned offset = 0)
+    {
+        Lanes v;
+        if (o.type == REG_CONST)
+        {
+            const Float4& r = constants[o.number + offset];
+            for (int c = 0; c < 4; ++c)
+                v.c[c] = _mm_set1_ps(r[o.swizzle[c]]);
+        }
+        else
+        {
+            const Lanes& r = o.type == REG_TEMP ? temps[o.number + offset] : in[o.number + offset];
+            for (int c = 0; c < 4; ++c)
+                v.c[c] = r.c[o.swizzle[c]];
+        }
+        if (o.negate)
+            for (__m128& c : v.c)
+                c = _mm_xor_ps(c, sign);
+        return v;
+    };
+    auto dest = [&](const ShaderOperand& o) -> Lanes&
+    {
+        switch (o.type)
+        {
+        case REG_TEMP:
+            return temps[o.number];
+        case REG_RASTOUT:
+            return position;
+        case REG_ATTROUT:
+            return o.number == 0 ? diffuse : specular;
+        default:
+            return texcoord[o.number];
+        }
+    };
+    for (const ShaderInstruction& ins : m_Code)
+    {
+        Lanes r{{zero, zero, zero, zero}};
+        const Lanes a = read(ins.src[0]);
+        switch (ins.opcode)
+        {
+        case OP_MOV:
+            r = a;
+            break;
+        case OP_ADD:
+        {
+            const Lanes b = read(ins.src[1]);
+            for (int c = 0; c < 4; ++c)
+                r.c[c] = _mm_add_ps(a.c[c], b.c[c]);
+            break;
+        }
+        case OP_SUB:
+        {
+            const Lanes b = read(ins.src[1]);
+            for (int c = 0; c < 4; ++c)
+                r.c[c] = _mm_sub_ps(a.c[c], b.c[c]);
+            break;
+        }
+        case OP_MUL:
+        {
+            const Lanes b = read(ins.src[1]);
+            for (int c = 0; c < 4; ++c)
+                r.c[c] = MulLanes(a.c[c], b.c[c]);
+            break;
+        }
+        case OP_MAD:
+        {
+            const Lanes b = read(ins.src[1]);
+            const Lanes d = read(ins.src[2]);
+            for (int c = 0; c < 4; ++c)
+                r.c[c] = _mm_add_ps(MulLanes(a.c[c], b.c[c]), d.c[c]);
+            break;
+        }
+        case OP_DP3:
+        {
+            const __m128 d = Dot3Lanes(a, read(ins.src[1]));
+            r = Lanes{{d, d, d, d}};
+            break;
+        }
+        case OP_RSQ:
+        {
+            const __m128 v = _mm_andnot_ps(sign, a.c[3]);
+            const __m128 q =
+                Select(_mm_cmpeq_ps(v, zero), _mm_set1_ps(INFINITY), _mm_div_ps(one, _mm_sqrt_ps(v)));
+            r = Lanes{{q, q, q, q}};
+            break;
+        }
+        case OP_M4x4:
+            for (unsigned c = 0; c < 4; ++c)
+                r.c[c] = Dot4Lanes(a, read(ins.src[1], c));
+            break;
+        case OP_M3x2:
+            for (unsigned c = 0; c < 2; ++c)
+                r.c[c] = Dot3Lanes(a, read(ins.src[1], c));
+            break;
+        default:
+            break;
+        }
+        Lanes& d = dest(ins.dst);
+        for (int c = 0; c < 4; ++c)
+        {
+            if (ins.dst.mask & (1u << c))
+                d.c[c] = r.c[c];
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+    {
+        diffuse.c[c] = SaturateLanes(diffuse.c[c]);
+        specular.c[c] = SaturateLanes(specular.c[c]);
+    }
+    auto store = [&](const Lanes& v, Float4 VertexShaderOutput::*field)
+    {
+        Float4 values[kLanes];
+        FromLanes(v, values);
+        for (int j = 0; j < count; ++j)
+            out[j].*field = values[j];
+    };
+    store(position, &VertexShaderOutput::position);
+    store(diffuse, &VertexShaderOutput::diffuse);
+    store(specular, &VertexShaderOutput::specular);
+    for (unsigned t = 0; t < kTexCoordOutputs; ++t)
+    {
+        if (!(m_TexCoordsWritten & (1u << t)))
+        {
+            for (int j = 0; j < count; ++j)
+                out[j].texcoord[t] = Float4{};
+            continue;
+        }
+        Float4 values[kLanes];
+        FromLanes(texcoord[t], values);
+        for (int j = 0; j < count; ++j)
+            out[j].texcoord[t] = values[j];
     }
 }
 

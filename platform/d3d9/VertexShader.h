@@ -1,6 +1,6 @@
 #pragma once
 // A vs.1.1 vertex shader: the token stream decoded once into instructions, and the interpreter that
-// runs them for one vertex at a time.
+// runs them for one vertex at a time or for four at once.
 
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Types.h"
@@ -68,6 +68,11 @@ public:
     // Runs the program for one vertex. Multiplications give 0 when either factor is 0, even against
     // infinity; the colour outputs are clamped to 0..1.
     void Run(const Float4* inputs, const Float4* constants, VertexShaderOutput& out) const;
+    // Runs the program for count (1 to kLanes) vertices at once, one vertex in each lane of the
+    // registers; each output equals Run's for the same inputs, bit for bit.
+    static constexpr int kLanes = 4;
+    void RunLanes(const Float4 (*inputs)[kInputRegisters], const Float4* constants, VertexShaderOutput* out,
+                  int count) const;
     const std::vector<DWORD>& Tokens() const { return m_Tokens; }
 
 private:
@@ -78,6 +83,9 @@ private:
     std::vector<ShaderInstruction> m_Code;
     std::vector<ShaderInput> m_Inputs;
     std::vector<ShaderDefinition> m_Definitions;
+    // The input registers the program reads and the texture coordinate outputs it writes, one bit each.
+    std::uint32_t m_InputsRead = 0;
+    std::uint32_t m_TexCoordsWritten = 0;
 };
 
 } // namespace platform::d3d9

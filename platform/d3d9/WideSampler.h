@@ -86,12 +86,13 @@ __attribute__((target("avx2"))) inline bool AddressPairAvx2(__m256i i, int size,
     return false;
 }
 
-// a + (b - a) * f / 256 per channel, rounded, as LerpTexel: channels in 16-bit lanes, f and g = 256 - f
-// repeated over each pixel's four lanes (no sum leaves 16 bits: 255 * 256 + 128 < 65536).
-__attribute__((target("avx2"))) inline __m256i Lerp16Avx2(__m256i a, __m256i b, __m256i g, __m256i f)
+// (a * g + b * f + 128) >> 8 per channel, as LerpTexel rounds it: channels in 16-bit lanes, f (0 to
+// 255) and g = 256 - f repeated over each pixel's four lanes. As a * g + b * f = 256 a + (b - a) f, that
+// is a + (((b - a) f + 128) >> 8), whose last part one rounding high multiply gives:
+// ((b - a) * 128 * f + 2^14) >> 15 (with b - a at most 255 either way, (b - a) * 128 fits 16 bits).
+__attribute__((target("avx2"))) inline __m256i Lerp16Avx2(__m256i a, __m256i b, __m256i /*g*/, __m256i f)
 {
-    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
 }
 
 // Bilinear of four pixels in 16-bit lanes (two a 128-bit half): vertical first, then horizontal.

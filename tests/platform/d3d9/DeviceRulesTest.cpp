@@ -2,6 +2,11 @@
 
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/Surface.h"
+
+#include <utility>
+
 namespace d3d9test
 {
 namespace
@@ -111,6 +116,66 @@ TEST_F(DeviceRulesTest, ClearTouchesOnlyTheViewport)
     DrawQuad(0, 0, 256, 128, 0xFF000000);
     EXPECT_EQ(0xFF000000u, Pixel(10, 20));
     EXPECT_EQ(0xFF112233u, Pixel(41, 61));
+}
+
+TEST_F(DeviceRulesTest, DepthClearsLeaveTheClearedValueWhateverCameBefore)
+{
+    // A clear of the whole depth surface to the value it already holds may skip the work, but only
+    // when nothing changed a value since: a partial clear, a clear to another value, a depth-writing
+    // draw or a row written directly all leave values the next whole clear must reset.
+    Surface* depth = nullptr;
+    ASSERT_EQ(D3D_OK, m_Dev->GetDepthStencilSurface(&depth));
+    const std::uint32_t far = QuantiseDepth(1.0f, depth->DepthMax());
+    const D3DRECT part{3, 4, 60, 50};
+    enum Step
+    {
+        kWholeFar,
+        kWholeHalf,
+        kPartHalf,
+        kDraw,
+        kWriteRow
+    };
+    auto run = [&](Step step)
+    {
+        switch (step)
+        {
+        case kWholeFar:
+            ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0));
+            break;
+        case kWholeHalf:
+            ASSERT_EQ(D3D_OK, m_Dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0));
+            break;
+        case kPartHalf:
+            ASSERT_EQ(D3D_OK, m_Dev->Clear(1, &part, D3DCLEAR_ZBUFFER, 0, 0.5f, 0));
+            break;
+        case kDraw:
+            m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            m_Dev->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+            m_Dev->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+            UseVertexColour();
+            DrawQuad(0, 0, 256, 128, 0xFF00FF00);
+            m_Dev->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            break;
+        case kWriteRow:
+            depth->DepthRow(100)[200] = 7;
+            break;
+        }
+    };
+    const std::vector<Step> sequences[] = {
+        {kWholeFar, kPartHalf, kWholeFar}, {kWholeFar, kWholeHalf, kWholeFar},
+        {kWholeFar, kDraw, kWholeFar},     {kWholeFar, kWriteRow, kWholeFar},
+        {kWholeFar, kWholeFar, kWholeFar}, {kWholeHalf, kDraw, kWholeHalf},
+    };
+    for (std::size_t k = 0; k < std::size(sequences); ++k)
+    {
+        for (const Step step : sequences[k])
+            run(step);
+        const std::uint32_t expected =
+            sequences[k].back() == kWholeFar ? far : QuantiseDepth(0.5f, depth->DepthMax());
+        for (const auto& [x, y] : {std::pair<UINT, UINT>{0, 0}, {10, 10}, {200, 100}, {255, 127}})
+            EXPECT_EQ(expected, depth->DepthRow(y)[x]) << "sequence " << k << " at " << x << ", " << y;
+    }
+    depth->Release();
 }
 
 TEST_F(DeviceRulesTest, SetRenderTargetResetsTheViewportAndSetDepthStencilDoesNot)

@@ -297,6 +297,126 @@ TEST_P(OneStagePassTest, DepthTestedTrianglesEqualTheGeneralPath)
         }
 }
 
+TEST_P(OneStagePassTest, FadedOpaqueTexturesEqualTheGeneralPath)
+{
+    // A texture without alpha multiplied by a diffuse colour white but for its alpha (a picture faded
+    // in or out, a feedback pass): every such alpha from clear to opaque, in every blend, both filters,
+    // wide and small triangles, with and without a depth test; the same diffuse colours over a texture
+    // with alpha, which takes the general multiply.
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const std::uint32_t alphas[] = {0x00, 0x01, 0x60, 0x7F, 0x80, 0xFE, 0xFF};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const std::uint32_t alpha : alphas)
+            for (int k = 0; k < 3; ++k, ++trial)
+            {
+                const Texels t = MakeTexels(rng, 64, 64, k == 2 ? 0 : 0xFF000000u);
+                const SamplerSetup s{(trial & 1) == 0, kModes[rng() % std::size(kModes)], D3DTADDRESS_CLAMP};
+                PixelState ps = State(b, kStages[0], t, s);
+                const float scale = k == 1 ? 30.0f : 400.0f;
+                ScreenVertex v[3];
+                for (ScreenVertex& p : v)
+                    p = Vertex(unit(rng) * scale - 20, unit(rng) * (kH + 40) - 20, alpha << 24 | 0xFFFFFFu,
+                               unit(rng) * 1.2f - 0.1f, unit(rng) * 1.2f - 0.1f);
+                Triangle tri;
+                if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH},
+                                   tri))
+                    continue;
+                ExpectSame(tri, ps, "faded triangle", trial);
+                ps.zEnable = true;
+                ps.zFunc = D3DCMP_LESS;
+                ExpectSame(tri, ps, "faded depth-tested triangle", trial, kW);
+            }
+}
+
+TEST_P(OneStagePassTest, TrianglesNearTheSteppingLimitEqualTheGeneralPath)
+{
+    // Coordinates thousands of texels out, some spans inside the range fixed-point stepping covers
+    // (8192 texels) and some beyond it (sampled per pixel), others all inside or all beyond: wrapped
+    // and mirrored textures, both filters, every blend.
+    std::mt19937 rng(47);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float centres[] = {8150.0f, -8180.0f, 7000.0f, 9000.0f};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const float centre : centres)
+        {
+            const Texels t = MakeTexels(rng, 32, 16, (trial & 1) ? 0xFF000000u : 0);
+            const SamplerSetup s{(trial & 2) == 0, (trial & 4) ? D3DTADDRESS_MIRROR : D3DTADDRESS_WRAP,
+                                 D3DTADDRESS_WRAP};
+            const PixelState ps = State(b, kStages[trial % std::size(kStages)], t, s);
+            ScreenVertex v[3];
+            for (ScreenVertex& p : v)
+            {
+                const float x = unit(rng) * (kW + 40) - 20, y = unit(rng) * (kH + 40) - 20;
+                // u runs about 100 texels either side of the centre over the target, v stays near 0.
+                p = Vertex(x, y, 0xA0FFFFFFu, (centre + (x - kW / 2.0f) * 0.7f) / 32.0f, y / 16.0f);
+            }
+            Triangle tri;
+            if (SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri))
+                ExpectSame(tri, ps, "triangle near the stepping limit", trial);
+            ++trial;
+        }
+}
+
+TEST(OneStagePassSelfTest, TriangleSampledFromItsOwnTargetIsShadedSpanAfterSpan)
+{
+    // The texture is the target itself, each row sampled from the rows above it, so every span reads
+    // pixels the triangle's earlier spans wrote: the pass must shade them one after another, in order,
+    // whether or not it may batch spans (a batch would leave some for later). Wide and narrow triangles, both
+    // filters, blends that read the target and that do not.
+    const BlendSetup blends[] = {d3d9test::kBlendTable[0], d3d9test::kBlendTable[9],
+                                 d3d9test::kBlendTable[6]};
+    int trial = 0;
+    for (const BlendSetup& b : blends)
+        for (const bool linear : {true, false})
+            for (const float width : {280.0f, 12.0f})
+            {
+                std::vector<std::uint32_t> shaded[2];
+                for (const bool batch : {false, true})
+                {
+                    Surface* target =
+                        new Surface(kW, kH, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, true);
+                    std::mt19937 fill(7);
+                    for (UINT y = 0; y < kH; ++y)
+                        for (UINT x = 0; x < kW; ++x)
+                            reinterpret_cast<std::uint32_t*>(target->Row(y))[x] = std::uint32_t(fill());
+                    PixelState ps;
+                    ps.blend = b;
+                    ps.stages[0] = kStages[0];
+                    ps.activeStages = 1;
+                    ps.textures[0] = TextureView{reinterpret_cast<const std::uint32_t*>(target->Row(0)),
+                                                 target->Pitch() / 4, 0, kW, kH};
+                    ps.magnify[0] = ps.minify[0] = SamplerSetup{linear, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
+                    ps.batchSpans = batch;
+                    // Pixel (x, y) samples texel (x + 20, y - 2) or between it and the row below: the
+                    // rows above. Spans inside the texture read their texels in place, the others
+                    // (wide rows, past its right edge) are sampled: both kinds in one triangle.
+                    auto corner = [&](float x, float y) {
+                        return Vertex(x, y, 0xE0FFFFFFu, (x + 20.5f) / kW, (y - (linear ? 1.0f : 1.5f)) / kH);
+                    };
+                    const float x0 = 5.0f + float(trial % 5);
+                    const ScreenVertex v0 = corner(x0, 1.0f), v1 = corner(x0 + width, 3.0f),
+                                       v2 = corner(x0 + width * 0.5f, kH - 1.0f);
+                    Triangle tri;
+                    ASSERT_TRUE(
+                        SetupTriangle(v0, v1, v2, D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri));
+                    ShadeTriangle(tri, false, ps, *target, nullptr);
+                    for (UINT y = 0; y < kH; ++y)
+                    {
+                        const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(target->Row(y));
+                        shaded[batch].insert(shaded[batch].end(), row, row + kW);
+                    }
+                    target->Release();
+                }
+                ASSERT_EQ(shaded[0].size(), shaded[1].size());
+                for (std::size_t i = 0; i < shaded[0].size(); ++i)
+                    ASSERT_EQ(shaded[0][i], shaded[1][i]) << "trial " << trial << " pixel " << i;
+                ++trial;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, OneStagePassTest,
                          ::testing::Values(D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5));
 

@@ -1,8 +1,12 @@
 // The span samplers against sampling one pixel at a time: the wide paths (eight pixels a step where
 // the processor has them) must give the same texel bits for random spans, positions, sizes, address
-// modes, filters and coordinates, including those whose footprints leave the texture.
+// modes, filters and coordinates, including those whose footprints leave the texture, and perspective
+// spans whose coordinates the sampler makes itself from 1/w.
 
+#include "platform/d3d9/Cpu.h"
+#include "platform/d3d9/RowFilter.h"
 #include "platform/d3d9/Sampler.h"
+#include "platform/d3d9/WideSampler.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +143,106 @@ TEST(SamplerSpanTest, PerPixelCoordinatesEqualOnePixelAtATime)
                             << mode << " trial " << trial << " pixel " << i;
                 }
             }
+}
+
+TEST(SamplerSpanTest, ProjectedSpansEqualTheirPerPixelCoordinates)
+{
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const bool linear : {true, false})
+        for (const auto& size : kSizes)
+            for (const DWORD mode : kModes)
+            {
+                const Picture pic = RandomPicture(rng, size[0], size[1], (rng() & 1) ? 0xFF000000u : 0);
+                const TextureView view = pic.View();
+                const SamplerSetup s{linear, mode, (rng() & 1) ? mode : D3DTADDRESS_CLAMP};
+                for (int trial = 0; trial < 30; ++trial)
+                {
+                    // Spans of up to a whole chunk; 1/w falling or rising along the span, sometimes
+                    // through zero (w infinite or NaN past it).
+                    const int n = trial % 10 == 0 ? 128 : 1 + int(rng() % 40);
+                    const float q0 = 0.05f + unit(rng),
+                                dq = (unit(rng) - 0.5f) * (trial % 7 == 3 ? 0.2f : 0.01f);
+                    std::vector<float> w(std::size_t(n) + 8);
+                    for (int i = 0; i < n; ++i)
+                        w[std::size_t(i)] = 1.0f / (q0 + dq * float(i));
+                    // Coordinates over 1/w: mostly inside the picture, sometimes far across it.
+                    const float spread = trial % 4 == 0 ? 4.0f : 1.0f;
+                    const float u0 = (unit(rng) * spread - (spread - 1) / 2) * float(size[0]) * q0;
+                    const float v0 = (unit(rng) * spread - (spread - 1) / 2) * float(size[1]) * q0;
+                    const float du = (unit(rng) - 0.5f) * 2.0f * q0,
+                                dv = trial % 5 == 1 ? 0.0f : (unit(rng) - 0.5f) * q0;
+                    std::vector<float> u(static_cast<std::size_t>(n)), v(static_cast<std::size_t>(n));
+                    for (int i = 0; i < n; ++i)
+                    {
+                        u[std::size_t(i)] = (u0 + du * float(i)) * w[std::size_t(i)];
+                        v[std::size_t(i)] = (v0 + dv * float(i)) * w[std::size_t(i)];
+                    }
+                    std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+                    SampleSpanProjected(view, s, u0, du, v0, dv, w.data(), n, out.data());
+                    EXPECT_EQ(0xDEADBEEFu, out[std::size_t(n)]) << "wrote past the span";
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ((linear ? SampleLinear : SamplePoint)(view, s, u[std::size_t(i)],
+                                                                        v[std::size_t(i)]),
+                                  out[std::size_t(i)])
+                            << (linear ? "linear " : "point ") << size[0] << "x" << size[1] << " mode "
+                            << mode << " trial " << trial << " pixel " << i << " of " << n << " at "
+                            << u[std::size_t(i)] << ", " << v[std::size_t(i)];
+                }
+            }
+}
+
+#if defined(VEXA_D3D9_AVX2)
+// Every pair of channel values under every weight, sixteen lanes at a time.
+__attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f)
+{
+    std::vector<std::uint16_t> out(256 * 256);
+    const __m256i weight = _mm256_set1_epi16(short(f)), rest = _mm256_set1_epi16(short(256 - f));
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; b += 16)
+        {
+            const __m256i va = _mm256_set1_epi16(short(a));
+            const __m256i vb =
+                _mm256_add_epi16(_mm256_set1_epi16(short(b)),
+                                 _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.data() + a * 256 + b),
+                                Lerp16Avx2(va, vb, rest, weight));
+        }
+    return out;
+}
+#endif
+
+TEST(SamplerSpanTest, WideLerpRoundsAsTheTexelLerpForEveryChannelPairAndWeight)
+{
+    // The wide lerp works (a * (256 - f) + b * f + 128) >> 8 out in another form: it must give that
+    // for every a, b and f; and the rows blend of the span sampler's row path with it.
+#if defined(VEXA_D3D9_AVX2)
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2";
+    for (int f = 0; f <= 256; ++f)
+    {
+        const std::vector<std::uint16_t> wide = WideLerps(f);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, int(wide[std::size_t(a * 256 + b)]))
+                    << "a " << a << " b " << b << " f " << f;
+    }
+#endif
+    std::mt19937 rng(53);
+    for (const std::uint32_t f : {0u, 1u, 77u, 128u, 255u})
+    {
+        std::vector<std::uint32_t> top(67), bottom(67), blended(67);
+        for (std::size_t i = 0; i < top.size(); ++i)
+            top[i] = std::uint32_t(rng()), bottom[i] = std::uint32_t(rng());
+        BlendRows(top.data(), bottom.data(), f, blended.data(), int(top.size()));
+        for (std::size_t i = 0; i < top.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+            {
+                const std::uint32_t a = top[i] >> shift & 255, b = bottom[i] >> shift & 255;
+                ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, blended[i] >> shift & 255)
+                    << "column " << i << " weight " << f;
+            }
+    }
 }
 
 } // namespace
