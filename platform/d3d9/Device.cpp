@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/ShadeWorkers.h"
 #include "platform/d3d9/VertexLayout.h"
 #include "platform/d3d9/VertexProcessor.h"
@@ -48,12 +49,14 @@ Device::Device(Direct3D9* owner, const D3DDEVICE_CREATION_PARAMETERS& creation,
 
 Device::~Device()
 {
+    Finish();
     m_Workers.reset();
     m_Owner->Release();
 }
 
 void Device::SetShadingWorkers(unsigned count)
 {
+    Finish();
     m_ShadingWorkers = std::clamp(count, 1u, 8u);
 }
 
@@ -152,6 +155,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     D3DPRESENT_PARAMETERS p = *params;
     if (!m_Owner->CompletePresentParameters(p))
         return D3DERR_INVALIDCALL;
+    Finish();
     *params = p;
     CreateSwapChain(p);
     ResetStates();

@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/PipelineTypes.h"
+#include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Surface.h"
@@ -22,7 +23,6 @@ namespace platform::d3d9
 class Direct3D9;
 class VertexProcessor;
 class ShadeWorkers;
-struct PixelState;
 
 // Receives each presented frame (for example a window presenter).
 class IPresentTarget
@@ -34,7 +34,13 @@ public:
 
 constexpr unsigned kTextureStages = 8;
 
-class Device : public RefCounted
+// Draws are taken in order and shaded later, several at a time: consecutive draws into one render
+// target wait in a queue (each with its states as they were at its call) and are shaded in one
+// hand-over to the shading threads. The queue is finished before anything could see or change what it
+// uses: a draw into another target, a point or line draw, Clear, Present, the copies, Reset, and every
+// use of the pixels of its target and depth surfaces, or a change of the textures it samples, through
+// the surfaces themselves (Lock, rows, read-back; see PendingWork).
+class Device : public RefCounted, private PendingWork
 {
 public:
     // Use Direct3D9::CreateDevice.
@@ -166,7 +172,12 @@ private:
     // Triangles of one draw wait in a list, covering about area pixels, so that a large draw is
     // shaded by several threads at once.
     void QueueTriangle(const Triangle& tri, bool perspective, double area);
-    void ShadeQueued(const PixelState& ps, Surface& target, Surface* depth);
+    // A draw into target begins: the queue is finished first when it draws into another target.
+    void BeginQueuedDraw(Surface& target);
+    // The triangles queued since the last call are one draw with the states ps.
+    void QueueDraw(const PixelState& ps, Surface& target, Surface* depth);
+    // Shades every queued draw, in order; the threads share each row band of them all.
+    void Finish() override;
     // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
     // threads when they hold many pixels.
     void EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows);
@@ -206,9 +217,21 @@ private:
     {
         Triangle tri;
         bool perspective;
+        std::uint32_t draw;
+    };
+    struct QueuedDraw
+    {
+        Surface* depth;
+        std::size_t end; // one past its last triangle in m_Queued
     };
     std::vector<QueuedTriangle> m_Queued;
-    std::vector<std::uint8_t> m_QueuedReach;
+    std::vector<QueuedDraw> m_QueuedDraws;
+    std::vector<PixelState> m_QueuedStates;
+    // The target of the queued draws, and every surface they mark.
+    Surface* m_QueuedTarget = nullptr;
+    std::vector<Surface*> m_QueuedSurfaces;
+    // Per row band of a hand-over, the queued triangles with rows in it.
+    std::vector<std::vector<std::uint32_t>> m_BandTriangles;
     double m_QueuedArea = 0;
     unsigned m_ShadingWorkers = 1;
     std::unique_ptr<ShadeWorkers> m_Workers;

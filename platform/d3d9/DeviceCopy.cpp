@@ -50,6 +50,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3DERR_INVALIDCALL;
     if (m_Lost)
         return D3D_OK;
+    Finish();
     const PixelRect viewport{int(m_Viewport.X), int(m_Viewport.Y), int(m_Viewport.X + m_Viewport.Width),
                              int(m_Viewport.Y + m_Viewport.Height)};
     std::vector<PixelRect> areas;
@@ -108,15 +109,18 @@ void Device::EachRowRange(int top, int bottom, double pixels, const std::functio
     }
     if (!m_Workers)
         m_Workers = std::make_unique<ShadeWorkers>();
-    const int height = bottom - top;
-    m_Workers->Run(parts,
-                   [&](int part) { rows(top + height * part / parts, top + height * (part + 1) / parts); });
+    // About four ranges a thread, taken in turn, so that a thread that starts late leaves its share
+    // to the others instead of holding up the rest.
+    const int height = bottom - top, ranges = std::min(4 * parts, height);
+    m_Workers->Run(parts, ranges,
+                   [&](int part) { rows(top + height * part / ranges, top + height * (part + 1) / ranges); });
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
 {
     if (m_Lost)
         return D3DERR_DEVICELOST;
+    Finish();
     // The presented pixels change hands instead of being copied; the back buffer keeps them too, as
     // a copy would, but takes them back only where it is read or partly written again.
     Surface& back = *m_BackBuffer.Get();
@@ -134,6 +138,7 @@ HRESULT Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
         destination->Desc().Pool != D3DPOOL_SYSTEMMEM || renderTarget->Width() != destination->Width() ||
         renderTarget->Height() != destination->Height() || renderTarget->Format() != destination->Format())
         return D3DERR_INVALIDCALL;
+    Finish();
     CopyPixels(*renderTarget, *destination);
     return D3D_OK;
 }
@@ -162,6 +167,7 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
         (dest->Desc().Usage & D3DUSAGE_RENDERTARGET) == 0 || !RectOf(*source, sourceRect, s) ||
         !RectOf(*dest, destRect, d) || filter > D3DTEXF_LINEAR)
         return D3DERR_INVALIDCALL;
+    Finish();
     std::size_t pitch;
     std::uint32_t alphaOr;
     const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);

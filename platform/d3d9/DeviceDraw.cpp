@@ -4,6 +4,7 @@
 #include "platform/d3d9/Clipper.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Diagnostics.h"
+#include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/ShadeWorkers.h"
@@ -12,12 +13,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 namespace platform::d3d9
 {
 namespace
 {
 constexpr UINT kMaxPrimitives = 0xFFFFF;
+// Below this many pixels queued draws are not worth handing to the other threads: a character's
+// 64 x 128 cell (8,192 pixels) is shaded sooner on one thread than shared out.
+constexpr double kParallelArea = 12000.0;
 constexpr UINT kMaxStride = 0xFFFF;
 
 std::int64_t VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
@@ -184,6 +189,9 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
     setup.shader = m_VertexShader.Get();
     setup.constants = m_Constants.data();
     setup.worldViewProjection = Multiply(Multiply(m_World, m_View), m_Projection);
+    // Draws into another target shade first; so do pending draws into a texture this one samples
+    // (reading the texture's pixels below finishes them).
+    BeginQueuedDraw(*m_RenderTarget.Get());
     PixelState ps;
     BuildPixelState(ps);
     for (int s = 0; s < kCombinerStages; ++s)
@@ -284,75 +292,144 @@ bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>&
     if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
         return false;
     QueueTriangle(tri, false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1));
-    ShadeQueued(ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
+    QueueDraw(ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
     return true;
 }
 
 void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
 {
-    m_Queued.push_back(QueuedTriangle{tri, perspective});
+    if (tri.minY > tri.maxY)
+        return;
+    m_Queued.push_back(QueuedTriangle{tri, perspective, std::uint32_t(m_QueuedDraws.size())});
     m_QueuedArea += area;
 }
 
-void Device::ShadeQueued(const PixelState& ps, Surface& target, Surface* depth)
+void Device::BeginQueuedDraw(Surface& target)
 {
-    // Below this many pixels a draw is not worth handing to the other threads: a character's 64 x 128
-    // cell (8,192 pixels) is shaded sooner on one thread than shared out, a screen-wide strip of a
-    // mesh (16,000) gains.
-    constexpr double kParallelArea = 12000.0;
-    const int parts = int(m_ShadingWorkers);
-    if (parts > 1 && m_QueuedArea > kParallelArea)
+    if (m_QueuedTarget && m_QueuedTarget != &target)
+        Finish();
+}
+
+void Device::QueueDraw(const PixelState& ps, Surface& target, Surface* depth)
+{
+    const std::size_t begin = m_QueuedDraws.empty() ? 0 : m_QueuedDraws.back().end;
+    if (m_Queued.size() == begin)
+        return; // nothing of it is left to shade
+    m_QueuedStates.push_back(ps);
+    m_QueuedDraws.push_back(QueuedDraw{depth, m_Queued.size()});
+    m_QueuedTarget = &target;
+    auto mark = [&](Surface& s, bool written)
+    {
+        s.MarkPending(this, written);
+        m_QueuedSurfaces.push_back(&s);
+    };
+    mark(target, true);
+    if (depth)
+        mark(*depth, true);
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        if (ps.textures[s].texels && m_Textures[s])
+            mark(m_Textures[s]->Level0(), false);
+    }
+    // The queue will go to the shading threads: those asleep wake while the rest is gathered.
+    if (m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
     {
         if (!m_Workers)
             m_Workers = std::make_unique<ShadeWorkers>();
-        // Bands of 8 rows, thinner for a draw of few rows (a strip of a mesh) so that every thread
-        // gets some of them.
+        m_Workers->Expect();
+    }
+    // A long queue is shaded before it grows further: its triangles cost memory, and the threads
+    // would wait idle for it.
+    constexpr std::size_t kMaxQueued = 16384;
+    if (m_Queued.size() >= kMaxQueued)
+        Finish();
+}
+
+void Device::Finish()
+{
+    if (m_QueuedDraws.empty())
+        return;
+    // Unmarked first: shading reads and writes these surfaces' rows itself.
+    for (Surface* s : m_QueuedSurfaces)
+        s->UnmarkPending();
+    m_QueuedSurfaces.clear();
+    Surface& target = *m_QueuedTarget;
+    m_QueuedTarget = nullptr;
+
+    const int threads = int(m_ShadingWorkers);
+    std::deque<DrawShading> shading;
+    for (std::size_t d = 0; d < m_QueuedDraws.size(); ++d)
+        shading.emplace_back(m_QueuedStates[d], target, m_QueuedDraws[d].depth);
+    if (threads > 1 && m_QueuedArea > kParallelArea)
+    {
+        if (!m_Workers)
+            m_Workers = std::make_unique<ShadeWorkers>();
         int top = m_Queued.front().tri.minY, bottom = m_Queued.front().tri.maxY;
         for (const QueuedTriangle& q : m_Queued)
         {
             top = std::min(top, q.tri.minY);
             bottom = std::max(bottom, q.tri.maxY);
         }
-        const int bandRows = std::clamp((bottom - top + 1) / (2 * parts), 1, 8);
-        // Which threads' bands each triangle reaches, one bit a thread: a thread then passes over the
-        // triangles it has no rows of without reading them.
-        std::vector<std::uint8_t>& reach = m_QueuedReach;
-        reach.resize(m_Queued.size());
+        // Bands of rows, about four for each thread so that threads that start late or bands that
+        // hold more work than others even out: each thread takes the next band not yet taken and
+        // draws every queued triangle's rows in it, in the draws' order.
+        constexpr int kBandsPerThread = 4, kMinBandRows = 4;
+        const int rows = bottom - top + 1;
+        const int bandRows =
+            std::max(kMinBandRows, (rows + threads * kBandsPerThread - 1) / (threads * kBandsPerThread));
+        const int firstBand = top / bandRows, bandCount = bottom / bandRows - firstBand + 1;
+        std::vector<std::vector<std::uint32_t>>& bins = m_BandTriangles;
+        if (int(bins.size()) < bandCount)
+            bins.resize(std::size_t(bandCount));
+        for (int b = 0; b < bandCount; ++b)
+            bins[std::size_t(b)].clear();
         for (std::size_t i = 0; i < m_Queued.size(); ++i)
         {
-            const int first = m_Queued[i].tri.minY / bandRows, last = m_Queued[i].tri.maxY / bandRows;
-            std::uint8_t bits = 0xFF;
-            if (last - first + 1 < parts)
-            {
-                bits = 0;
-                for (int b = first; b <= last; ++b)
-                    bits = std::uint8_t(bits | 1u << (b % parts));
-            }
-            reach[i] = bits;
+            const Triangle& tri = m_Queued[i].tri;
+            for (int b = tri.minY / bandRows; b <= tri.maxY / bandRows; ++b)
+                bins[std::size_t(b - firstBand)].push_back(std::uint32_t(i));
         }
-        const DrawShading draw(ps, target, depth);
-        // Pixels owed to the target are copied now, before the threads write its rows.
-        target.Row(0);
-        m_Workers->Run(parts,
+        // Pixels owed to the target (the last frame's, after a present) are copied by each band
+        // before it draws, and those of rows no band holds by the caller now.
+        PixelRect owed{0, 0, 0, 0};
+        const RefPtr<Surface> owedFrom = target.TakeOwed(owed);
+        auto payRows = [&](int y0, int y1)
+        {
+            const std::size_t bpp = BytesPerPixel(target.Format()), offset = std::size_t(owed.x0) * bpp,
+                              bytes = std::size_t(owed.x1 - owed.x0) * bpp;
+            const Surface& from = *owedFrom.Get();
+            for (int y = std::max(y0, owed.y0); y < std::min(y1, owed.y1); ++y)
+                std::memcpy(target.OverwrittenRow(UINT(y)) + offset, from.Row(UINT(y)) + offset, bytes);
+        };
+        if (owedFrom)
+        {
+            payRows(0, firstBand * bandRows);
+            payRows((firstBand + bandCount) * bandRows, int(target.Height()));
+        }
+        // Each band is its own set of rows: band b of b + 1 or more, counted from row 0.
+        const int sets = firstBand + bandCount;
+        m_Workers->Run(threads, bandCount,
                        [&](int part)
                        {
-                           const RowBands bands{bandRows, parts, part};
-                           const std::uint8_t bit = std::uint8_t(1u << part);
-                           for (std::size_t i = 0; i < m_Queued.size(); ++i)
+                           if (owedFrom)
+                               payRows((firstBand + part) * bandRows, (firstBand + part + 1) * bandRows);
+                           const RowBands bands{bandRows, sets, firstBand + part};
+                           for (const std::uint32_t i : bins[std::size_t(part)])
                            {
-                               if (reach[i] & bit)
-                                   ShadeTriangle(m_Queued[i].tri, m_Queued[i].perspective, draw, bands);
+                               const QueuedTriangle& q = m_Queued[i];
+                               ShadeTriangle(q.tri, q.perspective, shading[q.draw], bands);
                            }
                        });
         target.Touch();
     }
     else
     {
-        const DrawShading draw(ps, target, depth);
         for (const QueuedTriangle& q : m_Queued)
-            ShadeTriangle(q.tri, q.perspective, draw);
+            ShadeTriangle(q.tri, q.perspective, shading[q.draw]);
     }
     m_Queued.clear();
+    m_QueuedDraws.clear();
+    m_QueuedStates.clear();
     m_QueuedArea = 0;
 }
 
@@ -437,13 +514,15 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             shade(v, true, flatDiffuse(c));
         }
     }
-    ShadeQueued(ps, target, depth);
+    QueueDraw(ps, target, depth);
 }
 
 void Device::DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
                                 const std::vector<std::int64_t>& verts, const PixelState& ps)
 {
-    // Points and lines are drawn as one-pixel-wide quads, flat in the colour of their first vertex.
+    // Points and lines are drawn as one-pixel-wide quads, flat in the colour of their first vertex,
+    // at once, after every draw before them.
+    Finish();
     Surface& target = *m_RenderTarget.Get();
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
     const PixelRect clip = ClipRect(m_Viewport, target);

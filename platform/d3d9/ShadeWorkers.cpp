@@ -1,5 +1,6 @@
 #include "platform/d3d9/ShadeWorkers.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform::d3d9
@@ -11,6 +12,9 @@ namespace
 // longer: a sleeping thread takes up to a tenth of a millisecond to wake on a quiet machine, whose
 // idle processors sleep deeply.
 constexpr std::chrono::microseconds kWatchJob{50};
+// How long threads woken for a coming job watch for it: about as long as gathering a frame's largest
+// set of draws takes.
+constexpr std::chrono::microseconds kWatchExpected{2000};
 constexpr std::chrono::microseconds kWatchDone{1000};
 // A wait longer than the caller watches means a thread lost its processor in the middle of a part, as
 // happens on a busy machine; there watching threads take processors from those that have work, so for
@@ -55,11 +59,13 @@ ShadeWorkers::~ShadeWorkers()
         t.join();
 }
 
-void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
+void ShadeWorkers::Run(int threads, int parts, const std::function<void(int)>& job)
 {
-    if (parts <= 1)
+    threads = std::min(threads, parts);
+    if (threads <= 1)
     {
-        job(0);
+        for (int part = 0; part < parts; ++part)
+            job(part);
         return;
     }
     const int sleepingJobs = m_SleepingJobs.load(std::memory_order_relaxed);
@@ -69,7 +75,7 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
     bool wake;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        while (int(m_Threads.size()) < parts - 1)
+        while (int(m_Threads.size()) < threads - 1)
         {
             // A new thread waits for the generation after the current one.
             m_Threads.emplace_back([this, seen = m_Generation] { Loop(seen); });
@@ -96,6 +102,17 @@ void ShadeWorkers::Run(int parts, const std::function<void(int)>& job)
     m_CallerSleeps = true;
     m_Done.wait(lock, done);
     m_CallerSleeps = false;
+}
+
+void ShadeWorkers::Expect()
+{
+    if (m_Sleeping.load(std::memory_order_relaxed) == 0 || m_SleepingJobs.load(std::memory_order_relaxed) > 0)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        ++m_Expected;
+    }
+    m_Start.notify_all();
 }
 
 void ShadeWorkers::Work(std::uint32_t gen, int parts, const std::function<void(int)>* job)
@@ -133,9 +150,18 @@ void ShadeWorkers::Loop(std::uint64_t seen)
             std::unique_lock<std::mutex> lock(m_Lock);
             if (!m_Stop && m_Generation == seen)
             {
+                const std::uint64_t expected = m_Expected;
                 ++m_Sleeping;
-                m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
+                m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen || m_Expected != expected; });
                 --m_Sleeping;
+                if (!m_Stop && m_Generation == seen)
+                {
+                    // Woken for a job not yet given: watch for it, then sleep again if it is late.
+                    lock.unlock();
+                    Watch(kWatchExpected,
+                          [&] { return m_Published.load(std::memory_order_acquire) != seen; });
+                    continue;
+                }
             }
             if (m_Stop)
                 return;

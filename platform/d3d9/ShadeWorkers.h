@@ -27,7 +27,14 @@ public:
     ShadeWorkers& operator=(const ShadeWorkers&) = delete;
 
     // Runs job(0) .. job(parts - 1), up to parts of them at the same time.
-    void Run(int parts, const std::function<void(int)>& job);
+    void Run(int parts, const std::function<void(int)>& job) { Run(parts, parts, job); }
+    // The same on up to threads threads (the caller one of them): more parts than threads share the
+    // work out evenly when some threads start late or parts differ in size.
+    void Run(int threads, int parts, const std::function<void(int)>& job);
+    // A job is coming soon (its work is being gathered): sleeping threads wake and watch for it for
+    // a while, so that it does not wait for them to wake. Does nothing on a busy machine (see
+    // kSleepingJobs) or when no thread sleeps.
+    void Expect();
 
 private:
     void Loop(std::uint64_t seen);
@@ -43,7 +50,9 @@ private:
     // The latest generation, readable without the lock by threads watching for a new job.
     std::atomic<std::uint64_t> m_Published{0};
     // Threads sleeping on m_Start, and whether the caller sleeps on m_Done.
-    int m_Sleeping = 0;
+    std::atomic<int> m_Sleeping{0};
+    // Advanced by Expect to wake the sleeping threads.
+    std::uint64_t m_Expected = 0;
     bool m_CallerSleeps = false;
     // Jobs left in which no thread watches (see kSleepingJobs).
     std::atomic<int> m_SleepingJobs{0};

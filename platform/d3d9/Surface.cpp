@@ -33,6 +33,27 @@ Surface::Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL
     }
 }
 
+Surface::~Surface()
+{
+    // Drawing that still reads or writes these pixels is done while they exist.
+    if (m_Pending)
+        FinishPending();
+}
+
+void Surface::MarkPending(PendingWork* work, bool written)
+{
+    if (m_Pending && m_Pending != work)
+        FinishPending();
+    m_Pending = work;
+    m_PendingWrites = m_PendingWrites || written;
+}
+
+void Surface::FinishPending()
+{
+    // The work unmarks every surface it uses, this one among them, before it draws.
+    m_Pending->Finish();
+}
+
 std::uint32_t Surface::AddRef()
 {
     return m_Container ? m_Container->AddRef() : RefCounted::AddRef();
@@ -81,7 +102,7 @@ HRESULT Surface::UnlockRect()
 
 const std::uint32_t* Surface::ArgbPixels(std::size_t& pitchWords, std::uint32_t& alphaOr)
 {
-    Settle();
+    SettleToRead();
     const D3DFORMAT format = m_Desc.Format;
     if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8)
     {
@@ -142,6 +163,16 @@ void Surface::WillOverwrite(const PixelRect& r)
     }
     if (o.x0 >= o.x1 || o.y0 >= o.y1)
         m_OwedFrom.Reset();
+}
+
+RefPtr<Surface> Surface::TakeOwed(PixelRect& rect)
+{
+    if (m_Pending)
+        FinishPending();
+    rect = m_Owed;
+    RefPtr<Surface> from = m_OwedFrom;
+    m_OwedFrom.Reset();
+    return from;
 }
 
 void Surface::PayOwed()

@@ -15,6 +15,17 @@ namespace platform::d3d9
 
 class Texture;
 
+// Drawing a device has taken but not yet done: surfaces it writes or reads point to it, and any use
+// of their pixels that could see or change what it would do first has it finish.
+class PendingWork
+{
+public:
+    virtual void Finish() = 0;
+
+protected:
+    ~PendingWork() = default;
+};
+
 class Surface : public RefCounted
 {
 public:
@@ -42,11 +53,16 @@ public:
     }
     const std::uint8_t* Row(UINT y) const
     {
-        const_cast<Surface*>(this)->Settle();
+        const_cast<Surface*>(this)->SettleToRead();
         return m_Bits.data() + y * m_Pitch;
     }
     bool IsDepth() const { return !m_Depth.empty(); }
-    std::uint32_t* DepthRow(UINT y) { return m_Depth.data() + std::size_t(y) * m_Desc.Width; }
+    std::uint32_t* DepthRow(UINT y)
+    {
+        if (m_Pending)
+            FinishPending();
+        return m_Depth.data() + std::size_t(y) * m_Desc.Width;
+    }
     std::uint32_t DepthMax() const { return m_DepthMax; }
 
     // Every change of the pixels (unlock, draw, clear, copy) advances the version, so that sampling
@@ -65,16 +81,45 @@ public:
     // The caller writes every pixel of r before it reads any, so that part need not be copied. It
     // then writes them through OverwrittenRow, which copies nothing.
     void WillOverwrite(const PixelRect& r);
-    std::uint8_t* OverwrittenRow(UINT y) { return m_Bits.data() + y * m_Pitch; }
+    // Hands the caller what is still owed (the surface to copy from, null when nothing, and the part
+    // of it in rect): the caller copies it itself, for example row by row on several threads,
+    // before anything reads those pixels.
+    RefPtr<Surface> TakeOwed(PixelRect& rect);
+    std::uint8_t* OverwrittenRow(UINT y)
+    {
+        if (m_Pending)
+            FinishPending();
+        return m_Bits.data() + y * m_Pitch;
+    }
+
+    // Work that writes this surface (written) or only reads it. Until UnmarkPending, every use of
+    // the pixels first finishes a writing work; one that only reads is finished before the pixels
+    // change. Marking for another work first finishes the one already marked.
+    void MarkPending(PendingWork* work, bool written);
+    void UnmarkPending()
+    {
+        m_Pending = nullptr;
+        m_PendingWrites = false;
+    }
 
 private:
     friend class Texture;
-    ~Surface() override = default;
+    ~Surface() override;
     void Settle()
     {
+        if (m_Pending)
+            FinishPending();
         if (m_OwedFrom)
             PayOwed();
     }
+    void SettleToRead()
+    {
+        if (m_Pending && m_PendingWrites)
+            FinishPending();
+        if (m_OwedFrom)
+            PayOwed();
+    }
+    void FinishPending();
     void PayOwed();
 
     D3DSURFACE_DESC m_Desc{};
@@ -91,6 +136,8 @@ private:
     // The surface whose pixels in m_Owed this one still has to copy.
     RefPtr<Surface> m_OwedFrom;
     PixelRect m_Owed{0, 0, 0, 0};
+    PendingWork* m_Pending = nullptr;
+    bool m_PendingWrites = false;
 };
 
 } // namespace platform::d3d9
