@@ -464,7 +464,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             }
         }
         Triangle tri;
-        if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri))
+        if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri, flat != nullptr))
             return;
         if (flat)
         {

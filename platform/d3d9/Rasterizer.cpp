@@ -69,7 +69,7 @@ void MakePlanes(const double* px, const double* py, const double* a0, const doub
 } // namespace
 
 bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
-                   int attrCount, const PixelRect& clip, Triangle& out)
+                   int attrCount, const PixelRect& clip, Triangle& out, bool flatDiffuse)
 {
     const ScreenVertex* v[3] = {&v0, &v1, &v2};
     for (const ScreenVertex* p : v)
@@ -129,7 +129,12 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     out.z = depth[0];
     out.invW = depth[1];
     out.attrCount = attrCount;
-    MakePlanes(px, py, a[0], a[1], a[2], attrCount, areaPx, out.a);
+    // The diffuse colour's planes only where they are read.
+    static_assert(kAttrDiffuse == 0, "the diffuse colour leads the attributes");
+    const int first = flatDiffuse ? std::min(attrCount, 4) : 0;
+    for (int k = 0; k < first; ++k)
+        out.a[k] = Plane{0, 0, 0};
+    MakePlanes(px, py, a[0] + first, a[1] + first, a[2] + first, attrCount - first, areaPx, out.a + first);
     for (int k = attrCount; k < kAttrCount; ++k)
         out.a[k] = Plane{0, 0, 0}; // not read; set so that copies of the triangle copy values
     return true;

@@ -62,8 +62,10 @@ struct Triangle
 // Sets up the triangle; returns false when it covers no pixel centre for sure (degenerate, culled,
 // non-finite or outside the clip rectangle). Cull is a D3DCULL value, judged by the winding on the
 // screen (y pointing down): D3DCULL_CW drops clockwise triangles, D3DCULL_CCW counter-clockwise ones.
+// flatDiffuse: the caller shades the diffuse colour from the vertices' one value (Triangle::flatDiffuse),
+// so its planes are left at zero instead of made.
 bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
-                   int attrCount, const PixelRect& clip, Triangle& out);
+                   int attrCount, const PixelRect& clip, Triangle& out, bool flatDiffuse = false);
 
 // Sets up the rectangle a two-triangle strip covers when its corners v0 (top left), v1, v2, v3 lie on
 // the axes: the same pixels as the two triangles, with the attribute planes of the first one. Returns

@@ -112,8 +112,11 @@ const ClipVertex& VertexProcessor::Get(std::int64_t index)
 
 void VertexProcessor::FetchInputs(std::int64_t index, Float4* inputs) const
 {
+    // Registers the layout does not fill read as (0, 0, 0, 1); only those the program reads are set.
+    const std::uint32_t read = m_Setup.shader->InputsRead();
     for (unsigned r = 0; r < kInputRegisters; ++r)
-        inputs[r] = {0, 0, 0, 1};
+        if (read & (1u << r))
+            inputs[r] = {0, 0, 0, 1};
     for (const Fetch& f : m_Fetches)
     {
         const StreamView& s = m_Setup.streams[f.element.stream];

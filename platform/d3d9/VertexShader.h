@@ -63,6 +63,8 @@ public:
     static VertexShader* Create(const DWORD* tokens);
 
     const std::vector<ShaderInput>& Inputs() const { return m_Inputs; }
+    // The input registers the program reads, one bit each; RunLanes reads no others.
+    std::uint32_t InputsRead() const { return m_InputsRead; }
     // The device constants with the program's own definitions applied over them.
     void ApplyDefinitions(Float4* constants) const;
     // Runs the program for one vertex. Multiplications give 0 when either factor is 0, even against

@@ -1,5 +1,6 @@
 // Triangle setup's snapping and attribute planes against the plain formulas they stand for, bit for
-// bit: the coordinate rounding against std::llround, each plane against its one-attribute expression.
+// bit: the coordinate rounding against std::llround, each plane against its one-attribute expression (a
+// flat diffuse colour's planes left out).
 
 #include "platform/d3d9/Rasterizer.h"
 
@@ -88,8 +89,10 @@ TEST(TriangleSetupTest, PlanesOfEveryAttributeCountEqualTheOneAttributeFormula)
                 v[i].y = v[0].y + (v[i].y - v[0].y) / 64.0f;
             }
         const int attrCount = trial % (kAttrCount + 1);
+        // With a flat diffuse colour its planes are not made (left at zero); the others are the same.
+        const bool flat = trial % 3 == 2;
         Triangle tri;
-        if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, attrCount, clip, tri))
+        if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, attrCount, clip, tri, flat))
             continue;
         ++shaded;
         double x[3], y[3];
@@ -106,8 +109,9 @@ TEST(TriangleSetupTest, PlanesOfEveryAttributeCountEqualTheOneAttributeFormula)
         ExpectSamePlane(ReferencePlane(x, y, v[0].invW, v[1].invW, v[2].invW, area), tri.invW, "1/w", trial);
         for (int k = 0; k < kAttrCount; ++k)
         {
+            const bool made = k < attrCount && !(flat && k < kAttrDiffuse + 4);
             const Plane expected =
-                k < attrCount ? ReferencePlane(x, y, v[0].a[k], v[1].a[k], v[2].a[k], area) : Plane{0, 0, 0};
+                made ? ReferencePlane(x, y, v[0].a[k], v[1].a[k], v[2].a[k], area) : Plane{0, 0, 0};
             ExpectSamePlane(expected, tri.a[k], "attribute", trial);
         }
         if (testing::Test::HasFailure())
