@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 using namespace Vexa;
 
@@ -48,8 +47,9 @@ CApp* g_pApp = nullptr;
 
 constexpr unsigned char VK_F1 = 112;
 constexpr int STARTUP_MIN_FRAMES = 60;
-// The test mode waits at most this long a frame for the storage thread to finish its queue.
-constexpr auto STORAGE_WAIT_LIMIT = std::chrono::seconds(10);
+// The test mode waits at most this long a frame for the storage thread to finish its queue (far more
+// than any load takes, also with the sanitizers on a loaded machine).
+constexpr auto STORAGE_WAIT_LIMIT = std::chrono::seconds(60);
 
 const char* const ARCHIVES[] = {"adv.dat", "bgm.dat", "field.dat", "mini.dat",   "script.dat",
                                 "se.dat",  "sec.dat", "std.dat",   "system.dat", "voice.dat"};
@@ -346,6 +346,9 @@ void CAppImpl::Initialize(const IGameThread::DEFAULTDRIVER& drivers)
     m_Sound.UpdateVolume();
 
     m_Storage.Initialize();
+    // Repeatable runs: a load posted in one frame is seen in the next, however fast or slow the storage
+    // thread is (see UpdateFrame).
+    m_Storage.GetCore().SetFrameStepped(CSingleWindowAppWindows::IsTestMode());
 
     m_Mouse.Initialize(drivers.mouse);
     UpdateMouseArea();
@@ -544,10 +547,10 @@ void CAppImpl::UpdateFrame()
 
     if (CSingleWindowAppWindows::IsTestMode())
     {
-        // Repeatable runs: what this frame asked of the storage thread is there in the next.
-        const auto limit = std::chrono::steady_clock::now() + STORAGE_WAIT_LIMIT;
-        while (!m_Storage.GetCore().IsIdle() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Repeatable runs: what this frame asked of the storage thread is done, and seen from the next
+        // frame on (not before, even when it finished within this one).
+        if (!m_Storage.GetCore().CompletePosted(STORAGE_WAIT_LIMIT))
+            CWarning(SOURCE, __LINE__) << "the storage thread did not finish the frame's loads in time";
     }
     if (m_RoutePlayer && m_IsInitialized &&
         m_RoutePlayer->AfterPass(m_Passes, *this, m_GameRoutine.GetImpl(), m_Mouse))

@@ -11,17 +11,22 @@
 
 #include "vexa/Auxiliary/CTimer_timeGetTime.h"
 #include "vexa/FrameWork/Windows/CSingleWindowAppWindows.h"
+#include "vexa/Storage/CStorageCore.h"
+#include "vexa/Storage/DefaultFunction/ImageFileLoader/LoadTexture.h"
+#include "vexa/Storage/DefaultFunction/SoundFileLoader/SoundFileLoader.h"
 
 #include "platform/system/MessageBox.h"
 #include "platform/system/TestMode.h"
 #include "platform/window/InputScript.h"
 
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace vexatest
 {
@@ -55,6 +60,34 @@ private:
     bool m_Slow = false;
 };
 
+// The storage thread made to run ahead of the game thread or to lag behind it.
+void SetStorageTiming(Vexa::CStorageCore& core, MinigameRig::StorageTiming timing)
+{
+    using Vexa::StorageFunction::IFunctionParam;
+    switch (timing)
+    {
+    case MinigameRig::StorageTiming::AsItComes:
+        break;
+    case MinigameRig::StorageTiming::Ahead:
+        core.SetPostHook([&core](int) { core.WaitUntilIdle(std::chrono::seconds(60)); });
+        break;
+    case MinigameRig::StorageTiming::Slow:
+        core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADTEXTURE,
+                              [](const Vexa::mstring& name, const boost::shared_ptr<IFunctionParam>& param)
+                              {
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                                  return Vexa::LoadTexture(name, param);
+                              });
+        core.RegisterFunction(Vexa::STORAGEFUNCTION_LOADSOUNDSTATIC,
+                              [](const Vexa::mstring& name, const boost::shared_ptr<IFunctionParam>& param)
+                              {
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                                  return Vexa::LoadSoundStatic(name, param);
+                              });
+        break;
+    }
+}
+
 // The game program with the rig's factory and a look after every pass.
 class RigApp : public CApp
 {
@@ -71,6 +104,7 @@ protected:
     void LocalInitialize(const DEFAULTDRIVER& drivers) override
     {
         CApp::LocalInitialize(drivers);
+        SetStorageTiming(GetImpl().m_Storage.GetCore(), m_Rig.GetOptions().storageTiming);
         if (m_Rig.GetOptions().skipEveryOtherDraw)
         {
             m_Clock = boost::make_shared<PacingClock>();

@@ -26,6 +26,14 @@ namespace vexatest
 class MinigameRig
 {
 public:
+    // How the storage thread keeps pace with the game thread (the test mode's frame numbers must not
+    // depend on it).
+    enum class StorageTiming
+    {
+        AsItComes,
+        Ahead, // the game thread waits after each post until the storage thread has run everything
+        Slow,  // every picture and sound load takes 25 ms longer
+    };
     struct Options
     {
         int sceneId = SCENE_BOMBER;
@@ -43,6 +51,7 @@ public:
         // The frame pacing finds every odd pass late, so that the game draws only the even ones (as on
         // a machine too slow for every frame); updates run on every pass as before.
         bool skipEveryOtherDraw = false;
+        StorageTiming storageTiming = StorageTiming::AsItComes;
     };
     using SceneMaker = std::function<boost::shared_ptr<CSceneBase>()>;
     using FrameCallback = std::function<void(MinigameRig& rig, int pass, CSceneBase* top)>;

@@ -6,6 +6,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/ThreadCheck.h"
 
+#include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <exception>
 
@@ -15,6 +16,10 @@ namespace Vexa
 namespace
 {
 const char* const SOURCE = ".\\Storage\\CStorageCore";
+
+// The longest the signal-woken waits sleep before they look again: every event they wait for is
+// signalled, so this only bounds a stop nobody signalled (the thread falling on a failure).
+constexpr auto WAIT_SLICE = std::chrono::milliseconds(20);
 } // namespace
 
 CStorageCore::CStorageCore()
@@ -26,7 +31,7 @@ CStorageCore::~CStorageCore()
 {
     try
     {
-        m_Thread.Close();
+        CloseThread();
     }
     catch (const CException& e)
     {
@@ -45,9 +50,29 @@ void CStorageCore::RegisterFunction(int number, const StorageFunction::Function&
     m_Functions[number] = function;
 }
 
+void CStorageCore::CloseThread()
+{
+    if (m_Thread.IsStarted())
+    {
+        // Set before the wake-up, so the sleeping thread finds it when it wakes.
+        m_Thread.GetBridge().exitRequest.store(true, std::memory_order_release);
+        Signal(m_Posted);
+    }
+    m_Thread.Close();
+}
+
+void CStorageCore::Signal(std::uint64_t& counter)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_SignalLock);
+        ++counter;
+    }
+    m_Signal.notify_all();
+}
+
 void CStorageCore::Initialize()
 {
-    m_Thread.Close();
+    CloseThread();
     for (SLOTDATA& slot : m_Slots)
     {
         slot.result.reset();
@@ -74,20 +99,33 @@ int CStorageCore::PostRequest(const boost::shared_ptr<StorageFunction::IFunction
                               const mstring& fileName)
 {
     VEXA_EXPECT_THREAD(Game);
-    CCriticalSectionLocker lock(m_QueueLock);
-    const int slot = AllocSlot();
-    if (slot < 0)
-        throw CException(SOURCE, Mstr("空きスロットがありません ") + fileName, __LINE__);
-    try
+    int slot = -1;
     {
-        m_Queue.push_back(REQUESTDATA{slot, function, fileName, param});
+        CCriticalSectionLocker lock(m_QueueLock);
+        slot = AllocSlot();
+        if (slot < 0)
+            throw CException(SOURCE, Mstr("空きスロットがありません ") + fileName, __LINE__);
+        m_Slots[slot].postedInStep.store(m_Step.load(std::memory_order_acquire), std::memory_order_release);
+        try
+        {
+            m_Queue.push_back(REQUESTDATA{slot, function, fileName, param});
+        }
+        catch (...)
+        {
+            m_Slots[slot].state.store(SLOTSTATE_FREE, std::memory_order_release);
+            throw;
+        }
     }
-    catch (...)
-    {
-        m_Slots[slot].state.store(SLOTSTATE_FREE, std::memory_order_release);
-        throw;
-    }
+    Signal(m_Posted);
+    if (m_PostHook)
+        m_PostHook(slot);
     return slot;
+}
+
+void CStorageCore::SetPostHook(const std::function<void(int slot)>& hook)
+{
+    VEXA_EXPECT_THREAD(Game);
+    m_PostHook = hook;
 }
 
 void CStorageCore::PostRelease(int slot)
@@ -95,8 +133,12 @@ void CStorageCore::PostRelease(int slot)
     VEXA_EXPECT_THREAD(Game);
     if (!IsValidSlot(slot))
         return;
-    CCriticalSectionLocker lock(m_QueueLock);
-    m_Queue.push_back(REQUESTDATA{slot, -1, mstring(), boost::shared_ptr<StorageFunction::IFunctionParam>()});
+    {
+        CCriticalSectionLocker lock(m_QueueLock);
+        m_Queue.push_back(
+            REQUESTDATA{slot, -1, mstring(), boost::shared_ptr<StorageFunction::IFunctionParam>()});
+    }
+    Signal(m_Posted);
 }
 
 bool CStorageCore::IsExecuting(int slot) const
@@ -119,11 +161,55 @@ bool CStorageCore::IsIdle() const
     return true;
 }
 
+bool CStorageCore::WaitUntilIdle(std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;)
+    {
+        // The count is read before the look at the queue: a batch that ends after the look changes it,
+        // and the wait below then returns at once.
+        std::uint64_t done = 0;
+        {
+            std::lock_guard<std::mutex> guard(m_SignalLock);
+            done = m_BatchesDone;
+        }
+        if (IsIdle())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end || !m_Thread.IsRunning())
+            return IsIdle();
+        std::unique_lock<std::mutex> guard(m_SignalLock);
+        m_Signal.wait_until(guard, std::min(end, now + WAIT_SLICE), [&] { return m_BatchesDone != done; });
+    }
+}
+
+void CStorageCore::SetFrameStepped(bool stepped)
+{
+    VEXA_EXPECT_THREAD(Game);
+    m_FrameStepped.store(stepped, std::memory_order_release);
+}
+
+bool CStorageCore::CompletePosted(std::chrono::milliseconds limit)
+{
+    VEXA_EXPECT_THREAD(Game);
+    const bool idle = WaitUntilIdle(limit);
+    // Whatever had finished is seen from now on; a request still running (the limit passed) is seen
+    // once it ends.
+    m_Step.fetch_add(1, std::memory_order_acq_rel);
+    return idle;
+}
+
 CStorageCore::SLOTSTATE CStorageCore::GetState(int slot) const
 {
     if (!IsValidSlot(slot))
         return SLOTSTATE_FREE;
-    return static_cast<SLOTSTATE>(m_Slots[slot].state.load(std::memory_order_acquire));
+    const SLOTDATA& data = m_Slots[slot];
+    const auto state = static_cast<SLOTSTATE>(data.state.load(std::memory_order_acquire));
+    if ((state == SLOTSTATE_DONE || state == SLOTSTATE_FAILED) &&
+        m_FrameStepped.load(std::memory_order_acquire) &&
+        data.postedInStep.load(std::memory_order_acquire) == m_Step.load(std::memory_order_acquire))
+        return SLOTSTATE_REQUESTED;
+    return state;
 }
 
 boost::shared_ptr<StorageFunction::IReturnParam> CStorageCore::TakeResult(int slot)
@@ -193,10 +279,25 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
     std::vector<REQUESTDATA> batch;
     while (!bridge.exitRequest.load(std::memory_order_acquire))
     {
+        std::uint64_t posted = 0;
+        {
+            std::lock_guard<std::mutex> guard(m_SignalLock);
+            posted = m_Posted;
+        }
         {
             CCriticalSectionLocker lock(m_QueueLock);
             batch.swap(m_Queue);
             m_InFlight.store(batch.size(), std::memory_order_release);
+        }
+        if (batch.empty())
+        {
+            // Nothing to do: sleep until a request or the stop is posted. One posted after the count was
+            // read ends the wait at once.
+            std::unique_lock<std::mutex> guard(m_SignalLock);
+            m_Signal.wait_for(
+                guard, WAIT_SLICE,
+                [&] { return m_Posted != posted || bridge.exitRequest.load(std::memory_order_acquire); });
+            continue;
         }
         // A batch is always worked off completely before the exit request is looked at again.
         for (const REQUESTDATA& request : batch)
@@ -215,7 +316,7 @@ unsigned int CStorageCore::StorageLoop(CThreadController::BRIGEDATA& bridge)
         }
         batch.clear();
         m_InFlight.store(0, std::memory_order_release);
-        platform::system::Sleep(1);
+        Signal(m_BatchesDone);
     }
     return 0;
 }

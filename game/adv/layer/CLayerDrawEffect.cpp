@@ -8,6 +8,7 @@
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Auxiliary/xml/CXMLReader.h"
 #include "vexa/Auxiliary/xml/CXMLWriter.h"
+#include "vexa/Storage/CStorageCore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -215,6 +216,13 @@ void CLayerDrawEffect::Load(Vexa::CXMLReader& reader)
                     message += Vexa::String::FromASCII(" ") + value.text;
             throw Vexa::CException(SOURCE, message, __LINE__);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // In the frame-stepped mode a load is seen only once the storage work posted before it is
+        // complete: this wait completes it here, in the frame that asked.
+        Vexa::CStorageCore* core = Vexa::CStorageCore::GetGlobalPointer();
+        if (core && core->IsFrameStepped())
+            core->CompletePosted(std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now()));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

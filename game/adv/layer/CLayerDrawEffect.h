@@ -73,8 +73,8 @@ public:
     bool Draw(CLayerErase& erase, const LAYERDRAWINFO& info, Vexa::CGraphic& graphic, int flag) override;
     // "effectno", then one "effectarg" a value: a number as its integer, a string as its text. Load reads
     // a text beginning with a digit or "-" as a number, any other as a string, makes the effect and waits
-    // (1 ms sleeps) until it has loaded; after s_LoadTimeoutMs it throws, naming the
-    // effect and its file arguments.
+    // (1 ms sleeps; in the storage's frame-stepped mode, for the storage work posted so far) until it has
+    // loaded; after s_LoadTimeoutMs it throws, naming the effect and its file arguments.
     void Load(Vexa::CXMLReader& reader) override;
     void Save(Vexa::CXMLWriter& writer) override;
     bool IsLoading() override;

@@ -6,9 +6,11 @@
 #include "vexa/Storage/CStorage.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace Vexa;
@@ -272,4 +274,169 @@ TEST(CStorageCoreTest, IdleOnlyWhenNothingIsQueuedOrRunning)
     ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
     EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
     EXPECT_EQ(NameOf(core.TakeResult(b)), A("b"));
+}
+
+TEST(CStorageCoreTest, TheIdleWaitEndsOnlyOnceEveryQueuedRequestAndReleaseHasRun)
+{
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::milliseconds(0)));
+
+    recorder.gate.Reset();
+    const int a = core.PostRequest({}, 1, A("a"));
+    core.PostRequest({}, 1, A("b"));
+    // Held at the gate: the wait gives up at its limit and says so.
+    EXPECT_FALSE(core.WaitUntilIdle(std::chrono::milliseconds(20)));
+    EXPECT_EQ(recorder.Count(), 0u);
+    // The gate opens while the game's side waits: it wakes with both requests done, not before.
+    std::thread opener(
+        [&]
+        {
+            platform::system::Sleep(30);
+            recorder.gate.Set();
+        });
+    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::seconds(60)));
+    EXPECT_EQ(recorder.Count(), 2u);
+    EXPECT_TRUE(core.IsIdle());
+    opener.join();
+    // A release is work too: after the wait its slot is free.
+    core.PostRelease(a);
+    EXPECT_TRUE(core.WaitUntilIdle(std::chrono::seconds(60)));
+    EXPECT_EQ(core.GetState(a), CStorageCore::SLOTSTATE_FREE);
+}
+
+TEST(CStorageCoreTest, FrameSteppedResultsAreSeenInTheFrameAfterTheirPostHoweverFastOrSlowTheLoad)
+{
+    struct CASE
+    {
+        const char* name;
+        bool slow;  // still running when the frame ends; otherwise done long before
+        bool fails; // the load throws
+    };
+    const CASE cases[] = {
+        {"a load done at once", false, false},
+        {"a load that outlasts the frame", true, false},
+        {"a failing load done at once", false, true},
+        {"a failing load that outlasts the frame", true, true},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vexatest::CapturedWarnings log;
+        Recorder recorder;
+        CStorageCore core;
+        core.RegisterFunction(1, recorder.Function());
+        StorageFunction::Function load = recorder.Function();
+        core.RegisterFunction(2,
+                              [load](const mstring& name, const boost::shared_ptr<IFunctionParam>& param)
+                                  -> boost::shared_ptr<IReturnParam>
+                              {
+                                  load(name, param);
+                                  throw CException(".\\Storage\\Test", Mstr("読めません ") + name, 5);
+                              });
+        core.Initialize();
+        core.SetFrameStepped(true);
+        if (c.slow)
+            recorder.gate.Reset();
+
+        // Frame n posts the load.
+        const int slot = core.PostRequest({}, c.fails ? 2 : 1, A("x"));
+        if (!c.slow)
+        {
+            ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
+        }
+        // Still in frame n: the game side sees it loading, whatever the storage thread has done.
+        EXPECT_TRUE(core.IsExecuting(slot));
+        EXPECT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_REQUESTED);
+        EXPECT_EQ(core.TakeResult(slot), nullptr);
+        EXPECT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_REQUESTED) << "taking too early keeps it";
+
+        // The frame ends: the wait covers a load that is still running, however long it takes.
+        std::thread opener;
+        if (c.slow)
+            opener = std::thread(
+                [&]
+                {
+                    platform::system::Sleep(30);
+                    recorder.gate.Set();
+                });
+        EXPECT_TRUE(core.CompletePosted(std::chrono::seconds(60)));
+        if (opener.joinable())
+            opener.join();
+        EXPECT_EQ(recorder.Count(), 1u);
+
+        // Frame n + 1 sees it.
+        EXPECT_FALSE(core.IsExecuting(slot));
+        if (c.fails)
+        {
+            EXPECT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_FAILED);
+            EXPECT_THROW(core.TakeResult(slot), CException);
+        }
+        else
+        {
+            EXPECT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_DONE);
+            EXPECT_EQ(NameOf(core.TakeResult(slot)), A("x"));
+        }
+        EXPECT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_FREE);
+    }
+}
+
+TEST(CStorageCoreTest, FrameSteppedEachRequestWaitsForTheFirstFrameEndAfterItsOwnPost)
+{
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    core.SetFrameStepped(true);
+    // Frame 0 posts a; frame 1 posts b; both done at once.
+    const int a = core.PostRequest({}, 1, A("a"));
+    ASSERT_TRUE(core.CompletePosted(std::chrono::seconds(60)));
+    const int b = core.PostRequest({}, 1, A("b"));
+    ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
+    EXPECT_FALSE(core.IsExecuting(a));
+    EXPECT_TRUE(core.IsExecuting(b));
+    // A load waited for inside a frame: completing the posted work there lets this frame see it.
+    ASSERT_TRUE(core.CompletePosted(std::chrono::seconds(60)));
+    EXPECT_FALSE(core.IsExecuting(b));
+    // A result left untaken over several frame ends stays there.
+    ASSERT_TRUE(core.CompletePosted(std::chrono::seconds(60)));
+    EXPECT_EQ(NameOf(core.TakeResult(a)), A("a"));
+    EXPECT_EQ(NameOf(core.TakeResult(b)), A("b"));
+
+    // Switched off, a finished load is seen at once again.
+    core.SetFrameStepped(false);
+    const int c = core.PostRequest({}, 1, A("c"));
+    ASSERT_TRUE(WaitFor([&] { return core.IsIdle(); }));
+    EXPECT_FALSE(core.IsExecuting(c));
+    EXPECT_EQ(NameOf(core.TakeResult(c)), A("c"));
+}
+
+TEST(CStorageCoreTest, ManyQuickFrameEndsEachSeeTheirOwnLoadAndNoneIsLostOrSeenEarly)
+{
+    // The storage thread sleeps between loads and is woken by each post; the frame end is woken by each
+    // batch's end. Many short frames in a row, each with one load, find every load done at their end.
+    Recorder recorder;
+    CStorageCore core;
+    core.RegisterFunction(1, recorder.Function());
+    core.Initialize();
+    core.SetFrameStepped(true);
+    for (int frame = 0; frame < 500; ++frame)
+    {
+        const int slot = core.PostRequest({}, 1, A("f"));
+        ASSERT_TRUE(core.IsExecuting(slot)) << frame;
+        ASSERT_TRUE(core.CompletePosted(std::chrono::seconds(60))) << frame;
+        ASSERT_EQ(core.GetState(slot), CStorageCore::SLOTSTATE_DONE) << frame;
+        core.TakeResult(slot);
+        if (frame % 3 == 0)
+        {
+            // A release on its own is work the frame end waits for as well.
+            const int released = core.PostRequest({}, 1, A("r"));
+            core.PostRelease(released);
+            ASSERT_TRUE(core.CompletePosted(std::chrono::seconds(60))) << frame;
+            ASSERT_EQ(core.GetState(released), CStorageCore::SLOTSTATE_FREE) << frame;
+        }
+    }
+    EXPECT_EQ(recorder.Count(), 500u + 167u);
 }

@@ -21,6 +21,7 @@
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
+#include <chrono>
 
 namespace Vexa
 {
@@ -59,6 +60,7 @@ CSingleWindowAppWindows::~CSingleWindowAppWindows()
     // The game thread is stopped before the game object goes, since it may still be using it (after a
     // failure Run returns without Finalize). Closing never throws out of here.
     m_FramesStopped = true;
+    NotifyFrameChange();
     try
     {
         m_GameController.Close();
@@ -140,6 +142,7 @@ void CSingleWindowAppWindows::Initialize()
         // The game thread waits for the devices: release it and tell it to stop without starting.
         m_InitializeFailed = true;
         m_FramesStopped = true;
+        NotifyFrameChange();
         game->SetExitRequest(true);
         m_DevicesReadyEvent.Set();
         throw;
@@ -335,7 +338,7 @@ void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
                 break;
             }
             m_Lock.Leave();
-            platform::system::Sleep(0);
+            WaitForFrameState(false);
             m_Lock.Enter();
         }
     }
@@ -345,6 +348,25 @@ void CSingleWindowAppWindows::PostFrame(ReturnMessageList& returnMessages)
     m_Frame.messages.clear();
     m_Frame.mustRun = false;
     m_FramePending = true;
+    NotifyFrameChange();
+}
+
+void CSingleWindowAppWindows::NotifyFrameChange()
+{
+    // Taking the signal's lock between the change and the wake-up means a waiter that has just found
+    // the old state is already waiting when the wake-up comes.
+    {
+        std::lock_guard<std::mutex> guard(m_FrameSignalLock);
+    }
+    m_FrameSignal.notify_all();
+}
+
+void CSingleWindowAppWindows::WaitForFrameState(bool pending)
+{
+    // Bounded like the window loop's turn, so that stop requests nobody signals are still seen.
+    std::unique_lock<std::mutex> guard(m_FrameSignalLock);
+    m_FrameSignal.wait_for(guard, std::chrono::milliseconds(1),
+                           [&] { return m_FramePending == pending || (!pending && m_FramesStopped); });
 }
 
 void CSingleWindowAppWindows::ExecuteFrame()
@@ -357,9 +379,11 @@ void CSingleWindowAppWindows::ExecuteFrame()
     catch (...)
     {
         m_FramesStopped = true;
+        NotifyFrameChange();
         throw;
     }
     m_FramePending = false;
+    NotifyFrameChange();
     // The test mode captures presented frames in the video driver (platform/capture).
 }
 
@@ -371,13 +395,14 @@ void CSingleWindowAppWindows::OnLoop()
         if (m_FramePending)
             ExecuteFrame();
         else
-            platform::system::Sleep(1);
+            WaitForFrameState(true);
         return;
     }
     // The game thread has ended: its last frame is shown only when it ended without a failure.
     if (!m_GameController.IsError())
         ExecuteFrame();
     m_FramesStopped = true;
+    NotifyFrameChange();
     Quit();
 }
 
@@ -402,6 +427,7 @@ void CSingleWindowAppWindows::UpdateCursor()
 void CSingleWindowAppWindows::Finalize()
 {
     m_FramesStopped = true;
+    NotifyFrameChange();
     m_GameController.Close();
     m_Executor->Finalize();
     m_DevicesReady = false;

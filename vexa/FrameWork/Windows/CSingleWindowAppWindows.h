@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ private:
     void RunGame(CThreadController::BRIGEDATA& bridge, const boost::shared_ptr<IGameThread>& game);
     void DispatchWindowMessages();
     void ExecuteFrame();
+    // Wakes the threads waiting on the hand-over after m_FramePending or m_FramesStopped changed.
+    void NotifyFrameChange();
+    // Waits at most the time of one window-loop turn until m_FramePending reads `pending` (or, waiting
+    // for the frame to be taken, until the window thread no longer executes frames).
+    void WaitForFrameState(bool pending);
     void UpdateCursor();
     boost::shared_ptr<IGameThread> GetGame();
     void ReleaseGame();
@@ -99,6 +105,10 @@ private:
     // Set when the window thread's start-up failed after the hand-shake.
     std::atomic<bool> m_InitializeFailed{false};
     CCriticalSection m_Lock;
+    // The hand-over's waits sleep on this signal instead of polling: the window thread until a frame is
+    // posted, the game thread until its previous frame is taken.
+    std::mutex m_FrameSignalLock;
+    std::condition_variable m_FrameSignal;
     std::vector<boost::shared_ptr<SingleWindowMessage::Base>> m_MessageQueue;
     RENDERFRAME m_Frame;
     ReturnMessageList m_ReturnMessages;

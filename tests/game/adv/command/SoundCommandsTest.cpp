@@ -5,6 +5,7 @@
 #include "vexa/Sound/CBGMPlayer.h"
 #include "vexa/Sound/SoundWorld.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using enginetest::EngineRun;
@@ -306,15 +307,38 @@ TEST_F(SoundCommandsTest, MusicFadeTakes100MsWhileSkippingWhateverItsTime)
 
 TEST_F(SoundCommandsTest, EffectPlayedInTheFrameOfItsLoadIsNotHeard)
 {
-    // A long effect: its load outlasts the commands of the frame by far.
-    auto run = Run("<SELoad long,2><SEPlay long,1><Calc 10,1><Wait 17><Wait 100000>");
-    run->Place(A("long.wav"), soundwriter::EncodePCMWAVE(
-                                  2, 44100, 16, vexatest::Pcm16(vexatest::Sine(2, 44100, 441000, 440, 0.3))));
-    run->Place(A("system\\soundlist.txt"), "#se 1,\"a.wav\"\r\n#se 2,\"long.wav\"\r\n");
-    run->engine.LoadSoundList(A("system\\soundlist.txt"));
-    run->Start();
-    ASSERT_EQ(run->Int(10), 1);
-    WaitSlot(*run, "long");
-    run->Frame();
-    EXPECT_FALSE(run->engine.GetSE(A("long")).sound.IsPlaying()) << "the play came while it loaded";
+    // The storage as the test mode runs it: a load is seen in the frame after its post, never in its own,
+    // however quickly the storage thread finished it. So the play finds the effect still loading, both
+    // for a tiny effect (done in no time) and a long one.
+    struct CASE
+    {
+        const char* name;
+        int number;
+    };
+    const CASE cases[] = {{"a tiny effect", 1}, {"a long effect", 2}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(c.number);
+        auto run = Run("<SELoad x," + n + "><SEPlay x,1><Calc 10,1><Wait 17><Wait 100000>");
+        run->Place(A("long.wav"),
+                   soundwriter::EncodePCMWAVE(2, 44100, 16,
+                                              vexatest::Pcm16(vexatest::Sine(2, 44100, 441000, 440, 0.3))));
+        run->Place(A("system\\soundlist.txt"), "#se 1,\"a.wav\"\r\n#se 2,\"long.wav\"\r\n");
+        run->engine.LoadSoundList(A("system\\soundlist.txt"));
+        Vexa::CStorageCore& storage = world.storage.GetCore();
+        storage.SetFrameStepped(true);
+        // Let the storage thread finish every load before the game side goes on: a tiny load would then
+        // be done before the play comes.
+        storage.SetPostHook([&storage](int) { storage.WaitUntilIdle(std::chrono::seconds(60)); });
+        run->Start();
+        storage.SetPostHook({});
+        ASSERT_EQ(run->Int(10), 1);
+        // The frame ends; the next one finds the effect loaded and silent.
+        ASSERT_TRUE(storage.CompletePosted(std::chrono::seconds(60)));
+        EXPECT_FALSE(run->engine.GetSE(A("x")).sound.IsLoading());
+        run->Frame();
+        EXPECT_FALSE(run->engine.GetSE(A("x")).sound.IsPlaying()) << "the play came while it loaded";
+        storage.SetFrameStepped(false);
+    }
 }

@@ -13,6 +13,7 @@
 #include "support/MinigameRig.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -34,13 +35,17 @@ struct SHOT
 class YamaRun
 {
 public:
-    YamaRun(int mode, std::set<int> captures = {}, bool dodge = false) : m_Dodge(dodge)
+    YamaRun(int mode, std::set<int> captures = {}, bool dodge = false,
+            std::function<void(vexatest::MinigameRig::Options&)> adjust = {})
+        : m_Dodge(dodge)
     {
         auto options = minigametest::RigOptions();
         options.sceneId = SCENE_YAMA;
         options.mode = mode;
         options.frameLimit = 4400;
         options.captures = std::move(captures);
+        if (adjust)
+            adjust(options);
         rig = std::make_unique<vexatest::MinigameRig>(options);
         rig->onFrame = [this](vexatest::MinigameRig& r, int pass, CSceneBase* top) { Look(r, pass, top); };
     }
@@ -165,6 +170,42 @@ TEST(YamaRun, LeftAloneIsHitShakesFailsAndFalls)
     // Script 250 in its chapter, 2105 in every other.
     minigametest::ExpectDecisionsThroughProgram(*run.rig, {{200, "7 0 -> 3 250"}, {0, "7 0 -> 3 2105"}});
 #endif
+}
+
+TEST(YamaRun, ItsLoadedPassAndTraceAreTheSameWhetherTheStorageThreadRunsAheadOrLags)
+{
+    // The pass the scene first finds its files loaded, and the start caption's letters flying in 30
+    // passes after the click.
+    constexpr int LOADED_PASS = 63;
+    constexpr std::uint64_t START_HASH = 0xc3df17dfa81a0f06ull;
+    // The same seeded run, left alone until its hit, three times: the storage thread as it comes, done
+    // with each load before the game thread goes on (so a load could be seen in the frame that posted
+    // it), and slowed down (so a load could be seen a frame late). The test mode's frames must not care.
+    using Timing = vexatest::MinigameRig::StorageTiming;
+    const struct
+    {
+        const char* name;
+        Timing timing;
+    } cases[] = {{"as it comes", Timing::AsItComes}, {"ahead", Timing::Ahead}, {"slow", Timing::Slow}};
+    std::string first;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        YamaRun run(0, {CLICK + 30}, false,
+                    [&](vexatest::MinigameRig::Options& o)
+                    {
+                        o.storageTiming = c.timing;
+                        o.frameLimit = CLICK + 40;
+                    });
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_EQ(minigametest::PassOf(run.trace, "loaded"), LOADED_PASS);
+        vexatest::ExpectFrame(run.rig->CaptureOf(CLICK + 30), START_HASH,
+                              std::string("yama_timing_") + c.name);
+        if (first.empty())
+            first = run.trace;
+        else
+            EXPECT_EQ(run.trace, first);
+    }
 }
 
 class YamaDodgingRun : public testing::TestWithParam<int>

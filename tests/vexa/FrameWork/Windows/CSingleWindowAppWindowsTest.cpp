@@ -7,7 +7,9 @@
 
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/Literal.h"
+#include "vexa/Auxiliary/String.h"
 #include "vexa/FrameWork/Windows/CRecordingFrameExecutor.h"
+#include "vexa/Graphic/ReturnMessage.h"
 
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"
@@ -19,7 +21,10 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using vexatest::TestGame;
 namespace win = platform::window;
@@ -436,3 +441,62 @@ TEST_F(ApplicationTest, WorkPostedDuringSetupRunsOnTheWindowThread)
 }
 
 } // namespace
+
+TEST_F(ApplicationTest, TestModeAnswersOfAFrameReachTheGameAtTheNextHandOverHoweverTheThreadsAreTimed)
+{
+    // Each executed frame answers with its own number. The game gets the answers of frame k from the
+    // hand-over of frame k + 1, whether the window thread is quick, slow or uneven, or the game is slow.
+    struct CASE
+    {
+        const char* name;
+        int windowMs; // the window thread's time for each frame
+        bool uneven;  // odd frames take the window thread twice as long
+        int gameMs;   // the game thread's own time for each frame
+    };
+    const CASE cases[] = {{"both quick", 0, false, 0},
+                          {"slow window", 4, false, 0},
+                          {"uneven window", 3, true, 0},
+                          {"slow game", 0, false, 4}};
+    constexpr int FRAMES = 30;
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        game = boost::make_shared<TestGame>();
+        executor = boost::make_shared<Vexa::CRecordingFrameExecutor>();
+        auto executed = std::make_shared<std::atomic<int>>(0);
+        executor->SetFrameHook(
+            [c, executed](const Vexa::RenderMessageList&, Vexa::ReturnMessageList& returns)
+            {
+                const int n = (*executed)++;
+                const int ms = c.uneven && n % 2 == 1 ? 2 * c.windowMs : c.windowMs;
+                if (ms > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                auto answer = boost::make_shared<Vexa::ReturnMessage::DriverCaps>();
+                answer->text = Vexa::String::FromInt(n);
+                returns.push_back(answer);
+            });
+        std::vector<std::vector<std::string>> seen;
+        game->onFrame = [&](TestGame& g, int frame)
+        {
+            // What the hand-over at the end of the frame before gave.
+            std::vector<std::string> texts;
+            for (const auto& r : g.lastReturns)
+                texts.push_back(
+                    Vexa::String::ToSJIS(static_cast<const Vexa::ReturnMessage::DriverCaps&>(*r).text));
+            seen.push_back(texts);
+            if (c.gameMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.gameMs));
+            if (frame == FRAMES)
+                g.SetExitRequest(true);
+        };
+        ASSERT_EQ(0, Run());
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(FRAMES + 1));
+        for (int k = 0; k <= FRAMES; ++k)
+        {
+            // The hand-over of frame k - 1 gives the answers of frame k - 2.
+            const std::vector<std::string> want =
+                k < 2 ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(k - 2)};
+            EXPECT_EQ(seen[k], want) << "frame " << k;
+        }
+    }
+}
