@@ -120,7 +120,11 @@ std::string ChoiceText(const std::vector<STORYSET>& sets)
     {
         if (!text.empty())
             text += '+';
-        text += "V" + std::to_string(s.variable) + "=" + std::to_string(s.value);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "V" + std::to_string(...).
+        text += 'V';
+        text += std::to_string(s.variable);
+        text += '=';
+        text += std::to_string(s.value);
     }
     return text;
 }
