@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/PerspectiveChunk.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/SpanShader.h"
 #include "platform/d3d9/Surface.h"
@@ -355,6 +356,32 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         batchCount = 0;
     };
 
+    // Perspective chunks of textures over one diffuse colour: up to the blend in one pass.
+    const bool perspectivePass =
+        st.perspectivePass && perspective && anyTexture && diffuseConstant && PerspectiveChunkUsable();
+    PerspectiveChunk chunk;
+    if (perspectivePass)
+    {
+        chunk.stages = st.stages;
+        chunk.active = st.activeStages;
+        chunk.diffuse = constantDiffuse;
+        chunk.passTexture = passTexture;
+        chunk.dq = float(tri.invW.dx);
+        for (int s = 0; s < kCombinerStages; ++s)
+        {
+            if (!stages[s].used)
+                continue;
+            chunk.stage[s].tex = stages[s].tex;
+            chunk.stage[s].sampler = stages[s].sampler;
+            chunk.stage[s].du = float(stages[s].u.dx);
+            chunk.stage[s].dv = float(stages[s].v.dx);
+        }
+        chunk.func = st.zFunc;
+        chunk.write = st.zWrite;
+        chunk.dz = tri.z.dx;
+        chunk.maxValue = depthOn ? depth->DepthMax() : 0;
+    }
+
     SpanWalker walker(tri);
     // The rows before bandEnd are this thread's: bands are looked up once a band, not once a row.
     int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
@@ -364,10 +391,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         {
             if (!bands.Has(y))
             {
-                // On to the next row of this thread's bands (the loop's own step makes the last move).
-                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
-                walker.Skip(to - y - 1);
-                y = to - 1;
+                // On to the next row of this thread's bands (the loop's own step makes the last move);
+                // none left in the triangle ends it.
+                const int next = NextBandRow(bands, y);
+                if (next > tri.maxY)
+                    break;
+                walker.Skip(next - y - 1);
+                y = next - 1;
                 continue;
             }
             bandEnd = (y / bands.height + 1) * bands.height;
@@ -397,8 +427,32 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         for (int x = xs; x < xe; x += kChunk)
         {
             const int n = std::min(kChunk, xe - x);
+            const bool tested = depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width();
+            if (perspectivePass && (!tested || UINT(x + n) <= depth->Width()))
+            {
+                // The same values as the steps below: the depth test, 1/w, the samples, the combiner.
+                chunk.q0 = float(tri.invW.At(x, y));
+                for (int s = 0; s < kCombinerStages; ++s)
+                {
+                    if (!stages[s].used)
+                        continue;
+                    chunk.stage[s].u0 = float(stages[s].u.At(x, y));
+                    chunk.stage[s].v0 = float(stages[s].v.At(x, y));
+                }
+                chunk.stored = tested ? depth->DepthRow(UINT(y)) + x : nullptr;
+                chunk.z0 = tri.z.At(x, y);
+                if (ShadePerspectiveChunk(chunk, n, mask, out) == 0)
+                    continue;
+                std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
+                if (!inPlace)
+                    ReadRow(format, row + std::size_t(x) * bpp, dstBuf, std::size_t(n));
+                BlendSpan(st.blend, out, dst, tested ? mask : nullptr, n);
+                if (!inPlace)
+                    WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
+                continue;
+            }
             const std::uint8_t* useMask = nullptr;
-            if (depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width())
+            if (tested)
             {
                 const int nd = std::min<int>(n, int(depth->Width()) - x);
                 // Pixels beyond a smaller depth surface are drawn untested.
