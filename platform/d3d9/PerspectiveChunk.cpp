@@ -11,6 +11,19 @@ namespace platform::d3d9
 {
 namespace
 {
+// The tone model's stages: the texture by the diffuse colour, then the colour (not the alpha) by the
+// second texture.
+bool IsToneSetup(const StageSetup* stages, int active)
+{
+    auto is = [](DWORD arg, DWORD want) { return (arg & D3DTA_SELECTMASK) == want; };
+    const StageSetup& a = stages[0];
+    const StageSetup& b = stages[1];
+    return active == 2 && a.colorOp == D3DTOP_MODULATE && is(a.colorArg1, D3DTA_TEXTURE) &&
+           is(a.colorArg2, D3DTA_DIFFUSE) && a.alphaOp == D3DTOP_MODULATE && is(a.alphaArg1, D3DTA_TEXTURE) &&
+           is(a.alphaArg2, D3DTA_DIFFUSE) && b.colorOp == D3DTOP_MODULATE && is(b.colorArg1, D3DTA_TEXTURE) &&
+           is(b.colorArg2, D3DTA_CURRENT) && b.alphaOp == D3DTOP_DISABLE;
+}
+
 #if defined(VEXA_D3D9_AVX2)
 // One stage operation on eight pixels, all four channels: CombineSpan's four-pixel operation in wider
 // lanes (the unpacking and packing stay within each 128-bit half, so the pixels keep their order).
@@ -79,6 +92,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i StageTexels8(const
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(each));
 }
 
+// Tone: the stages are the tone model's (IsToneSetup), combined without looking them up.
+template <bool Tone>
 __attribute__((target("avx2"))) int ShadeAvx2(const PerspectiveChunk& c, int n, std::uint8_t* mask,
                                               std::uint32_t* out)
 {
@@ -113,7 +128,14 @@ __attribute__((target("avx2"))) int ShadeAvx2(const PerspectiveChunk& c, int n, 
         for (int s = 0; s < kCombinerStages; ++s)
             tex[s] = c.stage[s].tex ? StageTexels8(c.stage[s], index, w, count) : white;
         __m256i current = diffuse;
-        if (c.passTexture)
+        if (Tone)
+        {
+            current = Operate8(D3DTOP_MODULATE, tex[0], diffuse, diffuse);
+            current = _mm256_or_si256(
+                _mm256_andnot_si256(alphaMask, Operate8(D3DTOP_MODULATE, tex[1], current, current)),
+                _mm256_and_si256(alphaMask, current));
+        }
+        else if (c.passTexture)
         {
             current = tex[0];
         }
@@ -172,6 +194,13 @@ int ShadeSteps(const PerspectiveChunk& c, int n, std::uint8_t* mask, std::uint32
 }
 } // namespace
 
+void PerspectiveChunk::SetStages(const StageSetup* setups, int count)
+{
+    stages = setups;
+    active = count;
+    tone = IsToneSetup(setups, count);
+}
+
 bool PerspectiveChunkUsable()
 {
 #if defined(VEXA_D3D9_AVX2)
@@ -185,7 +214,7 @@ int ShadePerspectiveChunk(const PerspectiveChunk& c, int n, std::uint8_t* mask, 
 {
 #if defined(VEXA_D3D9_AVX2)
     if (HasAvx2())
-        return ShadeAvx2(c, n, mask, out);
+        return c.tone ? ShadeAvx2<true>(c, n, mask, out) : ShadeAvx2<false>(c, n, mask, out);
 #endif
     return ShadeSteps(c, n, mask, out);
 }

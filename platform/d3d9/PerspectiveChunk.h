@@ -25,8 +25,12 @@ struct PerspectiveStage
 
 struct PerspectiveChunk
 {
+    // The stage setups (count of them active).
+    void SetStages(const StageSetup* setups, int count);
     const StageSetup* stages = nullptr;
     int active = 0;
+    // They are the tone model's: the texture by the diffuse colour, then the colour by the second texture.
+    bool tone = false;
     std::uint32_t diffuse = 0;
     // The first stage's texels are the result (a single stage multiplying them by white).
     bool passTexture = false;

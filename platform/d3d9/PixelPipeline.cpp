@@ -362,8 +362,7 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     PerspectiveChunk chunk;
     if (perspectivePass)
     {
-        chunk.stages = st.stages;
-        chunk.active = st.activeStages;
+        chunk.SetStages(st.stages, st.activeStages);
         chunk.diffuse = constantDiffuse;
         chunk.passTexture = passTexture;
         chunk.dq = float(tri.invW.dx);
@@ -407,11 +406,22 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         std::uint8_t* row = color.Row(UINT(y));
         if (y < tri.maxY && xs < xe)
         {
-            // The next row's first pixels are fetched while this row is shaded: a short span would
-            // otherwise wait on its first read of the target and of the depth surface.
-            __builtin_prefetch(row + color.Pitch() + std::size_t(xs) * std::size_t(bpp), 1);
+            // The next row's pixels under this row's span are fetched while this row is shaded: a short
+            // span would otherwise wait on its reads of the target and of the depth surface.
+            const std::uint8_t* next = row + color.Pitch();
+            const std::size_t first = std::size_t(xs) * std::size_t(bpp),
+                              end = std::size_t(xe) * std::size_t(bpp);
+            for (std::size_t at = first; at < end; at += 64)
+                __builtin_prefetch(next + at, 1);
+            __builtin_prefetch(next + end - 1, 1);
             if (depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width())
-                __builtin_prefetch(depth->DepthRow(UINT(y + 1)) + xs, 1);
+            {
+                const std::uint32_t* depthRow = depth->DepthRow(UINT(y + 1));
+                const int depthEnd = std::min<int>(xe, int(depth->Width()));
+                for (int at = xs; at < depthEnd; at += 16)
+                    __builtin_prefetch(depthRow + at, 1);
+                __builtin_prefetch(depthRow + depthEnd - 1, 1);
+            }
         }
         if (wholeRows && xs < xe)
         {
