@@ -199,6 +199,11 @@ void PerspectiveChunk::SetStages(const StageSetup* setups, int count)
     stages = setups;
     active = count;
     tone = IsToneSetup(setups, count);
+    shade = &ShadeSteps;
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+        shade = tone ? &ShadeAvx2<true> : &ShadeAvx2<false>;
+#endif
 }
 
 bool PerspectiveChunkUsable()
@@ -208,15 +213,6 @@ bool PerspectiveChunkUsable()
 #else
     return false;
 #endif
-}
-
-int ShadePerspectiveChunk(const PerspectiveChunk& c, int n, std::uint8_t* mask, std::uint32_t* out)
-{
-#if defined(VEXA_D3D9_AVX2)
-    if (HasAvx2())
-        return c.tone ? ShadeAvx2<true>(c, n, mask, out) : ShadeAvx2<false>(c, n, mask, out);
-#endif
-    return ShadeSteps(c, n, mask, out);
 }
 
 } // namespace platform::d3d9

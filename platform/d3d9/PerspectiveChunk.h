@@ -31,6 +31,8 @@ struct PerspectiveChunk
     int active = 0;
     // They are the tone model's: the texture by the diffuse colour, then the colour by the second texture.
     bool tone = false;
+    // The pass for the stages on this processor.
+    int (*shade)(const PerspectiveChunk&, int, std::uint8_t*, std::uint32_t*) = nullptr;
     std::uint32_t diffuse = 0;
     // The first stage's texels are the result (a single stage multiplying them by white).
     bool passTexture = false;
@@ -49,9 +51,12 @@ struct PerspectiveChunk
 // Whether this processor has the pass (AVX2).
 bool PerspectiveChunkUsable();
 
-// Shades n pixels (1 to 128) into out. With a depth test, mask[i] becomes 1 where pixel i passes and
-// 0 where it fails (as DepthTestPlane leaves it), and out[i] is only meaningful where it passes.
-// Returns the number of pixels that passed (n without a depth test).
-int ShadePerspectiveChunk(const PerspectiveChunk& c, int n, std::uint8_t* mask, std::uint32_t* out);
+// Shades n pixels (1 to 128) into out, the stages set. With a depth test, mask[i] becomes 1 where pixel i
+// passes and 0 where it fails (as DepthTestPlane leaves it), and out[i] is only meaningful where it
+// passes. Returns the number of pixels that passed (n without a depth test).
+inline int ShadePerspectiveChunk(const PerspectiveChunk& c, int n, std::uint8_t* mask, std::uint32_t* out)
+{
+    return c.shade(c, n, mask, out);
+}
 
 } // namespace platform::d3d9
