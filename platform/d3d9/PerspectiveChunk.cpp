@@ -69,19 +69,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Argument8(DWORD ar
     }
 }
 
-// One stage's texels for eight pixels at indices index (pixels of the chunk) and 1/w w, as
-// SampleSpanProjected gives them; lanes from count on may hold anything.
-__attribute__((target("avx2"), always_inline)) inline __m256i StageTexels8(const PerspectiveStage& st,
-                                                                           __m256 index, __m256 w, int count)
+// Eight samples one pixel at a time, for addressing the wide step does not cover (kept out of the hot
+// loop, whose registers it would otherwise spill); lanes from count on are zero.
+__attribute__((target("avx2"), noinline, cold)) __m256i EachTexel8(const PerspectiveStage& st, __m256 u,
+                                                                   __m256 v, int count)
 {
-    const __m256 u =
-        _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(st.u0), _mm256_mul_ps(_mm256_set1_ps(st.du), index)), w);
-    const __m256 v =
-        _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(st.v0), _mm256_mul_ps(_mm256_set1_ps(st.dv), index)), w);
-    __m256i texels;
-    if (Sample8Avx2(*st.tex, st.sampler, u, v, texels))
-        return texels;
-    // Addressing the wide step does not cover: one pixel at a time.
     alignas(32) float pu[8], pv[8];
     alignas(32) std::uint32_t each[8] = {};
     _mm256_store_ps(pu, u);
@@ -92,6 +84,23 @@ __attribute__((target("avx2"), always_inline)) inline __m256i StageTexels8(const
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(each));
 }
 
+// One stage's texels for eight pixels at indices index (pixels of the chunk) and 1/w w, as
+// SampleSpanProjected gives them; lanes from count on may hold anything. White without a texture.
+__attribute__((target("avx2"), always_inline)) inline __m256i StageTexels8(const PerspectiveStage& st,
+                                                                           __m256 index, __m256 w, int count)
+{
+    if (!st.tex)
+        return _mm256_set1_epi32(-1);
+    const __m256 u =
+        _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(st.u0), _mm256_mul_ps(_mm256_set1_ps(st.du), index)), w);
+    const __m256 v =
+        _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(st.v0), _mm256_mul_ps(_mm256_set1_ps(st.dv), index)), w);
+    __m256i texels;
+    if (__builtin_expect(Sample8Avx2(*st.tex, st.sampler, u, v, texels), 1))
+        return texels;
+    return EachTexel8(st, u, v, count);
+}
+
 // Tone: the stages are the tone model's (IsToneSetup), combined without looking them up.
 template <bool Tone>
 __attribute__((target("avx2"))) int ShadeAvx2(const PerspectiveChunk& c, int n, std::uint8_t* mask,
@@ -99,7 +108,7 @@ __attribute__((target("avx2"))) int ShadeAvx2(const PerspectiveChunk& c, int n, 
 {
     const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), last = _mm256_set1_ps(float(n - 1));
     const __m256 q0 = _mm256_set1_ps(c.q0), dq = _mm256_set1_ps(c.dq), one = _mm256_set1_ps(1.0f);
-    const __m256i diffuse = _mm256_set1_epi32(int(c.diffuse)), white = _mm256_set1_epi32(-1);
+    const __m256i diffuse = _mm256_set1_epi32(int(c.diffuse));
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256d vz0 = _mm256_set1_pd(c.z0), vdz = _mm256_set1_pd(c.dz),
                   vmax = _mm256_set1_pd(double(c.maxValue));
@@ -124,9 +133,9 @@ __attribute__((target("avx2"))) int ShadeAvx2(const PerspectiveChunk& c, int n, 
         // (as the span sampler takes them).
         const __m256 index = _mm256_min_ps(_mm256_add_ps(_mm256_set1_ps(float(i)), lanes), last);
         const __m256 w = _mm256_div_ps(one, _mm256_add_ps(q0, _mm256_mul_ps(dq, index)));
-        __m256i tex[kCombinerStages];
-        for (int s = 0; s < kCombinerStages; ++s)
-            tex[s] = c.stage[s].tex ? StageTexels8(c.stage[s], index, w, count) : white;
+        static_assert(kCombinerStages == 2);
+        const __m256i tex[kCombinerStages] = {StageTexels8(c.stage[0], index, w, count),
+                                              StageTexels8(c.stage[1], index, w, count)};
         __m256i current = diffuse;
         if (Tone)
         {
