@@ -216,6 +216,103 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
     SampleSpan(tex, m.sampler, u, v, n, buf);
     return buf;
 }
+
+// Moves y (and the walker with it) on to the next row of this thread's bands when y is not one;
+// false when the triangle has none left. bandEnd: the end of the band y lies in.
+inline bool ToBandRow(const RowBands& bands, int maxY, int& y, int& bandEnd, SpanWalker& walker)
+{
+    if (y < bandEnd)
+        return true;
+    if (!bands.Has(y))
+    {
+        const int next = NextBandRow(bands, y);
+        if (next > maxY)
+            return false;
+        walker.Skip(next - y);
+        y = next;
+    }
+    bandEnd = (y / bands.height + 1) * bands.height;
+    return true;
+}
+
+// Fetches the pixels of the next row under this row's span [xs, xe) while this row is shaded: a short
+// span would otherwise wait on its reads of the target and of the depth surface (depth: its next row,
+// or null, read up to depthEnd).
+inline void PrefetchNextRow(const std::uint8_t* next, int xs, int xe, std::size_t bpp,
+                            const std::uint32_t* depth, int depthEnd)
+{
+    const std::size_t first = std::size_t(xs) * bpp, end = std::size_t(xe) * bpp;
+    for (std::size_t at = first; at < end; at += 64)
+        __builtin_prefetch(next + at, 1);
+    __builtin_prefetch(next + end - 1, 1);
+    if (!depth)
+        return;
+    for (int at = xs; at < depthEnd; at += 16)
+        __builtin_prefetch(depth + at, 1);
+    __builtin_prefetch(depth + depthEnd - 1, 1);
+}
+
+// Pixels x .. x + n - 1 of row y (whose pixels start at row) through the perspective pass and the blend:
+// the same values as the general path's steps. stored: the chunk's depth values when it is tested, else
+// null.
+inline void PassChunk(const DrawShading& draw, const Triangle& tri, const StageMapping* stages,
+                      PerspectiveChunk& chunk, int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+{
+    chunk.q0 = float(tri.invW.At(x, y));
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        if (!stages[s].used)
+            continue;
+        chunk.stage[s].u0 = float(stages[s].u.At(x, y));
+        chunk.stage[s].v0 = float(stages[s].v.At(x, y));
+    }
+    chunk.stored = stored;
+    chunk.z0 = tri.z.At(x, y);
+    std::uint32_t out[kChunk];
+    std::uint8_t mask[kChunk];
+    if (ShadePerspectiveChunk(chunk, n, mask, out) == 0)
+        return;
+    const std::uint8_t* const useMask = stored ? mask : nullptr;
+    if (draw.inPlace)
+    {
+        BlendSpan(draw.state.blend, out, reinterpret_cast<std::uint32_t*>(row) + x, useMask, n);
+        return;
+    }
+    std::uint32_t dst[kChunk];
+    std::uint8_t* const at = row + std::size_t(x) * std::size_t(draw.bytesPerPixel);
+    ReadRow(draw.format, at, dst, std::size_t(n));
+    BlendSpan(draw.state.blend, out, dst, useMask, n);
+    WriteRow(draw.format, dst, at, std::size_t(n));
+}
+
+// The rows of a triangle all of whose chunks take the perspective pass, the depth surface (when the
+// test is on) covering every pixel of it.
+void PerspectiveRows(const DrawShading& draw, const Triangle& tri, const StageMapping* stages,
+                     PerspectiveChunk& chunk, const RowBands& bands)
+{
+    std::uint8_t* const bits = draw.color.Row(0);
+    const std::size_t pitch = draw.color.Pitch(), bpp = std::size_t(draw.bytesPerPixel);
+    std::uint32_t* const depthBits = draw.depthOn ? draw.depth->DepthRow(0) : nullptr;
+    const std::size_t depthPitch = draw.depthOn ? draw.depth->Width() : 0;
+    SpanWalker walker(tri);
+    int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
+    {
+        if (!ToBandRow(bands, tri.maxY, y, bandEnd, walker))
+            break;
+        int xs, xe;
+        walker.Span(xs, xe);
+        if (xs >= xe)
+            continue;
+        std::uint8_t* const row = bits + std::size_t(y) * pitch;
+        std::uint32_t* const depthRow = depthBits ? depthBits + std::size_t(y) * depthPitch : nullptr;
+        if (y < tri.maxY)
+            PrefetchNextRow(row + pitch, xs, xe, bpp, depthRow ? depthRow + depthPitch : nullptr, xe);
+        for (int x = xs; x < xe; x += kChunk)
+            PassChunk(draw, tri, stages, chunk, x, y, std::min(kChunk, xe - x), row,
+                      depthRow ? depthRow + x : nullptr);
+    }
+}
 } // namespace
 
 bool IsExactMapping(const Triangle& tri, const PixelState& state)
@@ -379,6 +476,14 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         chunk.write = st.zWrite;
         chunk.dz = tri.z.dx;
         chunk.maxValue = depthOn ? depth->DepthMax() : 0;
+        const int spanEnd = tri.rectangle ? tri.rectX1 : tri.clipX1;
+        if (!depthOn || (spanEnd <= int(depth->Width()) && tri.maxY < int(depth->Height())))
+        {
+            PerspectiveRows(draw, tri, stages, chunk, bands);
+            if (bands.count == 1)
+                color.Touch();
+            return;
+        }
     }
 
     SpanWalker walker(tri);
@@ -386,42 +491,17 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
-        if (y >= bandEnd)
-        {
-            if (!bands.Has(y))
-            {
-                // On to the next row of this thread's bands (the loop's own step makes the last move);
-                // none left in the triangle ends it.
-                const int next = NextBandRow(bands, y);
-                if (next > tri.maxY)
-                    break;
-                walker.Skip(next - y - 1);
-                y = next - 1;
-                continue;
-            }
-            bandEnd = (y / bands.height + 1) * bands.height;
-        }
+        if (!ToBandRow(bands, tri.maxY, y, bandEnd, walker))
+            break;
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
         if (y < tri.maxY && xs < xe)
         {
-            // The next row's pixels under this row's span are fetched while this row is shaded: a short
-            // span would otherwise wait on its reads of the target and of the depth surface.
-            const std::uint8_t* next = row + color.Pitch();
-            const std::size_t first = std::size_t(xs) * std::size_t(bpp),
-                              end = std::size_t(xe) * std::size_t(bpp);
-            for (std::size_t at = first; at < end; at += 64)
-                __builtin_prefetch(next + at, 1);
-            __builtin_prefetch(next + end - 1, 1);
-            if (depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width())
-            {
-                const std::uint32_t* depthRow = depth->DepthRow(UINT(y + 1));
-                const int depthEnd = std::min<int>(xe, int(depth->Width()));
-                for (int at = xs; at < depthEnd; at += 16)
-                    __builtin_prefetch(depthRow + at, 1);
-                __builtin_prefetch(depthRow + depthEnd - 1, 1);
-            }
+            const bool nextDepth = depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width();
+            PrefetchNextRow(row + color.Pitch(), xs, xe, std::size_t(bpp),
+                            nextDepth ? depth->DepthRow(UINT(y + 1)) : nullptr,
+                            std::min<int>(xe, int(depth ? depth->Width() : 0)));
         }
         if (wholeRows && xs < xe)
         {
@@ -441,24 +521,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
             if (perspectivePass && (!tested || UINT(x + n) <= depth->Width()))
             {
                 // The same values as the steps below: the depth test, 1/w, the samples, the combiner.
-                chunk.q0 = float(tri.invW.At(x, y));
-                for (int s = 0; s < kCombinerStages; ++s)
-                {
-                    if (!stages[s].used)
-                        continue;
-                    chunk.stage[s].u0 = float(stages[s].u.At(x, y));
-                    chunk.stage[s].v0 = float(stages[s].v.At(x, y));
-                }
-                chunk.stored = tested ? depth->DepthRow(UINT(y)) + x : nullptr;
-                chunk.z0 = tri.z.At(x, y);
-                if (ShadePerspectiveChunk(chunk, n, mask, out) == 0)
-                    continue;
-                std::uint32_t* dst = inPlace ? reinterpret_cast<std::uint32_t*>(row) + x : dstBuf;
-                if (!inPlace)
-                    ReadRow(format, row + std::size_t(x) * bpp, dstBuf, std::size_t(n));
-                BlendSpan(st.blend, out, dst, tested ? mask : nullptr, n);
-                if (!inPlace)
-                    WriteRow(format, dstBuf, row + std::size_t(x) * bpp, std::size_t(n));
+                PassChunk(draw, tri, stages, chunk, x, y, n, row,
+                          tested ? depth->DepthRow(UINT(y)) + x : nullptr);
                 continue;
             }
             const std::uint8_t* useMask = nullptr;
