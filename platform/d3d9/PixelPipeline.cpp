@@ -285,10 +285,19 @@ inline void PassChunk(const DrawShading& draw, const Triangle& tri, const StageM
     WriteRow(draw.format, dst, at, std::size_t(n));
 }
 
-// The rows of a triangle all of whose chunks take the perspective pass, the depth surface (when the
-// test is on) covering every pixel of it.
-void PerspectiveRows(const DrawShading& draw, const Triangle& tri, const StageMapping* stages,
-                     PerspectiveChunk& chunk, const RowBands& bands)
+// Whether the depth surface (when the test is on) covers every pixel of the triangle, so that the rows
+// can take one of the lean loops below.
+bool DepthCovers(const DrawShading& draw, const Triangle& tri)
+{
+    const int spanEnd = tri.rectangle ? tri.rectX1 : tri.clipX1;
+    return !draw.depthOn || (spanEnd <= int(draw.depth->Width()) && tri.maxY < int(draw.depth->Height()));
+}
+
+// The rows of a triangle whose every chunk is shaded alike, the depth surface covering it (DepthCovers):
+// chunk(x, y, n, row, stored) shades pixels x .. x + n - 1 of row y, whose pixels start at row, stored
+// being the chunk's depth values when the test is on, else null.
+template <class Chunk>
+void LeanRows(const DrawShading& draw, const Triangle& tri, const RowBands& bands, const Chunk& chunk)
 {
     std::uint8_t* const bits = draw.color.Row(0);
     const std::size_t pitch = draw.color.Pitch(), bpp = std::size_t(draw.bytesPerPixel);
@@ -309,9 +318,32 @@ void PerspectiveRows(const DrawShading& draw, const Triangle& tri, const StageMa
         if (y < tri.maxY)
             PrefetchNextRow(row + pitch, xs, xe, bpp, depthRow ? depthRow + depthPitch : nullptr, xe);
         for (int x = xs; x < xe; x += kChunk)
-            PassChunk(draw, tri, stages, chunk, x, y, std::min(kChunk, xe - x), row,
-                      depthRow ? depthRow + x : nullptr);
+            chunk(x, y, std::min(kChunk, xe - x), row, depthRow ? depthRow + x : nullptr);
     }
+    if (bands.count == 1)
+        draw.color.Touch();
+}
+
+// A chunk of one colour: the depth test, then the blend of the colour where it passed.
+inline void SolidChunk(const DrawShading& draw, const Triangle& tri, std::uint32_t colour, int x, int y,
+                       int n, std::uint8_t* row, std::uint32_t* stored)
+{
+    const PixelState& st = draw.state;
+    std::uint8_t mask[kChunk];
+    if (stored && DepthTestPlane(st.zFunc, st.zWrite, tri.z.At(x, y), tri.z.dx, draw.depth->DepthMax(),
+                                 stored, mask, n) == 0)
+        return;
+    const std::uint8_t* const useMask = stored ? mask : nullptr;
+    if (draw.inPlace)
+    {
+        BlendSpanSolid(st.blend, colour, reinterpret_cast<std::uint32_t*>(row) + x, useMask, n);
+        return;
+    }
+    std::uint32_t dst[kChunk];
+    std::uint8_t* const at = row + std::size_t(x) * std::size_t(draw.bytesPerPixel);
+    ReadRow(draw.format, at, dst, std::size_t(n));
+    BlendSpanSolid(st.blend, colour, dst, useMask, n);
+    WriteRow(draw.format, dst, at, std::size_t(n));
 }
 } // namespace
 
@@ -404,6 +436,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     const std::uint32_t whites[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     const std::uint32_t solidColor =
         solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
+    if (solid && st.leanRows && DepthCovers(draw, tri))
+    {
+        LeanRows(draw, tri, bands,
+                 [&](int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+                 { SolidChunk(draw, tri, solidColor, x, y, n, row, stored); });
+        return;
+    }
     // A single stage multiplying the texture by white passes the texture through.
     const bool passTexture = diffuseConstant && constantDiffuse == 0xFFFFFFFFu && draw.modulatesTexture;
 
@@ -476,12 +515,11 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         chunk.write = st.zWrite;
         chunk.dz = tri.z.dx;
         chunk.maxValue = depthOn ? depth->DepthMax() : 0;
-        const int spanEnd = tri.rectangle ? tri.rectX1 : tri.clipX1;
-        if (!depthOn || (spanEnd <= int(depth->Width()) && tri.maxY < int(depth->Height())))
+        if (st.leanRows && DepthCovers(draw, tri))
         {
-            PerspectiveRows(draw, tri, stages, chunk, bands);
-            if (bands.count == 1)
-                color.Touch();
+            LeanRows(draw, tri, bands,
+                     [&](int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+                     { PassChunk(draw, tri, stages, chunk, x, y, n, row, stored); });
             return;
         }
     }

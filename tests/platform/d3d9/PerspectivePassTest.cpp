@@ -79,11 +79,13 @@ struct Drawing
     // The stored depths in blocks of near and far values (earlier surfaces in front of some runs of
     // pixels) instead of random ones.
     bool blocks = false;
+    bool perspective = true;
 };
 
-// The target's bytes, then the depth values, after shading the triangle over the same random start;
-// with bands above 1, as that many shading threads draw it, one band index after the other.
-std::vector<std::uint8_t> Shade(const Drawing& d, bool pass, int bands, int bandHeight)
+// The target's bytes, then the depth values, after shading the triangle over the same random start,
+// with the perspective pass and the lean row loops or without; with bands above 1, as that many shading
+// threads draw it, one band index after the other.
+std::vector<std::uint8_t> Shade(const Drawing& d, bool pass, bool lean, int bands, int bandHeight)
 {
     Surface* target = new Surface(kW, kH, d.target, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, true);
     std::mt19937 rng(5);
@@ -102,8 +104,9 @@ std::vector<std::uint8_t> Shade(const Drawing& d, bool pass, int bands, int band
     }
     PixelState ps = d.state;
     ps.perspectivePass = pass;
+    ps.leanRows = lean;
     for (int b = 0; b < bands; ++b)
-        ShadeTriangle(d.tri, true, ps, *target, depth, RowBands{bandHeight, bands, b});
+        ShadeTriangle(d.tri, d.perspective, ps, *target, depth, RowBands{bandHeight, bands, b});
     std::vector<std::uint8_t> out;
     for (UINT y = 0; y < kH; ++y)
         out.insert(out.end(), target->Row(y), target->Row(y) + target->Pitch());
@@ -120,20 +123,25 @@ std::vector<std::uint8_t> Shade(const Drawing& d, bool pass, int bands, int band
     return out;
 }
 
-// The pass on one thread and split between four threads' bands against the general path.
+// The new paths on one thread (with and without the lean row loops) and split between four threads'
+// bands against the general path.
 void ExpectSame(const Drawing& d, int trial)
 {
-    const std::vector<std::uint8_t> general = Shade(d, false, 1, 1);
+    const std::vector<std::uint8_t> general = Shade(d, false, false, 1, 1);
     const std::size_t colourBytes = std::size_t(kW) * kH * BytesPerPixel(d.target);
-    for (const int bandHeight : {0, 1, 7})
+    struct Way
     {
-        const std::vector<std::uint8_t> pass =
-            bandHeight == 0 ? Shade(d, true, 1, 1) : Shade(d, true, 4, bandHeight);
-        ASSERT_EQ(general.size(), pass.size());
+        bool lean;
+        int bands, bandHeight;
+    };
+    for (const Way& way : {Way{true, 1, 1}, Way{false, 1, 1}, Way{true, 4, 1}, Way{true, 4, 7}})
+    {
+        const std::vector<std::uint8_t> other = Shade(d, true, way.lean, way.bands, way.bandHeight);
+        ASSERT_EQ(general.size(), other.size());
         for (std::size_t i = 0; i < general.size(); ++i)
-            ASSERT_EQ(int(general[i]), int(pass[i]))
-                << "trial " << trial << ", bands of " << bandHeight << ": "
-                << (i < colourBytes ? "colour" : "depth") << " byte " << i;
+            ASSERT_EQ(int(general[i]), int(other[i]))
+                << "trial " << trial << (way.lean ? ", lean rows" : "") << ", " << way.bands << " bands of "
+                << way.bandHeight << ": " << (i < colourBytes ? "colour" : "depth") << " byte " << i;
     }
 }
 
@@ -258,6 +266,41 @@ TEST_F(PerspectivePassTest, ToneModelStatesOverDepthEqualTheGeneralPath)
                     continue;
                 ExpectSame(d, trial);
             }
+}
+
+TEST_F(PerspectivePassTest, OneColourTrianglesEqualTheGeneralPath)
+{
+    // No texture read: one colour over the triangle, perspective or not, in every blend, with every depth
+    // comparison with and without writes, and depth surfaces narrower than the target.
+    const std::uint32_t colours[] = {0xFF000000u, 0x80FF8040u, 0x00FFFFFFu, 0xFFFFFFFFu};
+    const StageSetup diffuseOnly{D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE,
+                                 D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (int k = 0; k < 8; ++k, ++trial)
+        {
+            Drawing d;
+            d.state.blend = b;
+            d.state.stages[0] = diffuseOnly;
+            d.state.stages[1] = kOff;
+            d.state.activeStages = 1;
+            d.target = kTargets[trial % std::size(kTargets)];
+            d.perspective = (k & 1) != 0;
+            if (k % 4 != 0)
+            {
+                d.state.zEnable = true;
+                d.state.zWrite = (m_Rng() & 1) != 0;
+                d.state.zFunc = D3DCMP_NEVER + DWORD(m_Rng() % 8);
+                const UINT widths[] = {kW, kW, 137};
+                d.depthWidth = widths[m_Rng() % std::size(widths)];
+                d.depthFormat = (m_Rng() & 1) ? D3DFMT_D24X8 : D3DFMT_D16;
+                d.blocks = (k & 2) != 0;
+            }
+            if (!MakeTriangle(d.tri, colours[m_Rng() % std::size(colours)], d.perspective ? 6.0f : 1.0f, 1.0f,
+                              k < 2 ? 30.0f : 420.0f))
+                continue;
+            ExpectSame(d, trial);
+        }
 }
 
 } // namespace
