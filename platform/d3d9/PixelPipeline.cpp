@@ -237,19 +237,23 @@ inline bool ToBandRow(const RowBands& bands, int maxY, int& y, int& bandEnd, Spa
 
 // Fetches the pixels of the next row under this row's span [xs, xe) while this row is shaded: a short
 // span would otherwise wait on its reads of the target and of the depth surface (depth: its next row,
-// or null, read up to depthEnd).
+// or null, read up to depthEnd). A long span's first lines are enough: the processor's own prefetching
+// follows the rest.
 inline void PrefetchNextRow(const std::uint8_t* next, int xs, int xe, std::size_t bpp,
                             const std::uint32_t* depth, int depthEnd)
 {
-    const std::size_t first = std::size_t(xs) * bpp, end = std::size_t(xe) * bpp;
-    for (std::size_t at = first; at < end; at += 64)
+    constexpr std::size_t kLines = 4, kLine = 64;
+    const std::size_t first = std::size_t(xs) * bpp,
+                      end = std::min(std::size_t(xe) * bpp, first + kLines * kLine);
+    for (std::size_t at = first; at < end; at += kLine)
         __builtin_prefetch(next + at, 1);
     __builtin_prefetch(next + end - 1, 1);
     if (!depth)
         return;
-    for (int at = xs; at < depthEnd; at += 16)
+    const int last = std::min(depthEnd, xs + int(kLines * kLine / sizeof(std::uint32_t)));
+    for (int at = xs; at < last; at += int(kLine / sizeof(std::uint32_t)))
         __builtin_prefetch(depth + at, 1);
-    __builtin_prefetch(depth + depthEnd - 1, 1);
+    __builtin_prefetch(depth + last - 1, 1);
 }
 
 // Pixels x .. x + n - 1 of row y (whose pixels start at row) through the perspective pass and the blend:
