@@ -111,6 +111,11 @@ public:
     // the pixels first finishes a writing work; one that only reads is finished before the pixels
     // change. Marking for another work first finishes the one already marked.
     void MarkPending(PendingWork* work, bool written);
+    // Whether the surface is already marked so for work.
+    bool PendingFor(const PendingWork* work, bool written) const
+    {
+        return m_Pending == work && (m_PendingWrites || !written);
+    }
     void UnmarkPending()
     {
         m_Pending = nullptr;
