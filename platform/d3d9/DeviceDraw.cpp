@@ -35,7 +35,6 @@ constexpr std::chrono::microseconds kWatchHandOver{30};
 // Set on a thread while it shades a stream: the surfaces it draws are still marked as used by the
 // queue, and finishing the queue from inside its own shading has nothing to do.
 thread_local bool t_ShadingStream = false;
-static_assert(8 * kBandsPerThread <= ShadingStream::kMaxBands, "bands of eight threads");
 
 void Pause()
 {
@@ -374,9 +373,18 @@ void Device::BeginShadingStream(Surface& target)
     if (!m_Stream)
         m_Stream = std::make_unique<ShadingStream>();
     ShadingStream& st = *m_Stream;
+    // The bands cover the whole target, their height cut so that the rows the queue draws so far
+    // make about kBandsPerThread bands for each thread (later draws mostly cover the same rows).
     const int threads = int(m_ShadingWorkers), rows = int(target.Height());
-    const int bandRows =
-        std::max(kMinBandRows, (rows + threads * kBandsPerThread - 1) / (threads * kBandsPerThread));
+    int top = m_Queued[0].tri.minY, bottom = m_Queued[0].tri.maxY;
+    for (std::size_t i = 1; i < m_Queued.size(); ++i)
+    {
+        top = std::min(top, m_Queued[i].tri.minY);
+        bottom = std::max(bottom, m_Queued[i].tri.maxY);
+    }
+    const int drawn = bottom - top + 1, cuts = threads * kBandsPerThread;
+    const int bandRows = std::max({kMinBandRows, (drawn + cuts - 1) / cuts,
+                                   (rows + ShadingStream::kMaxBands - 1) / ShadingStream::kMaxBands});
     const int bandCount = (rows + bandRows - 1) / bandRows;
     // A target too low for two bands is shaded by the caller.
     if (bandCount < 2)
