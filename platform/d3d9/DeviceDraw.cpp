@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace platform::d3d9
 {
@@ -31,6 +32,8 @@ constexpr int kBandsPerThread = 4, kMinBandRows = 4;
 // How long a thread with nothing to shade watches for the next hand-over before it sleeps: about the
 // time between two draws' hand-overs.
 constexpr std::chrono::microseconds kWatchHandOver{30};
+// The pixels of the draws handed over to the threads at a time.
+constexpr double kHandOverArea = 8000.0;
 
 // Set on a thread while it shades a stream: the surfaces it draws are still marked as used by the
 // queue, and finishing the queue from inside its own shading has nothing to do.
@@ -406,6 +409,7 @@ void Device::BeginShadingStream(Surface& target)
     st.owedFrom = target.TakeOwed(st.owed);
     target.MarkPending(this, true);
     st.handedOver.store(0, std::memory_order_relaxed);
+    st.areaHandedOver = 0;
     st.closed.store(false, std::memory_order_relaxed);
     if (!st.job)
         st.job = [this](int part) { ShadeStreamPart(part); };
@@ -416,8 +420,14 @@ void Device::BeginShadingStream(Surface& target)
 
 void Device::HandOverQueued()
 {
-    m_Stream->handedOver.store(m_Queued.size());
-    m_Stream->Announce();
+    // Handed over when they hold enough pixels to be worth waking a thread for: a page of small
+    // draws (the glyphs of a text) goes over in a few parts.
+    ShadingStream& st = *m_Stream;
+    if (m_QueuedArea - st.areaHandedOver < kHandOverArea)
+        return;
+    st.areaHandedOver = m_QueuedArea;
+    st.handedOver.store(m_Queued.size());
+    st.Announce();
 }
 
 namespace
@@ -487,11 +497,13 @@ void Device::ShadeStreamPart(int part)
         bool seen = false;
         while (!seen && std::chrono::steady_clock::now() < until)
         {
-            for (int i = 0; i < 32 && !seen; ++i)
+            // Yielding, so that on a busy machine the caller (queuing the work) gets the processor.
+            for (int i = 0; i < 8 && !seen; ++i)
             {
                 seen = st.news.load() != news;
                 Pause();
             }
+            std::this_thread::yield();
         }
         if (!seen)
         {
@@ -515,6 +527,7 @@ void Device::Finish()
     if (m_Streaming)
     {
         ShadingStream& st = *m_Stream;
+        st.handedOver.store(m_Queued.size());
         st.closed.store(true);
         st.Announce();
         m_Workers->Join();

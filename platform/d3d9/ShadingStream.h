@@ -38,6 +38,8 @@ struct ShadingStream
     // Triangles 0 .. handedOver - 1 may be shaded; closed: no more will come.
     std::atomic<std::size_t> handedOver{0};
     std::atomic<bool> closed{false};
+    // The queue's pixels at the last hand-over (the caller's own).
+    double areaHandedOver = 0;
     // Advanced at every hand-over and at the close, for threads waiting for work.
     std::atomic<std::uint32_t> news{0};
     std::atomic<int> sleepers{0};
