@@ -50,6 +50,7 @@ public:
         Commit();
         return t;
     }
+    void pop_back() { --m_Size; }
     void clear() { m_Size = 0; }
 
 private:

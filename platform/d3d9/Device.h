@@ -180,6 +180,11 @@ private:
     void BeginQueuedDraw(Surface& target);
     // The triangles queued since the last call are one draw with the states ps.
     void QueueDraw(const PixelState& ps, Surface& target, Surface* depth);
+    // A draw's states are kept before its triangles are queued, so that the threads may shade some
+    // of them while the rest are set up; ShareQueued begins or feeds the threads' stream.
+    void OpenDraw(const PixelState& ps, Surface& target, Surface* depth);
+    void MarkQueued(Surface& s, bool written);
+    void ShareQueued(Surface& target, Surface* depth);
     // Shades every queued draw, in order; the threads share each row band of them all.
     void Finish() override;
     // Once the queue holds enough pixels, the other shading threads begin on it while the caller
@@ -237,6 +242,12 @@ private:
     // its lists hold a little more, since the draw that reaches it may clip a triangle into several.
     static constexpr std::size_t kMaxQueued = 16384;
     ChunkedList<QueuedTriangle, 512, kMaxQueued / 512 + 1> m_Queued;
+    // The rows of each queued triangle, apart, for the threads that look through them for their bands.
+    struct QueuedRows
+    {
+        int minY, maxY;
+    };
+    ChunkedList<QueuedRows, 4096, kMaxQueued / 4096 + 1> m_QueuedRows;
     std::vector<QueuedDraw> m_QueuedDraws;
     ChunkedList<PixelState, 64, kMaxQueued / 64 + 1> m_QueuedStates;
     ChunkedList<DrawShading, 64, kMaxQueued / 64 + 1> m_QueuedShading;

@@ -35,10 +35,6 @@ constexpr std::chrono::microseconds kWatchHandOver{30};
 // The pixels of the draws handed over to the threads at a time.
 constexpr double kHandOverArea = 8000.0;
 
-// Set on a thread while it shades a stream: the surfaces it draws are still marked as used by the
-// queue, and finishing the queue from inside its own shading has nothing to do.
-thread_local bool t_ShadingStream = false;
-
 void Pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -327,6 +323,7 @@ void Device::QueueTriangle(bool perspective, double area)
     q.perspective = perspective;
     q.draw = std::uint32_t(m_QueuedDraws.size());
     m_Queued.Commit();
+    m_QueuedRows.emplace_back(QueuedRows{q.tri.minY, q.tri.maxY});
     m_QueuedArea += area;
 }
 
@@ -336,34 +333,61 @@ void Device::BeginQueuedDraw(Surface& target)
         Finish();
 }
 
+void Device::OpenDraw(const PixelState& ps, Surface& target, Surface* depth)
+{
+    if (m_QueuedShading.size() > m_QueuedDraws.size())
+        return; // open already
+    const PixelState& state = m_QueuedStates.emplace_back(ps);
+    m_QueuedShading.emplace_back(state, target, depth);
+}
+
+void Device::MarkQueued(Surface& s, bool written)
+{
+    // Marked once: threads shading the queue read the marks of the surfaces they draw.
+    if (!s.PendingFor(this, written))
+        s.MarkPending(this, written);
+    m_QueuedSurfaces.push_back(&s);
+}
+
+void Device::ShareQueued(Surface& target, Surface* depth)
+{
+    if (!m_Streaming && m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
+    {
+        m_QueuedTarget = &target;
+        MarkQueued(target, true);
+        if (depth)
+            MarkQueued(*depth, true);
+        BeginShadingStream(target);
+    }
+    if (m_Streaming)
+        HandOverQueued();
+}
+
 void Device::QueueDraw(const PixelState& ps, Surface& target, Surface* depth)
 {
     const std::size_t begin = m_QueuedDraws.empty() ? 0 : m_QueuedDraws.back().end;
     if (m_Queued.size() == begin)
-        return; // nothing of it is left to shade
-    const PixelState& state = m_QueuedStates.emplace_back(ps);
-    m_QueuedShading.emplace_back(state, target, depth);
+    {
+        // Nothing of it is left to shade: its states, if opened, go again.
+        if (m_QueuedShading.size() > m_QueuedDraws.size())
+        {
+            m_QueuedShading.pop_back();
+            m_QueuedStates.pop_back();
+        }
+        return;
+    }
+    OpenDraw(ps, target, depth);
     m_QueuedDraws.push_back(QueuedDraw{m_Queued.size()});
     m_QueuedTarget = &target;
-    auto mark = [&](Surface& s, bool written)
-    {
-        // Marked once: threads shading the queue read the marks of the surfaces they draw.
-        if (!s.PendingFor(this, written))
-            s.MarkPending(this, written);
-        m_QueuedSurfaces.push_back(&s);
-    };
-    mark(target, true);
+    MarkQueued(target, true);
     if (depth)
-        mark(*depth, true);
+        MarkQueued(*depth, true);
     for (int s = 0; s < kCombinerStages; ++s)
     {
         if (ps.textures[s].texels && m_Textures[s])
-            mark(m_Textures[s]->Level0(), false);
+            MarkQueued(m_Textures[s]->Level0(), false);
     }
-    if (!m_Streaming && m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
-        BeginShadingStream(target);
-    if (m_Streaming)
-        HandOverQueued();
+    ShareQueued(target, depth);
     // A long queue is shaded before it grows further: its triangles cost memory.
     if (m_Queued.size() >= kMaxQueued)
         Finish();
@@ -379,11 +403,11 @@ void Device::BeginShadingStream(Surface& target)
     // The bands cover the whole target, their height cut so that the rows the queue draws so far
     // make about kBandsPerThread bands for each thread (later draws mostly cover the same rows).
     const int threads = int(m_ShadingWorkers), rows = int(target.Height());
-    int top = m_Queued[0].tri.minY, bottom = m_Queued[0].tri.maxY;
-    for (std::size_t i = 1; i < m_Queued.size(); ++i)
+    int top = m_QueuedRows[0].minY, bottom = m_QueuedRows[0].maxY;
+    for (std::size_t i = 1; i < m_QueuedRows.size(); ++i)
     {
-        top = std::min(top, m_Queued[i].tri.minY);
-        bottom = std::max(bottom, m_Queued[i].tri.maxY);
+        top = std::min(top, m_QueuedRows[i].minY);
+        bottom = std::max(bottom, m_QueuedRows[i].maxY);
     }
     const int drawn = bottom - top + 1, cuts = threads * kBandsPerThread;
     const int bandRows = std::max({kMinBandRows, (drawn + cuts - 1) / cuts,
@@ -449,7 +473,7 @@ void PayOwedRows(ShadingStream& st, int y0, int y1)
 void Device::ShadeStreamPart(int part)
 {
     ShadingStream& st = *m_Stream;
-    t_ShadingStream = true;
+    t_ShadingQueued = true;
     const int count = st.bandCount;
     // Threads start at different bands so that they seldom meet.
     const int start = part * count / st.threads;
@@ -478,9 +502,11 @@ void Device::ShadeStreamPart(int part)
             const RowBands bands{st.bandRows, count, b};
             for (std::size_t i = from; i < to; ++i)
             {
+                const QueuedRows& r = m_QueuedRows[i];
+                if (r.maxY < y0 || r.minY >= y1)
+                    continue;
                 const QueuedTriangle& q = m_Queued[i];
-                if (q.tri.maxY >= y0 && q.tri.minY < y1)
-                    ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw], bands);
+                ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw], bands);
             }
             band.done.store(to);
             band.busy.store(false);
@@ -513,14 +539,14 @@ void Device::ShadeStreamPart(int part)
             st.sleepers.fetch_sub(1);
         }
     }
-    t_ShadingStream = false;
+    t_ShadingQueued = false;
 }
 
 void Device::Finish()
 {
     // A shading thread's own reads of the surfaces come here while the caller still queues: it
     // reads nothing of the queue.
-    if (t_ShadingStream || m_QueuedDraws.empty())
+    if (t_ShadingQueued || m_QueuedDraws.empty())
         return;
     Surface& target = *m_QueuedTarget;
     m_QueuedTarget = nullptr;
@@ -555,6 +581,7 @@ void Device::Finish()
     }
     m_QueuedSurfaces.clear();
     m_Queued.clear();
+    m_QueuedRows.clear();
     m_QueuedDraws.clear();
     m_QueuedStates.clear();
     m_QueuedShading.clear();
@@ -570,6 +597,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     // Keeps projected positions well inside the rasteriser's coordinate range.
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
+    OpenDraw(ps, target, depth);
     // Only the attributes shading reads get planes: the diffuse colour, and the coordinates of the
     // stages that read their textures.
     auto reads = [&](int s) { return s < ps.activeStages && StageReadsTexture(ps.stages[s]); };
@@ -618,7 +646,13 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         // A full queue is shaded in the middle of a draw: its triangles so far are one draw, the
         // rest another with the same states.
         if (m_Queued.size() >= kMaxQueued)
+        {
             QueueDraw(ps, target, depth);
+            OpenDraw(ps, target, depth);
+        }
+        // The threads begin on a large draw's triangles while the rest are set up.
+        if (t % 96 == 0)
+            ShareQueued(target, depth);
         const ClipVertex* c[3] = {&vp.Get(tris[t]), &vp.Get(tris[t + 1]), &vp.Get(tris[t + 2])};
         if (vp.PreTransformed())
         {
