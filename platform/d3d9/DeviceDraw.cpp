@@ -546,7 +546,7 @@ void Device::Finish()
 {
     // A shading thread's own reads of the surfaces come here while the caller still queues: it
     // reads nothing of the queue.
-    if (t_ShadingQueued || m_QueuedDraws.empty())
+    if (t_ShadingQueued || (m_QueuedDraws.empty() && !m_Streaming))
         return;
     Surface& target = *m_QueuedTarget;
     m_QueuedTarget = nullptr;
@@ -558,14 +558,15 @@ void Device::Finish()
         st.Announce();
         m_Workers->Join();
         m_Streaming = false;
+        // Unmarked before the caller copies what bands that drew nothing still owe.
+        for (Surface* s : m_QueuedSurfaces)
+            s->UnmarkPending();
         for (int b = 0; b < st.bandCount; ++b)
         {
             if (!st.bands[b].paid)
                 PayOwedRows(st, b * st.bandRows, (b + 1) * st.bandRows);
         }
         st.owedFrom = RefPtr<Surface>();
-        for (Surface* s : m_QueuedSurfaces)
-            s->UnmarkPending();
         target.Touch();
     }
     else
