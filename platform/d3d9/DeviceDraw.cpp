@@ -35,15 +35,6 @@ constexpr std::chrono::microseconds kWatchHandOver{30};
 // The pixels of the draws handed over to the threads at a time.
 constexpr double kHandOverArea = 8000.0;
 
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 std::int64_t VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
 {
     switch (type)
@@ -527,7 +518,7 @@ void Device::ShadeStreamPart(int part)
             for (int i = 0; i < 8 && !seen; ++i)
             {
                 seen = st.news.load() != news;
-                Pause();
+                SpinPause();
             }
             std::this_thread::yield();
         }

@@ -18,15 +18,6 @@ constexpr std::chrono::microseconds kWatchDone{1000};
 // this many jobs every thread sleeps at once.
 constexpr int kSleepingJobs = 200;
 
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Waits for ready() to hold for up to time without sleeping; returns whether it holds.
 template <class Ready> bool Watch(std::chrono::microseconds time, Ready ready)
 {
@@ -37,7 +28,7 @@ template <class Ready> bool Watch(std::chrono::microseconds time, Ready ready)
         {
             if (ready())
                 return true;
-            Pause();
+            SpinPause();
         }
         if (std::chrono::steady_clock::now() >= until)
             return ready();

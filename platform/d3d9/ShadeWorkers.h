@@ -19,6 +19,16 @@
 namespace platform::d3d9
 {
 
+// One step of a short busy wait, which lets the core's other hardware thread run.
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 class ShadeWorkers
 {
 public:
