@@ -4,6 +4,7 @@
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/ShadeWorkers.h"
+#include "platform/d3d9/ShadingStream.h"
 #include "platform/d3d9/VertexLayout.h"
 #include "platform/d3d9/VertexProcessor.h"
 #include "platform/system/TestMode.h"

@@ -3,6 +3,7 @@
 // presentation into a memory front buffer that tests can read and a presenter can show.
 
 #include "platform/d3d9/Buffers.h"
+#include "platform/d3d9/ChunkedList.h"
 #include "platform/d3d9/PipelineTypes.h"
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
@@ -23,6 +24,7 @@ namespace platform::d3d9
 class Direct3D9;
 class VertexProcessor;
 class ShadeWorkers;
+struct ShadingStream;
 
 // Receives each presented frame (for example a window presenter).
 class IPresentTarget
@@ -170,14 +172,27 @@ private:
     void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
                             const std::vector<std::int64_t>& verts, const PixelState& ps);
     // Triangles of one draw wait in a list, covering about area pixels, so that a large draw is
-    // shaded by several threads at once.
-    void QueueTriangle(const Triangle& tri, bool perspective, double area);
+    // shaded by several threads at once. A triangle is set up in place: NextTriangle gives its slot,
+    // QueueTriangle adds what the slot holds.
+    Triangle& NextTriangle() { return m_Queued.Prepare().tri; }
+    void QueueTriangle(bool perspective, double area);
     // A draw into target begins: the queue is finished first when it draws into another target.
     void BeginQueuedDraw(Surface& target);
     // The triangles queued since the last call are one draw with the states ps.
     void QueueDraw(const PixelState& ps, Surface& target, Surface* depth);
+    // A draw's states are kept before its triangles are queued, so that the threads may shade some
+    // of them while the rest are set up; ShareQueued begins or feeds the threads' stream.
+    void OpenDraw(const PixelState& ps, Surface& target, Surface* depth);
+    void MarkQueued(Surface& s, bool written);
+    void ShareQueued(Surface& target, Surface* depth);
     // Shades every queued draw, in order; the threads share each row band of them all.
     void Finish() override;
+    // Once the queue holds enough pixels, the other shading threads begin on it while the caller
+    // queues further draws: each draw's triangles are handed over when the draw is queued, and each
+    // band of rows is shaded by one thread at a time, in the draws' order. Finish then joins them.
+    void BeginShadingStream(Surface& target);
+    void HandOverQueued();
+    void ShadeStreamPart(int part);
     // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
     // threads when they hold many pixels.
     void EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows);
@@ -221,17 +236,27 @@ private:
     };
     struct QueuedDraw
     {
-        Surface* depth;
         std::size_t end; // one past its last triangle in m_Queued
     };
-    std::vector<QueuedTriangle> m_Queued;
+    // A queue is shaded once it holds this many triangles (their memory, and threads waiting for it);
+    // its lists hold a little more, since the draw that reaches it may clip a triangle into several.
+    static constexpr std::size_t kMaxQueued = 16384;
+    ChunkedList<QueuedTriangle, 512, kMaxQueued / 512 + 1> m_Queued;
+    // The rows of each queued triangle, apart, for the threads that look through them for their bands.
+    struct QueuedRows
+    {
+        int minY, maxY;
+    };
+    ChunkedList<QueuedRows, 4096, kMaxQueued / 4096 + 1> m_QueuedRows;
     std::vector<QueuedDraw> m_QueuedDraws;
-    std::vector<PixelState> m_QueuedStates;
+    ChunkedList<PixelState, 64, kMaxQueued / 64 + 1> m_QueuedStates;
+    ChunkedList<DrawShading, 64, kMaxQueued / 64 + 1> m_QueuedShading;
     // The target of the queued draws, and every surface they mark.
     Surface* m_QueuedTarget = nullptr;
     std::vector<Surface*> m_QueuedSurfaces;
-    // Per row band of a hand-over, the queued triangles with rows in it.
-    std::vector<std::vector<std::uint32_t>> m_BandTriangles;
+    // The threads' state while they shade the queue being filled (see BeginShadingStream).
+    std::unique_ptr<ShadingStream> m_Stream;
+    bool m_Streaming = false;
     double m_QueuedArea = 0;
     unsigned m_ShadingWorkers = 1;
     std::unique_ptr<ShadeWorkers> m_Workers;

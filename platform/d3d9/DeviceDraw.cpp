@@ -8,12 +8,14 @@
 #include "platform/d3d9/PixelPipeline.h"
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/ShadeWorkers.h"
+#include "platform/d3d9/ShadingStream.h"
 #include "platform/d3d9/VertexProcessor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <thread>
 
 namespace platform::d3d9
 {
@@ -24,6 +26,14 @@ constexpr UINT kMaxPrimitives = 0xFFFFF;
 // 64 x 128 cell (8,192 pixels) is shaded sooner on one thread than shared out.
 constexpr double kParallelArea = 12000.0;
 constexpr UINT kMaxStride = 0xFFFF;
+// Bands of rows of a stream, about this many for each thread, so that threads that start late or
+// bands that hold more work than others even out; a band has at least kMinBandRows rows.
+constexpr int kBandsPerThread = 4, kMinBandRows = 4;
+// How long a thread with nothing to shade watches for the next hand-over before it sleeps: about the
+// time between two draws' hand-overs.
+constexpr std::chrono::microseconds kWatchHandOver{30};
+// The pixels of the draws handed over to the threads at a time.
+constexpr double kHandOverArea = 8000.0;
 
 std::int64_t VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
 {
@@ -285,22 +295,26 @@ bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>&
             return false;
     }
     Surface& target = *m_RenderTarget.Get();
-    Triangle tri;
+    Triangle& tri = NextTriangle();
     if (!SetupRectangle(v[0], v[1], v[2], v[3], m_RenderStates[D3DRS_CULLMODE], kAttrCount,
                         ClipRect(m_Viewport, target), tri))
         return false;
     if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
         return false;
-    QueueTriangle(tri, false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1));
+    QueueTriangle(false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1));
     QueueDraw(ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
     return true;
 }
 
-void Device::QueueTriangle(const Triangle& tri, bool perspective, double area)
+void Device::QueueTriangle(bool perspective, double area)
 {
-    if (tri.minY > tri.maxY)
+    QueuedTriangle& q = m_Queued.Prepared();
+    if (q.tri.minY > q.tri.maxY)
         return;
-    m_Queued.push_back(QueuedTriangle{tri, perspective, std::uint32_t(m_QueuedDraws.size())});
+    q.perspective = perspective;
+    q.draw = std::uint32_t(m_QueuedDraws.size());
+    m_Queued.Commit();
+    m_QueuedRows.emplace_back(QueuedRows{q.tri.minY, q.tri.maxY});
     m_QueuedArea += area;
 }
 
@@ -310,126 +324,259 @@ void Device::BeginQueuedDraw(Surface& target)
         Finish();
 }
 
+void Device::OpenDraw(const PixelState& ps, Surface& target, Surface* depth)
+{
+    if (m_QueuedShading.size() > m_QueuedDraws.size())
+        return; // open already
+    const PixelState& state = m_QueuedStates.emplace_back(ps);
+    m_QueuedShading.emplace_back(state, target, depth);
+}
+
+void Device::MarkQueued(Surface& s, bool written)
+{
+    // Marked once: threads shading the queue read the marks of the surfaces they draw.
+    if (!s.PendingFor(this, written))
+        s.MarkPending(this, written);
+    m_QueuedSurfaces.push_back(&s);
+}
+
+void Device::ShareQueued(Surface& target, Surface* depth)
+{
+    if (!m_Streaming && m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
+    {
+        m_QueuedTarget = &target;
+        MarkQueued(target, true);
+        if (depth)
+            MarkQueued(*depth, true);
+        BeginShadingStream(target);
+    }
+    if (m_Streaming)
+        HandOverQueued();
+}
+
 void Device::QueueDraw(const PixelState& ps, Surface& target, Surface* depth)
 {
     const std::size_t begin = m_QueuedDraws.empty() ? 0 : m_QueuedDraws.back().end;
     if (m_Queued.size() == begin)
-        return; // nothing of it is left to shade
-    m_QueuedStates.push_back(ps);
-    m_QueuedDraws.push_back(QueuedDraw{depth, m_Queued.size()});
-    m_QueuedTarget = &target;
-    auto mark = [&](Surface& s, bool written)
     {
-        s.MarkPending(this, written);
-        m_QueuedSurfaces.push_back(&s);
-    };
-    mark(target, true);
+        // Nothing of it is left to shade: its states, if opened, go again.
+        if (m_QueuedShading.size() > m_QueuedDraws.size())
+        {
+            m_QueuedShading.pop_back();
+            m_QueuedStates.pop_back();
+        }
+        return;
+    }
+    OpenDraw(ps, target, depth);
+    m_QueuedDraws.push_back(QueuedDraw{m_Queued.size()});
+    m_QueuedTarget = &target;
+    MarkQueued(target, true);
     if (depth)
-        mark(*depth, true);
+        MarkQueued(*depth, true);
     for (int s = 0; s < kCombinerStages; ++s)
     {
         if (ps.textures[s].texels && m_Textures[s])
-            mark(m_Textures[s]->Level0(), false);
+            MarkQueued(m_Textures[s]->Level0(), false);
     }
-    // The queue will go to the shading threads: those asleep wake while the rest is gathered.
-    if (m_ShadingWorkers > 1 && m_QueuedArea > kParallelArea)
-    {
-        if (!m_Workers)
-            m_Workers = std::make_unique<ShadeWorkers>();
-        m_Workers->Expect();
-    }
-    // A long queue is shaded before it grows further: its triangles cost memory, and the threads
-    // would wait idle for it.
-    constexpr std::size_t kMaxQueued = 16384;
+    ShareQueued(target, depth);
+    // A long queue is shaded before it grows further: its triangles cost memory.
     if (m_Queued.size() >= kMaxQueued)
         Finish();
 }
 
+void Device::BeginShadingStream(Surface& target)
+{
+    if (!m_Workers)
+        m_Workers = std::make_unique<ShadeWorkers>();
+    if (!m_Stream)
+        m_Stream = std::make_unique<ShadingStream>();
+    ShadingStream& st = *m_Stream;
+    // The bands cover the whole target, their height cut so that the rows the queue draws so far
+    // make about kBandsPerThread bands for each thread (later draws mostly cover the same rows).
+    const int threads = int(m_ShadingWorkers), rows = int(target.Height());
+    int top = m_QueuedRows[0].minY, bottom = m_QueuedRows[0].maxY;
+    for (std::size_t i = 1; i < m_QueuedRows.size(); ++i)
+    {
+        top = std::min(top, m_QueuedRows[i].minY);
+        bottom = std::max(bottom, m_QueuedRows[i].maxY);
+    }
+    const int drawn = bottom - top + 1, cuts = threads * kBandsPerThread;
+    const int bandRows = std::max({kMinBandRows, (drawn + cuts - 1) / cuts,
+                                   (rows + ShadingStream::kMaxBands - 1) / ShadingStream::kMaxBands});
+    const int bandCount = (rows + bandRows - 1) / bandRows;
+    // A target too low for two bands is shaded by the caller.
+    if (bandCount < 2)
+        return;
+    st.threads = threads;
+    st.bandRows = bandRows;
+    st.bandCount = bandCount;
+    for (int b = 0; b < st.bandCount; ++b)
+    {
+        st.bands[b].done.store(0, std::memory_order_relaxed);
+        st.bands[b].busy.store(false, std::memory_order_relaxed);
+        st.bands[b].paid = false;
+    }
+    st.target = &target;
+    // Pixels owed to the target (the last frame's, after a present) are copied by each band before
+    // it draws, and those of bands that draw nothing by the caller at the end.
+    // The target is marked as this queue's already, which taking what it is owed would finish.
+    target.UnmarkPending();
+    st.owedFrom = target.TakeOwed(st.owed);
+    target.MarkPending(this, true);
+    st.handedOver.store(0, std::memory_order_relaxed);
+    st.areaHandedOver = 0;
+    st.closed.store(false, std::memory_order_relaxed);
+    if (!st.job)
+        st.job = [this](int part) { ShadeStreamPart(part); };
+    m_Streaming = true;
+    // One part for each thread; the caller takes the one left when it joins at Finish.
+    m_Workers->Begin(threads, threads, st.job);
+}
+
+void Device::HandOverQueued()
+{
+    // Handed over when they hold enough pixels to be worth waking a thread for: a page of small
+    // draws (the glyphs of a text) goes over in a few parts.
+    ShadingStream& st = *m_Stream;
+    if (m_QueuedArea - st.areaHandedOver < kHandOverArea)
+        return;
+    st.areaHandedOver = m_QueuedArea;
+    st.handedOver.store(m_Queued.size());
+    st.Announce();
+}
+
+namespace
+{
+void PayOwedRows(ShadingStream& st, int y0, int y1)
+{
+    if (!st.owedFrom)
+        return;
+    const PixelRect& owed = st.owed;
+    Surface& target = *st.target;
+    const std::size_t bpp = BytesPerPixel(target.Format()), offset = std::size_t(owed.x0) * bpp,
+                      bytes = std::size_t(owed.x1 - owed.x0) * bpp;
+    const Surface& from = *st.owedFrom.Get();
+    for (int y = std::max(y0, owed.y0); y < std::min(y1, owed.y1); ++y)
+        std::memcpy(target.OverwrittenRow(UINT(y)) + offset, from.Row(UINT(y)) + offset, bytes);
+}
+} // namespace
+
+void Device::ShadeStreamPart(int part)
+{
+    ShadingStream& st = *m_Stream;
+    t_ShadingQueued = true;
+    const int count = st.bandCount;
+    // Threads start at different bands so that they seldom meet.
+    const int start = part * count / st.threads;
+    for (;;)
+    {
+        // Read before the bands: when closed, what was handed over is all there is.
+        const std::uint32_t news = st.news.load();
+        const bool closed = st.closed.load();
+        const std::size_t handed = st.handedOver.load();
+        bool worked = false;
+        for (int k = 0; k < count; ++k)
+        {
+            const int b = (start + k) % count;
+            ShadingStream::Band& band = st.bands[b];
+            if (band.done.load() >= handed)
+                continue;
+            if (band.busy.exchange(true))
+                continue;
+            const std::size_t from = band.done.load(), to = st.handedOver.load();
+            const int y0 = b * st.bandRows, y1 = y0 + st.bandRows;
+            if (!band.paid)
+            {
+                PayOwedRows(st, y0, y1);
+                band.paid = true;
+            }
+            const RowBands bands{st.bandRows, count, b};
+            for (std::size_t i = from; i < to; ++i)
+            {
+                const QueuedRows& r = m_QueuedRows[i];
+                if (r.maxY < y0 || r.minY >= y1)
+                    continue;
+                const QueuedTriangle& q = m_Queued[i];
+                ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw], bands);
+            }
+            band.done.store(to);
+            band.busy.store(false);
+            worked = true;
+        }
+        if (worked)
+            continue;
+        // A band another thread holds is done by that thread, which looks again once it gives it
+        // back.
+        if (closed)
+            break;
+        // Nothing to shade until the next hand-over: watch for it a while, then sleep.
+        const auto until = std::chrono::steady_clock::now() + kWatchHandOver;
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < until)
+        {
+            // Yielding, so that on a busy machine the caller (queuing the work) gets the processor.
+            for (int i = 0; i < 8 && !seen; ++i)
+            {
+                seen = st.news.load() != news;
+                SpinPause();
+            }
+            std::this_thread::yield();
+        }
+        if (!seen)
+        {
+            std::unique_lock<std::mutex> lock(st.lock);
+            st.sleepers.fetch_add(1);
+            st.wake.wait(lock, [&] { return st.news.load() != news; });
+            st.sleepers.fetch_sub(1);
+        }
+    }
+    t_ShadingQueued = false;
+}
+
 void Device::Finish()
 {
-    if (m_QueuedDraws.empty())
+    // A shading thread's own reads of the surfaces come here while the caller still queues: it
+    // reads nothing of the queue.
+    if (t_ShadingQueued || (m_QueuedDraws.empty() && !m_Streaming))
         return;
-    // Unmarked first: shading reads and writes these surfaces' rows itself.
-    for (Surface* s : m_QueuedSurfaces)
-        s->UnmarkPending();
-    m_QueuedSurfaces.clear();
     Surface& target = *m_QueuedTarget;
     m_QueuedTarget = nullptr;
-
-    const int threads = int(m_ShadingWorkers);
-    std::deque<DrawShading> shading;
-    for (std::size_t d = 0; d < m_QueuedDraws.size(); ++d)
-        shading.emplace_back(m_QueuedStates[d], target, m_QueuedDraws[d].depth);
-    if (threads > 1 && m_QueuedArea > kParallelArea)
+    if (m_Streaming)
     {
-        if (!m_Workers)
-            m_Workers = std::make_unique<ShadeWorkers>();
-        int top = m_Queued.front().tri.minY, bottom = m_Queued.front().tri.maxY;
-        for (const QueuedTriangle& q : m_Queued)
+        ShadingStream& st = *m_Stream;
+        st.handedOver.store(m_Queued.size());
+        st.closed.store(true);
+        st.Announce();
+        m_Workers->Join();
+        m_Streaming = false;
+        // Unmarked before the caller copies what bands that drew nothing still owe.
+        for (Surface* s : m_QueuedSurfaces)
+            s->UnmarkPending();
+        for (int b = 0; b < st.bandCount; ++b)
         {
-            top = std::min(top, q.tri.minY);
-            bottom = std::max(bottom, q.tri.maxY);
+            if (!st.bands[b].paid)
+                PayOwedRows(st, b * st.bandRows, (b + 1) * st.bandRows);
         }
-        // Bands of rows, about four for each thread so that threads that start late or bands that
-        // hold more work than others even out: each thread takes the next band not yet taken and
-        // draws every queued triangle's rows in it, in the draws' order.
-        constexpr int kBandsPerThread = 4, kMinBandRows = 4;
-        const int rows = bottom - top + 1;
-        const int bandRows =
-            std::max(kMinBandRows, (rows + threads * kBandsPerThread - 1) / (threads * kBandsPerThread));
-        const int firstBand = top / bandRows, bandCount = bottom / bandRows - firstBand + 1;
-        std::vector<std::vector<std::uint32_t>>& bins = m_BandTriangles;
-        if (int(bins.size()) < bandCount)
-            bins.resize(std::size_t(bandCount));
-        for (int b = 0; b < bandCount; ++b)
-            bins[std::size_t(b)].clear();
-        for (std::size_t i = 0; i < m_Queued.size(); ++i)
-        {
-            const Triangle& tri = m_Queued[i].tri;
-            for (int b = tri.minY / bandRows; b <= tri.maxY / bandRows; ++b)
-                bins[std::size_t(b - firstBand)].push_back(std::uint32_t(i));
-        }
-        // Pixels owed to the target (the last frame's, after a present) are copied by each band
-        // before it draws, and those of rows no band holds by the caller now.
-        PixelRect owed{0, 0, 0, 0};
-        const RefPtr<Surface> owedFrom = target.TakeOwed(owed);
-        auto payRows = [&](int y0, int y1)
-        {
-            const std::size_t bpp = BytesPerPixel(target.Format()), offset = std::size_t(owed.x0) * bpp,
-                              bytes = std::size_t(owed.x1 - owed.x0) * bpp;
-            const Surface& from = *owedFrom.Get();
-            for (int y = std::max(y0, owed.y0); y < std::min(y1, owed.y1); ++y)
-                std::memcpy(target.OverwrittenRow(UINT(y)) + offset, from.Row(UINT(y)) + offset, bytes);
-        };
-        if (owedFrom)
-        {
-            payRows(0, firstBand * bandRows);
-            payRows((firstBand + bandCount) * bandRows, int(target.Height()));
-        }
-        // Each band is its own set of rows: band b of b + 1 or more, counted from row 0.
-        const int sets = firstBand + bandCount;
-        m_Workers->Run(threads, bandCount,
-                       [&](int part)
-                       {
-                           if (owedFrom)
-                               payRows((firstBand + part) * bandRows, (firstBand + part + 1) * bandRows);
-                           const RowBands bands{bandRows, sets, firstBand + part};
-                           for (const std::uint32_t i : bins[std::size_t(part)])
-                           {
-                               const QueuedTriangle& q = m_Queued[i];
-                               ShadeTriangle(q.tri, q.perspective, shading[q.draw], bands);
-                           }
-                       });
+        st.owedFrom = RefPtr<Surface>();
         target.Touch();
     }
     else
     {
-        for (const QueuedTriangle& q : m_Queued)
-            ShadeTriangle(q.tri, q.perspective, shading[q.draw]);
+        // Unmarked first: shading reads and writes these surfaces' rows itself.
+        for (Surface* s : m_QueuedSurfaces)
+            s->UnmarkPending();
+        for (std::size_t i = 0; i < m_Queued.size(); ++i)
+        {
+            const QueuedTriangle& q = m_Queued[i];
+            ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw]);
+        }
     }
+    m_QueuedSurfaces.clear();
     m_Queued.clear();
+    m_QueuedRows.clear();
     m_QueuedDraws.clear();
     m_QueuedStates.clear();
+    m_QueuedShading.clear();
     m_QueuedArea = 0;
 }
 
@@ -442,6 +589,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     // Keeps projected positions well inside the rasteriser's coordinate range.
     const ClipLimits limits{524288.0f / std::max(map.halfW, 1.0f), 524288.0f / std::max(map.halfH, 1.0f)};
     const DWORD cull = m_RenderStates[D3DRS_CULLMODE];
+    OpenDraw(ps, target, depth);
     // Only the attributes shading reads get planes: the diffuse colour, and the coordinates of the
     // stages that read their textures.
     auto reads = [&](int s) { return s < ps.activeStages && StageReadsTexture(ps.stages[s]); };
@@ -463,7 +611,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
                     v[i].a[k] *= v[i].invW;
             }
         }
-        Triangle tri;
+        Triangle& tri = NextTriangle();
         if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri, flat != nullptr))
             return;
         if (flat)
@@ -473,7 +621,7 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
         }
         const double area = 0.5 * std::fabs(double(v[1].x - v[0].x) * double(v[2].y - v[0].y) -
                                             double(v[2].x - v[0].x) * double(v[1].y - v[0].y));
-        QueueTriangle(tri, perspective, area);
+        QueueTriangle(perspective, area);
     };
     auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
     {
@@ -487,6 +635,16 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
 
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
     {
+        // A full queue is shaded in the middle of a draw: its triangles so far are one draw, the
+        // rest another with the same states.
+        if (m_Queued.size() >= kMaxQueued)
+        {
+            QueueDraw(ps, target, depth);
+            OpenDraw(ps, target, depth);
+        }
+        // The threads begin on a large draw's triangles while the rest are set up.
+        if (t % 96 == 0)
+            ShareQueued(target, depth);
         const ClipVertex* c[3] = {&vp.Get(tris[t]), &vp.Get(tris[t + 1]), &vp.Get(tris[t + 2])};
         if (vp.PreTransformed())
         {

@@ -12,23 +12,11 @@ namespace
 // longer: a sleeping thread takes up to a tenth of a millisecond to wake on a quiet machine, whose
 // idle processors sleep deeply.
 constexpr std::chrono::microseconds kWatchJob{50};
-// How long threads woken for a coming job watch for it: about as long as gathering a frame's largest
-// set of draws takes.
-constexpr std::chrono::microseconds kWatchExpected{2000};
 constexpr std::chrono::microseconds kWatchDone{1000};
 // A wait longer than the caller watches means a thread lost its processor in the middle of a part, as
 // happens on a busy machine; there watching threads take processors from those that have work, so for
 // this many jobs every thread sleeps at once.
 constexpr int kSleepingJobs = 200;
-
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 // Waits for ready() to hold for up to time without sleeping; returns whether it holds.
 template <class Ready> bool Watch(std::chrono::microseconds time, Ready ready)
@@ -40,7 +28,7 @@ template <class Ready> bool Watch(std::chrono::microseconds time, Ready ready)
         {
             if (ready())
                 return true;
-            Pause();
+            SpinPause();
         }
         if (std::chrono::steady_clock::now() >= until)
             return ready();
@@ -59,19 +47,18 @@ ShadeWorkers::~ShadeWorkers()
         t.join();
 }
 
-void ShadeWorkers::Run(int threads, int parts, const std::function<void(int)>& job)
+void ShadeWorkers::Begin(int threads, int parts, const std::function<void(int)>& job)
 {
     threads = std::min(threads, parts);
-    if (threads <= 1)
-    {
-        for (int part = 0; part < parts; ++part)
-            job(part);
+    m_Begun = &job;
+    m_BegunParts = parts;
+    m_BegunShared = threads > 1;
+    if (!m_BegunShared)
         return;
-    }
     const int sleepingJobs = m_SleepingJobs.load(std::memory_order_relaxed);
     if (sleepingJobs > 0)
         m_SleepingJobs.store(sleepingJobs - 1, std::memory_order_relaxed);
-    std::uint32_t gen;
+    m_BegunWatches = sleepingJobs == 0;
     bool wake;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
@@ -81,38 +68,39 @@ void ShadeWorkers::Run(int threads, int parts, const std::function<void(int)>& j
             m_Threads.emplace_back([this, seen = m_Generation] { Loop(seen); });
         }
         ++m_Generation;
-        gen = std::uint32_t(m_Generation);
         m_Job = &job;
         m_Parts = parts;
         m_Finished.store(0);
-        m_Next.store(std::uint64_t(gen) << 32);
+        m_Next.store(std::uint64_t(std::uint32_t(m_Generation)) << 32);
         m_Published.store(m_Generation, std::memory_order_release);
         wake = m_Sleeping > 0;
     }
     if (wake)
         m_Start.notify_all();
-    Work(gen, parts, &job);
+}
+
+void ShadeWorkers::Join()
+{
+    const std::function<void(int)>& job = *m_Begun;
+    const int parts = m_BegunParts;
+    m_Begun = nullptr;
+    if (!m_BegunShared)
+    {
+        for (int part = 0; part < parts; ++part)
+            job(part);
+        return;
+    }
+    Work(std::uint32_t(m_Generation), parts, &job);
     auto done = [&] { return m_Finished.load(std::memory_order_acquire) == parts; };
-    if (sleepingJobs == 0 && Watch(kWatchDone, done))
+    if (m_BegunWatches && Watch(kWatchDone, done))
         return;
     // Watching ran out: the threads sleep for the next jobs.
-    if (sleepingJobs == 0)
+    if (m_BegunWatches)
         m_SleepingJobs.store(kSleepingJobs, std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(m_Lock);
     m_CallerSleeps = true;
     m_Done.wait(lock, done);
     m_CallerSleeps = false;
-}
-
-void ShadeWorkers::Expect()
-{
-    if (m_Sleeping.load(std::memory_order_relaxed) == 0 || m_SleepingJobs.load(std::memory_order_relaxed) > 0)
-        return;
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        ++m_Expected;
-    }
-    m_Start.notify_all();
 }
 
 void ShadeWorkers::Work(std::uint32_t gen, int parts, const std::function<void(int)>* job)
@@ -150,18 +138,9 @@ void ShadeWorkers::Loop(std::uint64_t seen)
             std::unique_lock<std::mutex> lock(m_Lock);
             if (!m_Stop && m_Generation == seen)
             {
-                const std::uint64_t expected = m_Expected;
                 ++m_Sleeping;
-                m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen || m_Expected != expected; });
+                m_Start.wait(lock, [&] { return m_Stop || m_Generation != seen; });
                 --m_Sleeping;
-                if (!m_Stop && m_Generation == seen)
-                {
-                    // Woken for a job not yet given: watch for it, then sleep again if it is late.
-                    lock.unlock();
-                    Watch(kWatchExpected,
-                          [&] { return m_Published.load(std::memory_order_acquire) != seen; });
-                    continue;
-                }
             }
             if (m_Stop)
                 return;

@@ -27,6 +27,10 @@ protected:
     ~PendingWork() = default;
 };
 
+// Set on a thread while it shades queued draws whose surfaces stay marked for the queue (the calling
+// thread still adds to it): that thread's own uses of their pixels do not finish the queue.
+inline thread_local bool t_ShadingQueued = false;
+
 class Surface : public RefCounted
 {
 public:
@@ -60,7 +64,7 @@ public:
     bool IsDepth() const { return !m_Depth.empty(); }
     std::uint32_t* DepthRow(UINT y)
     {
-        if (m_Pending)
+        if (!t_ShadingQueued && m_Pending)
             FinishPending();
         // Whoever asks for a row may change it (shading threads ask at once: asked only when set).
         if (m_DepthFilled.load(std::memory_order_relaxed))
@@ -102,7 +106,7 @@ public:
     RefPtr<Surface> TakeOwed(PixelRect& rect);
     std::uint8_t* OverwrittenRow(UINT y)
     {
-        if (m_Pending)
+        if (!t_ShadingQueued && m_Pending)
             FinishPending();
         return m_Bits.data() + y * m_Pitch;
     }
@@ -111,6 +115,11 @@ public:
     // the pixels first finishes a writing work; one that only reads is finished before the pixels
     // change. Marking for another work first finishes the one already marked.
     void MarkPending(PendingWork* work, bool written);
+    // Whether the surface is already marked so for work.
+    bool PendingFor(const PendingWork* work, bool written) const
+    {
+        return m_Pending == work && (m_PendingWrites || !written);
+    }
     void UnmarkPending()
     {
         m_Pending = nullptr;
@@ -122,14 +131,14 @@ private:
     ~Surface() override;
     void Settle()
     {
-        if (m_Pending)
+        if (!t_ShadingQueued && m_Pending)
             FinishPending();
         if (m_OwedFrom)
             PayOwed();
     }
     void SettleToRead()
     {
-        if (m_Pending && m_PendingWrites)
+        if (!t_ShadingQueued && m_Pending && m_PendingWrites)
             FinishPending();
         if (m_OwedFrom)
             PayOwed();

@@ -404,5 +404,58 @@ TEST(DrawQueueTest, QueuedDrawsGiveThePixelsOfOneDrawAtATimeOnEveryThreadCount)
     }
 }
 
+// One draw of more triangles than the queue holds is shaded in two parts, the first while the draw is
+// still being taken: every triangle lands once, in order (the blend shows any change of order), the
+// same as the triangles drawn a thousand at a time with each thousand shaded before the next.
+std::vector<std::uint32_t> ManyTriangles(unsigned workers, bool inOneDraw)
+{
+    Rig r(workers);
+    r.dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    r.dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    r.dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    r.dev->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> px(-4.0f, float(kW)), py(-4.0f, float(kH)), side(3.0f, 14.0f);
+    std::vector<RhwVertex> tris;
+    constexpr int kTriangles = 20000;
+    for (int t = 0; t < kTriangles; ++t)
+    {
+        const float x = px(rng), y = py(rng), w = side(rng), h = side(rng);
+        const D3DCOLOR c = 0x60000000u | (std::uint32_t(rng()) & 0xFFFFFF);
+        tris.push_back({x, y, 0, 1, c, 0, 0});
+        tris.push_back({x + w, y + h * 0.3f, 0, 1, c, 0, 0});
+        tris.push_back({x + w * 0.2f, y + h, 0, 1, c, 0, 0});
+    }
+    r.dev->SetFVF(kRhwFvf);
+    if (inOneDraw)
+    {
+        EXPECT_EQ(D3D_OK,
+                  r.dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, kTriangles, tris.data(), sizeof(RhwVertex)));
+    }
+    else
+    {
+        for (int t = 0; t < kTriangles; t += 1000)
+        {
+            EXPECT_EQ(D3D_OK, r.dev->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1000, tris.data() + 3 * t,
+                                                     sizeof(RhwVertex)));
+            Rig::At(*r.Back(), 0, 0);
+        }
+    }
+    std::vector<std::uint32_t> out(std::size_t(kW) * kH);
+    for (UINT y = 0; y < kH; ++y)
+        ReadRow(r.Back()->Format(), r.Back()->Row(y), out.data() + std::size_t(y) * kW, kW);
+    return out;
+}
+
+TEST(DrawQueueTest, ADrawLongerThanTheQueueGivesThePixelsOfItsPartsDrawnInTurn)
+{
+    const std::vector<std::uint32_t> parts = ManyTriangles(1, false);
+    for (const unsigned workers : {1u, 4u})
+    {
+        EXPECT_EQ(parts, ManyTriangles(workers, true)) << workers << " threads, one draw";
+        EXPECT_EQ(parts, ManyTriangles(workers, false)) << workers << " threads, in parts";
+    }
+}
+
 } // namespace
 } // namespace d3d9test

@@ -323,6 +323,25 @@ TEST_F(LayerFilterPicturesTest, FishEyeBulgesAndPinches)
     vexatest::ExpectFrame(Image(), 0x80136f7e0a614cc8, "filter_fisheye_minus100");
 }
 
+// The device's shading threads change no pixel: the heaviest filters' frames on four threads (their
+// full-screen meshes and quads shared out while the next draws are queued) match the one-thread
+// references above.
+TEST_F(LayerFilterPicturesTest, FourShadingThreadsDrawTheSameFilterFrames)
+{
+    m_Stack.driver->GetDevice()->SetShadingWorkers(4);
+    m_Filter.BeginFishEye();
+    m_Filter.SetState({0, 100, 0});
+    Frame();
+    vexatest::ExpectFrame(Image(), 0xa0026c1401fa9b38, "filter_fisheye_100_threads");
+    m_Filter.SetState({0, -100, 0});
+    Frame();
+    vexatest::ExpectFrame(Image(), 0x80136f7e0a614cc8, "filter_fisheye_minus100_threads");
+    m_Filter.BeginGlow();
+    m_Filter.SetState({1, 24 * 100 / 255});
+    Frame();
+    vexatest::ExpectFrame(Image(), 0xc0d4f9a0cddeff16, "filter_glow_24_threads");
+}
+
 TEST_F(LayerFilterPicturesTest, GlowIsNeverDarkerThanThePicture)
 {
     const std::vector<std::uint32_t> plain = Unfiltered();
