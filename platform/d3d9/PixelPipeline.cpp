@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/OnePassTriangle.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/SpanShader.h"
 #include "platform/d3d9/Surface.h"
@@ -20,6 +21,8 @@ bool UsesTexture(DWORD arg)
     return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
 }
 
+} // namespace
+
 std::uint32_t ToByte(float v)
 {
     if (!(v > 0.0f))
@@ -28,6 +31,9 @@ std::uint32_t ToByte(float v)
         return 255;
     return std::uint32_t(v + 0.5f);
 }
+
+namespace
+{
 
 bool IsConstant(const Plane& p)
 {
@@ -110,6 +116,8 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     return m;
 }
 
+} // namespace
+
 // Whether the positions of an n-pixel span step exactly one texel a pixel along one texel row, every
 // pixel on its texel (with linear filtering: both weights 0, so the sample is the texel itself), all
 // inside the texture: the texels can then be read in place, starting at (tx, ty). A triangle mapped one
@@ -136,6 +144,9 @@ bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const Textur
     }
     return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
 }
+
+namespace
+{
 
 // Whether a plane's values over the triangle's bounding box all lie well inside the range that
 // AffineSpanSteps checks, so that it passes every span of the triangle (a plane's extremes over a box
@@ -167,6 +178,8 @@ bool InsideStepRange(const Triangle& tri, const Plane& p)
     return true;
 }
 
+} // namespace
+
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y)
 {
@@ -174,6 +187,9 @@ int NextBandRow(const RowBands& bands, int y)
     const int start = y / group * group + bands.index * bands.height;
     return start <= y ? start + group : start;
 }
+
+namespace
+{
 
 // Texels of one stage for pixels x .. x + n - 1 of row y; returns a pointer into the texture when
 // the texels can be read in place, else fills buf.
@@ -259,6 +275,15 @@ DrawShading::DrawShading(const PixelState& st, Surface& target, Surface* depthSu
                        stage.alphaOp == D3DTOP_MODULATE &&
                        UsesTexture(stage.colorArg1) != UsesTexture(stage.colorArg2) &&
                        UsesTexture(stage.alphaArg1) != UsesTexture(stage.alphaArg2);
+    onePassDraw = st.onePass && st.batchSpans && oneStage.Usable() && st.activeStages == 1 && reads[0] &&
+                  oneSampler[0] && inPlace && !depthOn;
+    if (onePassDraw)
+    {
+        onePassInput.tex = st.textures[0];
+        onePassInput.sampler = st.magnify[0];
+        onePassInput.stage = stage;
+        onePassOffset = st.magnify[0].linear ? 0.5 : 0.0;
+    }
 }
 
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
@@ -271,6 +296,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
 {
     // A triangle none of whose rows are this thread's costs it nothing.
     if (!bands.Has(tri.minY) && NextBandRow(bands, tri.minY) > tri.maxY)
+        return;
+    if (ShadeOnePassTriangle(tri, perspective, draw, bands))
         return;
     const PixelState& st = draw.state;
     Surface& color = draw.color;

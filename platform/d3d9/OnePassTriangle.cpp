@@ -1,0 +1,173 @@
+#include "platform/d3d9/OnePassTriangle.h"
+
+#include "platform/d3d9/ColorMath.h"
+#include "platform/d3d9/Surface.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::d3d9
+{
+namespace
+{
+// Spans are cut into chunks of this many pixels, each starting from its own position, as the general
+// path's buffers cut them.
+constexpr int kChunk = 128;
+constexpr int kBatch = 64;
+
+// u and v of a stage's texture in texels, side by side in the two lanes: the plane c + dx * x + dy * y
+// of each, evaluated in the same double operations as Plane::At.
+struct PlanePair
+{
+    __m128d c, dx, dy;
+    __m128d At(__m128d x, __m128d y) const
+    {
+        return _mm_add_pd(_mm_add_pd(c, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, y));
+    }
+};
+
+// Whether both planes' values over the triangle's bounding box lie well inside the range the pass's
+// stepping covers, so that every span of the triangle may be stepped without a check (a plane's
+// extremes over a box lie at its corners). The box is the general path's.
+bool InsideStepRange(const Triangle& tri, const PlanePair& p)
+{
+    double x0, x1;
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+    }
+    else
+    {
+        std::int64_t lo = tri.edges[0].xa, hi = lo;
+        for (const Edge& e : tri.edges)
+        {
+            lo = std::min(lo, e.xa);
+            hi = std::max(hi, e.xa);
+        }
+        x0 = std::floor(double(lo) / 256.0) - 1.0;
+        x1 = std::ceil(double(hi) / 256.0) + 1.0;
+    }
+    const __m128d limit = _mm_set1_pd(8000.0); // texels, well short of the stepping's 8192
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d top = _mm_set1_pd(double(tri.minY)), bottom = _mm_set1_pd(double(tri.maxY));
+    __m128d inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (const double x : {x0, x1})
+    {
+        const __m128d vx = _mm_set1_pd(x);
+        // Not below the limit (NaN included) clears the lane.
+        inside = _mm_and_pd(inside, _mm_cmplt_pd(_mm_andnot_pd(sign, p.At(vx, top)), limit));
+        inside = _mm_and_pd(inside, _mm_cmplt_pd(_mm_andnot_pd(sign, p.At(vx, bottom)), limit));
+    }
+    return _mm_movemask_pd(inside) == 3;
+}
+} // namespace
+
+bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShading& draw,
+                          const RowBands& bands)
+{
+    if (!draw.onePassDraw || perspective)
+        return false;
+    // One diffuse colour over the triangle, as the general path finds and rounds it.
+    std::uint32_t diffuse;
+    if (tri.flatDiffuse)
+    {
+        diffuse = PackArgb(ToByte(tri.diffuse[3]), ToByte(tri.diffuse[0]), ToByte(tri.diffuse[1]),
+                           ToByte(tri.diffuse[2]));
+    }
+    else
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            const Plane& p = tri.a[kAttrDiffuse + k];
+            if (p.dx != 0.0 || p.dy != 0.0)
+                return false;
+        }
+        diffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)), ToByte(float(tri.a[1].c)),
+                           ToByte(float(tri.a[2].c)));
+    }
+    const TextureView& tex = draw.onePassInput.tex;
+    const Plane& pu = tri.a[kAttrTex0];
+    const Plane& pv = tri.a[kAttrTex0 + 1];
+    const double w = tex.width, h = tex.height;
+    const Plane u{pu.c * w, pu.dx * w, pu.dy * w}, v{pv.c * h, pv.dx * h, pv.dy * h};
+    // Mapped perhaps one texel per pixel: the general path reads such triangles' texels in place.
+    if (u.dx == 1.0 && u.dy == 0.0 && v.dx == 0.0 && v.dy == 1.0)
+        return false;
+    const PlanePair uv{_mm_set_pd(v.c, u.c), _mm_set_pd(v.dx, u.dx), _mm_set_pd(v.dy, u.dy)};
+    if (!InsideStepRange(tri, uv))
+        return false;
+    Surface& color = draw.color;
+    // A texture that is the target itself changes under earlier spans: not batched.
+    if (tex.texels == reinterpret_cast<const std::uint32_t*>(color.Row(0)))
+        return false;
+
+    OneStageInput in = draw.onePassInput;
+    in.diffuse = diffuse;
+    in.passTexture = diffuse == 0xFFFFFFFFu && draw.modulatesTexture;
+    in.fadeTexture = !in.passTexture && (diffuse | 0xFF000000u) == 0xFFFFFFFFu && draw.modulatesTexture &&
+                     tex.alphaOr == 0xFF000000u;
+    const std::int32_t dsu = AffineFixed(u.dx), dsv = AffineFixed(v.dx);
+    // Spans may read their texels in place only when they step one texel a pixel along a row.
+    const bool oneTexel = dsu == 65536 && dsv == 0;
+    const __m128d offset = _mm_set1_pd(draw.onePassOffset), fixedOne = _mm_set1_pd(65536.0);
+    const OneStagePass& pass = draw.oneStage;
+
+    SpanStart batch[kBatch];
+    int count = 0;
+    SpanWalker walker(tri);
+    int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
+    const std::size_t pitch = color.Pitch();
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
+    {
+        if (y >= bandEnd)
+        {
+            if (!bands.Has(y))
+            {
+                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
+                walker.Skip(to - y - 1);
+                y = to - 1;
+                continue;
+            }
+            bandEnd = (y / bands.height + 1) * bands.height;
+        }
+        int xs, xe;
+        walker.Span(xs, xe);
+        if (xs >= xe)
+            continue;
+        std::uint8_t* row = color.Row(UINT(y));
+        if (y < tri.maxY)
+            __builtin_prefetch(row + pitch + std::size_t(xs) * 4, 1);
+        std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(row);
+        const __m128d vy = _mm_set1_pd(double(y));
+        for (int x = xs; x < xe; x += kChunk)
+        {
+            const int n = std::min(kChunk, xe - x);
+            // AffineFixed(u.At(x, y) - offset) and the same of v, in the two lanes.
+            const __m128i s =
+                _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(uv.At(_mm_set1_pd(double(x)), vy), offset), fixedOne));
+            const std::int32_t su = _mm_cvtsi128_si32(s), sv = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
+            int tx, ty;
+            if (oneTexel && OneTexelSteps(in.sampler, AffineSteps{su, dsu, sv, dsv}, tex, n, tx, ty))
+            {
+                pass.ShadeDirect(in, tex.texels + std::size_t(ty) * tex.pitch + tx, n, pixels + x);
+                continue;
+            }
+            batch[count++] = SpanStart{pixels + x, n, su, sv};
+            if (count == kBatch)
+            {
+                pass.ShadeSpans(in, dsu, dsv, batch, count);
+                count = 0;
+            }
+        }
+    }
+    if (count > 0)
+        pass.ShadeSpans(in, dsu, dsv, batch, count);
+    if (bands.count == 1)
+        color.Touch();
+    return true;
+}
+
+} // namespace platform::d3d9
