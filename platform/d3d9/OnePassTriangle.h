@@ -11,9 +11,9 @@
 namespace platform::d3d9
 {
 
-// Shades the triangle as ShadeTriangle would when the draw allows the short way (DrawShading::onePassDraw) and
-// the triangle fits it: one diffuse colour, not projected, not mapped one texel per pixel, every
-// position inside the range of the pass's stepping. Returns false, having drawn nothing, otherwise.
+// Shades the triangle as ShadeTriangle would when the draw allows the short way (DrawShading::onePassDraw)
+// and the triangle fits it: one diffuse colour, not projected, not mapped one texel per pixel, every position
+// inside the range of the pass's stepping. Returns false, having drawn nothing, otherwise.
 bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShading& draw,
                           const RowBands& bands);
 
