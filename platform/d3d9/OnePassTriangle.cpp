@@ -63,12 +63,107 @@ bool InsideStepRange(const Triangle& tri, const PlanePair& p)
     }
     return _mm_movemask_pd(inside) == 3;
 }
+
+// Where the spans of a triangle's rows go: from row y on, the span of each row of the bands, from
+// rows of the target at base.
+struct RowWalk
+{
+    const Triangle& tri;
+    const RowBands& bands;
+    int y;
+    // The rows before bandEnd are the bands': bands are looked up once a band, not once a row.
+    int bandEnd;
+};
+
+// Adds the spans of the walk's rows to batch (as the chunks of SpanStart that the pass's batch takes)
+// until the batch is full or the rows end, the walker and walk.y left at the first row not added.
+// No calls but the walker's skips between bands: the walker's bounds stay in registers.
+template <SpanWalker::Shape S>
+int FillBatch(RowWalk& walk, SpanWalker& walker, const PlanePair& uv, __m128d offset, std::uint8_t* base,
+              std::size_t pitch, SpanStart* batch, int count)
+{
+    const Triangle& tri = walk.tri;
+    const RowBands& bands = walk.bands;
+    const __m128d fixedOne = _mm_set1_pd(65536.0);
+    for (int& y = walk.y; y <= tri.maxY; ++y, walker.NextOf<S>())
+    {
+        if (y >= walk.bandEnd) [[unlikely]]
+        {
+            if (!bands.Has(y))
+            {
+                // On to the bands' next row (the loop's own step makes the last move), skipping on a
+                // copy so that the walker itself may stay in registers.
+                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
+                SpanWalker skipped = walker;
+                skipped.Skip(to - y - 1);
+                walker = skipped;
+                y = to - 1;
+                continue;
+            }
+            walk.bandEnd = (y / bands.height + 1) * bands.height;
+        }
+        int xs, xe;
+        walker.SpanOf<S>(xs, xe);
+        if (xs >= xe)
+            continue;
+        if (count + (xe - xs + kChunk - 1) / kChunk > kBatch) [[unlikely]]
+            return count;
+        std::uint8_t* const row = base + std::size_t(y) * pitch;
+        if (y < tri.maxY)
+            __builtin_prefetch(row + pitch + std::size_t(xs) * 4, 1);
+        std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(row);
+        const __m128d vy = _mm_set1_pd(double(y));
+        for (int x = xs; x < xe; x += kChunk)
+        {
+            // AffineFixed(u.At(x, y) - offset) and the same of v, in the two lanes.
+            const __m128i s =
+                _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(uv.At(_mm_set1_pd(double(x)), vy), offset), fixedOne));
+            batch[count++] = SpanStart{pixels + x, std::min(kChunk, xe - x), _mm_cvtsi128_si32(s),
+                                       _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1))};
+        }
+    }
+    return count;
+}
+
+// Shades the walk's spans a batch at a time. When they step one texel a pixel along a texel row, those
+// that read their texels in place are shaded so (the spans cover pixels no other span does, so their
+// order does not matter).
+template <SpanWalker::Shape S>
+void ShadeBatches(RowWalk walk, SpanWalker walker, const PlanePair& uv, __m128d offset, std::uint8_t* base,
+                  std::size_t pitch, const OneStagePass& pass, const OneStageInput& in, std::int32_t dsu,
+                  std::int32_t dsv)
+{
+    const bool oneTexel = dsu == 65536 && dsv == 0;
+    SpanStart batch[kBatch];
+    while (walk.y <= walk.tri.maxY)
+    {
+        int count = FillBatch<S>(walk, walker, uv, offset, base, pitch, batch, 0);
+        if (oneTexel)
+        {
+            int kept = 0;
+            for (int k = 0; k < count; ++k)
+            {
+                const SpanStart& sp = batch[k];
+                int tx, ty;
+                if (OneTexelSteps(in.sampler, AffineSteps{sp.su, dsu, sp.sv, dsv}, in.tex, sp.n, tx, ty))
+                    pass.ShadeDirect(in, in.tex.texels + std::size_t(ty) * in.tex.pitch + tx, sp.n, sp.dst);
+                else
+                    batch[kept++] = sp;
+            }
+            count = kept;
+        }
+        if (count > 0)
+            pass.ShadeSpans(in, dsu, dsv, batch, count);
+    }
+}
 } // namespace
 
 bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShading& draw,
                           const RowBands& bands)
 {
-    if (!draw.onePassDraw || perspective)
+    // A row of the target must fit one batch (see FillBatch): wider targets than any the engine makes
+    // go the general way.
+    if (!draw.onePassDraw || perspective || tri.clipX1 - tri.clipX0 > kChunk * kBatch)
         return false;
     // One diffuse colour over the triangle, as the general path finds and rounds it.
     std::uint32_t diffuse;
@@ -110,61 +205,29 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
     in.fadeTexture = !in.passTexture && (diffuse | 0xFF000000u) == 0xFFFFFFFFu && draw.modulatesTexture &&
                      tex.alphaOr == 0xFF000000u;
     const std::int32_t dsu = AffineFixed(u.dx), dsv = AffineFixed(v.dx);
-    // Spans may read their texels in place only when they step one texel a pixel along a row.
-    const bool oneTexel = dsu == 65536 && dsv == 0;
-    const __m128d offset = _mm_set1_pd(draw.onePassOffset), fixedOne = _mm_set1_pd(65536.0);
+    const __m128d offset = _mm_set1_pd(draw.onePassOffset);
     const OneStagePass& pass = draw.oneStage;
 
-    SpanStart batch[kBatch];
-    int count = 0;
-    SpanWalker walker(tri);
-    int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
+    // Rows from the surface's first one: Row(0) above settled the whole surface.
+    std::uint8_t* const base = color.Row(0);
     const std::size_t pitch = color.Pitch();
-    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
+    const SpanWalker walker(tri);
+    const RowWalk walk{tri, bands, tri.minY, bands.count == 1 ? tri.maxY + 1 : tri.minY};
+    switch (walker.EdgeShape())
     {
-        if (y >= bandEnd)
-        {
-            if (!bands.Has(y))
-            {
-                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
-                walker.Skip(to - y - 1);
-                y = to - 1;
-                continue;
-            }
-            bandEnd = (y / bands.height + 1) * bands.height;
-        }
-        int xs, xe;
-        walker.Span(xs, xe);
-        if (xs >= xe)
-            continue;
-        std::uint8_t* row = color.Row(UINT(y));
-        if (y < tri.maxY)
-            __builtin_prefetch(row + pitch + std::size_t(xs) * 4, 1);
-        std::uint32_t* const pixels = reinterpret_cast<std::uint32_t*>(row);
-        const __m128d vy = _mm_set1_pd(double(y));
-        for (int x = xs; x < xe; x += kChunk)
-        {
-            const int n = std::min(kChunk, xe - x);
-            // AffineFixed(u.At(x, y) - offset) and the same of v, in the two lanes.
-            const __m128i s =
-                _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(uv.At(_mm_set1_pd(double(x)), vy), offset), fixedOne));
-            const std::int32_t su = _mm_cvtsi128_si32(s), sv = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, 1));
-            int tx, ty;
-            if (oneTexel && OneTexelSteps(in.sampler, AffineSteps{su, dsu, sv, dsv}, tex, n, tx, ty))
-            {
-                pass.ShadeDirect(in, tex.texels + std::size_t(ty) * tex.pitch + tx, n, pixels + x);
-                continue;
-            }
-            batch[count++] = SpanStart{pixels + x, n, su, sv};
-            if (count == kBatch)
-            {
-                pass.ShadeSpans(in, dsu, dsv, batch, count);
-                count = 0;
-            }
-        }
+    case SpanWalker::Shape::kTwoLower:
+        ShadeBatches<SpanWalker::Shape::kTwoLower>(walk, walker, uv, offset, base, pitch, pass, in, dsu, dsv);
+        break;
+    case SpanWalker::Shape::kTwoUpper:
+        ShadeBatches<SpanWalker::Shape::kTwoUpper>(walk, walker, uv, offset, base, pitch, pass, in, dsu, dsv);
+        break;
+    case SpanWalker::Shape::kFlat:
+        ShadeBatches<SpanWalker::Shape::kFlat>(walk, walker, uv, offset, base, pitch, pass, in, dsu, dsv);
+        break;
+    default:
+        ShadeBatches<SpanWalker::Shape::kAny>(walk, walker, uv, offset, base, pitch, pass, in, dsu, dsv);
+        break;
     }
-    if (count > 0)
-        pass.ShadeSpans(in, dsu, dsv, batch, count);
     if (bands.count == 1)
         color.Touch();
     return true;

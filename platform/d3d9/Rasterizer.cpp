@@ -227,7 +227,7 @@ SpanWalker::SpanWalker(const Triangle& tri)
     constexpr std::int64_t kFar = std::int64_t(1) << 60;
     m_Lower[0] = m_Lower[1] = Bound{-kFar, 0, 1, 0, 0};
     m_Upper[0] = m_Upper[1] = Bound{kFar, 0, 1, 0, 0};
-    int lowers = 0, uppers = 0;
+    int lowers = 0, uppers = 0, flats = 0;
     const std::int64_t py = std::int64_t(tri.minY) * kOne;
     for (const Edge& e : tri.edges)
     {
@@ -240,6 +240,7 @@ SpanWalker::SpanWalker(const Triangle& tri)
             // area has at most one such edge.
             m_Flat = c - e.bias;
             m_FlatStep = rowStep;
+            ++flats;
             continue;
         }
         // The edges' row steps of y sum to zero: at most two of them point each way.
@@ -265,6 +266,12 @@ SpanWalker::SpanWalker(const Triangle& tri)
         b->qd = FloorDiv(dn, d);
         b->rd = dn - b->qd * d;
     }
+    if (lowers == 2 && uppers == 1 && flats == 0)
+        m_Shape = Shape::kTwoLower;
+    else if (lowers == 1 && uppers == 2 && flats == 0)
+        m_Shape = Shape::kTwoUpper;
+    else if (lowers == 1 && uppers == 1 && flats == 1)
+        m_Shape = Shape::kFlat;
 }
 
 void SpanWalker::Skip(int rows)

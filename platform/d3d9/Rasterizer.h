@@ -88,6 +88,21 @@ public:
     // The same as rows calls of Next.
     void Skip(int rows);
 
+    // Which bound slots the edges fill: two lower bounds and one upper, one lower and two upper, or one
+    // of each beside a horizontal edge; kAny for a rectangle. SpanOf and NextOf of the walker's shape
+    // look at and step only those slots, giving the same spans as Span and Next (whose other slots
+    // never change).
+    enum class Shape
+    {
+        kAny,
+        kTwoLower,
+        kTwoUpper,
+        kFlat
+    };
+    Shape EdgeShape() const { return m_Shape; }
+    template <Shape S> void SpanOf(int& x0, int& x1) const;
+    template <Shape S> void NextOf();
+
 private:
     // A bound of the covered columns, q + r / d with 0 <= r < d, stepped by qd + rd / d a row.
     struct Bound
@@ -112,6 +127,7 @@ private:
     std::int64_t m_Flat = 0, m_FlatStep = 0;
     int m_ClipX0, m_ClipX1;
     bool m_Rectangle;
+    Shape m_Shape = Shape::kAny;
 };
 
 // Span and Next run once a row of every triangle: inline, without branches on the edges.
@@ -144,6 +160,47 @@ inline void SpanWalker::Next()
     m_Upper[0].Next();
     m_Upper[1].Next();
     m_Flat += m_FlatStep;
+}
+
+template <SpanWalker::Shape S> inline void SpanWalker::SpanOf(int& x0, int& x1) const
+{
+    if constexpr (S == Shape::kAny)
+    {
+        Span(x0, x1);
+    }
+    else
+    {
+        std::int64_t lo = std::max(std::int64_t(m_ClipX0), m_Lower[0].q + (m_Lower[0].r != 0 ? 1 : 0));
+        if constexpr (S == Shape::kTwoLower)
+            lo = std::max(lo, m_Lower[1].q + (m_Lower[1].r != 0 ? 1 : 0));
+        std::int64_t hi = std::min(std::int64_t(m_ClipX1) - 1, m_Upper[0].q);
+        if constexpr (S == Shape::kTwoUpper)
+            hi = std::min(hi, m_Upper[1].q);
+        bool empty = lo > hi;
+        if constexpr (S == Shape::kFlat)
+            empty = empty || m_Flat < 0;
+        x0 = empty ? 0 : int(lo);
+        x1 = empty ? 0 : int(hi + 1);
+    }
+}
+
+template <SpanWalker::Shape S> inline void SpanWalker::NextOf()
+{
+    if constexpr (S == Shape::kAny)
+    {
+        Next();
+    }
+    else
+    {
+        m_Lower[0].Next();
+        m_Upper[0].Next();
+        if constexpr (S == Shape::kTwoLower)
+            m_Lower[1].Next();
+        if constexpr (S == Shape::kTwoUpper)
+            m_Upper[1].Next();
+        if constexpr (S == Shape::kFlat)
+            m_Flat += m_FlatStep;
+    }
 }
 
 } // namespace platform::d3d9

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace d3d9test
 {
@@ -234,6 +236,35 @@ TEST(SpanWalkerTest, SkippingRowsLandsOnTheSpansOfThoseRows)
     EXPECT_GT(rows, 1000);
 }
 
+// Each row's span from minY to maxY as the walker's shape steps them, row after row.
+template <SpanWalker::Shape S> std::vector<std::pair<int, int>> ShapedSpans(const Triangle& tri)
+{
+    std::vector<std::pair<int, int>> out;
+    SpanWalker walker(tri);
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.NextOf<S>())
+    {
+        int x0, x1;
+        walker.SpanOf<S>(x0, x1);
+        out.emplace_back(x0, x1);
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> ShapedSpans(const Triangle& tri)
+{
+    switch (SpanWalker(tri).EdgeShape())
+    {
+    case SpanWalker::Shape::kTwoLower:
+        return ShapedSpans<SpanWalker::Shape::kTwoLower>(tri);
+    case SpanWalker::Shape::kTwoUpper:
+        return ShapedSpans<SpanWalker::Shape::kTwoUpper>(tri);
+    case SpanWalker::Shape::kFlat:
+        return ShapedSpans<SpanWalker::Shape::kFlat>(tri);
+    default:
+        return ShapedSpans<SpanWalker::Shape::kAny>(tri);
+    }
+}
+
 // The same for triangles with a horizontal edge at the top or the bottom (whose rows are in or out
 // as a whole), slivers a fraction of a pixel wide, triangles reaching a million pixels out, and
 // vertices on pixel centres (where the top-left rule decides), each walked row by row and with skips.
@@ -242,6 +273,7 @@ TEST(SpanWalkerTest, HorizontalEdgesSliversAndFarVerticesGiveEachRowsOwnSpan)
     std::mt19937 rng(31);
     std::uniform_real_distribution<float> coord(-40.0f, 300.0f);
     const PixelRect clip{0, 0, 256, 200};
+    int seen[4] = {};
     struct Shape
     {
         const char* name;
@@ -283,6 +315,21 @@ TEST(SpanWalkerTest, HorizontalEdgesSliversAndFarVerticesGiveEachRowsOwnSpan)
             Triangle tri;
             if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, 4, clip, tri))
                 continue;
+            ++seen[int(SpanWalker(tri).EdgeShape())];
+            // Walked by the triangle's shape, every row.
+            const std::vector<std::pair<int, int>> shaped = ShapedSpans(tri);
+            for (int y = tri.minY; y <= tri.maxY; ++y)
+            {
+                int e0, e1;
+                RowSpan(tri, y, e0, e1);
+                const auto [x0, x1] = shaped[std::size_t(y - tri.minY)];
+                ASSERT_EQ(e0 < e1, x0 < x1) << shape.name << " shaped, trial " << trial << " row " << y;
+                if (e0 < e1)
+                {
+                    ASSERT_EQ(std::make_pair(e0, e1), shaped[std::size_t(y - tri.minY)])
+                        << shape.name << " shaped, trial " << trial << " row " << y;
+                }
+            }
             SpanWalker walker(tri);
             for (int y = tri.minY; y <= tri.maxY;)
             {
@@ -305,6 +352,9 @@ TEST(SpanWalkerTest, HorizontalEdgesSliversAndFarVerticesGiveEachRowsOwnSpan)
         }
         EXPECT_GT(rows, 300) << shape.name;
     }
+    // Every shape of edges was walked.
+    for (int k = 1; k < 4; ++k)
+        EXPECT_GT(seen[k], 10) << "shape " << k;
 }
 
 } // namespace
