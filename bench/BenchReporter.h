@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ class SpeedReporter : public benchmark::ConsoleReporter
 public:
     // MB/s of each benchmark that set its bytes processed, by name.
     std::map<std::string, double> mbps;
-    // Real time per iteration of each benchmark, in the benchmark's own unit, by name.
+    // Real time per iteration of each benchmark, in the benchmark's own unit, by name; the median of
+    // its runs when it was repeated.
     std::map<std::string, double> realTime;
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -23,12 +25,30 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
         {
-            realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // A case run several times (Repetitions) is kept as the median of its runs: on a shared
+            // machine single runs swing by twice their time.
+            benchmark::BenchmarkName key = r.run_name;
+            key.repetitions.clear();
+            const std::string name = key.str();
+            if (r.run_type == Run::RT_Aggregate)
+            {
+                if (r.aggregate_name != "median")
+                    continue;
+                medians.insert(name);
+            }
+            else if (medians.count(name) != 0)
+            {
+                continue;
+            }
+            realTime[name] = r.GetAdjustedRealTime();
             auto it = r.counters.find("bytes_per_second");
             if (it != r.counters.end())
-                mbps[r.benchmark_name()] = it->second / 1e6;
+                mbps[name] = it->second / 1e6;
         }
     }
+
+private:
+    std::set<std::string> medians;
 };
 
 } // namespace vexabench

@@ -616,12 +616,13 @@ void PrintGoals(vexabench::SpeedReporter& reporter)
                            "BM_SDL_Quad1to1Copy", 1.0);
     const double heavy = reporter.realTime["BM_D3D9_HeavyFrame"];
     const double one = reporter.realTime["BM_D3D9_HeavyFrameOneWorker"];
-    std::printf("heavy frame on one worker: %.3f ms vs a 16.7 ms frame, %.0f%% of it (goal 4 ms)\n", one,
-                one / 16.7 * 100.0);
-    std::printf(
-        "heavy frame on the default workers: %.3f ms vs one worker %.3f ms, ratio %.2f, %.0f%% of a 16.7 "
-        "ms frame (goal 2.5 ms)\n",
-        heavy, one, heavy > 0 ? one / heavy : 0.0, heavy / 16.7 * 100.0);
+    std::printf("heavy frame on one worker (median of 5 runs): %.3f ms vs a 16.7 ms frame, %.0f%% of it "
+                "(goal 4 ms)\n",
+                one, one / 16.7 * 100.0);
+    std::printf("heavy frame on the default workers (median of 5 runs): %.3f ms vs one worker %.3f ms, ratio "
+                "%.2f, %.0f%% of a 16.7 "
+                "ms frame (goal 2.5 ms)\n",
+                heavy, one, heavy > 0 ? one / heavy : 0.0, heavy / 16.7 * 100.0);
 }
 
 BENCHMARK(BM_D3D9_Quad1to1)->Unit(benchmark::kMillisecond);
@@ -641,8 +642,9 @@ BENCHMARK(BM_Pixman_SolidFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Glyphs200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Model2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_TypicalFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_D3D9_HeavyFrameOneWorker)->Unit(benchmark::kMillisecond);
+// The frames with a goal in milliseconds: the median of several runs.
+BENCHMARK(BM_D3D9_HeavyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_D3D9_HeavyFrameOneWorker)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SDL_Quad1to1Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9_Quad1to1Translucent)->Unit(benchmark::kMillisecond);
 #if defined(VEXA_HAVE_PIXMAN)

@@ -189,15 +189,16 @@ void BM_DrawToneModel(benchmark::State& state)
 BENCHMARK(BM_CopyReference)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadModel, 100000, 100000)->Name("BM_LoadModel100000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadModel, 200000, 200000)->Name("BM_LoadModel200000")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyFrameReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawToneModel)->Unit(benchmark::kMillisecond);
+// The frames: the median of several runs.
+BENCHMARK(BM_EmptyFrameReference)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DrawToneModel)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The line of the speed goal: the tone model frame against the empty frame.
 void PrintModelGoal(double draw, double empty)
 {
-    std::printf(
-        "2,000-triangle tone model frame: %.3f ms vs the empty frame %.3f ms, ratio %.2f (goal 3 ms)\n", draw,
-        empty, draw > 0 ? empty / draw : 0.0);
+    std::printf("2,000-triangle tone model frame (median of 5 runs): %.3f ms vs the empty frame %.3f ms, "
+                "ratio %.2f (goal 3 ms)\n",
+                draw, empty, draw > 0 ? empty / draw : 0.0);
 }
 
 int main(int argc, char** argv)
@@ -212,8 +213,9 @@ int main(int argc, char** argv)
                 copy > 0 ? load / copy : 0.0);
     std::printf("load 200,000 triangles: %.1f ms, ratio to 100,000 %.2f\n", load2,
                 load > 0 ? load2 / load : 0.0);
-    const double empty = reporter.time["BM_EmptyFrameReference"];
-    const double draw = reporter.time["BM_DrawToneModel"];
+    // The frames by real time: their shading threads' work is not in the calling thread's CPU time.
+    const double empty = reporter.realTime["BM_EmptyFrameReference"];
+    const double draw = reporter.realTime["BM_DrawToneModel"];
     std::printf("frame with a 2,000-triangle tone model and outline at 800x600: %.2f ms (the model %.2f ms), "
                 "ratio to the empty frame %.2f\n",
                 draw, draw - empty, empty > 0 ? draw / empty : 0.0);
