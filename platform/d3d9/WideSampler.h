@@ -108,6 +108,21 @@ __attribute__((target("avx2"))) inline __m256i TexelsAtAvx2(const std::uint32_t*
     return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), rel);
 }
 
+// The texels row[rel[i]] and row[rel[i] + 1] of eight lanes, rel 0 to 14, from two loads.
+__attribute__((target("avx2"), always_inline)) inline void
+TexelPairsOf16Avx2(const std::uint32_t* row, __m256i rel, __m256i& left, __m256i& right)
+{
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8));
+    // The permutes read the index's low three bits; the lanes at 8 or more take the second load's.
+    const __m256i next = _mm256_add_epi32(rel, _mm256_set1_epi32(1));
+    const __m256i seven = _mm256_set1_epi32(7);
+    left = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, rel), _mm256_permutevar8x32_epi32(high, rel),
+                              _mm256_cmpgt_epi32(rel, seven));
+    right = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, next),
+                               _mm256_permutevar8x32_epi32(high, next), _mm256_cmpgt_epi32(next, seven));
+}
+
 // The weights of eight pixels over their four 16-bit lanes each, from fractions f (0 to 255, one a
 // 32-bit lane): pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi, as texels unpack.
 __attribute__((target("avx2"), always_inline)) inline void Weights16Avx2(__m256i f, __m256i& lo, __m256i& hi)
@@ -319,6 +334,9 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
                   dv8 = _mm256_set1_epi32(int(std::uint32_t(steps.dsv) * 8u));
     // Up to 255/256 of a texel a pixel, eight pixels' taps lie within eight texels of the first.
     const bool row = steps.dsv == 0 && steps.dsu >= 0 && steps.dsu <= 65280 && u1 + 9 <= t.width;
+    // Up to two texels a pixel (a halving), eight pixels' taps lie within 16 texels of the first:
+    // (u + 7 * dsu) / 65536 is less than 15 texels past the first tap's texel.
+    const bool pairRow = steps.dsv == 0 && steps.dsu > 65280 && steps.dsu <= 131072 && u1 + 16 <= t.width;
     const int sv8 = (steps.sv + 128) >> 8;
     const std::uint32_t* row0 = t.texels + std::size_t(sv8 >> 8) * t.pitch;
     __m256i fyLo, fyHi;
@@ -370,6 +388,18 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
             tr = TexelsAtAvx2(at + 1, rel);
             bl = TexelsAtAvx2(at + t.pitch, rel);
             br = TexelsAtAvx2(at + t.pitch + 1, rel);
+            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr));
+            continue;
+        }
+        if (pairRow)
+        {
+            // Sixteen texels of each row from the first tap's, and each lane's two taps picked from
+            // them.
+            const int ix0 = _mm256_cvtsi256_si32(ix);
+            const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
+            const std::uint32_t* at = row0 + ix0;
+            TexelPairsOf16Avx2(at, rel, tl, tr);
+            TexelPairsOf16Avx2(at + t.pitch, rel, bl, br);
             sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr));
             continue;
         }

@@ -360,6 +360,52 @@ TEST_P(OneStagePassTest, TrianglesNearTheSteppingLimitEqualTheGeneralPath)
         }
 }
 
+TEST_P(OneStagePassTest, RectanglesScaledAlongTexelRowsEqualTheGeneralPath)
+{
+    // Axis-aligned rectangles, so that every span runs along one texel row, scaled by the factors the
+    // full-screen filters use and those around the limits of the row paths (a texel a pixel, 255/256
+    // and two texels a pixel): magnified, about 1:1, shrunk to a half and past it. Random fractional
+    // offsets, spans long and short, some reaching past the texture's edges; both filters, every
+    // blend, opaque and translucent textures faded or not.
+    std::mt19937 rng(53);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const Texels t = MakeTexels(rng, 640, 40, 0);
+    const Texels opaque = MakeTexels(rng, 640, 40, 0xFF000000u);
+    // Texels a pixel along the rows.
+    const float steps[] = {0.5f,  0.98f, 65280.0f / 65536.0f, 1.0f / 1.02f, 1.02f, 1.5f, 1.99f, 2.0f,
+                           2.01f, 3.0f};
+    const std::uint32_t diffuses[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x60FFFFFFu, 0xC0408020u};
+    int trial = 0;
+    for (const BlendSetup& b : d3d9test::kBlendTable)
+        for (const float step : steps)
+            for (int k = 0; k < 2; ++k, ++trial)
+            {
+                const Texels& tex = (rng() & 1) ? opaque : t;
+                const SamplerSetup s{(rng() & 3) != 0, kModes[rng() % std::size(kModes)],
+                                     kModes[rng() % std::size(kModes)]};
+                const PixelState ps = State(b, kStages[rng() % 2], tex, s);
+                const std::uint32_t diffuse = diffuses[rng() % std::size(diffuses)];
+                // Wide rectangles mostly inside the texture, narrow ones anywhere, some across an edge.
+                const float w = k == 0 ? std::min(float(kW) - 10.0f, 600.0f / step) * (0.5f + unit(rng) / 2)
+                                       : 3.0f + unit(rng) * 30.0f;
+                const float h = 5.0f + unit(rng) * 30.0f;
+                const float x0 = std::floor(unit(rng) * (kW - w)) + unit(rng), y0 = unit(rng) * (kH - h);
+                const float u0 = (trial % 5 == 4 ? -20.0f : 0.0f) + unit(rng) * (640.0f - w * step) * 0.9f;
+                const float v0 = unit(rng) * 30.0f, dv = 0.1f + unit(rng);
+                auto corner = [&](float x, float y)
+                {
+                    return Vertex(x - 0.5f, y - 0.5f, diffuse, (u0 + (x - x0) * step) / 640.0f,
+                                  (v0 + (y - y0) * dv) / 40.0f);
+                };
+                const ScreenVertex a = corner(x0, y0), c = corner(x0 + w, y0), d = corner(x0, y0 + h),
+                                   e = corner(x0 + w, y0 + h);
+                Triangle tri;
+                ASSERT_TRUE(
+                    SetupRectangle(a, c, d, e, D3DCULL_NONE, kAttrTex0 + 2, PixelRect{0, 0, kW, kH}, tri));
+                ExpectSame(tri, ps, "rectangle along rows", trial);
+            }
+}
+
 TEST(OneStagePassSelfTest, TriangleSampledFromItsOwnTargetIsShadedSpanAfterSpan)
 {
     // The texture is the target itself, each row sampled from the rows above it, so every span reads

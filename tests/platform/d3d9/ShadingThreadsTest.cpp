@@ -1,8 +1,8 @@
 // Large draws are shaded by several threads, each a set of bands of rows. The pixels and the depth
 // values must be the same whatever the number of threads: a scene of every kind of large draw
 // (gradients, clears of the target and of the depth, perspective textured meshes under the depth test,
-// one-colour triangles under the depth test, rotated quads in each blend, 1:1 rectangles) drawn with 1,
-// 2, 3, 4 and 8 threads, compared bit for bit.
+// one-colour triangles under the depth test, rotated quads in each blend, 1:1 rectangles, scaled
+// filtered quads along texel rows) drawn with 1, 2, 3, 4 and 8 threads, compared bit for bit.
 
 #include "DeviceFixture.h"
 
@@ -136,6 +136,18 @@ protected:
         m_Dev->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
         m_Dev->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
         DrawQuad(19.5f, 29.5f, 619.5f, 449.5f, 0xFFFFFFFF, 0, 0, 600.0f / 64, 420.0f / 64);
+        // The full-screen filters' quads along texel rows, filtered: a faded zoom over the target, a
+        // halving, and a doubling laid over with MAX.
+        std::vector<std::uint32_t> large(512 * 256);
+        for (std::uint32_t& p : large)
+            p = std::uint32_t(rng());
+        m_Dev->SetTexture(0, MakeTexture(512, 256, D3DFMT_A8R8G8B8, 512, 256, large));
+        for (const D3DSAMPLERSTATETYPE s : {D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER})
+            m_Dev->SetSamplerState(0, s, D3DTEXF_LINEAR);
+        DrawQuad(-6.9f, -5.3f, 645.9f, 484.3f, 0x7FFFFFFF, 0, 0, 500.0f / 512, 250.0f / 256);
+        DrawQuad(39.5f, 59.5f, 295.5f, 187.5f, 0xFFFFFFFF, 0, 0, 1, 1);
+        SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX);
+        DrawQuad(99.5f, 199.5f, 599.5f, 449.5f, 0x60FFFFFF, 3.0f / 512, 0, 253.0f / 512, 125.0f / 256);
         m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         Surface* z = nullptr;
         m_Dev->GetDepthStencilSurface(&z);
