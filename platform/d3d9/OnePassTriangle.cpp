@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform::d3d9
 {
@@ -30,26 +29,11 @@ struct PlanePair
 
 // Whether both planes' values over the triangle's bounding box lie well inside the range the pass's
 // stepping covers, so that every span of the triangle may be stepped without a check (a plane's
-// extremes over a box lie at its corners). The box is the general path's.
+// extremes over a box lie at its corners).
 bool InsideStepRange(const Triangle& tri, const PlanePair& p)
 {
     double x0, x1;
-    if (tri.rectangle)
-    {
-        x0 = tri.rectX0;
-        x1 = tri.rectX1;
-    }
-    else
-    {
-        std::int64_t lo = tri.edges[0].xa, hi = lo;
-        for (const Edge& e : tri.edges)
-        {
-            lo = std::min(lo, e.xa);
-            hi = std::max(hi, e.xa);
-        }
-        x0 = std::floor(double(lo) / 256.0) - 1.0;
-        x1 = std::ceil(double(hi) / 256.0) + 1.0;
-    }
+    StepRangeColumns(tri, x0, x1);
     const __m128d limit = _mm_set1_pd(8000.0); // texels, well short of the stepping's 8192
     const __m128d sign = _mm_set1_pd(-0.0);
     const __m128d top = _mm_set1_pd(double(tri.minY)), bottom = _mm_set1_pd(double(tri.maxY));
@@ -165,6 +149,24 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
     // go the general way.
     if (!draw.onePassDraw || perspective || tri.clipX1 - tri.clipX0 > kChunk * kBatch)
         return false;
+    const TextureView& tex = draw.onePassInput.tex;
+    const Plane& pu = tri.a[kAttrTex0];
+    const Plane& pv = tri.a[kAttrTex0 + 1];
+    const double w = tex.width, h = tex.height;
+    const Plane u{pu.c * w, pu.dx * w, pu.dy * w}, v{pv.c * h, pv.dx * h, pv.dy * h};
+    // Mapped perhaps one texel per pixel: the general path reads such triangles' texels in place.
+    if (u.dx == 1.0 && u.dy == 0.0 && v.dx == 0.0 && v.dy == 1.0)
+        return false;
+    const PlanePair uv{_mm_set_pd(v.c, u.c), _mm_set_pd(v.dx, u.dx), _mm_set_pd(v.dy, u.dy)};
+    if (!InsideStepRange(tri, uv))
+        return false;
+    Surface& color = draw.color;
+    // Rows from the surface's first one: Row(0) settles the whole surface.
+    std::uint8_t* const base = color.Row(0);
+    // A texture that is the target itself changes under earlier spans: not batched.
+    if (tex.texels == reinterpret_cast<const std::uint32_t*>(base))
+        return false;
+
     // One diffuse colour over the triangle, as the general path finds and rounds it.
     std::uint32_t diffuse;
     if (tri.flatDiffuse)
@@ -183,22 +185,6 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
         diffuse = PackArgb(ToByte(float(tri.a[3].c)), ToByte(float(tri.a[0].c)), ToByte(float(tri.a[1].c)),
                            ToByte(float(tri.a[2].c)));
     }
-    const TextureView& tex = draw.onePassInput.tex;
-    const Plane& pu = tri.a[kAttrTex0];
-    const Plane& pv = tri.a[kAttrTex0 + 1];
-    const double w = tex.width, h = tex.height;
-    const Plane u{pu.c * w, pu.dx * w, pu.dy * w}, v{pv.c * h, pv.dx * h, pv.dy * h};
-    // Mapped perhaps one texel per pixel: the general path reads such triangles' texels in place.
-    if (u.dx == 1.0 && u.dy == 0.0 && v.dx == 0.0 && v.dy == 1.0)
-        return false;
-    const PlanePair uv{_mm_set_pd(v.c, u.c), _mm_set_pd(v.dx, u.dx), _mm_set_pd(v.dy, u.dy)};
-    if (!InsideStepRange(tri, uv))
-        return false;
-    Surface& color = draw.color;
-    // A texture that is the target itself changes under earlier spans: not batched.
-    if (tex.texels == reinterpret_cast<const std::uint32_t*>(color.Row(0)))
-        return false;
-
     OneStageInput in = draw.onePassInput;
     in.diffuse = diffuse;
     in.passTexture = diffuse == 0xFFFFFFFFu && draw.modulatesTexture;
@@ -208,8 +194,6 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
     const __m128d offset = _mm_set1_pd(draw.onePassOffset);
     const OneStagePass& pass = draw.oneStage;
 
-    // Rows from the surface's first one: Row(0) above settled the whole surface.
-    std::uint8_t* const base = color.Row(0);
     const std::size_t pitch = color.Pitch();
     const SpanWalker walker(tri);
     const RowWalk walk{tri, bands, tri.minY, bands.count == 1 ? tri.maxY + 1 : tri.minY};

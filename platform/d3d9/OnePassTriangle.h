@@ -24,6 +24,9 @@ std::uint32_t ToByte(float v);
 // pixel on its texel, all inside the texture: the texels can then be read in place from (tx, ty).
 bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const TextureView& tex, int n, int& tx,
                    int& ty);
+// The columns from x0 to x1 bound the triangle's pixel centres, a column to spare either side but for a
+// rectangle: the box over which the stepping range is checked.
+void StepRangeColumns(const Triangle& tri, double& x0, double& x1);
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y);
 

@@ -145,6 +145,24 @@ bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const Textur
     return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
 }
 
+void StepRangeColumns(const Triangle& tri, double& x0, double& x1)
+{
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+        return;
+    }
+    std::int64_t lo = tri.edges[0].xa, hi = lo;
+    for (const Edge& e : tri.edges)
+    {
+        lo = std::min(lo, e.xa);
+        hi = std::max(hi, e.xa);
+    }
+    x0 = std::floor(double(lo) / 256.0) - 1.0;
+    x1 = std::ceil(double(hi) / 256.0) + 1.0;
+}
+
 namespace
 {
 
@@ -154,22 +172,7 @@ namespace
 bool InsideStepRange(const Triangle& tri, const Plane& p)
 {
     double x0, x1;
-    if (tri.rectangle)
-    {
-        x0 = tri.rectX0;
-        x1 = tri.rectX1;
-    }
-    else
-    {
-        std::int64_t lo = tri.edges[0].xa, hi = lo;
-        for (const Edge& e : tri.edges)
-        {
-            lo = std::min(lo, e.xa);
-            hi = std::max(hi, e.xa);
-        }
-        x0 = std::floor(double(lo) / 256.0) - 1.0;
-        x1 = std::ceil(double(hi) / 256.0) + 1.0;
-    }
+    StepRangeColumns(tri, x0, x1);
     constexpr double kLimit = 8000.0; // texels, well short of the check's 8192
     for (const double x : {x0, x1})
         for (const int y : {tri.minY, tri.maxY})
