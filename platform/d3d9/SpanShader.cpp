@@ -230,6 +230,134 @@ __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const 
     EachEightAvx2(tex, sampler, at, n, put);
 }
 
+// Linear spans of a batch whose footprints lie inside the texture: each span's whole groups of eight
+// pixels are shaded at once, and the pixels past them (fewer than eight a span) are packed one after
+// another into full groups of eight lanes. Each lane samples at its own span's position; the packed
+// results are combined and blended in groups, then moved back to each span's pixels. Every pixel comes
+// out as shading its span alone gives it: the same positions, taps and arithmetic, a lane at a time.
+template <class Blend> class PackedSpans
+{
+public:
+    __attribute__((target("avx2")))
+    PackedSpans(const TextureView& tex, const Stage8& st, std::int32_t dsu, std::int32_t dsv)
+        : m_Tex(tex), m_St(st), m_Dsu(dsu), m_Dsv(dsv)
+    {
+        // The lanes' offsets from a group's first pixel, k * dsu for k = 0 .. 7, and a group's step
+        // (wrapping as the positions do).
+        const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        m_Du = _mm256_mullo_epi32(k, _mm256_set1_epi32(dsu));
+        m_Dv = _mm256_mullo_epi32(k, _mm256_set1_epi32(dsv));
+        m_Du8 = _mm256_set1_epi32(int(std::uint32_t(dsu) * 8u));
+        m_Dv8 = _mm256_set1_epi32(int(std::uint32_t(dsv) * 8u));
+        // An opaque source replaces the target under the normal blend: the target need not be read.
+        const bool opaque = (st.pass && tex.alphaOr == 0xFF000000u) ||
+                            (st.fade && _mm256_extract_epi32(st.fadeMask, 0) == -1);
+        m_ReadTarget = !std::is_same_v<Blend, BlendOff> && !(std::is_same_v<Blend, BlendNormal> && opaque);
+    }
+
+    // Whether a batch's spans may be packed at all: linear filtering, and a texture small enough that
+    // every position inside it, and every texel offset, fits 32 bits.
+    static bool Suits(const TextureView& tex, const SamplerSetup& sampler)
+    {
+        return sampler.linear && tex.width >= 2 && tex.height >= 2 && tex.width <= 32768 &&
+               tex.height <= 32768 && tex.pitch * std::size_t(tex.height) < (std::size_t(1) << 31);
+    }
+
+    // Shades a span whose footprints lie inside the texture (positions run monotonically, so its first
+    // and last pixels bound the rest), all but its last n % 8 pixels at once; false, doing nothing,
+    // for any other span.
+    __attribute__((target("avx2"))) bool Add(const SpanStart& span)
+    {
+        const int n = span.n;
+        const std::int64_t u0 = (std::int64_t(span.su) + 128) >> 16, v0 = (std::int64_t(span.sv) + 128) >> 16;
+        const std::int64_t u1 = (std::int64_t(span.su) + std::int64_t(m_Dsu) * (n - 1) + 128) >> 16;
+        const std::int64_t v1 = (std::int64_t(span.sv) + std::int64_t(m_Dsv) * (n - 1) + 128) >> 16;
+        const std::uint64_t w = std::uint64_t(m_Tex.width - 1), h = std::uint64_t(m_Tex.height - 1);
+        if (n < 1 || std::uint64_t(u0) >= w || std::uint64_t(u1) >= w || std::uint64_t(v0) >= h ||
+            std::uint64_t(v1) >= h)
+            return false;
+        // Inside the texture every pixel's position fits 32 bits, so the wrapping sums are exact.
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(span.su), m_Du);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(span.sv), m_Dv);
+        const TextureView t = m_Tex;
+        int i = 0;
+        for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, m_Du8), v = _mm256_add_epi32(v, m_Dv8))
+        {
+            const __m256i texels = LinearInsideAvx2<false>(t, u, v);
+            // What Put8 stores when the source replaces the target, without its tests.
+            if (m_ReadTarget)
+                Put8<Blend, false>(m_St, texels, span.dst + i, 8, nullptr);
+            else
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.dst + i), Combine8(m_St, texels));
+        }
+        const int rest = n - i;
+        if (rest == 0)
+            return true;
+        if (m_Lanes + 8 > kLanes)
+            Flush();
+        // The lanes past the span are overwritten by the next one (or the padding).
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_U + m_Lanes), u);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_V + m_Lanes), v);
+        if (m_ReadTarget)
+            CopyFewAvx2(m_Old + m_Lanes, span.dst + i, rest);
+        m_Spans[m_Count++] = Placed{span.dst + i, rest, m_Lanes};
+        m_Lanes += rest;
+        return true;
+    }
+
+    // Shades the packed lanes and moves each span's pixels back.
+    __attribute__((target("avx2"))) void Flush()
+    {
+        if (m_Lanes == 0)
+            return;
+        // The last group's lanes past the spans sample the last pixel again.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_U + m_Lanes), _mm256_set1_epi32(m_U[m_Lanes - 1]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_V + m_Lanes), _mm256_set1_epi32(m_V[m_Lanes - 1]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_Old + m_Lanes), _mm256_setzero_si256());
+        const TextureView t = m_Tex;
+        for (int i = 0; i < m_Lanes; i += 8)
+        {
+            const __m256i texels =
+                LinearInsideAvx2<true>(t, _mm256_load_si256(reinterpret_cast<const __m256i*>(m_U + i)),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(m_V + i)));
+            __m256i out = Combine8(m_St, texels);
+            if (m_ReadTarget)
+            {
+                const __m256i old = _mm256_load_si256(reinterpret_cast<const __m256i*>(m_Old + i));
+                if constexpr (std::is_same_v<Blend, BlendNormal>)
+                    out = m_St.fade ? FadeBlend8(m_St, out, old) : Apply(Blend{}, out, old);
+                else
+                    out = Apply(Blend{}, out, old);
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(m_Out + i), out);
+        }
+        for (int j = 0; j < m_Count; ++j)
+            CopyFewAvx2(m_Spans[j].dst, m_Out + m_Spans[j].at, m_Spans[j].n);
+        m_Lanes = 0;
+        m_Count = 0;
+    }
+
+private:
+    static constexpr int kLanes = 256;
+    struct Placed
+    {
+        std::uint32_t* dst;
+        int n, at;
+    };
+    const TextureView m_Tex;
+    const Stage8 m_St;
+    const std::int32_t m_Dsu, m_Dsv;
+    __m256i m_Du, m_Dv, m_Du8, m_Dv8;
+    bool m_ReadTarget;
+    int m_Lanes = 0, m_Count = 0;
+    // Room for a last span's eight lanes and the padding past it.
+    alignas(32) std::int32_t m_U[kLanes + 8];
+    alignas(32) std::int32_t m_V[kLanes + 8];
+    alignas(32) std::uint32_t m_Old[kLanes + 8];
+    alignas(32) std::uint32_t m_Out[kLanes + 8];
+    Placed m_Spans[kLanes];
+};
+
 template <class Blend>
 __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
                                                   const SpanStart* spans, int count)
@@ -237,13 +365,32 @@ __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
     const Stage8 st = StageOf(in);
+    // Spans along one texel row keep the per-span code, which reads their rows' taps once.
+    const bool pack = PackedSpans<Blend>::Suits(tex, sampler) && dsv != 0;
+    if (!pack)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const SpanStart span = spans[j];
+            const AffineSteps at{span.su, dsu, span.sv, dsv};
+            Putter<Blend, false> put{st, span.dst, nullptr};
+            EachEightAvx2(tex, sampler, at, span.n, put);
+        }
+        return;
+    }
+    // The spans cover pixels no other span of the batch does, and the texture is not the target:
+    // shading them out of order changes nothing.
+    PackedSpans<Blend> packed(tex, st, dsu, dsv);
     for (int j = 0; j < count; ++j)
     {
         const SpanStart span = spans[j];
+        if (packed.Add(span))
+            continue;
         const AffineSteps at{span.su, dsu, span.sv, dsv};
         Putter<Blend, false> put{st, span.dst, nullptr};
         EachEightAvx2(tex, sampler, at, span.n, put);
     }
+    packed.Flush();
 }
 
 template <class Blend, bool Masked>

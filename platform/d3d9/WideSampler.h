@@ -199,6 +199,92 @@ __attribute__((target("avx2"), always_inline)) inline void InsideTapsAvx2(const 
     br = _mm256_setr_m128i(r0, r1);
 }
 
+// The four taps of eight pixels whose footprints lie inside the texture, each pixel's two texels of a
+// row read with one 8-byte load: for lanes of different spans, whose rows and columns need not be near
+// one another.
+__attribute__((target("avx2"), always_inline)) inline void
+PairTapsAvx2(const TextureView& t, __m256i ix, __m256i iy, __m256i& tl, __m256i& tr, __m256i& bl, __m256i& br)
+{
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi32(_mm256_mullo_epi32(iy, _mm256_set1_epi32(int(t.pitch))), ix));
+    const std::uint32_t* const top = t.texels;
+    const std::uint32_t* const bottom = t.texels + t.pitch;
+    auto load = [&](const std::uint32_t* rows, int i)
+    { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + std::ptrdiff_t(at[i]))); };
+    // Texels left0 left1 right0 right1 and left2 left3 right2 right3 of four lanes, then split.
+    auto quad = [&](const std::uint32_t* rows, int first, __m128i& left, __m128i& right)
+    {
+        const __m128i a = _mm_unpacklo_epi32(load(rows, first), load(rows, first + 1));
+        const __m128i b = _mm_unpacklo_epi32(load(rows, first + 2), load(rows, first + 3));
+        left = _mm_unpacklo_epi64(a, b);
+        right = _mm_unpackhi_epi64(a, b);
+    };
+    __m128i l0, r0, l1, r1;
+    quad(top, 0, l0, r0);
+    quad(top, 4, l1, r1);
+    tl = _mm256_setr_m128i(l0, l1);
+    tr = _mm256_setr_m128i(r0, r1);
+    quad(bottom, 0, l0, r0);
+    quad(bottom, 4, l1, r1);
+    bl = _mm256_setr_m128i(l0, l1);
+    br = _mm256_setr_m128i(r0, r1);
+}
+
+// Eight linear samples at positions u, v in 1/65536 texel (taps half a texel earlier), one a lane,
+// whose footprints all lie inside the texture: the texels EachEightAvx2 gives for such pixels. Lanes
+// of one span, near one another, read their taps as InsideTapsAvx2 does; Packed: lanes of several
+// spans, each pixel's taps read on their own.
+template <bool Packed>
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearInsideAvx2(const TextureView& t,
+                                                                               __m256i u, __m256i v)
+{
+    const __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
+    const __m256i su8 = _mm256_srai_epi32(_mm256_add_epi32(u, c128), 8);
+    const __m256i sv8 = _mm256_srai_epi32(_mm256_add_epi32(v, c128), 8);
+    const __m256i ix = _mm256_srai_epi32(su8, 8), iy = _mm256_srai_epi32(sv8, 8);
+    __m256i tl, tr, bl, br;
+    if constexpr (Packed)
+        PairTapsAvx2(t, ix, iy, tl, tr, bl, br);
+    else
+        InsideTapsAvx2(t, ix, iy, tl, tr, bl, br);
+    __m256i fyLo, fyHi;
+    Weights16Avx2(_mm256_and_si256(sv8, c255), fyLo, fyHi);
+    return WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr);
+}
+
+// Copies count (1 to 16) pixels from src to dst in two overlapping moves of the largest width that
+// fits, touching no pixel outside the count at either end.
+__attribute__((target("avx2"), always_inline)) inline void CopyFewAvx2(std::uint32_t* dst,
+                                                                       const std::uint32_t* src, int count)
+{
+    if (count >= 8)
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 8), b);
+    }
+    else if (count >= 4)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + count - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count - 4), b);
+    }
+    else if (count >= 2)
+    {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + count - 2));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), a);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + count - 2), b);
+    }
+    else
+    {
+        dst[0] = src[0];
+    }
+}
+
 // Eight linear samples at positions su8, sv8 (1/256 texel, as LinearAt takes them): the same
 // arithmetic as LinearAt in 16-bit lanes. Returns false, writing nothing, when a footprint leaves the
 // texture under an address mode other than clamping or power-of-two wrapping.
