@@ -3,6 +3,7 @@
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
 #include "platform/d3d9/OnePassTriangle.h"
+#include "platform/d3d9/PerspectiveChunk.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/SpanShader.h"
 #include "platform/d3d9/Surface.h"
@@ -234,6 +235,139 @@ const std::uint32_t* SampleChunk(const StageMapping& m, bool perspective, const 
     SampleSpan(tex, m.sampler, u, v, n, buf);
     return buf;
 }
+
+// Moves y (and the walker with it) on to the next row of this thread's bands when y is not one;
+// false when the triangle has none left. bandEnd: the end of the band y lies in.
+inline bool ToBandRow(const RowBands& bands, int maxY, int& y, int& bandEnd, SpanWalker& walker)
+{
+    if (y < bandEnd)
+        return true;
+    if (!bands.Has(y))
+    {
+        const int next = NextBandRow(bands, y);
+        if (next > maxY)
+            return false;
+        walker.Skip(next - y);
+        y = next;
+    }
+    bandEnd = (y / bands.height + 1) * bands.height;
+    return true;
+}
+
+// Fetches the pixels of the next row under this row's span [xs, xe) while this row is shaded: a short
+// span would otherwise wait on its reads of the target and of the depth surface (depth: its next row,
+// or null, read up to depthEnd). A long span's first lines are enough: the processor's own prefetching
+// follows the rest.
+inline void PrefetchNextRow(const std::uint8_t* next, int xs, int xe, std::size_t bpp,
+                            const std::uint32_t* depth, int depthEnd)
+{
+    constexpr std::size_t kLines = 4, kLine = 64;
+    const std::size_t first = std::size_t(xs) * bpp,
+                      end = std::min(std::size_t(xe) * bpp, first + kLines * kLine);
+    for (std::size_t at = first; at < end; at += kLine)
+        __builtin_prefetch(next + at, 1);
+    __builtin_prefetch(next + end - 1, 1);
+    if (!depth)
+        return;
+    const int last = std::min(depthEnd, xs + int(kLines * kLine / sizeof(std::uint32_t)));
+    for (int at = xs; at < last; at += int(kLine / sizeof(std::uint32_t)))
+        __builtin_prefetch(depth + at, 1);
+    __builtin_prefetch(depth + last - 1, 1);
+}
+
+// Pixels x .. x + n - 1 of row y (whose pixels start at row) through the perspective pass and the blend:
+// the same values as the general path's steps. stored: the chunk's depth values when it is tested, else
+// null.
+inline void PassChunk(const DrawShading& draw, const Triangle& tri, const StageMapping* stages,
+                      PerspectiveChunk& chunk, int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+{
+    chunk.q0 = float(tri.invW.At(x, y));
+    for (int s = 0; s < kCombinerStages; ++s)
+    {
+        if (!stages[s].used)
+            continue;
+        chunk.stage[s].u0 = float(stages[s].u.At(x, y));
+        chunk.stage[s].v0 = float(stages[s].v.At(x, y));
+    }
+    chunk.stored = stored;
+    chunk.z0 = tri.z.At(x, y);
+    std::uint32_t out[kChunk];
+    std::uint8_t mask[kChunk];
+    if (ShadePerspectiveChunk(chunk, n, mask, out) == 0)
+        return;
+    const std::uint8_t* const useMask = stored ? mask : nullptr;
+    if (draw.inPlace)
+    {
+        BlendSpan(draw.state.blend, out, reinterpret_cast<std::uint32_t*>(row) + x, useMask, n);
+        return;
+    }
+    std::uint32_t dst[kChunk];
+    std::uint8_t* const at = row + std::size_t(x) * std::size_t(draw.bytesPerPixel);
+    ReadRow(draw.format, at, dst, std::size_t(n));
+    BlendSpan(draw.state.blend, out, dst, useMask, n);
+    WriteRow(draw.format, dst, at, std::size_t(n));
+}
+
+// Whether the depth surface (when the test is on) covers every pixel of the triangle, so that the rows
+// can take one of the lean loops below.
+bool DepthCovers(const DrawShading& draw, const Triangle& tri)
+{
+    const int spanEnd = tri.rectangle ? tri.rectX1 : tri.clipX1;
+    return !draw.depthOn || (spanEnd <= int(draw.depth->Width()) && tri.maxY < int(draw.depth->Height()));
+}
+
+// The rows of a triangle whose every chunk is shaded alike, the depth surface covering it (DepthCovers):
+// chunk(x, y, n, row, stored) shades pixels x .. x + n - 1 of row y, whose pixels start at row, stored
+// being the chunk's depth values when the test is on, else null.
+template <class Chunk>
+void LeanRows(const DrawShading& draw, const Triangle& tri, const RowBands& bands, const Chunk& chunk)
+{
+    std::uint8_t* const bits = draw.color.Row(0);
+    const std::size_t pitch = draw.color.Pitch(), bpp = std::size_t(draw.bytesPerPixel);
+    std::uint32_t* const depthBits = draw.depthOn ? draw.depth->DepthRow(0) : nullptr;
+    const std::size_t depthPitch = draw.depthOn ? draw.depth->Width() : 0;
+    SpanWalker walker(tri);
+    int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
+    {
+        if (!ToBandRow(bands, tri.maxY, y, bandEnd, walker))
+            break;
+        int xs, xe;
+        walker.Span(xs, xe);
+        if (xs >= xe)
+            continue;
+        std::uint8_t* const row = bits + std::size_t(y) * pitch;
+        std::uint32_t* const depthRow = depthBits ? depthBits + std::size_t(y) * depthPitch : nullptr;
+        if (y < tri.maxY)
+            PrefetchNextRow(row + pitch, xs, xe, bpp, depthRow ? depthRow + depthPitch : nullptr, xe);
+        for (int x = xs; x < xe; x += kChunk)
+            chunk(x, y, std::min(kChunk, xe - x), row, depthRow ? depthRow + x : nullptr);
+    }
+    if (bands.count == 1)
+        draw.color.Touch();
+}
+
+// A chunk of one colour: the depth test, then the blend of the colour where it passed.
+inline void SolidChunk(const DrawShading& draw, const Triangle& tri, std::uint32_t colour, int x, int y,
+                       int n, std::uint8_t* row, std::uint32_t* stored)
+{
+    const PixelState& st = draw.state;
+    std::uint8_t mask[kChunk];
+    if (stored && DepthTestPlane(st.zFunc, st.zWrite, tri.z.At(x, y), tri.z.dx, draw.depth->DepthMax(),
+                                 stored, mask, n) == 0)
+        return;
+    const std::uint8_t* const useMask = stored ? mask : nullptr;
+    if (draw.inPlace)
+    {
+        BlendSpanSolid(st.blend, colour, reinterpret_cast<std::uint32_t*>(row) + x, useMask, n);
+        return;
+    }
+    std::uint32_t dst[kChunk];
+    std::uint8_t* const at = row + std::size_t(x) * std::size_t(draw.bytesPerPixel);
+    ReadRow(draw.format, at, dst, std::size_t(n));
+    BlendSpanSolid(st.blend, colour, dst, useMask, n);
+    WriteRow(draw.format, dst, at, std::size_t(n));
+}
 } // namespace
 
 bool IsExactMapping(const Triangle& tri, const PixelState& state)
@@ -336,6 +470,13 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
     const std::uint32_t whites[kCombinerStages] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     const std::uint32_t solidColor =
         solid ? CombinePixel(st.stages, st.activeStages, constantDiffuse, whites) : 0;
+    if (solid && st.leanRows && DepthCovers(draw, tri))
+    {
+        LeanRows(draw, tri, bands,
+                 [&](int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+                 { SolidChunk(draw, tri, solidColor, x, y, n, row, stored); });
+        return;
+    }
     // A single stage multiplying the texture by white passes the texture through.
     const bool passTexture = diffuseConstant && constantDiffuse == 0xFFFFFFFFu && draw.modulatesTexture;
 
@@ -385,33 +526,54 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         batchCount = 0;
     };
 
+    // Perspective chunks of textures over one diffuse colour: up to the blend in one pass.
+    const bool perspectivePass =
+        st.perspectivePass && perspective && anyTexture && diffuseConstant && PerspectiveChunkUsable();
+    PerspectiveChunk chunk;
+    if (perspectivePass)
+    {
+        chunk.SetStages(st.stages, st.activeStages);
+        chunk.diffuse = constantDiffuse;
+        chunk.passTexture = passTexture;
+        chunk.dq = float(tri.invW.dx);
+        for (int s = 0; s < kCombinerStages; ++s)
+        {
+            if (!stages[s].used)
+                continue;
+            chunk.stage[s].tex = stages[s].tex;
+            chunk.stage[s].sampler = stages[s].sampler;
+            chunk.stage[s].du = float(stages[s].u.dx);
+            chunk.stage[s].dv = float(stages[s].v.dx);
+        }
+        chunk.func = st.zFunc;
+        chunk.write = st.zWrite;
+        chunk.dz = tri.z.dx;
+        chunk.maxValue = depthOn ? depth->DepthMax() : 0;
+        if (st.leanRows && DepthCovers(draw, tri))
+        {
+            LeanRows(draw, tri, bands,
+                     [&](int x, int y, int n, std::uint8_t* row, std::uint32_t* stored)
+                     { PassChunk(draw, tri, stages, chunk, x, y, n, row, stored); });
+            return;
+        }
+    }
+
     SpanWalker walker(tri);
     // The rows before bandEnd are this thread's: bands are looked up once a band, not once a row.
     int bandEnd = bands.count == 1 ? tri.maxY + 1 : tri.minY;
     for (int y = tri.minY; y <= tri.maxY; ++y, walker.Next())
     {
-        if (y >= bandEnd)
-        {
-            if (!bands.Has(y))
-            {
-                // On to the next row of this thread's bands (the loop's own step makes the last move).
-                const int to = std::min(NextBandRow(bands, y), tri.maxY + 1);
-                walker.Skip(to - y - 1);
-                y = to - 1;
-                continue;
-            }
-            bandEnd = (y / bands.height + 1) * bands.height;
-        }
+        if (!ToBandRow(bands, tri.maxY, y, bandEnd, walker))
+            break;
         int xs, xe;
         walker.Span(xs, xe);
         std::uint8_t* row = color.Row(UINT(y));
         if (y < tri.maxY && xs < xe)
         {
-            // The next row's first pixels are fetched while this row is shaded: a short span would
-            // otherwise wait on its first read of the target and of the depth surface.
-            __builtin_prefetch(row + color.Pitch() + std::size_t(xs) * std::size_t(bpp), 1);
-            if (depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width())
-                __builtin_prefetch(depth->DepthRow(UINT(y + 1)) + xs, 1);
+            const bool nextDepth = depthOn && UINT(y + 1) < depth->Height() && UINT(xs) < depth->Width();
+            PrefetchNextRow(row + color.Pitch(), xs, xe, std::size_t(bpp),
+                            nextDepth ? depth->DepthRow(UINT(y + 1)) : nullptr,
+                            std::min<int>(xe, int(depth ? depth->Width() : 0)));
         }
         if (wholeRows && xs < xe)
         {
@@ -427,8 +589,16 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
         for (int x = xs; x < xe; x += kChunk)
         {
             const int n = std::min(kChunk, xe - x);
+            const bool tested = depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width();
+            if (perspectivePass && (!tested || UINT(x + n) <= depth->Width()))
+            {
+                // The same values as the steps below: the depth test, 1/w, the samples, the combiner.
+                PassChunk(draw, tri, stages, chunk, x, y, n, row,
+                          tested ? depth->DepthRow(UINT(y)) + x : nullptr);
+                continue;
+            }
             const std::uint8_t* useMask = nullptr;
-            if (depthOn && UINT(y) < depth->Height() && UINT(x) < depth->Width())
+            if (tested)
             {
                 const int nd = std::min<int>(n, int(depth->Width()) - x);
                 // Pixels beyond a smaller depth surface are drawn untested.

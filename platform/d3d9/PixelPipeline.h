@@ -32,6 +32,12 @@ struct PixelState
     bool onePass = true;
     // Whether that pass may take a triangle's spans a batch at a time (the same pixels; tests compare).
     bool batchSpans = true;
+    // Whether the chunks of perspective-mapped textured triangles over one diffuse colour may be shaded
+    // in one pass up to the blend (the same pixels; tests compare).
+    bool perspectivePass = true;
+    // Whether triangles whose chunks are all shaded alike (one colour, or the perspective pass), the depth
+    // surface covering them, take a lean loop over their rows (the same pixels; tests compare).
+    bool leanRows = true;
 };
 
 // The rows one of several shading threads draws: bands of height rows dealt out in turn, band
