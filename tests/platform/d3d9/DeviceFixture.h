@@ -4,6 +4,7 @@
 
 #include "fixtures/SoftwareDevice.h"
 #include "platform/d3d9/Blender.h"
+#include "platform/d3d9/PipelineTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,24 @@ inline const BlendSetup kBlendTable[] = {
     {true, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTALPHA, D3DBLENDOP_SUBTRACT},
     {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
 };
+
+// A vertex as the rasteriser takes it: at (x, y), depth 0.5, w 1, the diffuse colour's channels
+// (0 to 255) and texture coordinates (u, v) of stage 0.
+inline ScreenVertex MakeScreenVertex(float x, float y, std::uint32_t diffuse, float u, float v)
+{
+    ScreenVertex s{};
+    s.x = x;
+    s.y = y;
+    s.z = 0.5f;
+    s.invW = 1.0f;
+    s.a[kAttrDiffuse + 0] = float((diffuse >> 16) & 255);
+    s.a[kAttrDiffuse + 1] = float((diffuse >> 8) & 255);
+    s.a[kAttrDiffuse + 2] = float(diffuse & 255);
+    s.a[kAttrDiffuse + 3] = float(diffuse >> 24);
+    s.a[kAttrTex0] = u;
+    s.a[kAttrTex0 + 1] = v;
+    return s;
+}
 
 inline constexpr DWORD kRhwFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 inline constexpr DWORD kXyzFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;

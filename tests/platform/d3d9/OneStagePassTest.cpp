@@ -54,18 +54,7 @@ Texels MakeTexels(std::mt19937& rng, int w, int h, std::uint32_t alphaOr)
 
 ScreenVertex Vertex(float x, float y, std::uint32_t diffuse, float u, float v)
 {
-    ScreenVertex s{};
-    s.x = x;
-    s.y = y;
-    s.z = 0.5f;
-    s.invW = 1.0f;
-    s.a[kAttrDiffuse + 0] = float((diffuse >> 16) & 255);
-    s.a[kAttrDiffuse + 1] = float((diffuse >> 8) & 255);
-    s.a[kAttrDiffuse + 2] = float(diffuse & 255);
-    s.a[kAttrDiffuse + 3] = float(diffuse >> 24);
-    s.a[kAttrTex0] = u;
-    s.a[kAttrTex0 + 1] = v;
-    return s;
+    return d3d9test::MakeScreenVertex(x, y, diffuse, u, v);
 }
 
 class OneStagePassTest : public ::testing::TestWithParam<D3DFORMAT>

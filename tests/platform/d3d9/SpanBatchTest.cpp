@@ -169,22 +169,6 @@ TEST(SpanBatchTest, BatchesEqualEachSpanShadedAloneThroughTheGeneralPath)
         GTEST_SKIP() << "the one-pass shader needs AVX2";
 }
 
-ScreenVertex MeshVertex(float x, float y, std::uint32_t diffuse, float u, float v)
-{
-    ScreenVertex s{};
-    s.x = x;
-    s.y = y;
-    s.z = 0.5f;
-    s.invW = 1.0f;
-    s.a[kAttrDiffuse + 0] = float((diffuse >> 16) & 255);
-    s.a[kAttrDiffuse + 1] = float((diffuse >> 8) & 255);
-    s.a[kAttrDiffuse + 2] = float(diffuse & 255);
-    s.a[kAttrDiffuse + 3] = float(diffuse >> 24);
-    s.a[kAttrTex0] = u;
-    s.a[kAttrTex0 + 1] = v;
-    return s;
-}
-
 TEST(SpanBatchTest, BulgedMeshesEqualTheGeneralPath)
 {
     // A grid of small cells pushed out from its centre, mapped about one texel a pixel (a lens over a
@@ -221,8 +205,8 @@ TEST(SpanBatchTest, BulgedMeshesEqualTheGeneralPath)
                                     std::sin(3.14159f * float(r) / float(rows));
                 const float x = float(cell * c) - 0.5f + bulge * float(c - columns / 2) * 0.05f,
                             y = float(cell * r) - 0.5f + bulge * float(r - rows / 2) * 0.05f;
-                return MeshVertex(x, y, diffuse, (float(cell * c) + shiftU) / kTw,
-                                  (float(cell * r) + shiftV) / kTh);
+                return d3d9test::MakeScreenVertex(x, y, diffuse, (float(cell * c) + shiftU) / kTw,
+                                                  (float(cell * r) + shiftV) / kTh);
             };
             std::vector<std::uint32_t> shaded[2];
             for (const bool onePass : {false, true})
