@@ -74,19 +74,10 @@ std::vector<std::uint8_t> Pixels(Surface* s)
     return out;
 }
 
+// The fixture's vertex: at (x, y), the diffuse colour's channels, stage 0's (u, v).
 ScreenVertex At(float x, float y, std::uint32_t diffuse, float u, float v)
 {
-    ScreenVertex s{};
-    s.x = x;
-    s.y = y;
-    s.z = 0.5f;
-    s.invW = 1.0f;
-    for (int k = 0; k < 3; ++k)
-        s.a[kAttrDiffuse + k] = float((diffuse >> (16 - 8 * k)) & 255);
-    s.a[kAttrDiffuse + 3] = float(diffuse >> 24);
-    s.a[kAttrTex0] = u;
-    s.a[kAttrTex0 + 1] = v;
-    return s;
+    return d3d9test::MakeScreenVertex(x, y, diffuse, u, v);
 }
 
 // The rows of every thread of count, or all rows.
