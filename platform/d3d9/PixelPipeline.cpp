@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/DepthTest.h"
+#include "platform/d3d9/OnePassTriangle.h"
 #include "platform/d3d9/PerspectiveChunk.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/SpanShader.h"
@@ -21,6 +22,8 @@ bool UsesTexture(DWORD arg)
     return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
 }
 
+} // namespace
+
 std::uint32_t ToByte(float v)
 {
     if (!(v > 0.0f))
@@ -29,6 +32,9 @@ std::uint32_t ToByte(float v)
         return 255;
     return std::uint32_t(v + 0.5f);
 }
+
+namespace
+{
 
 bool IsConstant(const Plane& p)
 {
@@ -111,6 +117,8 @@ StageMapping MapStage(const Triangle& tri, bool perspective, const PixelState& s
     return m;
 }
 
+} // namespace
+
 // Whether the positions of an n-pixel span step exactly one texel a pixel along one texel row, every
 // pixel on its texel (with linear filtering: both weights 0, so the sample is the texel itself), all
 // inside the texture: the texels can then be read in place, starting at (tx, ty). A triangle mapped one
@@ -138,28 +146,34 @@ bool OneTexelSteps(const SamplerSetup& s, const AffineSteps& steps, const Textur
     return tx >= 0 && ty >= 0 && ty < tex.height && tx + n <= tex.width;
 }
 
+void StepRangeColumns(const Triangle& tri, double& x0, double& x1)
+{
+    if (tri.rectangle)
+    {
+        x0 = tri.rectX0;
+        x1 = tri.rectX1;
+        return;
+    }
+    std::int64_t lo = tri.edges[0].xa, hi = lo;
+    for (const Edge& e : tri.edges)
+    {
+        lo = std::min(lo, e.xa);
+        hi = std::max(hi, e.xa);
+    }
+    x0 = std::floor(double(lo) / 256.0) - 1.0;
+    x1 = std::ceil(double(hi) / 256.0) + 1.0;
+}
+
+namespace
+{
+
 // Whether a plane's values over the triangle's bounding box all lie well inside the range that
 // AffineSpanSteps checks, so that it passes every span of the triangle (a plane's extremes over a box
 // lie at its corners).
 bool InsideStepRange(const Triangle& tri, const Plane& p)
 {
     double x0, x1;
-    if (tri.rectangle)
-    {
-        x0 = tri.rectX0;
-        x1 = tri.rectX1;
-    }
-    else
-    {
-        std::int64_t lo = tri.edges[0].xa, hi = lo;
-        for (const Edge& e : tri.edges)
-        {
-            lo = std::min(lo, e.xa);
-            hi = std::max(hi, e.xa);
-        }
-        x0 = std::floor(double(lo) / 256.0) - 1.0;
-        x1 = std::ceil(double(hi) / 256.0) + 1.0;
-    }
+    StepRangeColumns(tri, x0, x1);
     constexpr double kLimit = 8000.0; // texels, well short of the check's 8192
     for (const double x : {x0, x1})
         for (const int y : {tri.minY, tri.maxY})
@@ -168,6 +182,8 @@ bool InsideStepRange(const Triangle& tri, const Plane& p)
     return true;
 }
 
+} // namespace
+
 // The first row after y (y >= 0, not in the bands) that the bands hold.
 int NextBandRow(const RowBands& bands, int y)
 {
@@ -175,6 +191,9 @@ int NextBandRow(const RowBands& bands, int y)
     const int start = y / group * group + bands.index * bands.height;
     return start <= y ? start + group : start;
 }
+
+namespace
+{
 
 // Texels of one stage for pixels x .. x + n - 1 of row y; returns a pointer into the texture when
 // the texels can be read in place, else fills buf.
@@ -393,6 +412,15 @@ DrawShading::DrawShading(const PixelState& st, Surface& target, Surface* depthSu
                        stage.alphaOp == D3DTOP_MODULATE &&
                        UsesTexture(stage.colorArg1) != UsesTexture(stage.colorArg2) &&
                        UsesTexture(stage.alphaArg1) != UsesTexture(stage.alphaArg2);
+    onePassDraw = st.onePass && st.batchSpans && oneStage.Usable() && st.activeStages == 1 && reads[0] &&
+                  oneSampler[0] && inPlace && !depthOn;
+    if (onePassDraw)
+    {
+        onePassInput.tex = st.textures[0];
+        onePassInput.sampler = st.magnify[0];
+        onePassInput.stage = stage;
+        onePassOffset = st.magnify[0].linear ? 0.5 : 0.0;
+    }
 }
 
 void ShadeTriangle(const Triangle& tri, bool perspective, const PixelState& st, Surface& color,
@@ -405,6 +433,8 @@ void ShadeTriangle(const Triangle& tri, bool perspective, const DrawShading& dra
 {
     // A triangle none of whose rows are this thread's costs it nothing.
     if (!bands.Has(tri.minY) && NextBandRow(bands, tri.minY) > tri.maxY)
+        return;
+    if (ShadeOnePassTriangle(tri, perspective, draw, bands))
         return;
     const PixelState& st = draw.state;
     Surface& color = draw.color;

@@ -71,6 +71,13 @@ struct DrawShading
     // when that is white).
     bool modulatesTexture;
     OneStagePass oneStage;
+    // The draw lets ShadeOnePassTriangle take its triangles (see OnePassTriangle.h): one stage reading
+    // its texture through one sampler, the one-stage pass taking spans a batch at a time, an ARGB
+    // target changed in place, no depth test. Then the pass's input but for each triangle's diffuse
+    // colour, and the offset of the taps (half a texel back when linear).
+    bool onePassDraw = false;
+    OneStageInput onePassInput;
+    double onePassOffset = 0.0;
 };
 
 // Draws the triangle into the colour surface, testing against the depth surface when one is given

@@ -223,40 +223,55 @@ SpanWalker::SpanWalker(const Triangle& tri)
 {
     if (m_Rectangle)
         return;
+    // Far outside any column, and still after a row step of the edges: a bound that never binds.
+    constexpr std::int64_t kFar = std::int64_t(1) << 60;
+    m_Lower[0] = m_Lower[1] = Bound{-kFar, 0, 1, 0, 0};
+    m_Upper[0] = m_Upper[1] = Bound{kFar, 0, 1, 0, 0};
+    int lowers = 0, uppers = 0, flats = 0;
     const std::int64_t py = std::int64_t(tri.minY) * kOne;
-    for (int i = 0; i < 3; ++i)
+    for (const Edge& e : tri.edges)
     {
-        const Edge& e = tri.edges[i];
-        Bound& b = m_Bounds[i];
         const std::int64_t c = e.dx * (py - e.ya) + e.dy * e.xa;
         const std::int64_t step = e.dy * kOne;
         const std::int64_t rowStep = e.dx * kOne;
-        std::int64_t n, dn;
         if (step == 0)
         {
-            // Only whether c >= bias matters: q holds c - bias, stepped without division.
-            b = Bound{2, c - e.bias, 0, 1, rowStep, 0};
+            // Only whether c >= bias matters: c - bias, stepped without division. A triangle of any
+            // area has at most one such edge.
+            m_Flat = c - e.bias;
+            m_FlatStep = rowStep;
+            ++flats;
             continue;
         }
+        // The edges' row steps of y sum to zero: at most two of them point each way.
+        std::int64_t n, dn, d;
+        Bound* b;
         if (step < 0)
         {
-            b.kind = 0;
-            b.d = -step;
+            b = &m_Lower[std::min(lowers++, 1)];
+            d = -step;
             n = e.bias - c;
             dn = -rowStep;
         }
         else
         {
-            b.kind = 1;
-            b.d = step;
+            b = &m_Upper[std::min(uppers++, 1)];
+            d = step;
             n = c - e.bias;
             dn = rowStep;
         }
-        b.q = FloorDiv(n, b.d);
-        b.r = n - b.q * b.d;
-        b.qd = FloorDiv(dn, b.d);
-        b.rd = dn - b.qd * b.d;
+        b->d = d;
+        b->q = FloorDiv(n, d);
+        b->r = n - b->q * d;
+        b->qd = FloorDiv(dn, d);
+        b->rd = dn - b->qd * d;
     }
+    if (lowers == 2 && uppers == 1 && flats == 0)
+        m_Shape = Shape::kTwoLower;
+    else if (lowers == 1 && uppers == 2 && flats == 0)
+        m_Shape = Shape::kTwoUpper;
+    else if (lowers == 1 && uppers == 1 && flats == 1)
+        m_Shape = Shape::kFlat;
 }
 
 void SpanWalker::Skip(int rows)
@@ -270,15 +285,14 @@ void SpanWalker::Skip(int rows)
             Next();
         return;
     }
-    for (Bound& b : m_Bounds)
+    m_Flat += m_FlatStep * rows;
+    for (Bound* b : {&m_Lower[0], &m_Lower[1], &m_Upper[0], &m_Upper[1]})
     {
-        b.q += b.qd * rows;
-        if (b.kind == 2)
-            continue;
+        b->q += b->qd * rows;
         // 0 <= r, rd < d: the remainders of the rows carry into the quotient.
-        const std::int64_t r = b.r + b.rd * rows;
-        b.q += r / b.d;
-        b.r = r % b.d;
+        const std::int64_t r = b->r + b->rd * rows;
+        b->q += r / b->d;
+        b->r = r % b->d;
     }
 }
 

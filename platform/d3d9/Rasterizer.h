@@ -88,18 +88,49 @@ public:
     // The same as rows calls of Next.
     void Skip(int rows);
 
+    // Which bound slots the edges fill: two lower bounds and one upper, one lower and two upper, or one
+    // of each beside a horizontal edge; kAny for a rectangle. SpanOf and NextOf of the walker's shape
+    // look at and step only those slots, giving the same spans as Span and Next (whose other slots
+    // never change).
+    enum class Shape
+    {
+        kAny,
+        kTwoLower,
+        kTwoUpper,
+        kFlat
+    };
+    Shape EdgeShape() const { return m_Shape; }
+    template <Shape S> void SpanOf(int& x0, int& x1) const;
+    template <Shape S> void NextOf();
+
 private:
+    // A bound of the covered columns, q + r / d with 0 <= r < d, stepped by qd + rd / d a row.
     struct Bound
     {
-        int kind; // 0 lower bound, 1 upper bound, 2 horizontal edge (whole row in or out)
         std::int64_t q, r, d, qd, rd;
+        void Next()
+        {
+            q += qd;
+            r += rd;
+            if (r >= d)
+            {
+                ++q;
+                r -= d;
+            }
+        }
     };
-    Bound m_Bounds[3];
+    // The columns x >= each lower bound (rounded up) and x <= each upper one. A triangle's edges give
+    // one or two of each; a slot no edge fills holds a bound that never binds, so that every row
+    // takes the same steps.
+    Bound m_Lower[2], m_Upper[2];
+    // A horizontal edge: the whole row is in while m_Flat >= 0 (0 and 0 when there is none).
+    std::int64_t m_Flat = 0, m_FlatStep = 0;
     int m_ClipX0, m_ClipX1;
     bool m_Rectangle;
+    Shape m_Shape = Shape::kAny;
 };
 
-// Span and Next run once a row of every triangle: inline.
+// Span and Next run once a row of every triangle: inline, without branches on the edges.
 inline void SpanWalker::Span(int& x0, int& x1) const
 {
     if (m_Rectangle)
@@ -108,28 +139,10 @@ inline void SpanWalker::Span(int& x0, int& x1) const
         x1 = m_ClipX1;
         return;
     }
-    std::int64_t lo = m_ClipX0;
-    std::int64_t hi = std::int64_t(m_ClipX1) - 1;
-    for (const Bound& b : m_Bounds)
-    {
-        if (b.kind == 2)
-        {
-            if (b.q < 0)
-            {
-                x0 = x1 = 0;
-                return;
-            }
-        }
-        else if (b.kind == 0)
-        {
-            lo = std::max(lo, b.q + (b.r != 0 ? 1 : 0));
-        }
-        else
-        {
-            hi = std::min(hi, b.q);
-        }
-    }
-    if (lo > hi)
+    const std::int64_t lo = std::max({std::int64_t(m_ClipX0), m_Lower[0].q + (m_Lower[0].r != 0 ? 1 : 0),
+                                      m_Lower[1].q + (m_Lower[1].r != 0 ? 1 : 0)});
+    const std::int64_t hi = std::min({std::int64_t(m_ClipX1) - 1, m_Upper[0].q, m_Upper[1].q});
+    if (m_Flat < 0 || lo > hi)
     {
         x0 = x1 = 0;
         return;
@@ -142,15 +155,51 @@ inline void SpanWalker::Next()
 {
     if (m_Rectangle)
         return;
-    for (Bound& b : m_Bounds)
+    m_Lower[0].Next();
+    m_Lower[1].Next();
+    m_Upper[0].Next();
+    m_Upper[1].Next();
+    m_Flat += m_FlatStep;
+}
+
+template <SpanWalker::Shape S> inline void SpanWalker::SpanOf(int& x0, int& x1) const
+{
+    if constexpr (S == Shape::kAny)
     {
-        b.q += b.qd;
-        b.r += b.rd;
-        if (b.kind != 2 && b.r >= b.d)
-        {
-            ++b.q;
-            b.r -= b.d;
-        }
+        Span(x0, x1);
+    }
+    else
+    {
+        std::int64_t lo = std::max(std::int64_t(m_ClipX0), m_Lower[0].q + (m_Lower[0].r != 0 ? 1 : 0));
+        if constexpr (S == Shape::kTwoLower)
+            lo = std::max(lo, m_Lower[1].q + (m_Lower[1].r != 0 ? 1 : 0));
+        std::int64_t hi = std::min(std::int64_t(m_ClipX1) - 1, m_Upper[0].q);
+        if constexpr (S == Shape::kTwoUpper)
+            hi = std::min(hi, m_Upper[1].q);
+        bool empty = lo > hi;
+        if constexpr (S == Shape::kFlat)
+            empty = empty || m_Flat < 0;
+        x0 = empty ? 0 : int(lo);
+        x1 = empty ? 0 : int(hi + 1);
+    }
+}
+
+template <SpanWalker::Shape S> inline void SpanWalker::NextOf()
+{
+    if constexpr (S == Shape::kAny)
+    {
+        Next();
+    }
+    else
+    {
+        m_Lower[0].Next();
+        m_Upper[0].Next();
+        if constexpr (S == Shape::kTwoLower)
+            m_Lower[1].Next();
+        if constexpr (S == Shape::kTwoUpper)
+            m_Upper[1].Next();
+        if constexpr (S == Shape::kFlat)
+            m_Flat += m_FlatStep;
     }
 }
 

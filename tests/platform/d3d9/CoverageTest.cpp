@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace d3d9test
 {
@@ -232,6 +234,127 @@ TEST(SpanWalkerTest, SkippingRowsLandsOnTheSpansOfThoseRows)
         }
     }
     EXPECT_GT(rows, 1000);
+}
+
+// Each row's span from minY to maxY as the walker's shape steps them, row after row.
+template <SpanWalker::Shape S> std::vector<std::pair<int, int>> ShapedSpans(const Triangle& tri)
+{
+    std::vector<std::pair<int, int>> out;
+    SpanWalker walker(tri);
+    for (int y = tri.minY; y <= tri.maxY; ++y, walker.NextOf<S>())
+    {
+        int x0, x1;
+        walker.SpanOf<S>(x0, x1);
+        out.emplace_back(x0, x1);
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> ShapedSpans(const Triangle& tri)
+{
+    switch (SpanWalker(tri).EdgeShape())
+    {
+    case SpanWalker::Shape::kTwoLower:
+        return ShapedSpans<SpanWalker::Shape::kTwoLower>(tri);
+    case SpanWalker::Shape::kTwoUpper:
+        return ShapedSpans<SpanWalker::Shape::kTwoUpper>(tri);
+    case SpanWalker::Shape::kFlat:
+        return ShapedSpans<SpanWalker::Shape::kFlat>(tri);
+    default:
+        return ShapedSpans<SpanWalker::Shape::kAny>(tri);
+    }
+}
+
+// The same for triangles with a horizontal edge at the top or the bottom (whose rows are in or out
+// as a whole), slivers a fraction of a pixel wide, triangles reaching a million pixels out, and
+// vertices on pixel centres (where the top-left rule decides), each walked row by row and with skips.
+TEST(SpanWalkerTest, HorizontalEdgesSliversAndFarVerticesGiveEachRowsOwnSpan)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> coord(-40.0f, 300.0f);
+    const PixelRect clip{0, 0, 256, 200};
+    int seen[4] = {};
+    struct Shape
+    {
+        const char* name;
+        int flat;     // 0: none, 1: v1 on v0's row, 2: v2 on v1's row
+        float reach;  // vertex 2 this far out (pixels)
+        bool snapped; // vertices on pixel centres
+        float sliver; // vertex 2 this close to the line of v0 and v1 (0: anywhere)
+    } shapes[] = {{"any", 0, 0, false, 0},
+                  {"flat top or bottom", 1, 0, false, 0},
+                  {"flat second edge", 2, 0, false, 0},
+                  {"on pixel centres", 1, 0, true, 0},
+                  {"sliver", 0, 0, false, 0.3f},
+                  {"far vertex", 0, 1.0e6f, false, 0},
+                  {"far and flat", 1, 9.0e5f, false, 0}};
+    for (const Shape& shape : shapes)
+    {
+        int rows = 0;
+        for (int trial = 0; trial < 150; ++trial)
+        {
+            ScreenVertex v[3] = {};
+            for (ScreenVertex& p : v)
+            {
+                p.x = coord(rng), p.y = coord(rng), p.invW = 1.0f;
+                if (shape.snapped)
+                    p.x = std::round(p.x), p.y = std::round(p.y);
+            }
+            if (shape.flat == 1)
+                v[1].y = v[0].y;
+            if (shape.flat == 2)
+                v[2].y = v[1].y;
+            if (shape.reach > 0)
+                v[2].x = (trial & 1) ? shape.reach : -shape.reach;
+            if (shape.sliver > 0)
+            {
+                const float t = float(rng() % 1000) / 1000.0f;
+                v[2].x = v[0].x + (v[1].x - v[0].x) * t + shape.sliver;
+                v[2].y = v[0].y + (v[1].y - v[0].y) * t;
+            }
+            Triangle tri;
+            if (!SetupTriangle(v[0], v[1], v[2], D3DCULL_NONE, 4, clip, tri))
+                continue;
+            ++seen[int(SpanWalker(tri).EdgeShape())];
+            // Walked by the triangle's shape, every row.
+            const std::vector<std::pair<int, int>> shaped = ShapedSpans(tri);
+            for (int y = tri.minY; y <= tri.maxY; ++y)
+            {
+                int e0, e1;
+                RowSpan(tri, y, e0, e1);
+                const auto [x0, x1] = shaped[std::size_t(y - tri.minY)];
+                ASSERT_EQ(e0 < e1, x0 < x1) << shape.name << " shaped, trial " << trial << " row " << y;
+                if (e0 < e1)
+                {
+                    ASSERT_EQ(std::make_pair(e0, e1), shaped[std::size_t(y - tri.minY)])
+                        << shape.name << " shaped, trial " << trial << " row " << y;
+                }
+            }
+            SpanWalker walker(tri);
+            for (int y = tri.minY; y <= tri.maxY;)
+            {
+                int x0, x1, e0, e1;
+                walker.Span(x0, x1);
+                RowSpan(tri, y, e0, e1);
+                ASSERT_EQ(e0 < e1, x0 < x1) << shape.name << " trial " << trial << " row " << y;
+                if (e0 < e1)
+                {
+                    ASSERT_EQ(e0, x0) << shape.name << " trial " << trial << " row " << y;
+                    ASSERT_EQ(e1, x1) << shape.name << " trial " << trial << " row " << y;
+                }
+                ++rows;
+                const int skip = rng() % 5 == 0 ? 17 + int(rng() % 40) : int(rng() % 3);
+                if (skip == 0)
+                    walker.Next(), ++y;
+                else
+                    walker.Skip(skip), y += skip;
+            }
+        }
+        EXPECT_GT(rows, 300) << shape.name;
+    }
+    // Every shape of edges was walked.
+    for (int k = 1; k < 4; ++k)
+        EXPECT_GT(seen[k], 10) << "shape " << k;
 }
 
 } // namespace
