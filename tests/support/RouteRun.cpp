@@ -62,10 +62,16 @@ void RunRoute(ROUTERUN& out, const std::string& gameFolder, const std::string& r
     const std::filesystem::path file = out.captures / "play.route";
     WriteFile(file, route);
     options["VEXA_ROUTE"] = file.string();
-    options["VEXA_MINIGAME_STAND_IN"] = "1";
+    options["VEXA_MINIGAME_STAND_IN"] = std::string("1"); // a moved string: see the list below
     std::string list;
     for (const int f : frames)
-        list += (list.empty() ? "" : ",") + std::to_string(f);
+    {
+        // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus std::to_string
+        // and on assigning a literal to a string.
+        if (!list.empty())
+            list += ',';
+        list += std::to_string(f);
+    }
     if (!list.empty())
     {
         options["VEXA_CAPTURE_FRAMES"] = list;
