@@ -77,7 +77,9 @@ ScalePairAvx2(const std::uint32_t* blend, const std::int32_t* taps, const std::u
     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(both, w), _mm256_set1_epi32(128)), 8);
 }
 
-// Eight output pixels a step; returns how many pixels it did.
+// Eight output pixels a step; returns how many pixels it did. Streamed: stored with non-temporal
+// stores, out 32-byte aligned.
+template <bool Streamed>
 __attribute__((target("avx2"))) int ScaleRowAvx2(const std::uint32_t* blend, const std::int32_t* taps,
                                                  const std::uint32_t* weights, std::uint32_t alphaOr,
                                                  std::uint32_t* out, int n)
@@ -89,24 +91,11 @@ __attribute__((target("avx2"))) int ScaleRowAvx2(const std::uint32_t* blend, con
                       p23 = ScalePairAvx2(blend, taps, weights, i + 2);
         const __m256i p45 = ScalePairAvx2(blend, taps, weights, i + 4),
                       p67 = ScalePairAvx2(blend, taps, weights, i + 6);
-        StoreEightAvx2(p01, p23, p45, p67, alphaOr, out + i);
-    }
-    return i;
-}
-
-// The same stored with non-temporal stores; out must be 32-byte aligned.
-__attribute__((target("avx2"))) int ScaleRowStreamedAvx2(const std::uint32_t* blend, const std::int32_t* taps,
-                                                         const std::uint32_t* weights, std::uint32_t alphaOr,
-                                                         std::uint32_t* out, int n)
-{
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const __m256i p01 = ScalePairAvx2(blend, taps, weights, i),
-                      p23 = ScalePairAvx2(blend, taps, weights, i + 2);
-        const __m256i p45 = ScalePairAvx2(blend, taps, weights, i + 4),
-                      p67 = ScalePairAvx2(blend, taps, weights, i + 6);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), PackEightAvx2(p01, p23, p45, p67, alphaOr));
+        if constexpr (Streamed)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i),
+                                PackEightAvx2(p01, p23, p45, p67, alphaOr));
+        else
+            StoreEightAvx2(p01, p23, p45, p67, alphaOr, out + i);
     }
     return i;
 }
@@ -175,7 +164,7 @@ void LerpTaps(const std::uint32_t* blend, const std::int32_t* taps, const std::u
     int i = 0;
 #if defined(VEXA_D3D9_AVX2)
     if (HasAvx2())
-        i = ScaleRowAvx2(blend, taps, weights, alphaOr, out, n);
+        i = ScaleRowAvx2<false>(blend, taps, weights, alphaOr, out, n);
 #else
     (void)weights;
 #endif
@@ -192,8 +181,8 @@ void LerpTapsStreamed(const std::uint32_t* blend, const std::int32_t* taps, cons
         // Plain stores up to the first 32-byte boundary, streamed ones from there, plain ones after.
         const int head = std::min(n, int((32 - reinterpret_cast<std::uintptr_t>(out) % 32) % 32 / 4));
         LerpTaps(blend, taps, weights, frac, alphaOr, out, head);
-        const int wide = ScaleRowStreamedAvx2(blend, taps + head, weights + std::size_t(head) * 4, alphaOr,
-                                              out + head, n - head);
+        const int wide = ScaleRowAvx2<true>(blend, taps + head, weights + std::size_t(head) * 4, alphaOr,
+                                            out + head, n - head);
         const int done = head + wide;
         LerpTaps(blend, taps + done, weights + std::size_t(done) * 4, frac + done, alphaOr, out + done,
                  n - done);
