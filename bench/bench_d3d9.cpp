@@ -710,7 +710,8 @@ void RunHeavyPart(benchmark::State& state, HeavyPart part)
     f.s.dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     f.capture[0]->GetSurfaceLevel(0, &capture);
     f.half->GetSurfaceLevel(0, &half);
-    const bool toCapture = part == HeavyPart::kClear || part == HeavyPart::kLayers || part == HeavyPart::kBlur;
+    const bool toCapture =
+        part == HeavyPart::kClear || part == HeavyPart::kLayers || part == HeavyPart::kBlur;
     f.s.dev->SetRenderTarget(0, toCapture ? capture : part == HeavyPart::kShrink ? half : back);
     f.s.dev->SetDepthStencilSurface(toCapture ? f.depth : nullptr);
     f.s.Filter(D3DTEXF_LINEAR);

@@ -389,9 +389,8 @@ SampleEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& 
 // vertically: pixel 2m lerps columns m and m + 1 by wEven; pixel 2m + 1 lerps by wOdd the same columns,
 // or (late: the first pixel's weight 128 or more) columns m + 1 and m + 2. Each texel pair so serves
 // two pixels, with the lerps of taking each pixel's taps on its own.
-__attribute__((target("avx2"), always_inline)) inline __m256i TwiceFromColumnsAvx2(const std::uint32_t* at,
-                                                                                 bool late, __m256i wEven,
-                                                                                 __m256i wOdd)
+__attribute__((target("avx2"), always_inline)) inline __m256i
+TwiceFromColumnsAvx2(const std::uint32_t* at, bool late, __m256i wEven, __m256i wOdd)
 {
     const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
