@@ -797,3 +797,8 @@ BENCHMARK(BM_D3D9_HeavyPartShrink)->Unit(benchmark::kMillisecond)->Iterations(20
 BENCHMARK(BM_D3D9_HeavyPartGlowMax)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_D3D9_HeavyPartText)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_D3D9_HeavyPartPresentThenGlowMax)->Unit(benchmark::kMillisecond)->Iterations(200);
+// The heavy frame on one worker a fixed number of times, for instruction counts.
+BENCHMARK(BM_D3D9_HeavyFrameOneWorker)
+    ->Name("BM_D3D9_HeavyFrameOneWorkerCounted")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
