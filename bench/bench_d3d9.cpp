@@ -694,7 +694,7 @@ enum class HeavyPart
     kPresentThenGlowMax,
 };
 
-void RunHeavyPart(benchmark::State& state, HeavyPart part)
+void BM_D3D9_HeavyPart(benchmark::State& state, HeavyPart part)
 {
     Frame f;
     f.s.dev->SetShadingWorkers(1);
@@ -758,45 +758,27 @@ void RunHeavyPart(benchmark::State& state, HeavyPart part)
     back->Release();
 }
 
-void BM_D3D9_HeavyPartClear(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kClear);
-}
-void BM_D3D9_HeavyPartLayers(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kLayers);
-}
-void BM_D3D9_HeavyPartBlur(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kBlur);
-}
-void BM_D3D9_HeavyPartShrink(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kShrink);
-}
-void BM_D3D9_HeavyPartGlowMax(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kGlowMax);
-}
-void BM_D3D9_HeavyPartText(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kText);
-}
-// The present leaves the back buffer owed its pixels: what the next draw into it pays.
-void BM_D3D9_HeavyPartPresentThenGlowMax(benchmark::State& state)
-{
-    RunHeavyPart(state, HeavyPart::kPresentThenGlowMax);
-}
 } // namespace
 
 // A fixed number of iterations, so that instruction counts (callgrind) compare build against build.
-BENCHMARK(BM_D3D9_HeavyPartClear)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartLayers)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartBlur)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartShrink)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartGlowMax)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartText)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_D3D9_HeavyPartPresentThenGlowMax)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Clear, HeavyPart::kClear)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Layers, HeavyPart::kLayers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Blur, HeavyPart::kBlur)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Shrink, HeavyPart::kShrink)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, GlowMax, HeavyPart::kGlowMax)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Text, HeavyPart::kText)->Unit(benchmark::kMillisecond)->Iterations(200);
+// The present leaves the back buffer owed its pixels: what the next draw into it pays.
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, PresentThenGlowMax, HeavyPart::kPresentThenGlowMax)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 // The heavy frame on one worker a fixed number of times, for instruction counts.
 BENCHMARK(BM_D3D9_HeavyFrameOneWorker)
     ->Name("BM_D3D9_HeavyFrameOneWorkerCounted")
