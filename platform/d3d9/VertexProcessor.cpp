@@ -14,9 +14,22 @@ constexpr int kSlotTex0 = 2;
 constexpr int kSlotTex1 = 3;
 } // namespace
 
-bool VertexProcessor::Prepare(const VertexProcessorSetup& setup, std::string& error)
+VertexProcessorSetup& VertexProcessor::NewSetup()
 {
-    m_Setup = setup;
+    VertexProcessorSetup& s = m_Setup;
+    s.elements.clear();
+    for (StreamView& view : s.streams)
+        view = StreamView{};
+    s.shader = nullptr;
+    s.constants = nullptr;
+    s.worldViewProjection = D3DMATRIX{};
+    s.texCoordSet[0] = s.texCoordSet[1] = -1;
+    return s;
+}
+
+bool VertexProcessor::Prepare(std::string& error)
+{
+    const VertexProcessorSetup& setup = m_Setup;
     m_Fetches.clear();
     m_PreTransformed = false;
     if (setup.shader)
@@ -87,27 +100,22 @@ void VertexProcessor::Begin(std::int64_t first, std::int64_t last)
     m_Done.assign(n, 0);
 }
 
-const ClipVertex& VertexProcessor::Get(std::int64_t index)
+void VertexProcessor::Produce(std::size_t i)
 {
-    const std::size_t i = std::size_t(index - m_First);
-    if (!m_Done[i])
+    if (m_Setup.shader)
     {
-        if (m_Setup.shader)
-        {
-            // A program runs for the four vertices of i's group at once.
-            constexpr std::size_t lanes = VertexShader::kLanes;
-            const std::size_t first = i - i % lanes;
-            const std::size_t count = std::min(lanes, m_Cache.size() - first);
-            ProcessLanes(m_First + std::int64_t(first), int(count), &m_Cache[first]);
-            std::fill_n(m_Done.begin() + std::ptrdiff_t(first), count, std::uint8_t(1));
-        }
-        else
-        {
-            Process(index, m_Cache[i].v);
-            m_Done[i] = 1;
-        }
+        // A program runs for the four vertices of i's group at once.
+        constexpr std::size_t lanes = VertexShader::kLanes;
+        const std::size_t first = i - i % lanes;
+        const std::size_t count = std::min(lanes, m_Cache.size() - first);
+        ProcessLanes(m_First + std::int64_t(first), int(count), &m_Cache[first]);
+        std::fill_n(m_Done.begin() + std::ptrdiff_t(first), count, std::uint8_t(1));
     }
-    return m_Cache[i].v;
+    else
+    {
+        Process(m_First + std::int64_t(i), m_Cache[i].v);
+        m_Done[i] = 1;
+    }
 }
 
 void VertexProcessor::FetchInputs(std::int64_t index, Float4* inputs) const
