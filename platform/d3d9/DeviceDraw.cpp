@@ -11,6 +11,8 @@
 #include "platform/d3d9/ShadingStream.h"
 #include "platform/d3d9/VertexProcessor.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -615,11 +617,11 @@ void Device::DrawTriangles(VertexProcessor& vp, D3DPRIMITIVETYPE type, UINT prim
     };
     auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
     {
-        for (int k = kAttrDiffuse; k < kAttrDiffuse + 4; ++k)
-        {
-            if (c[0]->a[k] != c[1]->a[k] || c[0]->a[k] != c[2]->a[k])
-                return nullptr;
-        }
+        // Equal in all four channels (a NaN equals nothing).
+        const __m128 d0 = _mm_loadu_ps(c[0]->a + kAttrDiffuse), d1 = _mm_loadu_ps(c[1]->a + kAttrDiffuse),
+                     d2 = _mm_loadu_ps(c[2]->a + kAttrDiffuse);
+        if (_mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(d0, d1), _mm_cmpeq_ps(d0, d2))) != 15)
+            return nullptr;
         return c[0]->a + kAttrDiffuse;
     };
 
