@@ -139,8 +139,10 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
 
     const std::int64_t minYf = std::min({y[0], y[1], y[2]});
     const std::int64_t maxYf = std::max({y[0], y[1], y[2]});
-    out.minY = int(std::max<std::int64_t>(CeilDiv(minYf, kOne), clip.y0));
-    out.maxY = int(std::min<std::int64_t>(FloorDiv(maxYf, kOne), clip.y1 - 1));
+    // Rounded up and down to whole rows: by the one (a power of two), as CeilDiv and FloorDiv would.
+    static_assert(kOne == 1 << kSubPixelBits, "a pixel is a power of two of sub-pixels");
+    out.minY = int(std::max<std::int64_t>((minYf + kOne - 1) >> kSubPixelBits, clip.y0));
+    out.maxY = int(std::min<std::int64_t>(maxYf >> kSubPixelBits, clip.y1 - 1));
     out.clipX0 = clip.x0;
     out.clipX1 = clip.x1;
     if (out.minY > out.maxY || clip.x0 >= clip.x1)
@@ -151,10 +153,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
     // Depth and 1/w as one pair of planes, then the attributes straight into the triangle.
     static_assert(offsetof(ScreenVertex, invW) == offsetof(ScreenVertex, z) + sizeof(float),
                   "z and 1/w are a pair");
-    Plane depth[2];
-    MakePlanes(px, py, &v0.z, &v1.z, &v2.z, 2, areaPx, depth);
-    out.z = depth[0];
-    out.invW = depth[1];
+    static_assert(offsetof(Triangle, invW) == offsetof(Triangle, z) + sizeof(Plane), "the planes are a pair");
+    MakePlanes(px, py, &v0.z, &v1.z, &v2.z, 2, areaPx, &out.z);
     out.attrCount = attrCount;
     // The diffuse colour's planes only where they are read.
     static_assert(kAttrDiffuse == 0, "the diffuse colour leads the attributes");
