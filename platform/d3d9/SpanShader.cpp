@@ -56,6 +56,14 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
                   _mm256_set1_epi16(short(255 - alpha))};
 }
 
+// Whether every pixel the stage puts out is opaque: it passes a texture without alpha through. The
+// normal blend of such a source is the source itself, so its spans are shaded without blending, and
+// the target is never read.
+inline bool OpaqueSource(const OneStageInput& in)
+{
+    return in.passTexture && in.tex.alphaOr == 0xFF000000u;
+}
+
 // The stage's output for eight texels t; in the first stage the current colour is the diffuse one.
 __attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Stage8& st, __m256i t)
 {
@@ -149,6 +157,15 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
     }
     const __m256i s = Combine8(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);
+    if constexpr (std::is_same_v<Blend, BlendOff> && !Masked)
+    {
+        // The source replaces the target: nothing of it is read.
+        if (count == 8)
+            _mm256_storeu_si256(d, s);
+        else
+            StoreFirstAvx2(dst, count, s);
+        return;
+    }
     if constexpr (std::is_same_v<Blend, BlendNormal>)
     {
         // Clear pixels leave the target as it is, untouched; opaque ones replace it, stored without
@@ -194,6 +211,9 @@ template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const AffineSteps& steps, int n,
                                                  std::uint32_t* dst, const std::uint8_t* mask)
 {
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+        if (OpaqueSource(in))
+            return SampledSpan<BlendOff, Masked>(in, steps, n, dst, mask);
     // Locals, not reloaded after each store to the target.
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
@@ -334,6 +354,9 @@ template <class Blend>
 __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
                                                   const SpanStart* spans, int count)
 {
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+        if (OpaqueSource(in))
+            return SampledSpans<BlendOff>(in, dsu, dsv, spans, count);
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
     const Stage8 st = StageOf(in);
@@ -369,6 +392,9 @@ template <class Blend, bool Masked>
 __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const std::uint32_t* texels, int n,
                                                 std::uint32_t* dst, const std::uint8_t* mask)
 {
+    if constexpr (std::is_same_v<Blend, BlendNormal>)
+        if (OpaqueSource(in))
+            return DirectSpan<BlendOff, Masked>(in, texels, n, dst, mask);
     const __m256i alphaOr = _mm256_set1_epi32(int(in.tex.alphaOr));
     const Stage8 st = StageOf(in);
     int i = 0;

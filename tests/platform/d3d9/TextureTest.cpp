@@ -152,6 +152,85 @@ TEST_F(TextureTest, ClampWrapAndMirrorAtTheEdges)
     }
 }
 
+TEST_F(TextureTest, RenderTargetTexturesOfEveryWidthGiveBackTheirPixels)
+{
+    // Render-target textures keep their rows as the device likes them; whatever reads them (copying
+    // their data out, stretching them, sampling them as textures along and across their rows) must
+    // see the same pixels as in a lockable texture of the same picture. Widths whose rows lie a
+    // multiple of 2 KB apart and others, both 32-bit formats.
+    struct Case
+    {
+        UINT w, h;
+        D3DFORMAT format;
+    } cases[] = {{512, 20, D3DFMT_X8R8G8B8}, {1024, 12, D3DFMT_A8R8G8B8}, {1024, 9, D3DFMT_X8R8G8B8},
+                 {2048, 5, D3DFMT_A8R8G8B8}, {300, 7, D3DFMT_A8R8G8B8},   {1536, 6, D3DFMT_X8R8G8B8}};
+    std::uint32_t seed = 12345;
+    auto random = [&]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    Surface* back = BackBuffer();
+    m_Dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    for (const Case& c : cases)
+    {
+        std::vector<std::uint32_t> picture(std::size_t(c.w) * c.h);
+        for (std::uint32_t& p : picture)
+            p = random();
+        Texture* lockable = MakeTexture(c.w, c.h, c.format, c.w, c.h, picture);
+        if (c.format == D3DFMT_X8R8G8B8)
+            for (std::uint32_t& p : picture)
+                p |= 0xFF000000u;
+        Texture* target = nullptr;
+        ASSERT_EQ(D3D_OK, m_Dev->CreateTexture(c.w, c.h, 1, D3DUSAGE_RENDERTARGET, c.format, D3DPOOL_DEFAULT,
+                                               &target));
+        Surface* level = nullptr;
+        target->GetSurfaceLevel(0, &level);
+        // The picture copied in one texel a pixel.
+        m_Dev->SetRenderTarget(0, level);
+        Filter(D3DTEXF_POINT);
+        m_Dev->SetTexture(0, lockable);
+        DrawQuad(-0.5f, -0.5f, float(c.w) - 0.5f, float(c.h) - 0.5f, 0xFFFFFFFF);
+        Surface* memory = nullptr;
+        ASSERT_EQ(D3D_OK, m_Dev->CreateOffscreenPlainSurface(c.w, c.h, c.format, D3DPOOL_SYSTEMMEM, &memory));
+        ASSERT_EQ(D3D_OK, m_Dev->GetRenderTargetData(level, memory));
+        EXPECT_EQ(picture, Pixels(memory)) << c.w << "x" << c.h;
+        memory->Release();
+
+        // Stretched, and drawn turned and scaled (linear, across rows) and along rows, from either.
+        m_Dev->SetRenderTarget(0, back);
+        std::vector<std::uint32_t> seen[2];
+        for (int from = 0; from < 2; ++from)
+        {
+            Texture* texture = from == 0 ? lockable : target;
+            Surface* source = nullptr;
+            texture->GetSurfaceLevel(0, &source);
+            const RECT part{1, 0, INT(c.w), INT(c.h)};
+            ASSERT_EQ(D3D_OK, m_Dev->StretchRect(source, &part, back, nullptr, D3DTEXF_LINEAR));
+            source->Release();
+            seen[from] = Pixels();
+            m_Dev->SetTexture(0, texture);
+            Filter(D3DTEXF_LINEAR);
+            const float turn = 0.3f, cx = 128.0f, cy = 64.0f, r = 150.0f;
+            RhwVertex quad[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                const float a = turn + 1.5708f * float(k == 3 ? 2 : k == 2 ? 3 : k);
+                const float x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+                quad[k] = RhwVertex{x, y, 0, 1, 0xFFFFFFFF, float(k == 1 || k == 3), float(k >= 2)};
+            }
+            m_Dev->SetFVF(kRhwFvf);
+            ASSERT_EQ(D3D_OK, m_Dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(RhwVertex)));
+            DrawQuad(3.25f, 40.0f, 250.0f, 40.0f + float(c.h), 0xFFFFFFFF, 0.01f, 0.0f, 0.97f, 1.0f);
+            const std::vector<std::uint32_t> drawn = Pixels();
+            seen[from].insert(seen[from].end(), drawn.begin(), drawn.end());
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.w << "x" << c.h;
+        level->Release();
+        target->Release();
+    }
+}
+
 TEST(SamplerTest, AddressModesMapIndicesIntoTheTexture)
 {
     struct Case
