@@ -2,6 +2,7 @@
 // bit: the coordinate rounding against std::llround, each plane against its one-attribute expression (a
 // flat diffuse colour's planes left out).
 
+#include "platform/d3d9/OnePassTriangle.h"
 #include "platform/d3d9/Rasterizer.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(TriangleSetupTest, SnappedCoordinatesEqualLlround)
         EXPECT_EQ(std::llround(double(v) * 256.0), SnapCoordinate(v)) << v;
 }
 
-TEST(TriangleSetupTest, EdgesAndRowsComeFromTheSnappedCornersAndBadCornersAreRefused)
+TEST(TriangleSetupTest, EdgesRowsAndColumnsComeFromTheSnappedCornersAndBadCornersAreRefused)
 {
     // Corners on and a hair beside half steps of the snapping, of both signs, near the clip rectangle's
     // edges and far outside it, and random ones.
@@ -111,6 +112,15 @@ TEST(TriangleSetupTest, EdgesAndRowsComeFromTheSnappedCornersAndBadCornersAreRef
             ASSERT_EQ(x[b] - x[a], edge.dx) << "trial " << trial;
             ASSERT_EQ(y[b] - y[a], edge.dy) << "trial " << trial;
         }
+        // The columns the stepping range is checked over: whole columns around the corners, one to spare.
+        double x0, x1;
+        StepRangeColumns(tri, x0, x1);
+        const double left = std::floor(double(std::min({x[0], x[1], x[2]})) / 256.0) - 1.0;
+        const double right = std::ceil(double(std::max({x[0], x[1], x[2]})) / 256.0) + 1.0;
+        ASSERT_EQ(0, std::memcmp(&left, &x0, sizeof(double)))
+            << "trial " << trial << ": " << left << " " << x0;
+        ASSERT_EQ(0, std::memcmp(&right, &x1, sizeof(double)))
+            << "trial " << trial << ": " << right << " " << x1;
     }
     EXPECT_GT(kept, 2000);
 
