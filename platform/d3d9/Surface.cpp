@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace platform::d3d9
 {
@@ -30,11 +29,6 @@ Surface::Surface(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL
     {
         // Rows are padded to four bytes, as Direct3D's pitches are.
         m_Pitch = (std::size_t(width) * BytesPerPixel(format) + 3) & ~std::size_t(3);
-        // A texture's rows a multiple of 2 KB apart fall in the same few sets of the processor's
-        // caches: the rows a small triangle samples then evict one another. Render-target textures
-        // cannot be locked, so nobody outside the device sees their pitch: theirs take a cache line more.
-        if (container && (usage & D3DUSAGE_RENDERTARGET) && !lockable && m_Pitch % 2048 == 0)
-            m_Pitch += 64;
         m_Bits.assign(m_Pitch * height, 0);
     }
 }
@@ -133,7 +127,6 @@ void Surface::SwapPixels(Surface& other)
     Settle();
     other.Settle();
     m_Bits.swap(other.m_Bits);
-    std::swap(m_Pitch, other.m_Pitch);
     Touch();
     other.Touch();
 }

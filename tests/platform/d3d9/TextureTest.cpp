@@ -154,10 +154,10 @@ TEST_F(TextureTest, ClampWrapAndMirrorAtTheEdges)
 
 TEST_F(TextureTest, RenderTargetTexturesOfEveryWidthGiveBackTheirPixels)
 {
-    // Render-target textures keep their rows as the device likes them; whatever reads them (copying
-    // their data out, stretching them, sampling them as textures along and across their rows) must
-    // see the same pixels as in a lockable texture of the same picture. Widths whose rows lie a
-    // multiple of 2 KB apart and others, both 32-bit formats.
+    // Render-target textures cannot be locked, so only the device sees their rows: whatever reads
+    // them (copying their data out, stretching them, sampling them as textures along and across
+    // their rows) must see the same pixels as in a lockable texture of the same picture. Wide
+    // textures, whose rows lie a multiple of 2 KB apart, and others; both 32-bit formats.
     struct Case
     {
         UINT w, h;
