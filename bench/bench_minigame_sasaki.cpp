@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,18 @@ struct ROUTE
     POINT2DI start, goal;
 };
 
+// One demo file written into dir. The file is built in a named local: in Release GCC 12 warns falsely
+// (-Wmaybe-uninitialized) on a braced temporary list of GeneratedFile.
+void WriteDemoFile(const std::filesystem::path& dir, const std::string& path, content::Kind kind,
+                   const std::string& bytes, bool withSounds)
+{
+    std::vector<content::GeneratedFile> files(1);
+    files[0].entry.path = path;
+    files[0].entry.kind = kind;
+    files[0].bytes = bytes;
+    benchsupport::WriteDemoFiles(dir, files, withSounds);
+}
+
 // The rooftop stage of mode 1 built by the game from the demo files, searching.
 struct Rooftop
 {
@@ -52,9 +65,9 @@ struct Rooftop
     {
         benchsupport::WriteDemoFiles(dir.Path(), content::FieldFiles(8));
         for (const content::HitMapFile& hit : content::HitMapFiles())
-            benchsupport::WriteDemoFiles(dir.Path(), {{{hit.path, content::Kind::HitMap}, hit.bytes}});
+            WriteDemoFile(dir.Path(), hit.path, content::Kind::HitMap, hit.bytes, true);
         for (const content::ContentFile& f : content::SasakiFiles())
-            benchsupport::WriteDemoFiles(dir.Path(), {{{f.path, f.kind}, f.bytes}}, false);
+            WriteDemoFile(dir.Path(), f.path, f.kind, f.bytes, false);
         storage.Initialize();
         stack.Attach(graphic);
         SeedRandom(1);
@@ -182,7 +195,7 @@ void BM_WalkerRoutes(benchmark::State& state)
     vexatest::ScopedWorkingDir dir;
     for (const content::HitMapFile& hit : content::HitMapFiles())
         if (hit.mapIndex == 13)
-            benchsupport::WriteDemoFiles(dir.Path(), {{{hit.path, content::Kind::HitMap}, hit.bytes}});
+            WriteDemoFile(dir.Path(), hit.path, content::Kind::HitMap, hit.bytes, true);
     CQuarterMap map;
     map.Load(13);
     std::vector<POINT2DI> path;

@@ -55,6 +55,27 @@ void BM_PresentScaled800x600To1920x1080(benchmark::State& state)
     }
 }
 
+// The same present followed by what a window's presenter does with the frame: one copy of the front
+// buffer into a screen-sized buffer, as SDL's blit into the window surface reads it.
+void BM_PresentScaledAndCopied800x600To1920x1080(benchmark::State& state)
+{
+    CVideoCardDriverD3D9 driver(0);
+    driver.SetDesktopSize(1920, 1080);
+    driver.Initialize(SCREENMODE{1, 800, 600, 60, false, false, true});
+    std::vector<std::uint8_t> window(1920 * 1080 * 4);
+    for (auto _ : state)
+    {
+        driver.BeginScene();
+        driver.ClearColor(COLOR_R8G8B8{10, 20, 30});
+        driver.EndScene();
+        driver.Present();
+        platform::d3d9::Surface& front = driver.GetDevice()->FrontBuffer();
+        for (unsigned y = 0; y < front.Height(); ++y)
+            std::memcpy(window.data() + std::size_t(y) * 1920 * 4, front.Row(y), 1920 * 4);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+
 #if defined(VEXA_HAVE_PIXMAN)
 // The peer of the scaled present: pixman's bilinear scale of the same frame into the letterbox
 // rectangle of a 1920 x 1080 frame, with the bars cleared.
@@ -190,6 +211,7 @@ void BM_AdventureFrame(benchmark::State& state)
 
 BENCHMARK(BM_ReferenceFrameCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentScaled800x600To1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentScaledAndCopied800x600To1920x1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdventureFrame)->Unit(benchmark::kMillisecond);
 #if defined(VEXA_HAVE_PIXMAN)
 BENCHMARK(BM_PixmanPresentScaled800x600To1920x1080)->Unit(benchmark::kMillisecond);
@@ -205,6 +227,8 @@ int main(int argc, char** argv)
     const double frame = reporter.realTime["BM_AdventureFrame"];
     std::printf("present 800x600 scaled to 1920x1080: %.3f ms  ratio to one frame copy %.2f\n", present,
                 reference > 0 ? present / reference : 0.0);
+    std::printf("present 800x600 scaled to 1920x1080 and copied as a window's blit reads it: %.3f ms\n",
+                reporter.realTime["BM_PresentScaledAndCopied800x600To1920x1080"]);
     std::printf("adventure frame: %.3f ms = %.1f frames a second, %.0f%% of it executing on the device\n",
                 frame, frame > 0 ? 1000.0 / frame : 0.0, g_DeviceShare * 100);
 #if defined(VEXA_HAVE_PIXMAN)

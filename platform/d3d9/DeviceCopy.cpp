@@ -4,6 +4,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/Resampler.h"
+#include "platform/d3d9/RowFilter.h"
 #include "platform/d3d9/Sampler.h"
 #include "platform/d3d9/ShadeWorkers.h"
 
@@ -193,21 +194,33 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     dest->WillOverwrite(d);
     const int dw = d.x1 - d.x0, dh = d.y1 - d.y0;
     const unsigned bpp = BytesPerPixel(dest->Format());
-    RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
+    const RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
     const bool argb = dest->Format() == D3DFMT_A8R8G8B8 || dest->Format() == D3DFMT_X8R8G8B8;
-    std::vector<std::uint32_t> row(argb ? 0 : static_cast<std::size_t>(dw));
-    for (int y = 0; y < dh; ++y)
-    {
-        std::uint8_t* to = dest->OverwrittenRow(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
-        if (argb)
-        {
-            // Scaled straight into the target's row.
-            scaler.Row(y, reinterpret_cast<std::uint32_t*>(to));
-            continue;
-        }
-        scaler.Row(y, row.data());
-        WriteRow(dest->Format(), row.data(), to, row.size());
-    }
+    // A result larger than a core's caches (a frame scaled for presenting) is written past them: it
+    // would only push out what is read again, and its lines need not be read before being written.
+    constexpr double kStreamedBytes = 2.0 * 1024 * 1024;
+    const bool streamed = argb && double(dw) * dh * 4 >= kStreamedBytes;
+    // Ranges of rows on the shading workers, each with its own blended source rows.
+    EachRowRange(0, dh, double(dw) * dh,
+                 [&](int y0, int y1)
+                 {
+                     RectScaler::RowCache cache = scaler.NewCache();
+                     std::vector<std::uint32_t> row(argb ? 0 : static_cast<std::size_t>(dw));
+                     for (int y = y0; y < y1; ++y)
+                     {
+                         std::uint8_t* to = dest->OverwrittenRow(UINT(d.y0 + y)) + std::size_t(d.x0) * bpp;
+                         if (argb)
+                         {
+                             // Scaled straight into the target's row.
+                             scaler.Row(y, reinterpret_cast<std::uint32_t*>(to), cache, streamed);
+                             continue;
+                         }
+                         scaler.Row(y, row.data(), cache, false);
+                         WriteRow(dest->Format(), row.data(), to, row.size());
+                     }
+                     if (streamed)
+                         StreamedStoresDone();
+                 });
     dest->Touch();
     return D3D_OK;
 }

@@ -53,7 +53,8 @@ RectScaler::RectScaler(const TextureView& source, const PixelRect& from, int wid
     m_Base = lowest;
     for (std::int32_t& t : m_Taps)
         t -= m_Base;
-    m_Blend.resize(std::size_t(highest - lowest + 2));
+    m_Blended = highest - lowest + 2;
+    m_Cache = NewCache();
     m_Weights.resize(std::size_t(width) * 4);
     for (int x = 0; x < width; ++x)
     {
@@ -62,15 +63,22 @@ RectScaler::RectScaler(const TextureView& source, const PixelRect& from, int wid
     }
 }
 
-void RectScaler::BlendSourceRows(int y0, int y1, std::uint32_t fy)
+RectScaler::RowCache RectScaler::NewCache() const
 {
-    const int n = int(m_Blend.size());
+    RowCache cache;
+    cache.blend.resize(std::size_t(m_Blended));
+    return cache;
+}
+
+void RectScaler::BlendSourceRows(int y0, int y1, std::uint32_t fy, RowCache& cache) const
+{
+    const int n = m_Blended;
     const std::uint32_t* row0 = m_Source.texels + std::size_t(y0) * m_Source.pitch;
     const std::uint32_t* row1 = m_Source.texels + std::size_t(y1) * m_Source.pitch;
     // The entries that are source columns in place; those left and right of the picture repeat its
     // edge columns, as clamping reads them.
     const int first = std::clamp(-m_Base, 0, n), last = std::clamp(m_Source.width - m_Base, first, n);
-    std::uint32_t* out = m_Blend.data();
+    std::uint32_t* out = cache.blend.data();
     const std::uint32_t* a = row0 + m_Base + first;
     const std::uint32_t* b = row1 + m_Base + first;
     BlendRows(a, b, fy, out + first, last - first);
@@ -83,10 +91,10 @@ void RectScaler::BlendSourceRows(int y0, int y1, std::uint32_t fy)
         const int x = Clamp(m_Base + c, m_Source.width);
         out[c] = LerpTexel(row0[x], row1[x], fy);
     }
-    m_BlendY0 = y0, m_BlendY1 = y1, m_BlendFy = fy;
+    cache.y0 = y0, cache.y1 = y1, cache.fy = fy;
 }
 
-void RectScaler::Row(int y, std::uint32_t* out)
+void RectScaler::Row(int y, std::uint32_t* out, RowCache& cache, bool streamed) const
 {
     const std::uint32_t alphaOr = m_Source.alphaOr;
     if (m_Identity)
@@ -110,9 +118,13 @@ void RectScaler::Row(int y, std::uint32_t* out)
     const int y1 = fy == 0 ? y0 : Clamp((s >> 8) + 1, m_Source.height);
     if (y0 == y1)
         fy = 0; // a blend of a row with itself is the row
-    if (y0 != m_BlendY0 || y1 != m_BlendY1 || fy != m_BlendFy)
-        BlendSourceRows(y0, y1, fy);
-    LerpTaps(m_Blend.data(), m_Taps.data(), m_Weights.data(), m_Frac.data(), alphaOr, out, m_Width);
+    if (y0 != cache.y0 || y1 != cache.y1 || fy != cache.fy)
+        BlendSourceRows(y0, y1, fy, cache);
+    if (streamed)
+        LerpTapsStreamed(cache.blend.data(), m_Taps.data(), m_Weights.data(), m_Frac.data(), alphaOr, out,
+                         m_Width);
+    else
+        LerpTaps(cache.blend.data(), m_Taps.data(), m_Weights.data(), m_Frac.data(), alphaOr, out, m_Width);
 }
 
 } // namespace platform::d3d9

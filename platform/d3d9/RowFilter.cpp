@@ -93,6 +93,23 @@ __attribute__((target("avx2"))) int ScaleRowAvx2(const std::uint32_t* blend, con
     }
     return i;
 }
+
+// The same stored with non-temporal stores; out must be 32-byte aligned.
+__attribute__((target("avx2"))) int ScaleRowStreamedAvx2(const std::uint32_t* blend, const std::int32_t* taps,
+                                                         const std::uint32_t* weights, std::uint32_t alphaOr,
+                                                         std::uint32_t* out, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i p01 = ScalePairAvx2(blend, taps, weights, i),
+                      p23 = ScalePairAvx2(blend, taps, weights, i + 2);
+        const __m256i p45 = ScalePairAvx2(blend, taps, weights, i + 4),
+                      p67 = ScalePairAvx2(blend, taps, weights, i + 6);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), PackEightAvx2(p01, p23, p45, p67, alphaOr));
+    }
+    return i;
+}
 #endif
 
 #if defined(VEXA_D3D9_AVX2)
@@ -164,6 +181,31 @@ void LerpTaps(const std::uint32_t* blend, const std::int32_t* taps, const std::u
 #endif
     for (; i < n; ++i)
         out[i] = LerpTexel(blend[taps[i]], blend[taps[i] + 1], frac[i]) | alphaOr;
+}
+
+void LerpTapsStreamed(const std::uint32_t* blend, const std::int32_t* taps, const std::uint32_t* weights,
+                      const std::uint32_t* frac, std::uint32_t alphaOr, std::uint32_t* out, int n)
+{
+#if defined(VEXA_D3D9_AVX2)
+    if (HasAvx2())
+    {
+        // Plain stores up to the first 32-byte boundary, streamed ones from there, plain ones after.
+        const int head = std::min(n, int((32 - reinterpret_cast<std::uintptr_t>(out) % 32) % 32 / 4));
+        LerpTaps(blend, taps, weights, frac, alphaOr, out, head);
+        const int wide = ScaleRowStreamedAvx2(blend, taps + head, weights + std::size_t(head) * 4, alphaOr,
+                                              out + head, n - head);
+        const int done = head + wide;
+        LerpTaps(blend, taps + done, weights + std::size_t(done) * 4, frac + done, alphaOr, out + done,
+                 n - done);
+        return;
+    }
+#endif
+    LerpTaps(blend, taps, weights, frac, alphaOr, out, n);
+}
+
+void StreamedStoresDone()
+{
+    _mm_sfence();
 }
 
 void LerpStepped(const std::uint32_t* blend, std::int32_t s, std::int32_t ds, std::uint32_t alphaOr,

@@ -27,6 +27,12 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t f, 
 void LerpTaps(const std::uint32_t* blend, const std::int32_t* taps, const std::uint32_t* weights,
               const std::uint32_t* frac, std::uint32_t alphaOr, std::uint32_t* out, int n);
 
+// The same, its wide part stored past the caches (non-temporal), for results too large to be read
+// again from them. StreamedStoresDone must follow before another thread reads the pixels.
+void LerpTapsStreamed(const std::uint32_t* blend, const std::int32_t* taps, const std::uint32_t* weights,
+                      const std::uint32_t* frac, std::uint32_t alphaOr, std::uint32_t* out, int n);
+void StreamedStoresDone();
+
 // The same for pixel i at position p = s + i * ds in 1/65536 of a column of blend: tap
 // (p + 128) >> 16, weight ((p + 128) >> 8) & 255. Positions stay inside 32 bits.
 void LerpStepped(const std::uint32_t* blend, std::int32_t s, std::int32_t ds, std::uint32_t alphaOr,

@@ -10,16 +10,22 @@
 namespace platform::d3d9
 {
 
-// Stores eight pixels given as 32-bit channels, two pixels a register (pixels 0 and 1 in p01, and so
-// on): packed to bytes, put back in order and or-ed with alphaOr.
-__attribute__((target("avx2"))) inline void StoreEightAvx2(__m256i p01, __m256i p23, __m256i p45, __m256i p67,
-                                                           std::uint32_t alphaOr, std::uint32_t* out)
+// Eight pixels given as 32-bit channels, two pixels a register (pixels 0 and 1 in p01, and so on):
+// packed to bytes, put back in order and or-ed with alphaOr.
+__attribute__((target("avx2"))) inline __m256i PackEightAvx2(__m256i p01, __m256i p23, __m256i p45,
+                                                             __m256i p67, std::uint32_t alphaOr)
 {
     const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(p01, p23), _mm256_packs_epi32(p45, p67));
     // Packing leaves pixels 0 2 4 6 in the low lane and 1 3 5 7 in the high one.
     const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_or_si256(ordered, _mm256_set1_epi32(int(alphaOr))));
+    return _mm256_or_si256(ordered, _mm256_set1_epi32(int(alphaOr)));
+}
+
+// The same stored to out.
+__attribute__((target("avx2"))) inline void StoreEightAvx2(__m256i p01, __m256i p23, __m256i p45, __m256i p67,
+                                                           std::uint32_t alphaOr, std::uint32_t* out)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PackEightAvx2(p01, p23, p45, p67, alphaOr));
 }
 
 // The first count (1 to 8) of eight mask bytes stored, in pieces of four, two and one.

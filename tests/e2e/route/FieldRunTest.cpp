@@ -193,7 +193,13 @@ struct FIELDRUN
                                                       {"VEXA_START_CLOCK", std::to_string(clock)}};
         std::string list;
         for (const int f : frames)
-            list += (list.empty() ? "" : ",") + std::to_string(f);
+        {
+            // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus
+            // std::to_string.
+            if (!list.empty())
+                list += ',';
+            list += std::to_string(f);
+        }
         if (!list.empty())
         {
             options["VEXA_CAPTURE_FRAMES"] = list;

@@ -5,8 +5,10 @@
 
 #include "platform/d3d9/PixelFormat.h"
 #include "platform/d3d9/Resampler.h"
+#include "platform/d3d9/RowFilter.h"
 #include "platform/d3d9/Sampler.h"
 
+#include <algorithm>
 #include <random>
 
 namespace d3d9test
@@ -98,6 +100,48 @@ TEST(RectScalerTest, RowsAskedOutOfOrderAndRepeatedComeOutTheSame)
     }
 }
 
+// Rows written past the caches hold the same pixels as plain rows, wherever the row starts against
+// the 32-byte lines (the plain head and tail around the streamed middle) and however long it is, and
+// nothing beside the row is touched.
+TEST(RectScalerTest, StreamedRowsEqualPlainRowsAtEveryAlignment)
+{
+    std::mt19937 rng(11);
+    const std::vector<std::uint32_t> picture = RandomPicture(rng, 40, 333);
+    const TextureView view{picture.data(), 333, 0xFF000000u, 333, 40};
+    const struct
+    {
+        PixelRect from;
+        int width, height;
+    } cases[] = {
+        {{0, 0, 333, 40}, 1440, 9}, {{0, 0, 333, 40}, 1, 3},  {{3, 2, 20, 30}, 7, 5},
+        {{0, 0, 333, 40}, 8, 4},    {{5, 0, 333, 40}, 9, 7},  {{0, 0, 100, 40}, 15, 40},
+        {{0, 0, 16, 40}, 17, 6},    {{1, 1, 332, 39}, 64, 2}, {{0, 0, 333, 40}, 100, 81},
+    };
+    constexpr std::uint32_t kGuard = 0xDEADBEEFu;
+    for (const auto& c : cases)
+    {
+        RectScaler scaler(view, c.from, c.width, c.height, true);
+        RectScaler::RowCache cache = scaler.NewCache();
+        std::vector<std::uint32_t> plain(std::size_t(c.width));
+        // Room for every start from 0 to 7 pixels past a 32-byte boundary, and a guard word each side.
+        std::vector<std::uint32_t> buffer(std::size_t(c.width) + 24);
+        const std::size_t aligned = (32 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 32) % 32 / 4;
+        for (int start = 0; start < 8; ++start)
+            for (int y = 0; y < c.height; ++y)
+            {
+                std::fill(buffer.begin(), buffer.end(), kGuard);
+                std::uint32_t* out = buffer.data() + aligned + 8 + std::size_t(start);
+                scaler.Row(y, plain.data());
+                scaler.Row(y, out, cache, true);
+                StreamedStoresDone();
+                ASSERT_TRUE(std::equal(plain.begin(), plain.end(), out))
+                    << c.width << " wide, row " << y << ", start " << start;
+                EXPECT_EQ(kGuard, out[-1]);
+                EXPECT_EQ(kGuard, out[c.width]);
+            }
+    }
+}
+
 class StretchRectTest : public DeviceTest
 {
 };
@@ -152,6 +196,81 @@ TEST_F(StretchRectTest, ScaledCopiesEqualSamplingInEveryTargetFormat)
                 to->Release();
                 from->Release();
             }
+}
+
+// Large copies are scaled in ranges of rows on the shading workers, the largest written past the
+// caches: with one worker and with four, every pixel equals sampling at its centre, and the target's
+// pixels outside the rectangle keep their values.
+TEST_F(StretchRectTest, LargeCopiesOnOneAndFourWorkersEqualSampling)
+{
+    const struct
+    {
+        int width, height; // the source, all of it copied
+        D3DFORMAT destFormat;
+        RECT dest;
+        D3DTEXTUREFILTERTYPE filter;
+    } cases[] = {
+        {800, 600, D3DFMT_X8R8G8B8, {240, 0, 1680, 1080}, D3DTEXF_LINEAR}, // the scaled full screen
+        {800, 600, D3DFMT_A8R8G8B8, {3, 5, 1444, 1084}, D3DTEXF_LINEAR},   // rows starting off a line
+        {300, 200, D3DFMT_X8R8G8B8, {1, 2, 701, 502}, D3DTEXF_POINT},
+        {300, 200, D3DFMT_R5G6B5, {7, 0, 650, 450}, D3DTEXF_LINEAR},
+        {640, 480, D3DFMT_X8R8G8B8, {10, 10, 330, 250}, D3DTEXF_LINEAR}, // reduced
+    };
+    std::mt19937 rng(5);
+    for (const auto& c : cases)
+    {
+        Surface* from = nullptr;
+        ASSERT_EQ(D3D_OK, m_Dev->CreateRenderTarget(UINT(c.width), UINT(c.height), D3DFMT_A8R8G8B8,
+                                                    D3DMULTISAMPLE_NONE, 0, TRUE, &from));
+        for (UINT y = 0; y < from->Height(); ++y)
+            for (std::size_t i = 0; i < from->Pitch(); ++i)
+                from->Row(y)[i] = std::uint8_t(rng());
+        from->Touch();
+        const UINT tw = UINT(c.dest.right + 5), th = UINT(c.dest.bottom + 3);
+        std::size_t pitch;
+        std::uint32_t alphaOr;
+        const TextureView view{from->ArgbPixels(pitch, alphaOr), pitch, alphaOr, c.width, c.height};
+        const SamplerSetup clamp{c.filter == D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
+        const int dw = c.dest.right - c.dest.left, dh = c.dest.bottom - c.dest.top;
+        const unsigned bpp = BytesPerPixel(c.destFormat);
+        // The expected target: a fixed background, the sampled rectangle written over it.
+        std::vector<std::uint8_t> background(std::size_t(th) * tw * bpp);
+        for (std::uint8_t& b : background)
+            b = std::uint8_t(rng());
+        std::vector<std::uint8_t> expected = background;
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(dw));
+        for (int y = 0; y < dh; ++y)
+        {
+            const float v = Centre(0, y, c.height, dh);
+            for (int x = 0; x < dw; ++x)
+                row[std::size_t(x)] = clamp.linear ? SampleLinear(view, clamp, Centre(0, x, c.width, dw), v)
+                                                   : SamplePoint(view, clamp, Centre(0, x, c.width, dw), v);
+            WriteRow(c.destFormat, row.data(),
+                     expected.data() + (std::size_t(c.dest.top + y) * tw + std::size_t(c.dest.left)) * bpp,
+                     row.size());
+        }
+        for (const unsigned workers : {1u, 4u})
+        {
+            m_Dev->SetShadingWorkers(workers);
+            Surface* to = nullptr;
+            ASSERT_EQ(D3D_OK,
+                      m_Dev->CreateRenderTarget(tw, th, c.destFormat, D3DMULTISAMPLE_NONE, 0, TRUE, &to));
+            for (UINT y = 0; y < th; ++y)
+                std::memcpy(to->Row(y), background.data() + std::size_t(y) * tw * bpp, std::size_t(tw) * bpp);
+            to->Touch();
+            ASSERT_EQ(D3D_OK, m_Dev->StretchRect(from, nullptr, to, &c.dest, c.filter));
+            int wrongRows = 0;
+            for (UINT y = 0; y < th; ++y)
+                if (std::memcmp(to->Row(y), expected.data() + std::size_t(y) * tw * bpp,
+                                std::size_t(tw) * bpp) != 0 &&
+                    ++wrongRows <= 3)
+                    ADD_FAILURE() << c.width << "x" << c.height << " to " << dw << "x" << dh << " format "
+                                  << c.destFormat << " on " << workers << " workers: row " << y << " differs";
+            to->Release();
+        }
+        m_Dev->SetShadingWorkers(1);
+        from->Release();
+    }
 }
 
 } // namespace

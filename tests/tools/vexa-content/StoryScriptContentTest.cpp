@@ -60,7 +60,12 @@ std::vector<std::string> TagNames(const std::string& bytes)
         const std::vector<Vexa::mstring> tokens = ScriptText::SplitTag(tag);
         std::string line;
         for (const Vexa::mstring& t : tokens)
-            line += (line.empty() ? "" : " ") + Vexa::String::ToSJIS(t);
+        {
+            // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus a string.
+            if (!line.empty())
+                line += ' ';
+            line += Vexa::String::ToSJIS(t);
+        }
         names.push_back(line);
     }
     return names;

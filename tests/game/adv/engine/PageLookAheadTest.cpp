@@ -104,7 +104,12 @@ TEST(PageLookAheadTest, ShownRubyAndLineBreaksAreMeasuredAsTheirRuns)
     EngineRun run("<Wait 100000><Text c><PW>");
     run.Start();
     // "{漢\かん}a", a line break, "b" in the window.
-    const std::string shown = "{" + vexatest::Hex("8A BF") + "\\" + vexatest::Hex("82 A9 82 F1") + "}a\nb";
+    // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus a string.
+    std::string shown(1, '{');
+    shown += vexatest::Hex("8A BF");
+    shown += '\\';
+    shown += vexatest::Hex("82 A9 82 F1");
+    shown += "}a\nb";
     run.engine.m_TextWindow.SetText(Vexa::String::FromSJIS(shown));
     run.engine.LookAheadPage(run.engine.m_MainTask);
     const LAYOUT layout = LayoutOf(run.engine.m_TextWindow);

@@ -391,10 +391,13 @@ std::vector<LOGGED>& LogDecisions(TestApp& app)
 {
     static std::vector<LOGGED> logged;
     logged.clear();
+    // The log keeps a pointer to the list: in Release GCC 12 warns falsely (-Wmaybe-uninitialized) on
+    // copying a function object that holds a lambda without captures.
+    std::vector<LOGGED>* const list = &logged;
     app.m_Manager.SetDecisionLog(
-        [](int frame, int ended, const boost::shared_ptr<ISceneOutput>& output, bool chosen, int next,
-           const boost::shared_ptr<Vexa::ISceneInput>& input) {
-            logged.push_back({frame, ended, output.get(), chosen, next, input.get()});
+        [list](int frame, int ended, const boost::shared_ptr<ISceneOutput>& output, bool chosen, int next,
+               const boost::shared_ptr<Vexa::ISceneInput>& input) {
+            list->push_back({frame, ended, output.get(), chosen, next, input.get()});
         });
     return logged;
 }

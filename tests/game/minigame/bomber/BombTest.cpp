@@ -25,9 +25,16 @@ struct Bombs
         list.m_CarpetBurstLength = 30;
         list.m_Trace = [this](const char* word, std::initializer_list<int> numbers)
         {
-            std::string line = std::to_string(frame) + " " + word;
+            // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus
+            // std::to_string.
+            std::string line = std::to_string(frame);
+            line += ' ';
+            line += word;
             for (int n : numbers)
-                line += " " + std::to_string(n);
+            {
+                line += ' ';
+                line += std::to_string(n);
+            }
             events.push_back(line);
         };
     }

@@ -189,8 +189,16 @@ TEST(HammerThrowRun, ShortThrowsLandWhereTheFloatFlightDoesAndTheThirdFails)
     std::vector<std::string> releases, lands;
     for (const THROW& t : plan)
     {
-        releases.push_back(" " + std::to_string(t.n) + " " + std::to_string(t.k));
-        lands.push_back(" " + std::to_string(throwmath::Compute(t.n, t.k).distance));
+        // Piece by piece: in Release GCC 12 warns falsely (-Wrestrict) on a literal plus
+        // std::to_string.
+        std::string release(1, ' ');
+        release += std::to_string(t.n);
+        release += ' ';
+        release += std::to_string(t.k);
+        releases.push_back(release);
+        std::string land(1, ' ');
+        land += std::to_string(throwmath::Compute(t.n, t.k).distance);
+        lands.push_back(land);
     }
     EXPECT_EQ(Lines(bot.trace, "release"), releases);
     EXPECT_EQ(Lines(bot.trace, "land"), lands);

@@ -1,6 +1,8 @@
 #include "vexa/Graphic/Core/Driver/Windows/Direct3D09/CVideoCardDriverD3D9.h"
 
 #include "fixtures/TestSupport.h"
+#include "platform/d3d9/PixelFormat.h"
+#include "platform/d3d9/Sampler.h"
 #include "vexa/Auxiliary/CException.h"
 #include "vexa/Auxiliary/String.h"
 #include "vexa/Graphic/CSurfaceBufferMemory.h"
@@ -13,6 +15,7 @@
 #include <boost/make_shared.hpp>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -315,6 +318,52 @@ TEST_F(DriverTest, ScaledFullScreenDrawsIntoTheVirtualScreenAndLetterboxesIt)
     EXPECT_EQ(pixel(240, 500), 0xFFFFFFu);
     EXPECT_EQ(pixel(1679, 500), 0xFFFFFFu);
     EXPECT_EQ(pixel(1680, 500), 0u);
+}
+
+// The scaled present of a picture of random pixels: the front buffer holds the bars cleared and, in the
+// letterbox rectangle, linear sampling of the virtual screen at each pixel's centre, the same on one
+// shading worker and on four.
+TEST_F(DriverTest, ScaledPresentEqualsSamplingTheVirtualScreenOnOneAndFourWorkers)
+{
+    driver.ChangeScreenMode(SCREENMODE{1, 800, 600, 60, false, true, true});
+    std::mt19937 rng(1080);
+    for (const unsigned workers : {1u, 4u})
+    {
+        driver.GetDevice()->SetShadingWorkers(workers);
+        driver.BeginScene();
+        d3d::Surface* screen = nullptr;
+        ASSERT_EQ(driver.GetDevice()->GetRenderTarget(0, &screen), d3d::D3D_OK);
+        ASSERT_EQ(screen->Width(), 800u);
+        for (d3d::UINT y = 0; y < screen->Height(); ++y)
+            for (std::size_t i = 0; i < screen->Pitch(); ++i)
+                screen->Row(y)[i] = static_cast<std::uint8_t>(rng());
+        screen->Touch();
+        driver.EndScene();
+        // The expected frame, from the virtual screen as it is before the present.
+        std::size_t pitch;
+        std::uint32_t alphaOr;
+        const d3d::TextureView view{screen->ArgbPixels(pitch, alphaOr), pitch, alphaOr, 800, 600};
+        const d3d::SamplerSetup clamp{true, d3d::D3DTADDRESS_CLAMP, d3d::D3DTADDRESS_CLAMP};
+        std::vector<std::vector<std::uint32_t>> expected(1080, std::vector<std::uint32_t>(1920, 0));
+        for (int y = 0; y < 1080; ++y)
+            for (int x = 0; x < 1440; ++x)
+                expected[y][240 + x] = d3d::SampleLinear(view, clamp, (x + 0.5f) * 800.0f / 1440.0f,
+                                                         (y + 0.5f) * 600.0f / 1080.0f);
+        screen->Release();
+        driver.Present();
+        d3d::Surface& front = driver.GetDevice()->FrontBuffer();
+        ASSERT_EQ(front.Width(), 1920u);
+        std::vector<std::uint8_t> row(front.Pitch());
+        int wrongRows = 0;
+        for (int y = 0; y < 1080; ++y)
+        {
+            d3d::WriteRow(front.Format(), expected[y].data(), row.data(), 1920);
+            if (std::memcmp(row.data(), front.Row(static_cast<d3d::UINT>(y)),
+                            1920 * d3d::BytesPerPixel(front.Format())) != 0 &&
+                ++wrongRows <= 3)
+                ADD_FAILURE() << "row " << y << " differs on " << workers << " workers";
+        }
+    }
 }
 
 TEST_F(DriverTest, CapabilityReportKeepsItsLabelsAndListsTheFifteenFormats)
