@@ -678,3 +678,109 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+namespace
+{
+// One draw of the heavy frame at a time on one worker, with the states and pictures the frame gives it,
+// so that each draw's own cost shows (the parts of the frame do not depend on one another's cost here).
+enum class HeavyPart
+{
+    kClear,
+    kLayers,
+    kBlur,
+    kShrink,
+    kGlowMax,
+    kText,
+    kPresentThenGlowMax,
+};
+
+void BM_D3D9_HeavyPart(benchmark::State& state, HeavyPart part)
+{
+    Frame f;
+    f.s.dev->SetShadingWorkers(1);
+    // Two frames give the captures and the half target their pictures.
+    for (int i = 0; i < 2; ++i)
+    {
+        f.s.dev->BeginScene();
+        f.Heavy();
+        f.s.dev->EndScene();
+        f.s.dev->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    Surface *back = nullptr, *capture = nullptr, *half = nullptr;
+    f.s.dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    f.capture[0]->GetSurfaceLevel(0, &capture);
+    f.half->GetSurfaceLevel(0, &half);
+    const bool toCapture =
+        part == HeavyPart::kClear || part == HeavyPart::kLayers || part == HeavyPart::kBlur;
+    f.s.dev->SetRenderTarget(0, toCapture ? capture : part == HeavyPart::kShrink ? half : back);
+    f.s.dev->SetDepthStencilSurface(toCapture ? f.depth : nullptr);
+    f.s.Filter(D3DTEXF_LINEAR);
+    if (part == HeavyPart::kGlowMax || part == HeavyPart::kPresentThenGlowMax)
+        f.s.Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX);
+    // An empty clear shades what is queued and clears nothing.
+    const D3DRECT none{0, 0, 0, 0};
+    for (auto _ : state)
+    {
+        switch (part)
+        {
+        case HeavyPart::kClear:
+            f.s.dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            break;
+        case HeavyPart::kLayers:
+            f.Layers();
+            break;
+        case HeavyPart::kBlur:
+            f.s.dev->SetTexture(0, f.capture[1]);
+            f.s.Quad(0, 0, kW, kH, 0, 0, 1024, 1024, 0x7FFFFFFF, 1.02f, 0.0f);
+            break;
+        case HeavyPart::kShrink:
+            f.s.dev->SetTexture(0, f.capture[0]);
+            f.s.Quad(-200, -150, kW, kH, 0, 0, 1024, 1024, 0xFFFFFFFF, 0.5f, 0.0f);
+            break;
+        case HeavyPart::kPresentThenGlowMax:
+            f.s.dev->Present(nullptr, nullptr, nullptr, nullptr);
+            [[fallthrough]];
+        case HeavyPart::kGlowMax:
+            f.s.dev->SetTexture(0, f.half);
+            f.s.Quad(200, 150, 400, 300, 0, 0, 512, 512, 0x60FFFFFF, 2.0f, 0.0f);
+            break;
+        case HeavyPart::kText:
+            f.Text();
+            break;
+        }
+        f.s.dev->Clear(1, &none, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    }
+    f.s.dev->SetRenderTarget(0, back);
+    f.s.dev->SetDepthStencilSurface(nullptr);
+    f.s.Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD);
+    half->Release();
+    capture->Release();
+    back->Release();
+}
+
+} // namespace
+
+// A fixed number of iterations, so that instruction counts (callgrind) compare build against build.
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Clear, HeavyPart::kClear)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Layers, HeavyPart::kLayers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Blur, HeavyPart::kBlur)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Shrink, HeavyPart::kShrink)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, GlowMax, HeavyPart::kGlowMax)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Text, HeavyPart::kText)->Unit(benchmark::kMillisecond)->Iterations(200);
+// The present leaves the back buffer owed its pixels: what the next draw into it pays.
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, PresentThenGlowMax, HeavyPart::kPresentThenGlowMax)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+// The heavy frame on one worker a fixed number of times, for instruction counts.
+BENCHMARK(BM_D3D9_HeavyFrameOneWorker)
+    ->Name("BM_D3D9_HeavyFrameOneWorkerCounted")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);

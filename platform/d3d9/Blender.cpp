@@ -161,10 +161,14 @@ inline void BlendStore4(const BlendSetup& b, __m128i s, std::uint32_t* dst, cons
 // BlendNormal4, so the same pixels. Returns how many pixels it did.
 __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, std::uint32_t* dst, int n)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
-    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6,
-                                                  7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    // s * a + d * (255 - a) per channel with one multiply-add of byte pairs: the channels taken 128 down
+    // (signed bytes), the weights a and 255 - a unsigned. The sum, s * a + d * (255 - a) - 255 * 128,
+    // lies in -32640 .. 32385 (no saturation); adding 32768 (flipping the top bit) gives the sum plus the
+    // 128 of the rounding, as BlendNormal4 has it before its division.
+    const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
+                  c257 = _mm256_set1_epi16(257), ones = _mm256_set1_epi8(char(0xFF));
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3,
+                                                3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
@@ -178,18 +182,12 @@ __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, st
             _mm256_storeu_si256(d, s);
             continue;
         }
-        const __m256i dv = _mm256_loadu_si256(d);
-        const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
-        const __m256i aLo = _mm256_shuffle_epi8(sLo, alphaShuffle),
-                      aHi = _mm256_shuffle_epi8(sHi, alphaShuffle);
-        __m256i rLo = _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
-                                       _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo)));
-        __m256i rHi = _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
-                                       _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi)));
-        rLo = _mm256_mulhi_epu16(_mm256_add_epi16(rLo, c128), c257);
-        rHi = _mm256_mulhi_epu16(_mm256_add_epi16(rHi, c128), c257);
-        _mm256_storeu_si256(d, _mm256_packus_epi16(rLo, rHi));
+        const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(_mm256_loadu_si256(d), bias);
+        const __m256i alpha = _mm256_shuffle_epi8(s, alphaBytes), inverse = _mm256_xor_si256(alpha, ones);
+        const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(sb, db));
+        const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(sb, db));
+        _mm256_storeu_si256(d, _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
+                                                   _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257)));
     }
     return i;
 }

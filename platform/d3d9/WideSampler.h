@@ -385,6 +385,45 @@ SampleEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& 
     return SampleEachAvx2(t, s, u, v);
 }
 
+// Eight pixels magnified twice along a row (half a texel a pixel), from the columns at[0 ..] blended
+// vertically: pixel 2m lerps columns m and m + 1 by wEven; pixel 2m + 1 lerps by wOdd the same columns,
+// or (late: the first pixel's weight 128 or more) columns m + 1 and m + 2. Each texel pair so serves
+// two pixels, with the lerps of taking each pixel's taps on its own.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+TwiceFromColumnsAvx2(const std::uint32_t* at, bool late, __m256i wEven, __m256i wOdd)
+{
+    const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
+    // Pixels 2m, 2m + 2 of each 128-bit half and, below, 2m + 1, 2m + 3 (16-bit lanes, two a half).
+    const __m256i even = Lerp16Avx2(c, d, wEven, wEven);
+    __m256i odd;
+    if (late)
+    {
+        const __m256i e = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)));
+        odd = Lerp16Avx2(d, e, wOdd, wOdd);
+    }
+    else
+    {
+        odd = Lerp16Avx2(c, d, wOdd, wOdd);
+    }
+    // Interleaved a pixel at a time: the packs keep each half's order, pixels 0 to 3 and 4 to 7.
+    return _mm256_packus_epi16(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd));
+}
+
+// The left and right taps of eight pixels two texels a pixel apart along a row, from the sixteen
+// texels at row: the even texels are the left taps, the odd ones the right.
+__attribute__((target("avx2"), always_inline)) inline void HalvedTapsAvx2(const std::uint32_t* row,
+                                                                          __m256i& left, __m256i& right)
+{
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i low =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), split);
+    const __m256i high =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), split);
+    left = _mm256_permute2x128_si256(low, high, 0x20);
+    right = _mm256_permute2x128_si256(low, high, 0x31);
+}
+
 // Hands the texels of an affine span to sink(i, count, texels) eight pixels at a time (count real
 // ones, the lanes past them repeating the last), as SampleEightAvx2 gives them. Linear spans whose
 // footprints all lie inside the texture skip the per-group checks (positions run monotonically, so
@@ -435,7 +474,38 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     const bool blended = row && n > 16 && u1 - u0 + 9 <= kColumnsMax;
     if (blended)
         BlendRows(row0 + u0, row0 + t.pitch + u0, std::uint32_t(sv8 & 255), columns, u1 - u0 + 9);
-    for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
+    int i = 0;
+    // Exactly two pixels a texel or two texels a pixel (the glow's magnified and halved passes): every
+    // whole group's taps and weights follow from its first pixel's, as 32768 and 131072 are multiples
+    // of 256 (the weights' step), so the weights stay the same for the whole span. The last group, when
+    // short, goes the general way below.
+    const int first8 = (steps.su + 128) >> 8;
+    if (blended && steps.dsu == 32768)
+    {
+        const int f = first8 & 255;
+        const __m256i wEven = _mm256_set1_epi16(short(f)), wOdd = _mm256_set1_epi16(short((f + 128) & 255));
+        const __m256i alphaOr = _mm256_set1_epi32(int(t.alphaOr));
+        for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
+        {
+            // Pixel i's column: (first8 + 128 i) >> 8, i a multiple of 8.
+            const std::uint32_t* at = columns + ((first8 >> 8) + i / 2 - u0);
+            sink(i, 8, _mm256_or_si256(TwiceFromColumnsAvx2(at, f >= 128, wEven, wOdd), alphaOr));
+        }
+    }
+    else if (pairRow && steps.dsu == 131072)
+    {
+        const __m256i fx = _mm256_set1_epi32(first8 & 255);
+        for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
+        {
+            // Pixel i's left tap: (first8 + 512 i) >> 8.
+            const std::uint32_t* at = row0 + ((first8 >> 8) + 2 * i);
+            __m256i tl, tr, bl, br;
+            HalvedTapsAvx2(at, tl, tr);
+            HalvedTapsAvx2(at + t.pitch, bl, br);
+            sink(i, 8, WeighTapsAvx2(tl, tr, bl, br, fx, fyLo, fyHi, t.alphaOr));
+        }
+    }
+    for (; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
     {
         const int count = std::min(8, n - i);
         __m256i pu = u, pv = v;

@@ -123,6 +123,29 @@ TEST(BlenderTest, TheVectorSpanGivesTheSamePixelsAsOnePixelAtATime)
                 }
 }
 
+// The normal blend of every alpha, source channel and target channel, in one span (so through the
+// widest path the processor has): each pixel as one pixel at a time gives it.
+TEST(BlenderTest, TheNormalBlendOfEveryAlphaAndChannelPairIsThePixelsOwn)
+{
+    std::vector<std::uint32_t> src, dst;
+    src.reserve(256 * 256 * 256);
+    dst.reserve(256 * 256 * 256);
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t s = 0; s < 256; ++s)
+            for (std::uint32_t d = 0; d < 256; ++d)
+            {
+                // The channels in different places, so that each byte lane meets every pair.
+                src.push_back(a << 24 | s << 16 | (255 - s) << 8 | (s ^ 0x5A));
+                dst.push_back(d << 24 | (255 - d) << 16 | d << 8 | (d ^ 0xA5));
+            }
+    const platform::d3d9::BlendSetup normal{true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
+    std::vector<std::uint32_t> out = dst;
+    platform::d3d9::BlendSpan(normal, src.data(), out.data(), nullptr, int(out.size()));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(platform::d3d9::BlendPixel(normal, src[i], dst[i]), out[i])
+            << std::hex << "source " << src[i] << " target " << dst[i];
+}
+
 // Spans of every short length and a few longer ones, at odd offsets, for the blends the engine sets:
 // each pixel as one pixel at a time gives it, and nothing past the span's end is written.
 TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)

@@ -245,4 +245,85 @@ TEST(SamplerSpanTest, WideLerpRoundsAsTheTexelLerpForEveryChannelPairAndWeight)
     }
 }
 
+#if defined(VEXA_D3D9_AVX2)
+// Stores the texels the eight-pixel span steps hand over, and whether the lanes past each short
+// group repeat its last pixel.
+struct LaneStore
+{
+    std::uint32_t* out;
+    bool* repeats;
+    __attribute__((target("avx2"))) void operator()(int i, int count, __m256i texels) const
+    {
+        alignas(32) std::uint32_t lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), texels);
+        for (int k = 0; k < 8; ++k)
+        {
+            if (k < count)
+                out[i + k] = lanes[k];
+            else
+                *repeats = *repeats && lanes[k] == lanes[count - 1];
+        }
+    }
+};
+
+__attribute__((target("avx2"))) void WideSpan(const TextureView& view, const SamplerSetup& s,
+                                              const AffineSteps& steps, int n, std::uint32_t* out,
+                                              bool& repeats)
+{
+    LaneStore sink{out, &repeats};
+    EachEightAvx2(view, s, steps, n, sink);
+}
+#endif
+
+TEST(SamplerSpanTest, WideRowSpansEqualOnePixelAtATime)
+{
+    // The eight-pixel span steps along one texel row, linear, their footprints inside the texture: the
+    // steps the full-screen filters use (exactly half a texel and two texels a pixel, whose groups take
+    // their taps and weights from the first pixel's), their neighbours, and steps about one texel a
+    // pixel. Every weight of the first pixel, spans long and short (the last group short or whole),
+    // both alpha forms; the lanes past a short group repeat its last pixel.
+#if defined(VEXA_D3D9_AVX2)
+    if (!HasAvx2())
+        GTEST_SKIP() << "no AVX2";
+    std::mt19937 rng(29);
+    const std::int32_t steps[] = {32768, 32767, 32769, 16384, 131072, 131071, 131073, 98304, 64250, 65280};
+    const int lengths[] = {9, 17, 24, 31, 64, 100, 128, 129, 200};
+    int checked = 0;
+    for (const std::uint32_t alphaOr : {0u, 0xFF000000u})
+    {
+        const Picture pic = RandomPicture(rng, 700, 6, alphaOr);
+        const TextureView view = pic.View();
+        const SamplerSetup s{true, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP};
+        for (const std::int32_t dsu : steps)
+            for (const int n : lengths)
+                for (int weight = 0; weight < 256; weight += 1 + int(rng() % 9))
+                {
+                    const std::int64_t span = std::int64_t(dsu) * (n - 1) / 65536 + 2;
+                    if (span + 20 >= pic.width)
+                        continue;
+                    // The first pixel's position in 1/256 texel has the weight's fraction; the rest of
+                    // its 1/65536 random.
+                    const int texel = 1 + int(rng() % std::uint32_t(pic.width - span - 20));
+                    const std::int32_t su = (texel * 256 + weight) * 256 - 128 + std::int32_t(rng() % 256);
+                    const std::int32_t sv = std::int32_t(rng() % (4u * 65536u));
+                    std::vector<std::uint32_t> out(std::size_t(n), 0xDEADBEEFu);
+                    bool repeats = true;
+                    WideSpan(view, s, AffineSteps{su, dsu, sv, 0}, n, out.data(), repeats);
+                    EXPECT_TRUE(repeats) << "step " << dsu << " length " << n;
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const std::int32_t pu = su + dsu * i;
+                        const std::int32_t s8u = (pu + 128) >> 8, s8v = (sv + 128) >> 8;
+                        ASSERT_EQ(SampleLinear(view, s, float(s8u + 128) / 256.0f, float(s8v + 128) / 256.0f),
+                                  out[std::size_t(i)])
+                            << "step " << dsu << " length " << n << " first weight " << weight << " pixel "
+                            << i;
+                        ++checked;
+                    }
+                }
+    }
+    EXPECT_GT(checked, 100000);
+#endif
+}
+
 } // namespace
