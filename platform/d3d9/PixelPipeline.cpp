@@ -154,13 +154,14 @@ void StepRangeColumns(const Triangle& tri, double& x0, double& x1)
         x1 = tri.rectX1;
         return;
     }
-    const std::int64_t lo = std::min({tri.edges[0].xa, tri.edges[1].xa, tri.edges[2].xa});
-    const std::int64_t hi = std::max({tri.edges[0].xa, tri.edges[1].xa, tri.edges[2].xa});
-    // The whole columns below and above, floor(lo / 256) and ceil(hi / 256), by shifts: exact for the
-    // snapped range (and the +-1 leaves no signed zero for ceil's -0 to show).
-    static_assert(kSubPixelBits == 8, "a column is 256 sub-pixels");
-    x0 = double(lo >> kSubPixelBits) - 1.0;
-    x1 = double((hi + 255) >> kSubPixelBits) + 1.0;
+    std::int64_t lo = tri.edges[0].xa, hi = lo;
+    for (const Edge& e : tri.edges)
+    {
+        lo = std::min(lo, e.xa);
+        hi = std::max(hi, e.xa);
+    }
+    x0 = std::floor(double(lo) / 256.0) - 1.0;
+    x1 = std::ceil(double(hi) / 256.0) + 1.0;
 }
 
 namespace
