@@ -168,7 +168,9 @@ private:
     // The short path of a pre-transformed two-triangle strip that is an axis-aligned rectangle of one
     // colour with textures mapped 1:1; false when the strip is not one (it is then drawn as triangles).
     bool DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>& verts, const PixelState& ps);
-    void DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tri, const PixelState& ps);
+    // The primitives of a triangle list, strip or fan over the vertex indices verts.
+    void DrawTriangles(VertexProcessor& vp, D3DPRIMITIVETYPE type, UINT primitives,
+                       const std::vector<std::int64_t>& verts, const PixelState& ps);
     void DrawPointsAndLines(VertexProcessor& vp, D3DPRIMITIVETYPE type,
                             const std::vector<std::int64_t>& verts, const PixelState& ps);
     // Triangles of one draw wait in a list, covering about area pixels, so that a large draw is
@@ -227,7 +229,6 @@ private:
     // Scratch of the draw calls, kept so that their buffers are reused from draw to draw.
     std::unique_ptr<VertexProcessor> m_VertexProcessor;
     std::vector<std::int64_t> m_DrawVertices;
-    std::vector<std::int64_t> m_DrawTriangles;
     struct QueuedTriangle
     {
         Triangle tri;

@@ -11,6 +11,8 @@
 #include "platform/d3d9/ShadingStream.h"
 #include "platform/d3d9/VertexProcessor.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -168,7 +170,8 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         return D3D_OK;
     };
 
-    VertexProcessorSetup setup;
+    VertexProcessor& vp = *m_VertexProcessor;
+    VertexProcessorSetup& setup = vp.NewSetup();
     if (m_Declaration)
     {
         for (const D3DVERTEXELEMENT9& e : m_Declaration->Elements())
@@ -209,40 +212,47 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
         if (s < ps.activeStages && StageReadsTexture(ps.stages[s]))
             setup.texCoordSet[s] = int(m_StageStates[s][D3DTSS_TEXCOORDINDEX] & 7);
     }
-    VertexProcessor& vp = *m_VertexProcessor;
     std::string error;
-    if (!vp.Prepare(setup, error))
+    if (!vp.Prepare(error))
         return skip(error);
 
-    // The vertex index of every vertex of the primitives, indices checked against their buffer.
+    // The vertex index of every vertex of the primitives, indices checked against their buffer, and
+    // the lowest and highest of them.
     std::vector<std::int64_t>& verts = m_DrawVertices;
     verts.resize(static_cast<std::size_t>(count));
+    std::int64_t lowest, highest;
     if (indices)
     {
         const std::uint64_t end = (std::uint64_t(first) + std::uint64_t(count)) * indices->indexSize;
         if (!indices->data || end > indices->size)
             return skip("indices " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
                         " reach beyond the " + std::to_string(indices->size) + " bytes of the index data");
-        for (std::int64_t k = 0; k < count; ++k)
+        const std::uint8_t* p = indices->data + std::size_t(first) * indices->indexSize;
+        std::uint32_t low = 0xFFFFFFFFu, high = 0;
+        for (std::size_t k = 0; k < std::size_t(count); ++k)
         {
-            const std::uint8_t* p = indices->data + (first + std::size_t(k)) * indices->indexSize;
             std::uint32_t index;
             if (indices->indexSize == 2)
-                index = std::uint32_t(p[0] | (p[1] << 8));
+                index = std::uint32_t(p[2 * k] | (p[2 * k + 1] << 8));
             else
-                std::memcpy(&index, p, 4);
-            verts[std::size_t(k)] = baseVertex + index;
+                std::memcpy(&index, p + 4 * k, 4);
+            low = std::min(low, index);
+            high = std::max(high, index);
+            verts[k] = baseVertex + index;
         }
+        lowest = baseVertex + low;
+        highest = baseVertex + high;
     }
     else
     {
         for (std::int64_t k = 0; k < count; ++k)
             verts[std::size_t(k)] = std::int64_t(first) + k;
+        lowest = first;
+        highest = std::int64_t(first) + count - 1;
     }
-    const auto [minIt, maxIt] = std::minmax_element(verts.begin(), verts.end());
-    if (!vp.CheckRange(*minIt, *maxIt, error))
+    if (!vp.CheckRange(lowest, highest, error))
         return skip(error);
-    vp.Begin(*minIt, *maxIt);
+    vp.Begin(lowest, highest);
 
     if (type == D3DPT_POINTLIST || type == D3DPT_LINELIST || type == D3DPT_LINESTRIP)
     {
@@ -252,28 +262,7 @@ HRESULT Device::Draw(const char* call, D3DPRIMITIVETYPE type, UINT primitiveCoun
     if (type == D3DPT_TRIANGLESTRIP && primitiveCount == 2 && vp.PreTransformed() &&
         DrawRectangle(vp, verts, ps))
         return D3D_OK;
-    std::vector<std::int64_t>& tris = m_DrawTriangles;
-    tris.clear();
-    for (UINT p = 0; p < primitiveCount; ++p)
-    {
-        if (type == D3DPT_TRIANGLELIST)
-        {
-            tris.insert(tris.end(), {verts[3 * p], verts[3 * p + 1], verts[3 * p + 2]});
-        }
-        else if (type == D3DPT_TRIANGLESTRIP)
-        {
-            // Every other triangle of a strip swaps its first two vertices to keep the winding.
-            if (p % 2 == 0)
-                tris.insert(tris.end(), {verts[p], verts[p + 1], verts[p + 2]});
-            else
-                tris.insert(tris.end(), {verts[p + 1], verts[p], verts[p + 2]});
-        }
-        else
-        {
-            tris.insert(tris.end(), {verts[0], verts[p + 1], verts[p + 2]});
-        }
-    }
-    DrawTriangles(vp, tris, ps);
+    DrawTriangles(vp, type, primitiveCount, verts, ps);
     return D3D_OK;
 }
 
@@ -580,7 +569,8 @@ void Device::Finish()
     m_QueuedArea = 0;
 }
 
-void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>& tris, const PixelState& ps)
+void Device::DrawTriangles(VertexProcessor& vp, D3DPRIMITIVETYPE type, UINT primitives,
+                           const std::vector<std::int64_t>& verts, const PixelState& ps)
 {
     Surface& target = *m_RenderTarget.Get();
     Surface* depth = ps.zEnable ? m_DepthStencil.Get() : nullptr;
@@ -599,17 +589,19 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     // null when they differ).
     auto shade = [&](ScreenVertex* v, bool weighted, const float* flat)
     {
+        // Interpolation is affine when every vertex has the same w.
         const bool perspective = !MakeAffine(v, 3);
-        for (int i = 0; i < 3; ++i)
+        if (weighted && !perspective)
         {
-            // Interpolation is affine when every vertex has the same w.
-            for (int k = 0; k < attrs; ++k)
-            {
-                if (weighted && !perspective)
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < attrs; ++k)
                     v[i].a[k] /= v[i].invW;
-                else if (!weighted && perspective)
+        }
+        else if (!weighted && perspective)
+        {
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < attrs; ++k)
                     v[i].a[k] *= v[i].invW;
-            }
         }
         Triangle& tri = NextTriangle();
         if (!SetupTriangle(v[0], v[1], v[2], cull, attrs, clip, tri, flat != nullptr))
@@ -625,15 +617,15 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
     };
     auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
     {
-        for (int k = kAttrDiffuse; k < kAttrDiffuse + 4; ++k)
-        {
-            if (c[0]->a[k] != c[1]->a[k] || c[0]->a[k] != c[2]->a[k])
-                return nullptr;
-        }
+        // Equal in all four channels (a NaN equals nothing).
+        const __m128 d0 = _mm_loadu_ps(c[0]->a + kAttrDiffuse), d1 = _mm_loadu_ps(c[1]->a + kAttrDiffuse),
+                     d2 = _mm_loadu_ps(c[2]->a + kAttrDiffuse);
+        if (_mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(d0, d1), _mm_cmpeq_ps(d0, d2))) != 15)
+            return nullptr;
         return c[0]->a + kAttrDiffuse;
     };
 
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
+    for (std::size_t p = 0; p < primitives; ++p)
     {
         // A full queue is shaded in the middle of a draw: its triangles so far are one draw, the
         // rest another with the same states.
@@ -643,9 +635,18 @@ void Device::DrawTriangles(VertexProcessor& vp, const std::vector<std::int64_t>&
             OpenDraw(ps, target, depth);
         }
         // The threads begin on a large draw's triangles while the rest are set up.
-        if (t % 96 == 0)
+        if (p % 32 == 0)
             ShareQueued(target, depth);
-        const ClipVertex* c[3] = {&vp.Get(tris[t]), &vp.Get(tris[t + 1]), &vp.Get(tris[t + 2])};
+        // The triangle's vertices: every other triangle of a strip swaps its first two to keep the
+        // winding; a fan's triangles share its first vertex.
+        std::size_t i0, i1, i2;
+        if (type == D3DPT_TRIANGLELIST)
+            i0 = 3 * p, i1 = 3 * p + 1, i2 = 3 * p + 2;
+        else if (type == D3DPT_TRIANGLESTRIP)
+            i0 = p % 2 == 0 ? p : p + 1, i1 = p % 2 == 0 ? p + 1 : p, i2 = p + 2;
+        else
+            i0 = 0, i1 = p + 1, i2 = p + 2;
+        const ClipVertex* c[3] = {&vp.Get(verts[i0]), &vp.Get(verts[i1]), &vp.Get(verts[i2])};
         if (vp.PreTransformed())
         {
             ScreenVertex v[3] = {FromPreTransformed(*c[0]), FromPreTransformed(*c[1]),

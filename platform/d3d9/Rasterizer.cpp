@@ -3,7 +3,9 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 namespace platform::d3d9
 {
@@ -39,31 +41,46 @@ Edge MakeEdge(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb
     return e;
 }
 
-// The planes of count attributes (values a0[k], a1[k], a2[k] at the three vertices), two at a time:
+// Two floats from p (8 bytes, any alignment) as two doubles.
+inline __m128d LoadPair(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+// The planes of count attributes (values a0[k], a1[k], a2[k] at the three vertices, as floats), two
+// at a time:
 //   dx = ((a1 - a0) * (y2 - y0) - (a2 - a0) * (y1 - y0)) / area,
 //   dy = ((a2 - a0) * (x1 - x0) - (a1 - a0) * (x2 - x0)) / area,
 //   c = a0 - dx * x0 - dy * y0,
-// each lane in exactly these double operations.
-void MakePlanes(const double* px, const double* py, const double* a0, const double* a1, const double* a2,
+// each lane in exactly these double operations. An odd count reads the float after the last one
+// (which must be readable) into a lane that is not stored.
+void MakePlanes(const double* px, const double* py, const float* a0, const float* a1, const float* a2,
                 int count, double area, Plane* out)
 {
+    static_assert(sizeof(Plane) == 3 * sizeof(double), "planes are three doubles, packed");
     const __m128d x0 = _mm_set1_pd(px[0]), y0 = _mm_set1_pd(py[0]);
     const __m128d x10 = _mm_set1_pd(px[1] - px[0]), x20 = _mm_set1_pd(px[2] - px[0]);
     const __m128d y10 = _mm_set1_pd(py[1] - py[0]), y20 = _mm_set1_pd(py[2] - py[0]);
     const __m128d vArea = _mm_set1_pd(area);
     for (int k = 0; k < count; k += 2)
     {
-        const __m128d v0 = _mm_loadu_pd(a0 + k), d1 = _mm_sub_pd(_mm_loadu_pd(a1 + k), v0),
-                      d2 = _mm_sub_pd(_mm_loadu_pd(a2 + k), v0);
+        const __m128d v0 = LoadPair(a0 + k), d1 = _mm_sub_pd(LoadPair(a1 + k), v0),
+                      d2 = _mm_sub_pd(LoadPair(a2 + k), v0);
         const __m128d dx = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, y20), _mm_mul_pd(d2, y10)), vArea);
         const __m128d dy = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, x10), _mm_mul_pd(d1, x20)), vArea);
         const __m128d c = _mm_sub_pd(_mm_sub_pd(v0, _mm_mul_pd(dx, x0)), _mm_mul_pd(dy, y0));
-        alignas(16) double lc[2], ldx[2], ldy[2];
-        _mm_store_pd(lc, c);
-        _mm_store_pd(ldx, dx);
-        _mm_store_pd(ldy, dy);
-        for (int j = 0; j < 2 && k + j < count; ++j)
-            out[k + j] = Plane{lc[j], ldx[j], ldy[j]};
+        // Lane 0 is plane k (c, dx, dy), lane 1 plane k + 1, which follows it in memory.
+        double* o = &out[k].c;
+        _mm_storeu_pd(o, _mm_unpacklo_pd(c, dx));
+        if (k + 1 < count)
+        {
+            _mm_storeu_pd(o + 2, _mm_shuffle_pd(dy, c, 2));
+            _mm_storeu_pd(o + 4, _mm_unpackhi_pd(dx, dy));
+        }
+        else
+        {
+            _mm_storel_pd(o + 2, dy);
+        }
     }
 }
 } // namespace
@@ -71,18 +88,40 @@ void MakePlanes(const double* px, const double* py, const double* a0, const doub
 bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, DWORD cull,
                    int attrCount, const PixelRect& clip, Triangle& out, bool flatDiffuse)
 {
-    const ScreenVertex* v[3] = {&v0, &v1, &v2};
-    for (const ScreenVertex* p : v)
-    {
-        if (!(std::fabs(p->x) <= kMaxCoordinate && std::fabs(p->y) <= kMaxCoordinate) ||
-            !std::isfinite(p->z) || !std::isfinite(p->invW))
-            return false;
-    }
+    // Positions inside the coordinate range, depth and 1/w finite: |x|, |y| <= kMaxCoordinate and
+    // |z|, |1/w| <= the largest float, NaN failing every comparison.
+    static_assert(offsetof(ScreenVertex, y) == 4 && offsetof(ScreenVertex, z) == 8 &&
+                      offsetof(ScreenVertex, invW) == 12,
+                  "x, y, z and 1/w lead the vertex");
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 limits = _mm_setr_ps(kMaxCoordinate, kMaxCoordinate, FLT_MAX, FLT_MAX);
+    const __m128 head0 = _mm_loadu_ps(&v0.x), head1 = _mm_loadu_ps(&v1.x), head2 = _mm_loadu_ps(&v2.x);
+    const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, head0), limits),
+                                                _mm_cmple_ps(_mm_andnot_ps(sign, head1), limits)),
+                                     _mm_cmple_ps(_mm_andnot_ps(sign, head2), limits));
+    if (_mm_movemask_ps(inside) != 15)
+        return false;
+    // Snapped positions (as SnapCoordinate), x and y of a vertex side by side; within the range they
+    // fit 32 bits.
     std::int64_t x[3], y[3];
+    double px[3], py[3]; // the same in pixels
+    const __m128 heads[3] = {head0, head1, head2};
     for (int i = 0; i < 3; ++i)
     {
-        x[i] = Snap(v[i]->x);
-        y[i] = Snap(v[i]->y);
+        const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(heads[i]), _mm_set1_pd(double(1 << kSubPixelBits)));
+        const __m128i towardsZero = _mm_cvttpd_epi32(scaled);
+        const __m128d rest = _mm_sub_pd(scaled, _mm_cvtepi32_pd(towardsZero));
+        // All ones (-1) where the rest rounds up or down, the 64-bit masks' low halves in lanes 0, 1.
+        const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpge_pd(rest, _mm_set1_pd(0.5))),
+                                             _MM_SHUFFLE(3, 3, 2, 0));
+        const __m128i down = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmple_pd(rest, _mm_set1_pd(-0.5))),
+                                               _MM_SHUFFLE(3, 3, 2, 0));
+        const __m128i snapped = _mm_add_epi32(_mm_sub_epi32(towardsZero, up), down);
+        x[i] = _mm_cvtsi128_si32(snapped);
+        y[i] = _mm_cvtsi128_si32(_mm_srli_si128(snapped, 4));
+        const __m128d pixels = _mm_mul_pd(_mm_cvtepi32_pd(snapped), _mm_set1_pd(1.0 / double(kOne)));
+        _mm_storel_pd(px + i, pixels);
+        _mm_storeh_pd(py + i, pixels);
     }
     const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area == 0)
@@ -100,41 +139,31 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
 
     const std::int64_t minYf = std::min({y[0], y[1], y[2]});
     const std::int64_t maxYf = std::max({y[0], y[1], y[2]});
-    out.minY = int(std::max<std::int64_t>(CeilDiv(minYf, kOne), clip.y0));
-    out.maxY = int(std::min<std::int64_t>(FloorDiv(maxYf, kOne), clip.y1 - 1));
+    // Rounded up and down to whole rows: by the one (a power of two), as CeilDiv and FloorDiv would.
+    static_assert(kOne == 1 << kSubPixelBits, "a pixel is a power of two of sub-pixels");
+    out.minY = int(std::max<std::int64_t>((minYf + kOne - 1) >> kSubPixelBits, clip.y0));
+    out.maxY = int(std::min<std::int64_t>(maxYf >> kSubPixelBits, clip.y1 - 1));
     out.clipX0 = clip.x0;
     out.clipX1 = clip.x1;
     if (out.minY > out.maxY || clip.x0 >= clip.x1)
         return false;
 
     // Attribute planes from the snapped positions, in pixels.
-    double px[3], py[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        px[i] = double(x[i]) / double(kOne);
-        py[i] = double(y[i]) / double(kOne);
-    }
     const double areaPx = double(area) / double(kOne * kOne);
     // Depth and 1/w as one pair of planes, then the attributes straight into the triangle.
-    double a[3][kAttrCount + 1];
-    for (int i = 0; i < 3; ++i)
-    {
-        for (int k = 0; k < attrCount; ++k)
-            a[i][k] = v[i]->a[k];
-        a[i][attrCount] = 0.0; // the spare lane of an odd count
-    }
-    const double z0[2] = {v0.z, v0.invW}, z1[2] = {v1.z, v1.invW}, z2[2] = {v2.z, v2.invW};
-    Plane depth[2];
-    MakePlanes(px, py, z0, z1, z2, 2, areaPx, depth);
-    out.z = depth[0];
-    out.invW = depth[1];
+    static_assert(offsetof(ScreenVertex, invW) == offsetof(ScreenVertex, z) + sizeof(float),
+                  "z and 1/w are a pair");
+    static_assert(offsetof(Triangle, invW) == offsetof(Triangle, z) + sizeof(Plane), "the planes are a pair");
+    MakePlanes(px, py, &v0.z, &v1.z, &v2.z, 2, areaPx, &out.z);
     out.attrCount = attrCount;
     // The diffuse colour's planes only where they are read.
     static_assert(kAttrDiffuse == 0, "the diffuse colour leads the attributes");
     const int first = flatDiffuse ? std::min(attrCount, 4) : 0;
     for (int k = 0; k < first; ++k)
         out.a[k] = Plane{0, 0, 0};
-    MakePlanes(px, py, a[0] + first, a[1] + first, a[2] + first, attrCount - first, areaPx, out.a + first);
+    // An odd count's spare lane reads the next attribute (the vertex holds an even number).
+    static_assert(kAttrCount % 2 == 0, "an odd count is followed by a readable attribute");
+    MakePlanes(px, py, v0.a + first, v1.a + first, v2.a + first, attrCount - first, areaPx, out.a + first);
     for (int k = attrCount; k < kAttrCount; ++k)
         out.a[k] = Plane{0, 0, 0}; // not read; set so that copies of the triangle copy values
     return true;

@@ -1,5 +1,7 @@
 #include "platform/d3d9/VertexProcessor.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,9 +16,22 @@ constexpr int kSlotTex0 = 2;
 constexpr int kSlotTex1 = 3;
 } // namespace
 
-bool VertexProcessor::Prepare(const VertexProcessorSetup& setup, std::string& error)
+VertexProcessorSetup& VertexProcessor::NewSetup()
 {
-    m_Setup = setup;
+    VertexProcessorSetup& s = m_Setup;
+    s.elements.clear();
+    for (StreamView& view : s.streams)
+        view = StreamView{};
+    s.shader = nullptr;
+    s.constants = nullptr;
+    s.worldViewProjection = D3DMATRIX{};
+    s.texCoordSet[0] = s.texCoordSet[1] = -1;
+    return s;
+}
+
+bool VertexProcessor::Prepare(std::string& error)
+{
+    const VertexProcessorSetup& setup = m_Setup;
     m_Fetches.clear();
     m_PreTransformed = false;
     if (setup.shader)
@@ -87,27 +102,22 @@ void VertexProcessor::Begin(std::int64_t first, std::int64_t last)
     m_Done.assign(n, 0);
 }
 
-const ClipVertex& VertexProcessor::Get(std::int64_t index)
+void VertexProcessor::Produce(std::size_t i)
 {
-    const std::size_t i = std::size_t(index - m_First);
-    if (!m_Done[i])
+    if (m_Setup.shader)
     {
-        if (m_Setup.shader)
-        {
-            // A program runs for the four vertices of i's group at once.
-            constexpr std::size_t lanes = VertexShader::kLanes;
-            const std::size_t first = i - i % lanes;
-            const std::size_t count = std::min(lanes, m_Cache.size() - first);
-            ProcessLanes(m_First + std::int64_t(first), int(count), &m_Cache[first]);
-            std::fill_n(m_Done.begin() + std::ptrdiff_t(first), count, std::uint8_t(1));
-        }
-        else
-        {
-            Process(index, m_Cache[i].v);
-            m_Done[i] = 1;
-        }
+        // A program runs for the four vertices of i's group at once.
+        constexpr std::size_t lanes = VertexShader::kLanes;
+        const std::size_t first = i - i % lanes;
+        const std::size_t count = std::min(lanes, m_Cache.size() - first);
+        ProcessLanes(m_First + std::int64_t(first), int(count), &m_Cache[first]);
+        std::fill_n(m_Done.begin() + std::ptrdiff_t(first), count, std::uint8_t(1));
     }
-    return m_Cache[i].v;
+    else
+    {
+        Process(m_First + std::int64_t(i), m_Cache[i].v);
+        m_Done[i] = 1;
+    }
 }
 
 void VertexProcessor::FetchInputs(std::int64_t index, Float4* inputs) const
@@ -155,27 +165,48 @@ void VertexProcessor::ProcessLanes(std::int64_t first, int count, ProcessedVerte
 // The fixed-function path (programs run in ProcessLanes).
 void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
 {
-    auto fetch = [&](const Fetch& f, float v[4])
-    {
-        const StreamView& s = m_Setup.streams[f.element.stream];
-        FetchElement(f.element.type, s.data + std::size_t(index) * s.stride + f.element.offset, v);
-    };
+    // What the layout does not give: opaque white (1 a channel, out in 0..255) and coordinates 0.
+    static_assert(kAttrTex1 == kAttrTex0 + 2 && kAttrCount == kAttrTex0 + 4, "the coordinates end the attributes");
     float pos[4] = {0, 0, 0, 1};
-    float diffuse[4] = {1, 1, 1, 1}; // no diffuse in the layout reads as opaque white
-    float tex[2][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
+    _mm_storeu_ps(out.a + kAttrDiffuse, _mm_set1_ps(255.0f));
+    _mm_storeu_ps(out.a + kAttrTex0, _mm_setzero_ps());
     for (const Fetch& f : m_Fetches)
     {
-        switch (f.target)
+        const StreamView& s = m_Setup.streams[f.element.stream];
+        const std::uint8_t* p = s.data + std::size_t(index) * s.stride + f.element.offset;
+        if (f.target == kSlotPosition)
         {
-        case kSlotPosition:
-            fetch(f, pos);
-            break;
-        case kSlotDiffuse:
-            fetch(f, diffuse);
-            break;
-        default:
-            fetch(f, tex[f.target - kSlotTex0]);
-            break;
+            FetchElement(f.element.type, p, pos);
+        }
+        else if (f.target == kSlotDiffuse)
+        {
+            __m128 c;
+            if (f.element.type == D3DDECLTYPE_D3DCOLOR)
+            {
+                // B, G, R, A bytes to R, G, B, A channels, each divided by 255 as FetchElement does.
+                std::int32_t bytes;
+                std::memcpy(&bytes, p, 4);
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i lanes =
+                    _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+                c = _mm_div_ps(_mm_cvtepi32_ps(_mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 0, 1, 2))),
+                               _mm_set1_ps(255.0f));
+            }
+            else
+            {
+                float v[4];
+                FetchElement(f.element.type, p, v);
+                c = _mm_loadu_ps(v);
+            }
+            _mm_storeu_ps(out.a + kAttrDiffuse, _mm_mul_ps(c, _mm_set1_ps(255.0f)));
+        }
+        else
+        {
+            float v[4];
+            FetchElement(f.element.type, p, v);
+            float* to = out.a + kAttrTex0 + 2 * (f.target - kSlotTex0);
+            to[0] = v[0];
+            to[1] = v[1];
         }
     }
     if (m_PreTransformed)
@@ -196,13 +227,6 @@ void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
         out.y = r[1];
         out.z = r[2];
         out.w = r[3];
-    }
-    for (int k = 0; k < 4; ++k)
-        out.a[kAttrDiffuse + k] = diffuse[k] * 255.0f;
-    for (int s = 0; s < 2; ++s)
-    {
-        out.a[kAttrTex0 + 2 * s] = tex[s][0];
-        out.a[kAttrTex0 + 2 * s + 1] = tex[s][1];
     }
 }
 

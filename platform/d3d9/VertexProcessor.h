@@ -45,8 +45,11 @@ struct ProcessedVertex
 class VertexProcessor
 {
 public:
+    // The setup of the next draw, emptied, to be filled in place (its buffers are kept from draw to
+    // draw), then Prepare.
+    VertexProcessorSetup& NewSetup();
     // Returns false with a reason when the layout gives no position.
-    bool Prepare(const VertexProcessorSetup& setup, std::string& error);
+    bool Prepare(std::string& error);
     bool PreTransformed() const { return m_PreTransformed; }
 
     // Checks that every attribute of the vertices first..last lies inside its stream.
@@ -54,7 +57,13 @@ public:
 
     // Starts a draw over vertex indices first..last (already checked).
     void Begin(std::int64_t first, std::int64_t last);
-    const ClipVertex& Get(std::int64_t index);
+    const ClipVertex& Get(std::int64_t index)
+    {
+        const std::size_t i = std::size_t(index - m_First);
+        if (!m_Done[i]) [[unlikely]]
+            Produce(i);
+        return m_Cache[i].v;
+    }
 
 private:
     struct Fetch
@@ -62,6 +71,8 @@ private:
         InputElement element;
         int target; // shader input register, or a fixed-function slot
     };
+    // Processes vertex m_First + i (and for a program the others of its group).
+    void Produce(std::size_t i);
     void Process(std::int64_t index, ClipVertex& out) const;
     // A program's input registers for one vertex.
     void FetchInputs(std::int64_t index, Float4* inputs) const;
