@@ -572,9 +572,8 @@ void Device::ShadeStreamPart(int part)
         if (!seen)
         {
             std::unique_lock<std::mutex> lock(st.lock);
-            st.sleepers.fetch_add(1);
+            st.asleep.store(true);
             st.wake.wait(lock, [&] { return st.news.load() != news; });
-            st.sleepers.fetch_sub(1);
         }
     }
     t_ShadingQueued = false;

@@ -66,7 +66,8 @@ struct ShadingStream
     // advances at every hand-over, for threads waiting for work.
     alignas(kCacheLine) std::atomic<bool> closed{false};
     std::atomic<std::uint32_t> news{0};
-    std::atomic<int> sleepers{0};
+    // Set by a thread about to sleep until news advances, cleared by the hand-over that wakes it.
+    std::atomic<bool> asleep{false};
     std::mutex lock;
     std::condition_variable wake;
 
@@ -74,11 +75,14 @@ struct ShadingStream
     alignas(kCacheLine) double areaHandedOver = 0;
     std::size_t handedOver = 0;
 
-    // Tells waiting threads that news advanced.
+    // Tells waiting threads that news advanced. Only the first hand-over after a thread fell asleep
+    // wakes the sleepers: a woken thread may wait long for a processor on a busy machine, and waking
+    // it again at every hand-over costs the caller a system call each time. (news advances before
+    // asleep is read, and a thread sets asleep before it reads news: one of them sees the other.)
     void Announce()
     {
         news.fetch_add(1);
-        if (sleepers.load() > 0)
+        if (asleep.load() && asleep.exchange(false))
         {
             {
                 std::lock_guard<std::mutex> guard(lock);
