@@ -3,6 +3,9 @@
 // is cleared, so that a list filled and emptied once a flush allocates nothing after the first ones.
 // Other threads may read elements below a count the owner published (with release order) while the
 // owner appends further ones: appending writes only new elements and chunk slots no reader uses.
+// The count, which the owner writes at every append, lies on a cache line of its own, apart from the
+// chunk pointers those readers look up and from whatever lies next to the list: a reader's look-up
+// does not take the line away from the owner between two appends.
 
 #include <array>
 #include <cstddef>
@@ -14,7 +17,9 @@
 namespace platform::d3d9
 {
 
-template <class T, std::size_t kChunk, std::size_t kChunks> class ChunkedList
+inline constexpr std::size_t kCacheLine = 64;
+
+template <class T, std::size_t kChunk, std::size_t kChunks> class alignas(kCacheLine) ChunkedList
 {
     static_assert(std::is_trivially_destructible_v<T>, "cleared without running destructors");
 
@@ -65,8 +70,8 @@ private:
     {
         alignas(T) unsigned char bytes[sizeof(T)];
     };
-    std::array<std::unique_ptr<Slot[]>, kChunks> m_Chunks;
-    std::size_t m_Size = 0;
+    alignas(kCacheLine) std::array<std::unique_ptr<Slot[]>, kChunks> m_Chunks;
+    alignas(kCacheLine) std::size_t m_Size = 0;
 };
 
 } // namespace platform::d3d9

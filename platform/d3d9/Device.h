@@ -194,6 +194,8 @@ private:
     // band of rows is shaded by one thread at a time, in the draws' order. Finish then joins them.
     void BeginShadingStream(Surface& target);
     void HandOverQueued();
+    // Hands the triangles queued since the last hand-over to the bands they reach.
+    void HandOverRun();
     void ShadeStreamPart(int part);
     // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
     // threads when they hold many pixels.

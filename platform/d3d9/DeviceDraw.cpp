@@ -380,17 +380,24 @@ void Device::BeginShadingStream(Surface& target)
     if (!m_Stream)
         m_Stream = std::make_unique<ShadingStream>();
     ShadingStream& st = *m_Stream;
+    static_assert(ShadingStream::kMaxRuns >= decltype(m_Queued)::kCapacity + 1, "a run for each triangle");
     // The bands cover the whole target, their height cut so that the rows the queue draws so far
-    // make about kBandsPerThread bands for each thread (later draws mostly cover the same rows).
+    // make about kBandsPerThread bands for each thread (later draws mostly cover the same rows). Where
+    // the triangles are lower than that, the bands are as high as the triangles are on average (up to
+    // kBandsPerThread bands a thread over the whole target), so that most triangles are shaded in one
+    // band, not entered by two or three.
     const int threads = int(m_ShadingWorkers), rows = int(target.Height());
     int top = m_QueuedRows[0].minY, bottom = m_QueuedRows[0].maxY;
-    for (std::size_t i = 1; i < m_QueuedRows.size(); ++i)
+    std::int64_t heights = 0;
+    for (std::size_t i = 0; i < m_QueuedRows.size(); ++i)
     {
         top = std::min(top, m_QueuedRows[i].minY);
         bottom = std::max(bottom, m_QueuedRows[i].maxY);
+        heights += m_QueuedRows[i].maxY - m_QueuedRows[i].minY + 1;
     }
     const int drawn = bottom - top + 1, cuts = threads * kBandsPerThread;
-    const int bandRows = std::max({kMinBandRows, (drawn + cuts - 1) / cuts,
+    const int typical = int(heights / std::int64_t(m_QueuedRows.size()));
+    const int bandRows = std::max({kMinBandRows, (drawn + cuts - 1) / cuts, std::min(typical, rows / cuts),
                                    (rows + ShadingStream::kMaxBands - 1) / ShadingStream::kMaxBands});
     const int bandCount = (rows + bandRows - 1) / bandRows;
     // A target too low for two bands is shaded by the caller.
@@ -401,10 +408,14 @@ void Device::BeginShadingStream(Surface& target)
     st.bandCount = bandCount;
     for (int b = 0; b < st.bandCount; ++b)
     {
-        st.bands[b].done.store(0, std::memory_order_relaxed);
-        st.bands[b].busy.store(false, std::memory_order_relaxed);
-        st.bands[b].paid = false;
+        ShadingStream::Band& band = st.bands[b];
+        band.want.store(0, std::memory_order_relaxed);
+        band.done.store(0, std::memory_order_relaxed);
+        band.busy.store(false, std::memory_order_relaxed);
+        band.paid = false;
+        band.nextRun = 0;
     }
+    st.runs.clear();
     st.target = &target;
     // Pixels owed to the target (the last frame's, after a present) are copied by each band before
     // it draws, and those of bands that draw nothing by the caller at the end.
@@ -412,7 +423,7 @@ void Device::BeginShadingStream(Surface& target)
     target.UnmarkPending();
     st.owedFrom = target.TakeOwed(st.owed);
     target.MarkPending(this, true);
-    st.handedOver.store(0, std::memory_order_relaxed);
+    st.handedOver = 0;
     st.areaHandedOver = 0;
     st.closed.store(false, std::memory_order_relaxed);
     if (!st.job)
@@ -430,8 +441,28 @@ void Device::HandOverQueued()
     if (m_QueuedArea - st.areaHandedOver < kHandOverArea)
         return;
     st.areaHandedOver = m_QueuedArea;
-    st.handedOver.store(m_Queued.size());
+    HandOverRun();
     st.Announce();
+}
+
+void Device::HandOverRun()
+{
+    ShadingStream& st = *m_Stream;
+    const std::size_t begin = st.handedOver, end = m_Queued.size();
+    if (end == begin)
+        return;
+    int top = m_QueuedRows[begin].minY, bottom = m_QueuedRows[begin].maxY;
+    for (std::size_t i = begin + 1; i < end; ++i)
+    {
+        top = std::min(top, m_QueuedRows[i].minY);
+        bottom = std::max(bottom, m_QueuedRows[i].maxY);
+    }
+    st.runs.emplace_back(ShadingStream::Run{end, top, bottom});
+    st.handedOver = end;
+    // The run and its triangles are written before a band's want names them.
+    const int first = std::max(top / st.bandRows, 0), last = std::min(bottom / st.bandRows, st.bandCount - 1);
+    for (int b = first; b <= last; ++b)
+        st.bands[b].want.store(end, std::memory_order_release);
 }
 
 namespace
@@ -459,38 +490,54 @@ void Device::ShadeStreamPart(int part)
     const int start = part * count / st.threads;
     for (;;)
     {
-        // Read before the bands: when closed, what was handed over is all there is.
+        // Read before the bands: when closed, what the bands want is all there is.
         const std::uint32_t news = st.news.load();
         const bool closed = st.closed.load();
-        const std::size_t handed = st.handedOver.load();
         bool worked = false;
         for (int k = 0; k < count; ++k)
         {
             const int b = (start + k) % count;
             ShadingStream::Band& band = st.bands[b];
-            if (band.done.load() >= handed)
+            if (band.want.load(std::memory_order_acquire) <= band.done.load(std::memory_order_relaxed))
                 continue;
-            if (band.busy.exchange(true))
+            if (band.busy.exchange(true, std::memory_order_acquire))
                 continue;
-            const std::size_t from = band.done.load(), to = st.handedOver.load();
-            const int y0 = b * st.bandRows, y1 = y0 + st.bandRows;
-            if (!band.paid)
+            const std::size_t to = band.want.load(std::memory_order_acquire);
+            std::size_t from = band.done.load(std::memory_order_relaxed);
+            if (from < to)
             {
-                PayOwedRows(st, y0, y1);
-                band.paid = true;
+                const int y0 = b * st.bandRows, y1 = y0 + st.bandRows;
+                if (!band.paid)
+                {
+                    PayOwedRows(st, y0, y1);
+                    band.paid = true;
+                }
+                const RowBands bands{st.bandRows, count, b};
+                // Through the runs up to the one that ends at to, which the band's want named.
+                std::size_t r = band.nextRun;
+                for (;;)
+                {
+                    const ShadingStream::Run& run = st.runs[r++];
+                    if (run.maxY >= y0 && run.minY < y1)
+                    {
+                        for (std::size_t i = from; i < run.end; ++i)
+                        {
+                            const QueuedRows& rows = m_QueuedRows[i];
+                            if (rows.maxY < y0 || rows.minY >= y1)
+                                continue;
+                            const QueuedTriangle& q = m_Queued[i];
+                            ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw], bands);
+                        }
+                    }
+                    from = run.end;
+                    if (from == to)
+                        break;
+                }
+                band.nextRun = r;
+                band.done.store(to, std::memory_order_relaxed);
+                worked = true;
             }
-            const RowBands bands{st.bandRows, count, b};
-            for (std::size_t i = from; i < to; ++i)
-            {
-                const QueuedRows& r = m_QueuedRows[i];
-                if (r.maxY < y0 || r.minY >= y1)
-                    continue;
-                const QueuedTriangle& q = m_Queued[i];
-                ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw], bands);
-            }
-            band.done.store(to);
-            band.busy.store(false);
-            worked = true;
+            band.busy.store(false, std::memory_order_release);
         }
         if (worked)
             continue;
@@ -514,9 +561,8 @@ void Device::ShadeStreamPart(int part)
         if (!seen)
         {
             std::unique_lock<std::mutex> lock(st.lock);
-            st.sleepers.fetch_add(1);
+            st.asleep.store(true);
             st.wake.wait(lock, [&] { return st.news.load() != news; });
-            st.sleepers.fetch_sub(1);
         }
     }
     t_ShadingQueued = false;
@@ -533,7 +579,7 @@ void Device::Finish()
     if (m_Streaming)
     {
         ShadingStream& st = *m_Stream;
-        st.handedOver.store(m_Queued.size());
+        HandOverRun();
         st.closed.store(true);
         st.Announce();
         m_Workers->Join();

@@ -2,8 +2,13 @@
 // What the shading threads share while they shade a queue of draws that the calling thread is still
 // filling (see Device::BeginShadingStream). The target's rows are cut into bands; each band is shaded
 // by one thread at a time, which takes it with `busy`, shades the triangles handed over since the
-// band's `done`, and gives it back. Triangles are handed over a draw at a time through `handedOver`.
+// band's `done`, and gives it back. Triangles are handed over in runs (`handOvers`), each with the rows
+// its triangles reach; a hand-over raises `want` only of the bands it reaches, so that a thread looks
+// only at bands with work, and in them only through the runs that reach their rows.
+// What the caller writes often and what the threads write lie on cache lines apart, so that neither
+// takes the other's lines away.
 
+#include "platform/d3d9/ChunkedList.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Types.h"
@@ -21,37 +26,63 @@ namespace platform::d3d9
 
 struct ShadingStream
 {
-    struct Band
+    struct alignas(kCacheLine) Band
     {
+        // The end of the last run handed over that reaches the band (written by the caller), and of
+        // the last one the band has shaded (written by its holder).
+        std::atomic<std::size_t> want{0};
         std::atomic<std::size_t> done{0};
         std::atomic<bool> busy{false};
-        // Whether the band has copied the rows still owed to the target (written by its holder).
+        // Whether the band has copied the rows still owed to the target, and the first run it has not
+        // looked through (both the holder's).
         bool paid = false;
+        std::size_t nextRun = 0;
+    };
+    // The triangles of one hand-over end before `end`, begin at the end of the run before, and reach
+    // the rows minY .. maxY.
+    struct Run
+    {
+        std::size_t end;
+        int minY, maxY;
     };
     static constexpr int kMaxBands = 64;
+    // Every hand-over adds at least one triangle: as many runs as the queue holds triangles, and the
+    // last one at the close.
+    static constexpr std::size_t kMaxRuns = 17408;
+
     Band bands[kMaxBands];
-    int bandRows = 1, bandCount = 0, threads = 1;
+    // Set when the stream begins.
+    alignas(kCacheLine) int bandRows = 1;
+    int bandCount = 0, threads = 1;
     Surface* target = nullptr;
     // The pixels owed to the target when the stream began, copied by each band before it draws.
     RefPtr<Surface> owedFrom;
     PixelRect owed{0, 0, 0, 0};
-    // Triangles 0 .. handedOver - 1 may be shaded; closed: no more will come.
-    std::atomic<std::size_t> handedOver{0};
-    std::atomic<bool> closed{false};
-    // The queue's pixels at the last hand-over (the caller's own).
-    double areaHandedOver = 0;
-    // Advanced at every hand-over and at the close, for threads waiting for work.
+    std::function<void(int)> job;
+    // Runs 0 .. the last one a band's want names may be read by the threads.
+    ChunkedList<Run, 512, kMaxRuns / 512> runs;
+
+    // Written by the caller at hand-overs and at the close: no more will come once closed; news
+    // advances at every hand-over, for threads waiting for work.
+    alignas(kCacheLine) std::atomic<bool> closed{false};
     std::atomic<std::uint32_t> news{0};
-    std::atomic<int> sleepers{0};
+    // Set by a thread about to sleep until news advances, cleared by the hand-over that wakes it.
+    std::atomic<bool> asleep{false};
     std::mutex lock;
     std::condition_variable wake;
-    std::function<void(int)> job;
 
-    // Tells waiting threads that news advanced.
+    // The caller's own: the queue's pixels and its triangles at the last hand-over.
+    alignas(kCacheLine) double areaHandedOver = 0;
+    std::size_t handedOver = 0;
+
+    // Tells waiting threads that news advanced. Only the first hand-over after a thread fell asleep
+    // wakes the sleepers: a woken thread may wait long for a processor on a busy machine, and waking
+    // it again at every hand-over costs the caller a system call each time. (news advances before
+    // asleep is read, and a thread sets asleep before it reads news: one of them sees the other.)
     void Announce()
     {
         news.fetch_add(1);
-        if (sleepers.load() > 0)
+        if (asleep.load() && asleep.exchange(false))
         {
             {
                 std::lock_guard<std::mutex> guard(lock);

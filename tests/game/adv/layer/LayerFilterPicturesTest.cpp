@@ -79,6 +79,18 @@ protected:
         return layertest::AddPictureLayer(m_List, name, texture, priority);
     }
 
+    // The blur zooming out from (100, 50) over a block at (300, 300), six frames.
+    void ZoomBlockBlur()
+    {
+        auto block = AddLayer("block", m_Block, 0);
+        block->SetOffset(0, 0);
+        block->SetPosition(300, 300, 0);
+        m_Filter.BeginBlur();
+        m_Filter.SetState({1, 1, 1500, 1500, 100, 50});
+        for (int frame = 0; frame < 6; ++frame)
+            Frame();
+    }
+
     // One engine frame: the filter's step, then the screen cleared, the capture, the layers and the
     // filter's picture; the presented pixels are kept.
     void Frame()
@@ -294,13 +306,7 @@ TEST_F(LayerFilterPicturesTest, BlurTrailOfAMovingBlock)
 
 TEST_F(LayerFilterPicturesTest, BlurZoomAndShake)
 {
-    auto block = AddLayer("block", m_Block, 0);
-    block->SetOffset(0, 0);
-    block->SetPosition(300, 300, 0);
-    m_Filter.BeginBlur();
-    m_Filter.SetState({1, 1, 1500, 1500, 100, 50});
-    for (int frame = 0; frame < 6; ++frame)
-        Frame();
+    ZoomBlockBlur();
     // The zoom streams the trail out from (100, 50): the block's copy 1.5 times as far from it.
     vexatest::ExpectFrame(Image(), 0xfd0c5461f924869c, "filter_blur_zoom");
 
@@ -340,6 +346,27 @@ TEST_F(LayerFilterPicturesTest, FourShadingThreadsDrawTheSameFilterFrames)
     m_Filter.SetState({1, 24 * 100 / 255});
     Frame();
     vexatest::ExpectFrame(Image(), 0xc0d4f9a0cddeff16, "filter_glow_24_threads");
+}
+
+// Three threads and two cut the target into other bands than four do: the blur's zoom (the last frame
+// fed back through a texture, frame after frame) and the wave's mesh drawn on them match the one-thread
+// references above.
+TEST_F(LayerFilterPicturesTest, ThreeShadingThreadsDrawTheSameBlurZoom)
+{
+    m_Stack.driver->GetDevice()->SetShadingWorkers(3);
+    ZoomBlockBlur();
+    vexatest::ExpectFrame(Image(), 0xfd0c5461f924869c, "filter_blur_zoom_threads");
+}
+
+TEST_F(LayerFilterPicturesTest, TwoShadingThreadsDrawTheSameWave)
+{
+    m_Stack.driver->GetDevice()->SetShadingWorkers(2);
+    m_Filter.BeginWave();
+    m_Filter.SetState({4, 255, 0});
+    m_Filter.SetState({0, 400, 300, 5000});
+    for (int frame = 1; frame <= 10; ++frame)
+        Frame();
+    vexatest::ExpectFrame(Image(), 0x6419d8545226aef9, "filter_wave_frame10_threads");
 }
 
 TEST_F(LayerFilterPicturesTest, GlowIsNeverDarkerThanThePicture)
