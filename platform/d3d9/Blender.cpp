@@ -167,8 +167,8 @@ __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, st
     // 128 of the rounding, as BlendNormal4 has it before its division.
     const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
                   c257 = _mm256_set1_epi16(257), ones = _mm256_set1_epi8(char(0xFF));
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3,
-                                                3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3,
+                                                3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
@@ -184,8 +184,10 @@ __attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, st
         }
         const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(_mm256_loadu_si256(d), bias);
         const __m256i alpha = _mm256_shuffle_epi8(s, alphaBytes), inverse = _mm256_xor_si256(alpha, ones);
-        const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(sb, db));
-        const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(sb, db));
+        const __m256i lo =
+            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(sb, db));
+        const __m256i hi =
+            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(sb, db));
         _mm256_storeu_si256(d, _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
                                                    _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257)));
     }

@@ -166,7 +166,8 @@ void VertexProcessor::ProcessLanes(std::int64_t first, int count, ProcessedVerte
 void VertexProcessor::Process(std::int64_t index, ClipVertex& out) const
 {
     // What the layout does not give: opaque white (1 a channel, out in 0..255) and coordinates 0.
-    static_assert(kAttrTex1 == kAttrTex0 + 2 && kAttrCount == kAttrTex0 + 4, "the coordinates end the attributes");
+    static_assert(kAttrTex1 == kAttrTex0 + 2 && kAttrCount == kAttrTex0 + 4,
+                  "the coordinates end the attributes");
     float pos[4] = {0, 0, 0, 1};
     _mm_storeu_ps(out.a + kAttrDiffuse, _mm_set1_ps(255.0f));
     _mm_storeu_ps(out.a + kAttrTex0, _mm_setzero_ps());
