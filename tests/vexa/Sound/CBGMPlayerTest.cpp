@@ -85,7 +85,8 @@ TEST_F(BGMPlayerTest, LoadPlayLoadPlayWaitsForEachStreamInTurn)
     player.Load(5);
     player.Play(-1, true);
     EXPECT_TRUE(player.IsPlaying());
-    UpdateUntilStreams(1);
+    // Both loads may finish before one update, which then creates both streams: the log below shows
+    // that they started in turn.
     UpdateUntilStreams(2);
     for (int i = 0; i < 5; ++i)
     {
