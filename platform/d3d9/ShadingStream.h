@@ -2,7 +2,7 @@
 // What the shading threads share while they shade a queue of draws that the calling thread is still
 // filling (see Device::BeginShadingStream). The target's rows are cut into bands; each band is shaded
 // by one thread at a time, which takes it with `busy`, shades the triangles handed over since the
-// band's `done`, and gives it back. Triangles are handed over in runs (`handOvers`), each with the rows
+// band's `done`, and gives it back. Triangles are handed over in runs (`runs`), each with the rows
 // its triangles reach; a hand-over raises `want` only of the bands it reaches, so that a thread looks
 // only at bands with work, and in them only through the runs that reach their rows.
 // What the caller writes often and what the threads write lie on cache lines apart, so that neither
