@@ -8,6 +8,7 @@
 #include "platform/d3d9/Combiner.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace d3d9test
@@ -180,6 +181,56 @@ TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)
                                                     << " offset " << offset << " pixel " << i;
                     }
                 }
+}
+
+// The normal blend over spans whose groups of eight are all clear, all opaque, soft, or a mix of the
+// three (pictures with soft edges and opaque interiors), of every length to 40 at every offset within a
+// group: each pixel as one pixel at a time gives it, and the pixels either side of the span stay as
+// they were.
+TEST(BlenderTest, NormalSpansOfClearOpaqueAndSoftGroupsEndAsOnePixelAtATime)
+{
+    std::mt19937 rng(13);
+    const platform::d3d9::BlendSetup normal{true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
+    // The alpha of pixel i under each pattern.
+    const std::function<std::uint32_t(int)> patterns[] = {
+        [](int) { return 0u; },
+        [](int) { return 255u; },
+        [&](int) { return 1 + std::uint32_t(rng() % 254); },
+        [](int i) { return i < 8    ? 0u
+                           : i < 20 ? std::uint32_t(i * 12)
+                                    : 255u; },
+        [](int i) { return i % 11 == 0  ? 0u
+                           : i % 5 == 0 ? std::uint32_t(i * 6)
+                                        : 255u; },
+    };
+    constexpr int kGuard = 8, kMax = 40;
+    int pattern = 0;
+    for (const auto& alphaOf : patterns)
+    {
+        for (int n = 1; n <= kMax; ++n)
+            for (int offset = 0; offset < 8; ++offset)
+            {
+                std::vector<std::uint32_t> src(kGuard + 8 + kMax + kGuard), dst(src.size());
+                for (std::size_t i = 0; i < src.size(); ++i)
+                {
+                    src[i] = alphaOf(int(i) - kGuard - offset) << 24 | (std::uint32_t(rng()) & 0xFFFFFFu);
+                    dst[i] = std::uint32_t(rng());
+                }
+                std::vector<std::uint32_t> out = dst;
+                const int first = kGuard + offset;
+                platform::d3d9::BlendSpan(normal, src.data() + first, out.data() + first, nullptr, n);
+                for (int i = 0; i < int(out.size()); ++i)
+                {
+                    const bool inside = i >= first && i < first + n;
+                    ASSERT_EQ(
+                        inside ? platform::d3d9::BlendPixel(normal, src[std::size_t(i)], dst[std::size_t(i)])
+                               : dst[std::size_t(i)],
+                        out[std::size_t(i)])
+                        << "pattern " << pattern << " n " << n << " offset " << offset << " pixel " << i;
+                }
+            }
+        ++pattern;
+    }
 }
 
 // The six blends of the engine in the vertex-colour form (pixel shaders 1 to 6) and the sprite form
