@@ -48,6 +48,48 @@ bool InsideStepRange(const Triangle& tri, double x0, double x1, const PlanePair&
     return _mm_movemask_pd(inside) == 3;
 }
 
+// Whether every pixel's linear footprint lies inside the texture, with a margin for the rounding of
+// the spans' positions. The planes' values at the pixel centres a triangle covers lie between their
+// values at its vertices (a rectangle's: at its corner pixels). A span's positions, its start rounded
+// to 1/65536 texel and up to kChunk - 1 steps rounded alike, stay within kChunk / 2 of those 1/65536
+// texel; the taps of a position p (the offset taken) are floor(p + 1/512) and the texel after it.
+bool FootprintsInside(const Triangle& tri, const Plane& u, const Plane& v, double offset,
+                      const TextureView& tex)
+{
+    // Texels kept clear of the edges. A position lies within kChunk / 2 / 65536 (1/1024) texel of the
+    // planes' value; the taps' rounding up by 1/512 gives room below and asks for that much more above
+    // (193/65536 texel in all there).
+    constexpr double kLow = 1.0 / 1024.0, kHigh = 1.0 / 256.0;
+    static_assert(kChunk / 2 <= 64, "a span's rounding stays within the margin");
+    const double uMax = tex.width - 1 - kHigh, vMax = tex.height - 1 - kHigh;
+    double xs[4], ys[4];
+    int corners = 3;
+    if (tri.rectangle)
+    {
+        const double x0 = tri.rectX0, x1 = tri.rectX1 - 1, y0 = tri.minY, y1 = tri.maxY;
+        const double rx[4] = {x0, x1, x0, x1}, ry[4] = {y0, y0, y1, y1};
+        std::copy(rx, rx + 4, xs);
+        std::copy(ry, ry + 4, ys);
+        corners = 4;
+    }
+    else
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            xs[i] = double(tri.edges[i].xa) / 256.0;
+            ys[i] = double(tri.edges[i].ya) / 256.0;
+        }
+    }
+    for (int i = 0; i < corners; ++i)
+    {
+        const double pu = u.At(xs[i], ys[i]) - offset, pv = v.At(xs[i], ys[i]) - offset;
+        // NaN fails.
+        if (!(pu >= kLow && pu <= uMax && pv >= kLow && pv <= vMax))
+            return false;
+    }
+    return true;
+}
+
 // Where the spans of a triangle's rows go: from row y on, the span of each row of the bands, from
 // rows of the target at base.
 struct RowWalk
@@ -109,12 +151,14 @@ int FillBatch(RowWalk& walk, SpanWalker& walker, const PlanePair& uv, __m128d of
     return count;
 }
 
-// How the triangle's batches are shaded: the pass, its input and the positions' steps a pixel.
+// How the triangle's batches are shaded: the pass, its input, the positions' steps a pixel, and whether
+// every pixel's footprint lies inside the texture (see FootprintsInside).
 struct BatchShading
 {
     const OneStagePass& pass;
     const OneStageInput& in;
     std::int32_t dsu, dsv;
+    bool inside;
 };
 
 // Shades a batch of the triangle's spans. When they step one texel a pixel along a texel row, those
@@ -140,7 +184,7 @@ void ShadeBatch(SpanStart* batch, int count, const BatchShading& shading)
         count = kept;
     }
     if (count > 0)
-        pass.ShadeSpans(in, dsu, dsv, batch, count);
+        pass.ShadeSpans(in, dsu, dsv, batch, count, shading.inside);
 }
 
 // Shades the walk's spans a batch at a time.
@@ -316,7 +360,8 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
     in.passTexture = diffuse == 0xFFFFFFFFu && draw.modulatesTexture;
     in.fadeTexture = !in.passTexture && (diffuse | 0xFF000000u) == 0xFFFFFFFFu && draw.modulatesTexture &&
                      tex.alphaOr == 0xFF000000u;
-    const BatchShading shading{draw.oneStage, in, AffineFixed(u.dx), AffineFixed(v.dx)};
+    const BatchShading shading{draw.oneStage, in, AffineFixed(u.dx), AffineFixed(v.dx),
+                               FootprintsInside(tri, u, v, draw.onePassOffset, tex)};
     const __m128d offset = _mm_set1_pd(draw.onePassOffset);
 
     const std::size_t pitch = color.Pitch();
