@@ -18,25 +18,30 @@ struct WideBound
 {
     __m256i q = {}, r = {}, dLess1 = {}, d = {}, qd = {}, rd = {}; // qd, rd: four rows' step, 0 <= rd < d
 
+    // From the bound of the first row. Without branches, whose carries no predictor foresees, and
+    // without a trip through memory, which would stall the loads of the lanes.
     __attribute__((target("avx2"))) void Set(const SpanWalker::Bound& b)
     {
-        alignas(32) std::int64_t lq[4], lr[4];
-        SpanWalker::Bound lane = b;
-        for (int k = 0; k < 4; ++k, lane.Next())
+        std::int64_t lq[4], lr[4];
+        lq[0] = b.q;
+        lr[0] = b.r;
+        for (int k = 1; k < 4; ++k)
         {
-            lq[k] = lane.q;
-            lr[k] = lane.r;
+            // Bound::Next: the remainder carries at most once.
+            const std::int64_t sum = lr[k - 1] + b.rd, carry = sum >= b.d ? 1 : 0;
+            lq[k] = lq[k - 1] + b.qd + carry;
+            lr[k] = sum - (b.d & -carry);
         }
-        // Four rows stepped from a remainder of 0 give the four rows' step itself, its remainder below d.
-        SpanWalker::Bound step{0, 0, b.d, b.qd, b.rd};
-        for (int k = 0; k < 4; ++k)
-            step.Next();
-        q = _mm256_load_si256(reinterpret_cast<const __m256i*>(lq));
-        r = _mm256_load_si256(reinterpret_cast<const __m256i*>(lr));
+        // Four rows' step: four remainders carry up to three times.
+        const std::int64_t rd4 = 4 * b.rd;
+        const std::int64_t carries =
+            (rd4 >= b.d ? 1 : 0) + (rd4 >= 2 * b.d ? 1 : 0) + (rd4 >= 3 * b.d ? 1 : 0);
+        q = _mm256_setr_epi64x(lq[0], lq[1], lq[2], lq[3]);
+        r = _mm256_setr_epi64x(lr[0], lr[1], lr[2], lr[3]);
         d = _mm256_set1_epi64x(b.d);
         dLess1 = _mm256_set1_epi64x(b.d - 1);
-        qd = _mm256_set1_epi64x(step.q);
-        rd = _mm256_set1_epi64x(step.r);
+        qd = _mm256_set1_epi64x(4 * b.qd + carries);
+        rd = _mm256_set1_epi64x(rd4 - carries * b.d);
     }
 
     // Four rows on: the remainder carries at most once, as in Bound::Next.
@@ -82,10 +87,8 @@ public:
             m_Upper[1].Set(w.Upper(1));
         if constexpr (S == SpanWalker::Shape::kFlat)
         {
-            alignas(32) std::int64_t f[4];
-            for (int k = 0; k < 4; ++k)
-                f[k] = w.Flat() + w.FlatStep() * k;
-            m_Flat = _mm256_load_si256(reinterpret_cast<const __m256i*>(f));
+            const std::int64_t f = w.Flat(), step = w.FlatStep();
+            m_Flat = _mm256_setr_epi64x(f, f + step, f + 2 * step, f + 3 * step);
             m_FlatStep = _mm256_set1_epi64x(w.FlatStep() * 4);
         }
     }
