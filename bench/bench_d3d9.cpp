@@ -356,6 +356,15 @@ struct Frame
                    float((i / 10) * 24 % 240), 256, 256, 0xFFFFFFFF);
         s.Sprite();
     }
+    // The fish-eye mesh of a capture, drawn with the current filter and blend.
+    void FishEye(Texture* from)
+    {
+        s.dev->SetTexture(0, from);
+        s.dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        for (const auto& st : strips)
+            s.dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, UINT(mesh.size()), 80, st.data(),
+                                          D3DFMT_INDEX16, mesh.data(), sizeof(SpriteVertex));
+    }
     void Typical()
     {
         Layers();
@@ -387,11 +396,7 @@ struct Frame
         s.dev->SetDepthStencilSurface(nullptr);
         // The fish-eye mesh of the capture, then the glow over it.
         s.Filter(D3DTEXF_LINEAR);
-        s.dev->SetTexture(0, current);
-        s.dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-        for (const auto& st : strips)
-            s.dev->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, UINT(mesh.size()), 80, st.data(),
-                                          D3DFMT_INDEX16, mesh.data(), sizeof(SpriteVertex));
+        FishEye(current);
         s.Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_MAX);
         s.dev->SetTexture(0, half);
         s.Quad(200, 150, 400, 300, 0, 0, 512, 512, 0x60FFFFFF, 2.0f, 0.0f);
@@ -689,6 +694,7 @@ enum class HeavyPart
     kLayers,
     kBlur,
     kShrink,
+    kFishEye,
     kGlowMax,
     kText,
     kPresentThenGlowMax,
@@ -737,6 +743,9 @@ void BM_D3D9_HeavyPart(benchmark::State& state, HeavyPart part)
             f.s.dev->SetTexture(0, f.capture[0]);
             f.s.Quad(-200, -150, kW, kH, 0, 0, 1024, 1024, 0xFFFFFFFF, 0.5f, 0.0f);
             break;
+        case HeavyPart::kFishEye:
+            f.FishEye(f.capture[0]);
+            break;
         case HeavyPart::kPresentThenGlowMax:
             f.s.dev->Present(nullptr, nullptr, nullptr, nullptr);
             [[fallthrough]];
@@ -769,6 +778,9 @@ BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Layers, HeavyPart::kLayers)
     ->Iterations(200);
 BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Blur, HeavyPart::kBlur)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, Shrink, HeavyPart::kShrink)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, FishEye, HeavyPart::kFishEye)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(BM_D3D9_HeavyPart, GlowMax, HeavyPart::kGlowMax)

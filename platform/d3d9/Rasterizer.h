@@ -103,7 +103,6 @@ public:
     template <Shape S> void SpanOf(int& x0, int& x1) const;
     template <Shape S> void NextOf();
 
-private:
     // A bound of the covered columns, q + r / d with 0 <= r < d, stepped by qd + rd / d a row.
     struct Bound
     {
@@ -119,6 +118,15 @@ private:
             }
         }
     };
+    // The bounds of the current row, for walkers that step several rows at once (see WideRows.h).
+    const Bound& Lower(int i) const { return m_Lower[i]; }
+    const Bound& Upper(int i) const { return m_Upper[i]; }
+    std::int64_t Flat() const { return m_Flat; }
+    std::int64_t FlatStep() const { return m_FlatStep; }
+    int ClipX0() const { return m_ClipX0; }
+    int ClipX1() const { return m_ClipX1; }
+
+private:
     // The columns x >= each lower bound (rounded up) and x <= each upper one. A triangle's edges give
     // one or two of each; a slot no edge fills holds a bound that never binds, so that every row
     // takes the same steps.

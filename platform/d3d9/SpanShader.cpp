@@ -281,19 +281,26 @@ public:
                tex.height <= 32768 && tex.pitch * std::size_t(tex.height) < (std::size_t(1) << 31);
     }
 
-    // Shades a span whose footprints lie inside the texture (positions run monotonically, so its first
-    // and last pixels bound the rest), all but its last n % 8 pixels at once; false, doing nothing,
-    // for any other span.
-    __attribute__((target("avx2"))) bool Add(const SpanStart& span)
+    // Whether the span's footprints lie inside the texture (positions run monotonically, so its first
+    // and last pixels bound the rest).
+    __attribute__((target("avx2"))) bool Inside(const SpanStart& span) const
     {
         const int n = span.n;
         const std::int64_t u0 = (std::int64_t(span.su) + 128) >> 16, v0 = (std::int64_t(span.sv) + 128) >> 16;
         const std::int64_t u1 = (std::int64_t(span.su) + std::int64_t(m_Dsu) * (n - 1) + 128) >> 16;
         const std::int64_t v1 = (std::int64_t(span.sv) + std::int64_t(m_Dsv) * (n - 1) + 128) >> 16;
         const std::uint64_t w = std::uint64_t(m_Tex.width - 1), h = std::uint64_t(m_Tex.height - 1);
-        if (n < 1 || std::uint64_t(u0) >= w || std::uint64_t(u1) >= w || std::uint64_t(v0) >= h ||
-            std::uint64_t(v1) >= h)
+        return n >= 1 && std::uint64_t(u0) < w && std::uint64_t(u1) < w && std::uint64_t(v0) < h &&
+               std::uint64_t(v1) < h;
+    }
+
+    // Shades a span whose footprints lie inside the texture, all but its last n % 8 pixels at once;
+    // false, doing nothing, for any other span. inside: the caller knows they do.
+    __attribute__((target("avx2"))) bool Add(const SpanStart& span, bool inside)
+    {
+        if (!inside && !Inside(span))
             return false;
+        const int n = span.n;
         // Inside the texture every pixel's position fits 32 bits, so the wrapping sums are exact.
         __m256i u = _mm256_add_epi32(_mm256_set1_epi32(span.su), m_Du);
         __m256i v = _mm256_add_epi32(_mm256_set1_epi32(span.sv), m_Dv);
@@ -373,14 +380,14 @@ private:
 
 template <class Blend>
 __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
-                                                  const SpanStart* spans, int count)
+                                                  const SpanStart* spans, int count, bool inside)
 {
     if constexpr (std::is_same_v<Blend, BlendNormal>)
     {
         if (OpaqueSource(in))
-            return SampledSpans<BlendOff>(in, dsu, dsv, spans, count);
+            return SampledSpans<BlendOff>(in, dsu, dsv, spans, count, inside);
         if (in.fadeTexture)
-            return SampledSpans<BlendFade>(in, dsu, dsv, spans, count);
+            return SampledSpans<BlendFade>(in, dsu, dsv, spans, count, inside);
     }
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
@@ -404,7 +411,7 @@ __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::
     for (int j = 0; j < count; ++j)
     {
         const SpanStart span = spans[j];
-        if (packed.Add(span))
+        if (packed.Add(span, inside))
             continue;
         const AffineSteps at{span.su, dsu, span.sv, dsv};
         Putter<Blend, false> put{st, span.dst, nullptr};

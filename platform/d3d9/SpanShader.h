@@ -52,11 +52,13 @@ public:
         (mask ? m_SampledMasked : m_Sampled)(in, steps, n, dst, mask);
     }
     // Shades count spans, each as Shade shades it with the steps (su, dsu, sv, dsv) of the span's start
-    // and the triangle's steps: the same pixels, without the work of a call per span.
+    // and the triangle's steps: the same pixels, without the work of a call per span. inside: the caller
+    // knows that every pixel's linear footprint lies inside the texture (no tap is addressed), so that
+    // no span is checked for it.
     void ShadeSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv, const SpanStart* spans,
-                    int count) const
+                    int count, bool inside = false) const
     {
-        m_Spans(in, dsu, dsv, spans, count);
+        m_Spans(in, dsu, dsv, spans, count, inside);
     }
     // Shades n pixels at dst whose texels are texels[0 .. n - 1] (one texel per pixel).
     void ShadeDirect(const OneStageInput& in, const std::uint32_t* texels, int n, std::uint32_t* dst,
@@ -68,7 +70,7 @@ public:
 private:
     using SampledFn = void (*)(const OneStageInput&, const AffineSteps&, int, std::uint32_t*,
                                const std::uint8_t*);
-    using SpansFn = void (*)(const OneStageInput&, std::int32_t, std::int32_t, const SpanStart*, int);
+    using SpansFn = void (*)(const OneStageInput&, std::int32_t, std::int32_t, const SpanStart*, int, bool);
     using DirectFn = void (*)(const OneStageInput&, const std::uint32_t*, int, std::uint32_t*,
                               const std::uint8_t*);
     SampledFn m_Sampled = nullptr, m_SampledMasked = nullptr;

@@ -252,6 +252,97 @@ TEST_P(OnePassTriangleTest, PositionsNearTheSteppingLimitEqualTheGeneralPath)
     EXPECT_GT(refused, 0);
 }
 
+// The least and the greatest of f(x, y) over the pixel centres the triangle covers.
+template <class F> std::pair<float, float> CoveredRange(const Triangle& tri, F f)
+{
+    float lo = INFINITY, hi = -INFINITY;
+    for (int y = tri.minY; y <= tri.maxY; ++y)
+    {
+        int x0, x1;
+        RowSpan(tri, y, x0, x1);
+        for (int x = x0; x < x1; ++x)
+        {
+            lo = std::min(lo, f(float(x), float(y)));
+            hi = std::max(hi, f(float(x), float(y)));
+        }
+    }
+    return {lo, hi};
+}
+
+TEST_P(OnePassTriangleTest, FootprintsAtTheTextureEdgesEqualTheGeneralPath)
+{
+    // Triangles and rectangles, from 1 pixel to wider than a chunk, at about one texel a pixel, rotated
+    // and magnified, whose covered pixel nearest a texture edge has its linear footprint a hair inside
+    // that edge or a hair past it (where its taps are addressed): a triangle whose footprints all lie
+    // inside skips the check of each span, and must not take one whose footprints reach out.
+    std::mt19937 rng(71);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Texels between the edge and the nearest position p of a tap (p = s - 0.5; the taps of p are
+    // floor(p + 1/512) and the texel after it).
+    const float gaps[] = {0.0f,       1.0f / 8192, -1.0f / 8192, 1.0f / 700, -1.0f / 700,
+                          1.0f / 400, -1.0f / 400, 1.0f / 100,   -0.02f};
+    const float extents[] = {1.5f, 20.0f, 60.0f, 200.0f};
+    const float scales[] = {1.0f, 0.97f, 0.4f, 1.7f};
+    int trial = 0, taken = 0;
+    for (const float gap : gaps)
+        for (int edge = 0; edge < 4; ++edge)
+            for (const float extent : extents)
+                for (const bool rectangle : {false, true})
+                {
+                    const float scale = scales[std::size_t(trial) % std::size(scales)];
+                    const int w = trial % 2 ? 256 : 37, h = trial % 3 ? 128 : 29;
+                    const DWORD address = trial % 2 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+                    const Textured t(rng, w, h, 0xFF000000u, d3d9test::kBlendTable[std::size_t(trial) % 4],
+                                     kOps[std::size_t(trial) % 2], SamplerSetup{true, address, address});
+                    // Pixel (x, y) samples texel (s, t) + (du, dv), a slight rotation (none for a
+                    // rectangle).
+                    const float angle = rectangle ? 0.0f : 0.05f * float(trial % 5) - 0.1f;
+                    const float co = std::cos(angle), si = std::sin(angle);
+                    auto s = [&](float x, float y) { return scale * (co * x - si * y); };
+                    auto tt = [&](float x, float y) { return scale * (si * x + co * y); };
+                    const float x0 = unit(rng) * 60 + 10, y0 = unit(rng) * 20 + 5;
+                    float px[4], py[4];
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        px[i] = x0 + (i & 1 ? extent : 0) + (rectangle ? 0.0f : unit(rng) * 0.8f);
+                        py[i] = y0 + (i & 2 ? std::min(extent, 60.0f) : 0) +
+                                (rectangle ? 0.0f : unit(rng) * 0.8f);
+                    }
+                    auto setup = [&](float du, float dv, Triangle& tri)
+                    {
+                        ScreenVertex v[4];
+                        for (int i = 0; i < 4; ++i)
+                            v[i] = At(px[i], py[i], 0xFFFFFFFFu, (s(px[i], py[i]) + du) / float(w),
+                                      (tt(px[i], py[i]) + dv) / float(h));
+                        return rectangle ? SetupRectangle(v[0], v[1], v[2], v[3], D3DCULL_NONE, kAttrTex0 + 2,
+                                                          PixelRect{0, 0, kW, kH}, tri)
+                                         : SetupTriangle(v[0], v[1], v[3], D3DCULL_NONE, kAttrTex0 + 2,
+                                                         PixelRect{0, 0, kW, kH}, tri);
+                    };
+                    Triangle tri;
+                    if (!setup(0, 0, tri) || tri.minY > tri.maxY)
+                        continue;
+                    // Moved so that the covered pixel nearest the edge sits gap texels inside it.
+                    const auto [sMin, sMax] = CoveredRange(tri, s);
+                    const auto [tMin, tMax] = CoveredRange(tri, tt);
+                    if (sMin > sMax)
+                        continue;
+                    const float du = edge == 0   ? 0.5f + gap - sMin
+                                     : edge == 1 ? w - 0.5f - gap - sMax
+                                                 : (w - sMin - sMax) / 2;
+                    const float dv = edge == 2   ? 0.5f + gap - tMin
+                                     : edge == 3 ? h - 0.5f - gap - tMax
+                                                 : (h - tMin - tMax) / 2;
+                    ASSERT_TRUE(setup(du, dv, tri));
+                    taken += Compare(tri, t.state, GetParam(), {RowBands{}},
+                                     std::string(rectangle ? "rectangle" : "triangle") + " gap " +
+                                         std::to_string(gap) + " edge " + std::to_string(edge) + " extent " +
+                                         std::to_string(extent));
+                    ++trial;
+                }
+    EXPECT_GT(taken, trial / 2);
+}
+
 TEST_P(OnePassTriangleTest, TrianglesOutsideTheShortWayAreRefusedUndrawn)
 {
     std::mt19937 rng(3);
