@@ -295,8 +295,10 @@ public:
     }
 
     // Shades a span whose footprints lie inside the texture, all but its last n % 8 pixels at once;
-    // false, doing nothing, for any other span. inside: the caller knows they do.
-    __attribute__((target("avx2"))) bool Add(const SpanStart& span, bool inside)
+    // false, doing nothing, for any other span. inside: the caller knows they do. Pass: the stage
+    // passes the texture unchanged and the target is not read (PassesTexture()).
+    template <bool Pass>
+    __attribute__((target("avx2"), always_inline)) bool Add(const SpanStart& span, bool inside)
     {
         if (!inside && !Inside(span))
             return false;
@@ -305,15 +307,17 @@ public:
         __m256i u = _mm256_add_epi32(_mm256_set1_epi32(span.su), m_Du);
         __m256i v = _mm256_add_epi32(_mm256_set1_epi32(span.sv), m_Dv);
         const TextureView t = m_Tex;
+        const bool readTarget = !Pass && m_ReadTarget;
         int i = 0;
         for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, m_Du8), v = _mm256_add_epi32(v, m_Dv8))
         {
             const __m256i texels = LinearInsideAvx2<false>(t, u, v);
             // What Put8 stores when the source replaces the target, without its tests.
-            if (m_ReadTarget)
+            if (readTarget)
                 Put8<Blend, false>(m_St, texels, span.dst + i, 8, nullptr);
             else
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.dst + i), Source8<Blend>(m_St, texels));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.dst + i),
+                                    Pass ? texels : Source8<Blend>(m_St, texels));
         }
         const int rest = n - i;
         if (rest == 0)
@@ -323,12 +327,16 @@ public:
         // The lanes past the span are overwritten by the next one (or the padding).
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_U + m_Lanes), u);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_V + m_Lanes), v);
-        if (m_ReadTarget)
+        if (readTarget)
             CopyFewAvx2(m_Old + m_Lanes, span.dst + i, rest);
         m_Spans[m_Count++] = Placed{span.dst + i, rest, m_Lanes};
         m_Lanes += rest;
         return true;
     }
+
+    // Whether the stage passes the texture unchanged and the target is not read: Add<true> then
+    // stores the texels as they are.
+    bool PassesTexture() const { return m_St.pass && !m_ReadTarget; }
 
     // Shades the packed lanes and moves each span's pixels back.
     __attribute__((target("avx2"))) void Flush()
@@ -378,6 +386,21 @@ private:
     Placed m_Spans[kLanes];
 };
 
+// Adds each span to packed; those it does not take (reaching past the texture) go the way of a span
+// alone.
+template <class Blend, bool Pass>
+__attribute__((target("avx2"), always_inline)) inline void
+AddEach(PackedSpans<Blend>& packed, const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
+        const SpanStart* spans, int count, bool inside)
+{
+    for (int j = 0; j < count; ++j)
+    {
+        const SpanStart span = spans[j];
+        if (!packed.template Add<Pass>(span, inside))
+            SampledSpan<Blend, false>(in, AffineSteps{span.su, dsu, span.sv, dsv}, span.n, span.dst, nullptr);
+    }
+}
+
 template <class Blend>
 __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::int32_t dsu, std::int32_t dsv,
                                                   const SpanStart* spans, int count, bool inside)
@@ -408,15 +431,10 @@ __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::
     // The spans cover pixels no other span of the batch does, and the texture is not the target:
     // shading them out of order changes nothing.
     PackedSpans<Blend> packed(tex, st, dsu, dsv);
-    for (int j = 0; j < count; ++j)
-    {
-        const SpanStart span = spans[j];
-        if (packed.Add(span, inside))
-            continue;
-        const AffineSteps at{span.su, dsu, span.sv, dsv};
-        Putter<Blend, false> put{st, span.dst, nullptr};
-        EachEightAvx2(tex, sampler, at, span.n, put);
-    }
+    if (packed.PassesTexture())
+        AddEach<Blend, true>(packed, in, dsu, dsv, spans, count, inside);
+    else
+        AddEach<Blend, false>(packed, in, dsu, dsv, spans, count, inside);
     packed.Flush();
 }
 

@@ -86,20 +86,40 @@ __attribute__((target("avx2"))) inline bool AddressPairAvx2(__m256i i, int size,
     return false;
 }
 
-// (a * g + b * f + 128) >> 8 per channel, as LerpTexel rounds it: channels in 16-bit lanes, f (0 to
-// 255) and g = 256 - f repeated over each pixel's four lanes. As a * g + b * f = 256 a + (b - a) f, that
-// is a + (((b - a) f + 128) >> 8), whose last part one rounding high multiply gives:
-// ((b - a) * 128 * f + 2^14) >> 15 (with b - a at most 255 either way, (b - a) * 128 fits 16 bits).
+// (a * (256 - f) + b * f + 128) >> 8 per channel, as LerpTexel rounds it: channels in 16-bit lanes,
+// f128 = 128 f (f 0 to 255) repeated over each pixel's four lanes. As a * (256 - f) + b * f =
+// 256 a + (b - a) f, that is a + (((b - a) f + 128) >> 8), whose last part one rounding high multiply
+// gives: ((b - a) * 128 f + 2^14) >> 15 (b - a at most 255 either way, 128 f at most 32640).
+__attribute__((target("avx2"))) inline __m256i LerpBy128Avx2(__m256i a, __m256i b, __m256i f128)
+{
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f128));
+}
+
+// The same with the weight f itself (0 to 256) and g = 256 - f: ((b - a) * 128 * f + 2^14) >> 15, with
+// (b - a) * 128 in 16 bits.
 __attribute__((target("avx2"))) inline __m256i Lerp16Avx2(__m256i a, __m256i b, __m256i /*g*/, __m256i f)
 {
     return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
 }
 
-// Bilinear of four pixels in 16-bit lanes (two a 128-bit half): vertical first, then horizontal.
+// Bilinear of four pixels in 16-bit lanes (two a 128-bit half): vertical first, then horizontal, the
+// weights 128 times the fractions.
 __attribute__((target("avx2"))) inline __m256i Bilinear16Avx2(__m256i tl, __m256i tr, __m256i bl, __m256i br,
-                                                              __m256i gx, __m256i fx, __m256i gy, __m256i fy)
+                                                              __m256i fx128, __m256i fy128)
 {
-    return Lerp16Avx2(Lerp16Avx2(tl, bl, gy, fy), Lerp16Avx2(tr, br, gy, fy), gx, fx);
+    return LerpBy128Avx2(LerpBy128Avx2(tl, bl, fy128), LerpBy128Avx2(tr, br, fy128), fx128);
+}
+
+// 128 times the fraction (bits 8 to 15) of t, per 32-bit lane: ((t >> 8) & 255) << 7.
+__attribute__((target("avx2"), always_inline)) inline __m256i FractionBy128Avx2(__m256i t)
+{
+    return _mm256_and_si256(_mm256_srai_epi32(t, 1), _mm256_set1_epi32(255 << 7));
+}
+
+// The same of positions in 1/256 texel: (t8 & 255) << 7.
+__attribute__((target("avx2"), always_inline)) inline __m256i Fraction8By128Avx2(__m256i t8)
+{
+    return _mm256_slli_epi32(_mm256_and_si256(t8, _mm256_set1_epi32(255)), 7);
 }
 
 // The texels row[rel[i]] of eight lanes, rel 0 to 7.
@@ -123,29 +143,33 @@ TexelPairsOf16Avx2(const std::uint32_t* row, __m256i rel, __m256i& left, __m256i
                                _mm256_permutevar8x32_epi32(high, next), _mm256_cmpgt_epi32(next, seven));
 }
 
-// The weights of eight pixels over their four 16-bit lanes each, from fractions f (0 to 255, one a
-// 32-bit lane): pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi, as texels unpack.
+// The weights of eight pixels over their four 16-bit lanes each, from weights f (below 2^16, one a
+// 32-bit lane): pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi, as texels unpack. One byte shuffle each.
 __attribute__((target("avx2"), always_inline)) inline void Weights16Avx2(__m256i f, __m256i& lo, __m256i& hi)
 {
-    const __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-    lo = _mm256_unpacklo_epi32(f2, f2);
-    hi = _mm256_unpackhi_epi32(f2, f2);
+    const __m256i first = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1,
+                                           0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i second = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8,
+                                            9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    lo = _mm256_shuffle_epi8(f, first);
+    hi = _mm256_shuffle_epi8(f, second);
 }
 
-// Eight bilinear results from their taps and weights (fractions fx, fy, 0 to 255 a lane), with alphaOr.
+// Eight bilinear results from their taps and weights (128 times the fractions: fx128 one a 32-bit
+// lane, fy128 spread as Weights16Avx2 spreads it), with alphaOr.
 __attribute__((target("avx2"), always_inline)) inline __m256i
-WeighTapsAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fyLo, __m256i fyHi,
+WeighTapsAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx128, __m256i fyLo, __m256i fyHi,
               std::uint32_t alphaOr)
 {
-    const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+    const __m256i zero = _mm256_setzero_si256();
     __m256i fxLo, fxHi;
-    Weights16Avx2(fx, fxLo, fxHi);
-    const __m256i lo = Bilinear16Avx2(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(tr, zero),
-                                      _mm256_unpacklo_epi8(bl, zero), _mm256_unpacklo_epi8(br, zero),
-                                      _mm256_sub_epi16(c256, fxLo), fxLo, _mm256_sub_epi16(c256, fyLo), fyLo);
-    const __m256i hi = Bilinear16Avx2(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero),
-                                      _mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero),
-                                      _mm256_sub_epi16(c256, fxHi), fxHi, _mm256_sub_epi16(c256, fyHi), fyHi);
+    Weights16Avx2(fx128, fxLo, fxHi);
+    const __m256i lo =
+        Bilinear16Avx2(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(tr, zero),
+                       _mm256_unpacklo_epi8(bl, zero), _mm256_unpacklo_epi8(br, zero), fxLo, fyLo);
+    const __m256i hi =
+        Bilinear16Avx2(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(tr, zero),
+                       _mm256_unpackhi_epi8(bl, zero), _mm256_unpackhi_epi8(br, zero), fxHi, fyHi);
     return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(alphaOr)));
 }
 
@@ -239,18 +263,18 @@ template <bool Packed>
 __attribute__((target("avx2"), always_inline)) inline __m256i LinearInsideAvx2(const TextureView& t,
                                                                                __m256i u, __m256i v)
 {
-    const __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
-    const __m256i su8 = _mm256_srai_epi32(_mm256_add_epi32(u, c128), 8);
-    const __m256i sv8 = _mm256_srai_epi32(_mm256_add_epi32(v, c128), 8);
-    const __m256i ix = _mm256_srai_epi32(su8, 8), iy = _mm256_srai_epi32(sv8, 8);
+    const __m256i c128 = _mm256_set1_epi32(128);
+    // Texel and fraction of ((u + 128) >> 8), the position in 1/256 texel.
+    const __m256i su = _mm256_add_epi32(u, c128), sv = _mm256_add_epi32(v, c128);
+    const __m256i ix = _mm256_srai_epi32(su, 16), iy = _mm256_srai_epi32(sv, 16);
     __m256i tl, tr, bl, br;
     if constexpr (Packed)
         PairTapsAvx2(t, ix, iy, tl, tr, bl, br);
     else
         InsideTapsAvx2(t, ix, iy, tl, tr, bl, br);
     __m256i fyLo, fyHi;
-    Weights16Avx2(_mm256_and_si256(sv8, c255), fyLo, fyHi);
-    return WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr);
+    Weights16Avx2(FractionBy128Avx2(sv), fyLo, fyHi);
+    return WeighTapsAvx2(tl, tr, bl, br, FractionBy128Avx2(su), fyLo, fyHi, t.alphaOr);
 }
 
 // Copies count (1 to 16) pixels from src to dst in two overlapping moves of the largest width that
@@ -317,10 +341,9 @@ Linear8Avx2(const TextureView& t, const SamplerSetup& s, __m256i su8, __m256i sv
         bl = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, x0), 4);
         br = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, x1), 4);
     }
-    const __m256i c255 = _mm256_set1_epi32(255);
     __m256i fyLo, fyHi;
-    Weights16Avx2(_mm256_and_si256(sv8, c255), fyLo, fyHi);
-    result = WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr);
+    Weights16Avx2(Fraction8By128Avx2(sv8), fyLo, fyHi);
+    result = WeighTapsAvx2(tl, tr, bl, br, Fraction8By128Avx2(su8), fyLo, fyHi, t.alphaOr);
     return true;
 }
 
@@ -486,7 +509,7 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     const int sv8 = (steps.sv + 128) >> 8;
     const std::uint32_t* row0 = t.texels + std::size_t(sv8 >> 8) * t.pitch;
     __m256i fyLo, fyHi;
-    Weights16Avx2(_mm256_set1_epi32(sv8 & 255), fyLo, fyHi);
+    Weights16Avx2(_mm256_set1_epi32((sv8 & 255) << 7), fyLo, fyHi);
     // Along a row, each texture column the span reads is blended vertically once (as the span
     // sampler's row path does), when they are not too many.
     constexpr int kColumnsMax = 256;
@@ -515,7 +538,7 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
     }
     else if (pairRow && steps.dsu == 131072)
     {
-        const __m256i fx = _mm256_set1_epi32(first8 & 255);
+        const __m256i fx = _mm256_set1_epi32((first8 & 255) << 7);
         for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
         {
             // Pixel i's left tap: (first8 + 512 i) >> 8.
@@ -562,7 +585,7 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
             tr = TexelsAtAvx2(at + 1, rel);
             bl = TexelsAtAvx2(at + t.pitch, rel);
             br = TexelsAtAvx2(at + t.pitch + 1, rel);
-            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr));
+            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, Fraction8By128Avx2(su8), fyLo, fyHi, t.alphaOr));
             continue;
         }
         if (pairRow)
@@ -574,14 +597,14 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
             const std::uint32_t* at = row0 + ix0;
             TexelPairsOf16Avx2(at, rel, tl, tr);
             TexelPairsOf16Avx2(at + t.pitch, rel, bl, br);
-            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), fyLo, fyHi, t.alphaOr));
+            sink(i, count, WeighTapsAvx2(tl, tr, bl, br, Fraction8By128Avx2(su8), fyLo, fyHi, t.alphaOr));
             continue;
         }
         const __m256i sv8v = _mm256_srai_epi32(_mm256_add_epi32(pv, c128), 8);
         InsideTapsAvx2(t, ix, _mm256_srai_epi32(sv8v, 8), tl, tr, bl, br);
         __m256i gLo, gHi;
-        Weights16Avx2(_mm256_and_si256(sv8v, c255), gLo, gHi);
-        sink(i, count, WeighTapsAvx2(tl, tr, bl, br, _mm256_and_si256(su8, c255), gLo, gHi, t.alphaOr));
+        Weights16Avx2(Fraction8By128Avx2(sv8v), gLo, gHi);
+        sink(i, count, WeighTapsAvx2(tl, tr, bl, br, Fraction8By128Avx2(su8), gLo, gHi, t.alphaOr));
     }
 }
 

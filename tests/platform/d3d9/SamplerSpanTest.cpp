@@ -193,8 +193,9 @@ TEST(SamplerSpanTest, ProjectedSpansEqualTheirPerPixelCoordinates)
 }
 
 #if defined(VEXA_D3D9_AVX2)
-// Every pair of channel values under every weight, sixteen lanes at a time.
-__attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f)
+// Every pair of channel values under every weight, sixteen lanes at a time; by128: through
+// LerpBy128Avx2, given the weight 128 times over.
+__attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f, bool by128)
 {
     std::vector<std::uint16_t> out(256 * 256);
     const __m256i weight = _mm256_set1_epi16(short(f)), rest = _mm256_set1_epi16(short(256 - f));
@@ -206,7 +207,8 @@ __attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f)
                 _mm256_add_epi16(_mm256_set1_epi16(short(b)),
                                  _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.data() + a * 256 + b),
-                                Lerp16Avx2(va, vb, rest, weight));
+                                by128 ? LerpBy128Avx2(va, vb, _mm256_set1_epi16(short(f * 128)))
+                                      : Lerp16Avx2(va, vb, rest, weight));
         }
     return out;
 }
@@ -215,18 +217,22 @@ __attribute__((target("avx2"))) std::vector<std::uint16_t> WideLerps(int f)
 TEST(SamplerSpanTest, WideLerpRoundsAsTheTexelLerpForEveryChannelPairAndWeight)
 {
     // The wide lerp works (a * (256 - f) + b * f + 128) >> 8 out in another form: it must give that
-    // for every a, b and f; and the rows blend of the span sampler's row path with it.
+    // for every a, b and f (f to 255 when given 128 times over); and the rows blend of the span
+    // sampler's row path with it.
 #if defined(VEXA_D3D9_AVX2)
     if (!HasAvx2())
         GTEST_SKIP() << "no AVX2";
     for (int f = 0; f <= 256; ++f)
-    {
-        const std::vector<std::uint16_t> wide = WideLerps(f);
-        for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, int(wide[std::size_t(a * 256 + b)]))
-                    << "a " << a << " b " << b << " f " << f;
-    }
+        for (const bool by128 : {false, true})
+        {
+            if (by128 && f == 256)
+                continue;
+            const std::vector<std::uint16_t> wide = WideLerps(f, by128);
+            for (int a = 0; a < 256; ++a)
+                for (int b = 0; b < 256; ++b)
+                    ASSERT_EQ((a * (256 - f) + b * f + 128) >> 8, int(wide[std::size_t(a * 256 + b)]))
+                        << "a " << a << " b " << b << " f " << f << (by128 ? " by 128" : "");
+        }
 #endif
     std::mt19937 rng(53);
     for (const std::uint32_t f : {0u, 1u, 77u, 128u, 255u})

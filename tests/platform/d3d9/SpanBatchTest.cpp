@@ -90,6 +90,37 @@ Batch MakeBatch(std::mt19937& rng, int w, int h)
     return b;
 }
 
+// Shades the batch's spans (span j in row j of the target, at b.x[j]) through the general path, one
+// after another: sampling, combining, blending. False when the sampler refuses a span.
+bool ShadeAlone(const BlendSetup& blend, const OneStageInput& in, const Batch& b, std::uint32_t* target)
+{
+    const double offset = in.sampler.linear ? 0.5 : 0.0;
+    const StageSetup stages[2] = {in.stage, StageSetup{}};
+    for (std::size_t j = 0; j < b.n.size(); ++j)
+    {
+        const int n = b.n[j];
+        const std::size_t pixels = std::size_t(n);
+        std::vector<std::uint32_t> sampled(pixels), combined(pixels), diffuse(pixels, in.diffuse);
+        // Positions in 1/65536 texel as doubles: the sampler's own rounding gives them back.
+        if (!SampleSpanAffine(in.tex, in.sampler, b.su[j] / 65536.0 + offset, b.dsu / 65536.0,
+                              b.sv[j] / 65536.0 + offset, b.dsv / 65536.0, n, sampled.data()))
+            return false;
+        const std::uint32_t* textures[2] = {sampled.data(), nullptr};
+        CombineSpan(stages, 1, diffuse.data(), textures, n, combined.data());
+        BlendSpan(blend, combined.data(), target + j * kRow + std::size_t(b.x[j]), nullptr, n);
+    }
+    return true;
+}
+
+// Shades the batch's spans as one batch of the one-pass shader, laid out as ShadeAlone lays them.
+void ShadeBatched(const OneStagePass& pass, const OneStageInput& in, const Batch& b, std::uint32_t* target)
+{
+    std::vector<SpanStart> spans;
+    for (std::size_t j = 0; j < b.n.size(); ++j)
+        spans.push_back(SpanStart{target + j * kRow + std::size_t(b.x[j]), b.n[j], b.su[j], b.sv[j]});
+    pass.ShadeSpans(in, b.dsu, b.dsv, spans.data(), int(spans.size()));
+}
+
 TEST(SpanBatchTest, BatchesEqualEachSpanShadedAloneThroughTheGeneralPath)
 {
     std::mt19937 rng(61);
@@ -136,33 +167,82 @@ TEST(SpanBatchTest, BatchesEqualEachSpanShadedAloneThroughTheGeneralPath)
             for (std::uint32_t& p : general)
                 p = std::uint32_t(rng());
             std::vector<std::uint32_t> batched = general;
-
-            const double offset = sampler.linear ? 0.5 : 0.0;
-            const StageSetup stages[2] = {in.stage, StageSetup{}};
-            std::vector<SpanStart> spans;
-            for (int j = 0; j < count; ++j)
-            {
-                const int n = b.n[std::size_t(j)];
-                std::uint32_t* dst = general.data() + std::size_t(j) * kRow + b.x[std::size_t(j)];
-                const std::size_t pixels = std::size_t(n);
-                std::vector<std::uint32_t> sampled(pixels), combined(pixels), diffuse(pixels, in.diffuse);
-                // Positions in 1/65536 texel as doubles: the sampler's own rounding gives them back.
-                ASSERT_TRUE(SampleSpanAffine(tex, sampler, b.su[std::size_t(j)] / 65536.0 + offset,
-                                             b.dsu / 65536.0, b.sv[std::size_t(j)] / 65536.0 + offset,
-                                             b.dsv / 65536.0, n, sampled.data()));
-                const std::uint32_t* textures[2] = {sampled.data(), nullptr};
-                CombineSpan(stages, 1, diffuse.data(), textures, n, combined.data());
-                BlendSpan(blend, combined.data(), dst, nullptr, n);
-                spans.push_back(SpanStart{batched.data() + (dst - general.data()), n, b.su[std::size_t(j)],
-                                          b.sv[std::size_t(j)]});
-            }
-            pass.ShadeSpans(in, b.dsu, b.dsv, spans.data(), count);
+            ASSERT_TRUE(ShadeAlone(blend, in, b, general.data()));
+            ShadeBatched(pass, in, b, batched.data());
             ++shaded;
             for (std::size_t i = 0; i < general.size(); ++i)
                 ASSERT_EQ(general[i], batched[i])
                     << "trial " << trial << ": span " << i / kRow << " pixel " << i % kRow << ", texture "
                     << w << "x" << h << (sampler.linear ? " linear" : " point") << ", steps " << b.dsu << " "
                     << b.dsv;
+        }
+    }
+    if (shaded == 0)
+        GTEST_SKIP() << "the one-pass shader needs AVX2";
+}
+
+TEST(SpanBatchTest, SpansInsideTheTextureOfEveryLengthEqualTheGeneralPath)
+{
+    // Batches whose spans all lie inside a large texture, as a lens over a captured picture gives them:
+    // every length from 1 to 40 pixels (whole groups and every remainder of 0 to 7 past them), as many
+    // spans as a batch holds (their remainders more than one packing takes), under steps of about a
+    // texel a pixel either way, magnified, minified and across texel rows; the stage passing the
+    // texture, fading it or combining it, under every blend the pass covers.
+    constexpr int kW = 300, kH = 200;
+    std::mt19937 rng(73);
+    std::vector<std::uint32_t> texels(std::size_t(kW) * kH);
+    for (std::uint32_t& t : texels)
+        t = std::uint32_t(rng());
+    const std::int32_t steps[][2] = {{65536, 0},     {64500, 1100},   {67000, -1300},   {-65000, 900},
+                                     {30000, 41000}, {140000, -3000}, {-120000, -9000}, {5000, 65536}};
+    int shaded = 0;
+    for (const BlendSetup& blend : d3d9test::kBlendTable)
+    {
+        const OneStagePass pass(blend);
+        if (!pass.Usable())
+            continue;
+        for (int k = 0; k < 24; ++k)
+        {
+            const bool opaque = (k & 1) == 0;
+            const TextureView tex{texels.data(), kW, opaque ? 0xFF000000u : 0u, kW, kH};
+            OneStageInput in{tex,       SamplerSetup{true, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+                             kModulate, 0xFFFFFFFFu,
+                             false,     false};
+            switch (k / 2 % 3)
+            {
+            case 0:
+                in.passTexture = true;
+                break;
+            case 1:
+                in.diffuse = std::uint32_t(rng() % 256) << 24 | 0xFFFFFFu;
+                in.fadeTexture = opaque;
+                break;
+            default:
+                in.diffuse = std::uint32_t(rng());
+                break;
+            }
+            const auto& step = steps[std::size_t(k) % std::size(steps)];
+            Batch b{step[0], step[1], {}, {}, {}, {}};
+            for (int j = 0; j < 64; ++j)
+            {
+                const int n = 1 + (j * 7 + k) % 40;
+                b.n.push_back(n);
+                b.x.push_back(int(rng() % std::uint32_t(kRow - n + 1)));
+                // Far enough from the edges for 40 pixels of any of the steps.
+                b.su.push_back(std::int32_t((90 + int(rng() % 120)) * 65536 + int(rng() % 65536)));
+                b.sv.push_back(std::int32_t((50 + int(rng() % 100)) * 65536 + int(rng() % 65536)));
+            }
+            std::vector<std::uint32_t> general(b.n.size() * kRow);
+            for (std::uint32_t& p : general)
+                p = std::uint32_t(rng());
+            std::vector<std::uint32_t> batched = general;
+            ASSERT_TRUE(ShadeAlone(blend, in, b, general.data()));
+            ShadeBatched(pass, in, b, batched.data());
+            ++shaded;
+            for (std::size_t i = 0; i < general.size(); ++i)
+                ASSERT_EQ(general[i], batched[i])
+                    << "case " << k << ": span " << i / kRow << " (" << b.n[i / kRow] << " pixels) pixel "
+                    << i % kRow << ", steps " << b.dsu << " " << b.dsv;
         }
     }
     if (shaded == 0)
