@@ -492,7 +492,7 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
         }
         return;
     }
-    const __m256i c128 = _mm256_set1_epi32(128), c255 = _mm256_set1_epi32(255);
+    const __m256i c128 = _mm256_set1_epi32(128);
     const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u =
         _mm256_add_epi32(_mm256_set1_epi32(steps.su), _mm256_mullo_epi32(k, _mm256_set1_epi32(steps.dsu)));
