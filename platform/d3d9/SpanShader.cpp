@@ -31,9 +31,10 @@ struct Stage8
     __m256i diffuse;
     // The texture's colour with the diffuse alpha (see OneStageInput): its texels, whose alpha is 255,
     // and-ed with fadeMask. fadeWeights: the normal blend's factors for that alpha, a and 255 - a, as
-    // the byte pairs of one multiply-add.
+    // the byte pairs of one multiply-add; fadeFlip: what turns such texels into the faded source taken
+    // 128 down, xor-ed in.
     bool fade;
-    __m256i fadeMask, fadeWeights;
+    __m256i fadeMask, fadeWeights, fadeFlip;
 };
 
 __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
@@ -53,7 +54,8 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
                   _mm256_set1_epi32(int(in.diffuse)),
                   in.fadeTexture,
                   _mm256_set1_epi32(int(alpha << 24 | 0xFFFFFFu)),
-                  _mm256_set1_epi16(short(alpha | (255 - alpha) << 8))};
+                  _mm256_set1_epi16(short(alpha | (255 - alpha) << 8)),
+                  _mm256_set1_epi32(int((0x7Fu ^ alpha) << 24 | 0x808080u))};
 }
 
 // Whether every pixel the stage puts out is opaque: it passes a texture without alpha through. The
@@ -121,30 +123,31 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
     return Blend8Avx2<Src, Dest, Op>(s, d);
 }
 
-// The normal blend of eight pixels s over d whose alpha is the stage's fade alpha a: s * a + d * (255 - a)
-// per channel, alpha included, rounded and divided by 255 as the general blend does. One multiply-add of
-// byte pairs gives the sum: the channels taken 128 down (signed bytes) against the weights a and 255 - a,
-// so the sum, s * a + d * (255 - a) - 255 * 128, lies in -32640 .. 32385 (no saturation); flipping its top
-// bit adds 32768, giving the sum plus the 128 of the rounding.
-__attribute__((target("avx2"), always_inline)) inline __m256i FadeBlend8(const Stage8& st, __m256i s,
+// The normal blend over d of eight texels t (alpha 255) faded to the stage's fade alpha a: with s their
+// colour and alpha a, s * a + d * (255 - a) per channel, alpha included, rounded and divided by 255 as the
+// general blend does. One multiply-add of byte pairs gives the sum: the channels taken 128 down (signed
+// bytes; for s one xor both fades t and takes it down) against the weights a and 255 - a, so the sum,
+// s * a + d * (255 - a) - 255 * 128, lies in -32640 .. 32385 (no saturation); flipping its top bit adds
+// 32768, giving the sum plus the 128 of the rounding.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeBlend8(const Stage8& st, __m256i t,
                                                                          __m256i d)
 {
     const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
                   c257 = _mm256_set1_epi16(257);
-    const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+    const __m256i sb = _mm256_xor_si256(t, st.fadeFlip), db = _mm256_xor_si256(d, bias);
     const __m256i lo = _mm256_maddubs_epi16(st.fadeWeights, _mm256_unpacklo_epi8(sb, db));
     const __m256i hi = _mm256_maddubs_epi16(st.fadeWeights, _mm256_unpackhi_epi8(sb, db));
     return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
                                _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257));
 }
 
-// The stage's output for eight texels under the blend: the fade source is known to be the texels' colour
-// with the fade alpha.
+// The stage's output for eight texels under the blend, but that the fade's are the texels themselves
+// (alpha 255), the fade alpha put in by its blend.
 template <class Blend>
 __attribute__((target("avx2"), always_inline)) inline __m256i Source8(const Stage8& st, __m256i t)
 {
     if constexpr (std::is_same_v<Blend, BlendFade>)
-        return _mm256_and_si256(t, st.fadeMask);
+        return t;
     else
         return Combine8(st, t);
 }
