@@ -3,6 +3,7 @@
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/Cpu.h"
 #include "platform/d3d9/WideBlend.h"
+#include "platform/d3d9/WideSampler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,41 +158,33 @@ inline void BlendStore4(const BlendSetup& b, __m128i s, std::uint32_t* dst, cons
 }
 #endif
 #if defined(VEXA_D3D9_AVX2)
-// The normal blend of eight pixels at a time on processors that have AVX2: the same arithmetic as
-// BlendNormal4, so the same pixels. Returns how many pixels it did.
-__attribute__((target("avx2"))) int BlendNormalAvx2(const std::uint32_t* src, std::uint32_t* dst, int n)
+// The normal blend of a span, eight pixels at a time, the last few loaded and stored on their own.
+// Groups whose alpha is all clear leave the target as it is, unread; all opaque ones are stored
+// without reading it. One test of the alpha bits gives both answers.
+__attribute__((target("avx2"))) void BlendNormalAvx2(const std::uint32_t* src, std::uint32_t* dst, int n)
 {
-    // s * a + d * (255 - a) per channel with one multiply-add of byte pairs: the channels taken 128 down
-    // (signed bytes), the weights a and 255 - a unsigned. The sum, s * a + d * (255 - a) - 255 * 128,
-    // lies in -32640 .. 32385 (no saturation); adding 32768 (flipping the top bit) gives the sum plus the
-    // 128 of the rounding, as BlendNormal4 has it before its division.
-    const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
-                  c257 = _mm256_set1_epi16(257), ones = _mm256_set1_epi8(char(0xFF));
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3,
-                                                3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i a = _mm256_srli_epi32(s, 24);
-        if (_mm256_testz_si256(a, a))
+        if (_mm256_testz_si256(s, alphaBits))
             continue;
         __m256i* d = reinterpret_cast<__m256i*>(dst + i);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1)
+        if (_mm256_testc_si256(s, alphaBits))
         {
             _mm256_storeu_si256(d, s);
             continue;
         }
-        const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(_mm256_loadu_si256(d), bias);
-        const __m256i alpha = _mm256_shuffle_epi8(s, alphaBytes), inverse = _mm256_xor_si256(alpha, ones);
-        const __m256i lo =
-            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(sb, db));
-        const __m256i hi =
-            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(sb, db));
-        _mm256_storeu_si256(d, _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
-                                                   _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257)));
+        _mm256_storeu_si256(d, BlendNormal8Avx2(s, _mm256_loadu_si256(d)));
     }
-    return i;
+    if (i == n)
+        return;
+    // The lanes past the span load as zero (clear) and are not stored.
+    const int rest = n - i;
+    const __m256i s = LoadFirstAvx2(src + i, rest);
+    if (!_mm256_testz_si256(s, alphaBits))
+        StoreFirstAvx2(dst + i, rest, BlendNormal8Avx2(s, LoadFirstAvx2(dst + i, rest)));
 }
 
 __attribute__((target("avx2"))) int BlendSolidNormalAvx2(std::uint32_t src, std::uint32_t* dst, int n)
@@ -252,8 +245,7 @@ __attribute__((target("avx2"))) int BlendFixedAvx2(const std::uint32_t* src, std
         if constexpr (Src == D3DBLEND_SRCALPHA && Dest == D3DBLEND_INVSRCALPHA && Op == D3DBLENDOP_ADD)
         {
             // The normal blend of opaque pixels gives the source (models and pictures are mostly so).
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) ==
-                -1)
+            if (_mm256_testc_si256(s, _mm256_set1_epi32(int(0xFF000000u))))
             {
                 StoreMasked8Avx2(d, s, old, mask ? mask + i : nullptr);
                 continue;
@@ -425,7 +417,10 @@ void BlendSpan(const BlendSetup& b, const std::uint32_t* src, std::uint32_t* dst
     {
 #if defined(VEXA_D3D9_AVX2)
         if (HasAvx2())
-            i = BlendNormalAvx2(src, dst, n);
+        {
+            BlendNormalAvx2(src, dst, n);
+            return;
+        }
 #endif
         for (; i + 4 <= n; i += 4)
         {

@@ -43,22 +43,35 @@ int BlendRowsSse2(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t 
 }
 
 #if defined(VEXA_D3D9_AVX2)
-__attribute__((target("avx2"))) int BlendRowsAvx2(const std::uint32_t* a, const std::uint32_t* b,
-                                                  std::uint32_t f, std::uint32_t* out, int n)
+// (a * (256 - f) + b * f + 128) >> 8 per channel of eight pixels, f 1 to 255, with one multiply-add of
+// byte pairs: the channels taken 128 down (signed bytes) against the weights 256 - f and f (unsigned,
+// both at most 255). The sum, (256 - f) a + f b - 128 * 256, lies in -32768 .. 32512; adding 32768 and
+// the 128 of the rounding (wrapping 16-bit lanes) leaves (256 - f) a + f b + 128 as an unsigned word.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendRows8Avx2(__m256i va, __m256i vb,
+                                                                             __m256i weights)
 {
-    // (a * (256 - f) + b * f + 128) >> 8, as Lerp16Avx2 works it out.
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i wb = _mm256_set1_epi16(short(f));
+    const __m256i bias = _mm256_set1_epi8(char(0x80)), round = _mm256_set1_epi16(short(0x8080));
+    const __m256i sa = _mm256_xor_si256(va, bias), sb = _mm256_xor_si256(vb, bias);
+    const __m256i lo = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(sa, sb)), round);
+    const __m256i hi = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(sa, sb)), round);
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
+// BlendRows for f 1 to 255, eight pixels at a time and the last few on their own.
+__attribute__((target("avx2"))) void BlendRowsAvx2(const std::uint32_t* a, const std::uint32_t* b,
+                                                   std::uint32_t f, std::uint32_t* out, int n)
+{
+    const __m256i weights = _mm256_set1_epi16(short((256 - f) | f << 8));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wb, wb);
-        const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wb, wb);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BlendRows8Avx2(va, vb, weights));
     }
-    return i;
+    if (i < n)
+        StoreFirstAvx2(out + i, n - i,
+                       BlendRows8Avx2(LoadFirstAvx2(a + i, n - i), LoadFirstAvx2(b + i, n - i), weights));
 }
 
 // Two output pixels, i and i + 1, as 32-bit channels. Each pixel's two taps are neighbours in the
@@ -148,12 +161,14 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t f, 
         std::memcpy(out, a, std::size_t(n) * 4);
         return;
     }
-    int i = 0;
 #if defined(VEXA_D3D9_AVX2)
     if (HasAvx2())
-        i = BlendRowsAvx2(a, b, f, out, n);
+    {
+        BlendRowsAvx2(a, b, f, out, n);
+        return;
+    }
 #endif
-    i += BlendRowsSse2(a + i, b + i, f, out + i, n - i);
+    int i = BlendRowsSse2(a, b, f, out, n);
     for (; i < n; ++i)
         out[i] = LerpTexel(a[i], b[i], f);
 }

@@ -30,9 +30,10 @@ struct Stage8
     DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
     __m256i diffuse;
     // The texture's colour with the diffuse alpha (see OneStageInput): its texels, whose alpha is 255,
-    // and-ed with fadeMask. fadeSource and fadeDest: the normal blend's factors for that alpha.
+    // and-ed with fadeMask. fadeWeights: the normal blend's factors for that alpha, a and 255 - a, as
+    // the byte pairs of one multiply-add.
     bool fade;
-    __m256i fadeMask, fadeSource, fadeDest;
+    __m256i fadeMask, fadeWeights;
     // The colour is the texture plus the diffuse colour and the alpha their product (text over its
     // window's colour): worked out as such, without choosing operations and arguments a group at a
     // time. diffuseAlpha: the diffuse alpha in each 32-bit lane.
@@ -68,8 +69,7 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
                   _mm256_set1_epi32(int(in.diffuse)),
                   in.fadeTexture,
                   _mm256_set1_epi32(int(alpha << 24 | 0xFFFFFFu)),
-                  _mm256_set1_epi16(short(alpha)),
-                  _mm256_set1_epi16(short(255 - alpha)),
+                  _mm256_set1_epi16(short(alpha | (255 - alpha) << 8)),
                   addModulate,
                   _mm256_set1_epi32(int(alpha))};
 }
@@ -110,11 +110,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Sta
     return _mm256_blendv_epi8(colour, alpha, _mm256_set1_epi32(int(0xFF000000u)));
 }
 
-// The blends the pass covers, by their fixed factors and operation.
+// The blends the pass covers, by their fixed factors and operation. BlendFade: the normal blend of the
+// stage's fade source (OneStageInput::fadeTexture), whose alpha is the same for every pixel.
 struct BlendOff
 {
 };
 struct BlendNormal
+{
+};
+struct BlendFade
 {
 };
 template <DWORD Src, DWORD Dest, DWORD Op> struct BlendFixed
@@ -128,13 +132,14 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendOff, __m256i s, __m256
 
 __attribute__((target("avx2"))) inline __m256i Apply(BlendNormal, __m256i s, __m256i d)
 {
-    // Fully clear and fully opaque groups are common in sprites and text.
-    const __m256i a = _mm256_srli_epi32(s, 24);
-    if (_mm256_testz_si256(a, a))
+    // Fully clear and fully opaque groups are common in sprites and text: one test of the alpha bits
+    // finds both.
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    if (_mm256_testz_si256(s, alphaBits))
         return d;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1)
+    if (_mm256_testc_si256(s, alphaBits))
         return s;
-    return Blend8Avx2<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD>(s, d);
+    return BlendNormal8Avx2(s, d);
 }
 
 template <DWORD Src, DWORD Dest, DWORD Op>
@@ -143,22 +148,43 @@ __attribute__((target("avx2"))) inline __m256i Apply(BlendFixed<Src, Dest, Op>, 
     return Blend8Avx2<Src, Dest, Op>(s, d);
 }
 
-// The normal blend of four pixels s over d (16-bit lanes) whose alpha is the stage's fade alpha:
-// BlendHalfAvx2's arithmetic with its factors known.
-__attribute__((target("avx2"), always_inline)) inline __m256i FadeHalf(const Stage8& st, __m256i s, __m256i d)
-{
-    const __m256i v =
-        _mm256_adds_epu16(_mm256_mullo_epi16(s, st.fadeSource), _mm256_mullo_epi16(d, st.fadeDest));
-    return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-// The same for eight pixels.
+// The normal blend of eight pixels s over d whose alpha is the stage's fade alpha a: s * a + d * (255 - a)
+// per channel, alpha included, rounded and divided by 255 as the general blend does. One multiply-add of
+// byte pairs gives the sum: the channels taken 128 down (signed bytes) against the weights a and 255 - a,
+// so the sum, s * a + d * (255 - a) - 255 * 128, lies in -32640 .. 32385 (no saturation); flipping its top
+// bit adds 32768, giving the sum plus the 128 of the rounding.
 __attribute__((target("avx2"), always_inline)) inline __m256i FadeBlend8(const Stage8& st, __m256i s,
                                                                          __m256i d)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_packus_epi16(FadeHalf(st, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
-                               FadeHalf(st, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
+                  c257 = _mm256_set1_epi16(257);
+    const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+    const __m256i lo = _mm256_maddubs_epi16(st.fadeWeights, _mm256_unpacklo_epi8(sb, db));
+    const __m256i hi = _mm256_maddubs_epi16(st.fadeWeights, _mm256_unpackhi_epi8(sb, db));
+    return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
+                               _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257));
+}
+
+// The stage's output for eight texels under the blend: the fade source is known to be the texels' colour
+// with the fade alpha.
+template <class Blend>
+__attribute__((target("avx2"), always_inline)) inline __m256i Source8(const Stage8& st, __m256i t)
+{
+    if constexpr (std::is_same_v<Blend, BlendFade>)
+        return _mm256_and_si256(t, st.fadeMask);
+    else
+        return Combine8(st, t);
+}
+
+// Eight source pixels s blended over the target's old ones.
+template <class Blend>
+__attribute__((target("avx2"), always_inline)) inline __m256i Blended(const Stage8& st, __m256i s,
+                                                                      __m256i old)
+{
+    if constexpr (std::is_same_v<Blend, BlendFade>)
+        return FadeBlend8(st, s, old);
+    else
+        return Apply(Blend{}, s, old);
 }
 
 // The lanes of eight pixels whose mask bytes (the first count of them) are 1, all ones there.
@@ -182,7 +208,7 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
         if (_mm256_testz_si256(on, on))
             return;
     }
-    const __m256i s = Combine8(st, texels);
+    const __m256i s = Source8<Blend>(st, texels);
     __m256i* d = reinterpret_cast<__m256i*>(dst);
     if constexpr (std::is_same_v<Blend, BlendOff> && !Masked)
     {
@@ -196,24 +222,20 @@ Put8(const Stage8& st, __m256i texels, std::uint32_t* dst, int count, const std:
     if constexpr (std::is_same_v<Blend, BlendNormal>)
     {
         // Clear pixels leave the target as it is, untouched; opaque ones replace it, stored without
-        // reading it (a read that misses the cache stalls the span, a store does not).
-        const __m256i alpha = _mm256_srli_epi32(s, 24);
-        if (_mm256_testz_si256(alpha, alpha))
+        // reading it (a read that misses the cache stalls the span, a store does not). One test of the
+        // alpha bits finds both.
+        const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+        if (_mm256_testz_si256(s, alphaBits))
             return;
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
         const bool everyLane = count == 8 && (!Masked || _mm256_movemask_epi8(on) == -1);
-        if (everyLane && _mm256_movemask_epi8(opaque) == -1)
+        if (everyLane && _mm256_testc_si256(s, alphaBits))
         {
             _mm256_storeu_si256(d, s);
             return;
         }
     }
     const __m256i old = count == 8 ? _mm256_loadu_si256(d) : LoadFirstAvx2(dst, count);
-    __m256i out;
-    if constexpr (std::is_same_v<Blend, BlendNormal>)
-        out = st.fade ? FadeBlend8(st, s, old) : Apply(Blend{}, s, old);
-    else
-        out = Apply(Blend{}, s, old);
+    __m256i out = Blended<Blend>(st, s, old);
     if constexpr (Masked)
         out = _mm256_blendv_epi8(old, out, on);
     if (count == 8)
@@ -239,8 +261,12 @@ __attribute__((target("avx2"))) void SampledSpan(const OneStageInput& in, const 
                                                  std::uint32_t* dst, const std::uint8_t* mask)
 {
     if constexpr (std::is_same_v<Blend, BlendNormal>)
+    {
         if (OpaqueSource(in))
             return SampledSpan<BlendOff, Masked>(in, steps, n, dst, mask);
+        if (in.fadeTexture)
+            return SampledSpan<BlendFade, Masked>(in, steps, n, dst, mask);
+    }
     // Locals, not reloaded after each store to the target.
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
@@ -307,7 +333,7 @@ public:
             if (m_ReadTarget)
                 Put8<Blend, false>(m_St, texels, span.dst + i, 8, nullptr);
             else
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.dst + i), Combine8(m_St, texels));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.dst + i), Source8<Blend>(m_St, texels));
         }
         const int rest = n - i;
         if (rest == 0)
@@ -339,15 +365,10 @@ public:
             const __m256i texels =
                 LinearInsideAvx2<true>(t, _mm256_load_si256(reinterpret_cast<const __m256i*>(m_U + i)),
                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(m_V + i)));
-            __m256i out = Combine8(m_St, texels);
+            __m256i out = Source8<Blend>(m_St, texels);
             if (m_ReadTarget)
-            {
-                const __m256i old = _mm256_load_si256(reinterpret_cast<const __m256i*>(m_Old + i));
-                if constexpr (std::is_same_v<Blend, BlendNormal>)
-                    out = m_St.fade ? FadeBlend8(m_St, out, old) : Apply(Blend{}, out, old);
-                else
-                    out = Apply(Blend{}, out, old);
-            }
+                out =
+                    Blended<Blend>(m_St, out, _mm256_load_si256(reinterpret_cast<const __m256i*>(m_Old + i)));
             _mm256_store_si256(reinterpret_cast<__m256i*>(m_Out + i), out);
         }
         for (int j = 0; j < m_Count; ++j)
@@ -382,8 +403,12 @@ __attribute__((target("avx2"))) void SampledSpans(const OneStageInput& in, std::
                                                   const SpanStart* spans, int count)
 {
     if constexpr (std::is_same_v<Blend, BlendNormal>)
+    {
         if (OpaqueSource(in))
             return SampledSpans<BlendOff>(in, dsu, dsv, spans, count);
+        if (in.fadeTexture)
+            return SampledSpans<BlendFade>(in, dsu, dsv, spans, count);
+    }
     const TextureView tex = in.tex;
     const SamplerSetup sampler = in.sampler;
     const Stage8 st = StageOf(in);
@@ -420,8 +445,12 @@ __attribute__((target("avx2"))) void DirectSpan(const OneStageInput& in, const s
                                                 std::uint32_t* dst, const std::uint8_t* mask)
 {
     if constexpr (std::is_same_v<Blend, BlendNormal>)
+    {
         if (OpaqueSource(in))
             return DirectSpan<BlendOff, Masked>(in, texels, n, dst, mask);
+        if (in.fadeTexture)
+            return DirectSpan<BlendFade, Masked>(in, texels, n, dst, mask);
+    }
     const __m256i alphaOr = _mm256_set1_epi32(int(in.tex.alphaOr));
     const Stage8 st = StageOf(in);
     int i = 0;

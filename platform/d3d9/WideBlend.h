@@ -57,12 +57,36 @@ __attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s, __m256i 
     return _mm256_mulhi_epu16(_mm256_adds_epu16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
+// The normal blend of eight pixels s over d, (s * a + d * (255 - a) + 128) * 257 >> 16 per channel, alpha
+// included: BlendHalfAvx2's arithmetic for its factors, so the same pixels, for any alpha (255 gives s,
+// 0 gives d). One multiply-add of byte pairs gives s * a + d * (255 - a): the channels taken 128 down
+// (signed bytes), the weights a and 255 - a unsigned. The sum, s * a + d * (255 - a) - 255 * 128, lies in
+// -32640 .. 32385 (no saturation); adding 32768 (flipping the top bit) gives the sum plus the 128 of the
+// rounding.
+__attribute__((target("avx2"))) inline __m256i BlendNormal8Avx2(__m256i s, __m256i d)
+{
+    const __m256i bias = _mm256_set1_epi8(char(0x80)), top = _mm256_set1_epi16(short(0x8000)),
+                  c257 = _mm256_set1_epi16(257), ones = _mm256_set1_epi8(char(0xFF));
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3,
+                                                3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+    const __m256i alpha = _mm256_shuffle_epi8(s, alphaBytes), inverse = _mm256_xor_si256(alpha, ones);
+    const __m256i lo =
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(sb, db));
+    const __m256i hi =
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(sb, db));
+    return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_xor_si256(lo, top), c257),
+                               _mm256_mulhi_epu16(_mm256_xor_si256(hi, top), c257));
+}
+
 // Eight pixels s blended over d by the fixed factors and operation (MAX and MIN take each channel's
 // larger or smaller byte).
 template <DWORD Src, DWORD Dest, DWORD Op>
 __attribute__((target("avx2"))) inline __m256i Blend8Avx2(__m256i s, __m256i d)
 {
-    if constexpr (Op == D3DBLENDOP_MAX)
+    if constexpr (Src == D3DBLEND_SRCALPHA && Dest == D3DBLEND_INVSRCALPHA && Op == D3DBLENDOP_ADD)
+        return BlendNormal8Avx2(s, d);
+    else if constexpr (Op == D3DBLENDOP_MAX)
         return _mm256_max_epu8(s, d);
     else if constexpr (Op == D3DBLENDOP_MIN)
         return _mm256_min_epu8(s, d);

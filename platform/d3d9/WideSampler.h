@@ -424,6 +424,27 @@ __attribute__((target("avx2"), always_inline)) inline void HalvedTapsAvx2(const 
     right = _mm256_permute2x128_si256(low, high, 0x31);
 }
 
+// Eight linear samples along one texel row from its columns blended vertically (column x at
+// columns[x - first]): both taps of each pixel from them, then the horizontal step alone. su8: the
+// positions in 1/256 texel.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+FromColumnsAvx2(const std::uint32_t* columns, int first, __m256i su8, std::uint32_t alphaOr)
+{
+    const __m256i ix = _mm256_srai_epi32(su8, 8);
+    const int ix0 = _mm256_cvtsi256_si32(ix);
+    const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
+    const std::uint32_t* at = columns + (ix0 - first);
+    const __m256i left = TexelsAtAvx2(at, rel), right = TexelsAtAvx2(at + 1, rel);
+    __m256i fxLo, fxHi;
+    Weights16Avx2(_mm256_and_si256(su8, _mm256_set1_epi32(255)), fxLo, fxHi);
+    const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
+    const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+                                  _mm256_sub_epi16(c256, fxLo), fxLo);
+    const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+                                  _mm256_sub_epi16(c256, fxHi), fxHi);
+    return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(alphaOr)));
+}
+
 // Hands the texels of an affine span to sink(i, count, texels) eight pixels at a time (count real
 // ones, the lanes past them repeating the last), as SampleEightAvx2 gives them. Linear spans whose
 // footprints all lie inside the texture skip the per-group checks (positions run monotonically, so
@@ -505,6 +526,15 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
             sink(i, 8, WeighTapsAvx2(tl, tr, bl, br, fx, fyLo, fyHi, t.alphaOr));
         }
     }
+    else if (blended)
+    {
+        // The whole groups of other steps along the blended columns, in a loop of their own; the last
+        // group, when short, goes the general way below. Along a row v stays as it is.
+        const __m256i c128 = _mm256_set1_epi32(128);
+        for (; i + 8 <= n; i += 8, u = _mm256_add_epi32(u, du8))
+            sink(i, 8,
+                 FromColumnsAvx2(columns, u0, _mm256_srai_epi32(_mm256_add_epi32(u, c128), 8), t.alphaOr));
+    }
     for (; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8))
     {
         const int count = std::min(8, n - i);
@@ -521,19 +551,7 @@ EachEightAvx2(const TextureView& t, const SamplerSetup& s, const AffineSteps& st
         __m256i tl, tr, bl, br;
         if (blended)
         {
-            // Both taps from the blended columns, then the horizontal step alone.
-            const int ix0 = _mm256_cvtsi256_si32(ix);
-            const __m256i rel = _mm256_sub_epi32(ix, _mm256_set1_epi32(ix0));
-            const std::uint32_t* at = columns + (ix0 - u0);
-            const __m256i left = TexelsAtAvx2(at, rel), right = TexelsAtAvx2(at + 1, rel);
-            __m256i fxLo, fxHi;
-            Weights16Avx2(_mm256_and_si256(su8, c255), fxLo, fxHi);
-            const __m256i c256 = _mm256_set1_epi16(256), zero = _mm256_setzero_si256();
-            const __m256i lo = Lerp16Avx2(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
-                                          _mm256_sub_epi16(c256, fxLo), fxLo);
-            const __m256i hi = Lerp16Avx2(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
-                                          _mm256_sub_epi16(c256, fxHi), fxHi);
-            sink(i, count, _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(int(t.alphaOr))));
+            sink(i, count, FromColumnsAvx2(columns, u0, su8, t.alphaOr));
             continue;
         }
         if (row)

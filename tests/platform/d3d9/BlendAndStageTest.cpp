@@ -6,8 +6,10 @@
 #include "platform/d3d9/Blender.h"
 #include "platform/d3d9/ColorMath.h"
 #include "platform/d3d9/Combiner.h"
+#include "platform/d3d9/SpanShader.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace d3d9test
@@ -180,6 +182,96 @@ TEST(BlenderTest, SpansOfEveryLengthEndAsOnePixelAtATime)
                                                     << " offset " << offset << " pixel " << i;
                     }
                 }
+}
+
+// The normal blend over spans whose groups of eight are all clear, all opaque, soft, or a mix of the
+// three (pictures with soft edges and opaque interiors), of every length to 40 at every offset within a
+// group: each pixel as one pixel at a time gives it, and the pixels either side of the span stay as
+// they were.
+TEST(BlenderTest, NormalSpansOfClearOpaqueAndSoftGroupsEndAsOnePixelAtATime)
+{
+    std::mt19937 rng(13);
+    const platform::d3d9::BlendSetup normal{true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
+    // The alpha of pixel i under each pattern.
+    const std::function<std::uint32_t(int)> patterns[] = {
+        [](int) { return 0u; },
+        [](int) { return 255u; },
+        [&](int) { return 1 + std::uint32_t(rng() % 254); },
+        [](int i) { return i < 8    ? 0u
+                           : i < 20 ? std::uint32_t(i * 12)
+                                    : 255u; },
+        [](int i) { return i % 11 == 0  ? 0u
+                           : i % 5 == 0 ? std::uint32_t(i * 6)
+                                        : 255u; },
+    };
+    constexpr int kGuard = 8, kMax = 40;
+    int pattern = 0;
+    for (const auto& alphaOf : patterns)
+    {
+        for (int n = 1; n <= kMax; ++n)
+            for (int offset = 0; offset < 8; ++offset)
+            {
+                std::vector<std::uint32_t> src(kGuard + 8 + kMax + kGuard), dst(src.size());
+                for (std::size_t i = 0; i < src.size(); ++i)
+                {
+                    src[i] = alphaOf(int(i) - kGuard - offset) << 24 | (std::uint32_t(rng()) & 0xFFFFFFu);
+                    dst[i] = std::uint32_t(rng());
+                }
+                std::vector<std::uint32_t> out = dst;
+                const int first = kGuard + offset;
+                platform::d3d9::BlendSpan(normal, src.data() + first, out.data() + first, nullptr, n);
+                for (int i = 0; i < int(out.size()); ++i)
+                {
+                    const bool inside = i >= first && i < first + n;
+                    ASSERT_EQ(
+                        inside ? platform::d3d9::BlendPixel(normal, src[std::size_t(i)], dst[std::size_t(i)])
+                               : dst[std::size_t(i)],
+                        out[std::size_t(i)])
+                        << "pattern " << pattern << " n " << n << " offset " << offset << " pixel " << i;
+                }
+            }
+        ++pattern;
+    }
+}
+
+// A picture without alpha faded by the diffuse alpha (the stage's fade source) under the normal blend, in
+// the one-stage pass: every fade alpha over every pair of source and target channel values, the spans
+// masked for every other alpha, gives the normal blend of the faded texel as one pixel at a time does.
+TEST(BlenderTest, TheFadeOfEveryAlphaAndChannelPairInTheOneStagePassIsTheNormalBlends)
+{
+    const platform::d3d9::BlendSetup normal{true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
+    const platform::d3d9::OneStagePass pass(normal);
+    if (!pass.Usable())
+        GTEST_SKIP() << "the one-stage pass needs AVX2";
+    std::mt19937 rng(17);
+    std::vector<std::uint32_t> texels, dst;
+    std::vector<std::uint8_t> mask;
+    for (std::uint32_t s = 0; s < 256; ++s)
+        for (std::uint32_t d = 0; d < 256; ++d)
+        {
+            // The channels in different places, so that each byte lane meets every pair; the texels'
+            // alpha bytes are read as 255.
+            texels.push_back(std::uint32_t(rng()) << 24 | s << 16 | (255 - s) << 8 | (s ^ 0x5A));
+            dst.push_back(d << 24 | (255 - d) << 16 | d << 8 | (d ^ 0xA5));
+            mask.push_back(std::uint8_t(rng() % 2));
+        }
+    const platform::d3d9::StageSetup modulate{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+                                              D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE};
+    const int n = int(texels.size());
+    const platform::d3d9::TextureView tex{texels.data(), texels.size(), 0xFF000000u, n, 1};
+    for (std::uint32_t alpha = 0; alpha < 255; ++alpha)
+    {
+        const platform::d3d9::OneStageInput in{tex, {}, modulate, alpha << 24 | 0xFFFFFFu, false, true};
+        const std::uint8_t* const m = alpha % 2 ? mask.data() : nullptr;
+        std::vector<std::uint32_t> out = dst;
+        pass.ShadeDirect(in, texels.data(), n, out.data(), m);
+        for (std::size_t i = 0; i < out.size(); ++i)
+        {
+            const std::uint32_t faded = alpha << 24 | (texels[i] & 0xFFFFFFu);
+            ASSERT_EQ(!m || m[i] ? platform::d3d9::BlendPixel(normal, faded, dst[i]) : dst[i], out[i])
+                << std::hex << "alpha " << alpha << " texel " << texels[i] << " target " << dst[i];
+        }
+    }
 }
 
 // The six blends of the engine in the vertex-colour form (pixel shaders 1 to 6) and the sprite form

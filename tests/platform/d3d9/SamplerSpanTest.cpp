@@ -245,6 +245,49 @@ TEST(SamplerSpanTest, WideLerpRoundsAsTheTexelLerpForEveryChannelPairAndWeight)
     }
 }
 
+TEST(SamplerSpanTest, RowsBlendOfEveryChannelPairWeightAndLengthIsTheTexelLerp)
+{
+    // The vertical step of the row path, (a * (256 - f) + b * f + 128) >> 8 per channel: every pair of
+    // channel values under every weight in one long span (so through the widest path the processor has),
+    // then spans of every length to 40 at every offset within a group of eight, whose neighbours either
+    // side must stay as they were.
+    std::vector<std::uint32_t> top, bottom;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t b = 0; b < 256; ++b)
+        {
+            // The channels in different places, so that each byte lane meets every pair.
+            top.push_back(a << 24 | (255 - a) << 16 | (a ^ 0x5A) << 8 | a);
+            bottom.push_back(b << 24 | b << 16 | (b ^ 0xA5) << 8 | (255 - b));
+        }
+    std::vector<std::uint32_t> blended(top.size());
+    for (std::uint32_t f = 0; f < 256; ++f)
+    {
+        BlendRows(top.data(), bottom.data(), f, blended.data(), int(top.size()));
+        for (std::size_t i = 0; i < top.size(); ++i)
+            ASSERT_EQ(LerpTexel(top[i], bottom[i], f), blended[i])
+                << std::hex << "top " << top[i] << " bottom " << bottom[i] << " weight " << std::dec << f;
+    }
+    std::mt19937 rng(59);
+    constexpr int kGuard = 8, kMax = 40;
+    for (const std::uint32_t f : {0u, 1u, 100u, 128u, 255u})
+        for (int n = 1; n <= kMax; ++n)
+            for (int offset = 0; offset < 8; ++offset)
+            {
+                std::vector<std::uint32_t> a(kGuard + 8 + kMax + kGuard), b(a.size()), out(a.size());
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    a[i] = std::uint32_t(rng()), b[i] = std::uint32_t(rng()), out[i] = std::uint32_t(rng());
+                const std::vector<std::uint32_t> before = out;
+                const int first = kGuard + offset;
+                BlendRows(a.data() + first, b.data() + first, f, out.data() + first, n);
+                for (int i = 0; i < int(out.size()); ++i)
+                {
+                    const std::size_t k = std::size_t(i);
+                    ASSERT_EQ(i >= first && i < first + n ? LerpTexel(a[k], b[k], f) : before[k], out[k])
+                        << "weight " << f << " length " << n << " offset " << offset << " pixel " << i;
+                }
+            }
+}
+
 #if defined(VEXA_D3D9_AVX2)
 // Stores the texels the eight-pixel span steps hand over, and whether the lanes past each short
 // group repeat its last pixel.
