@@ -175,9 +175,9 @@ private:
                             const std::vector<std::int64_t>& verts, const PixelState& ps);
     // Triangles of one draw wait in a list, covering about area pixels, so that a large draw is
     // shaded by several threads at once. A triangle is set up in place: NextTriangle gives its slot,
-    // QueueTriangle adds what the slot holds.
+    // QueueTriangle adds what the slot holds; its pixels lie in columns x0 .. x1 - 1.
     Triangle& NextTriangle() { return m_Queued.Prepare().tri; }
-    void QueueTriangle(bool perspective, double area);
+    void QueueTriangle(bool perspective, double area, int x0, int x1);
     // A draw into target begins: the queue is finished first when it draws into another target.
     void BeginQueuedDraw(Surface& target);
     // The triangles queued since the last call are one draw with the states ps.
@@ -197,6 +197,10 @@ private:
     // Hands the triangles queued since the last hand-over to the bands they reach.
     void HandOverRun();
     void ShadeStreamPart(int part);
+    // Clears the rectangle rt of target to color (none when null) and rd of depth to value (none when
+    // null), sharing the rows out as EachRowRange does.
+    void ClearRows(Surface& target, const PixelRect* rt, D3DCOLOR color, Surface* depth, const PixelRect& rd,
+                   std::uint32_t value);
     // Calls rows(y0, y1) over ranges that together make up the rows top .. bottom - 1, on the shading
     // threads when they hold many pixels.
     void EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows);
@@ -261,6 +265,8 @@ private:
     std::unique_ptr<ShadingStream> m_Stream;
     bool m_Streaming = false;
     double m_QueuedArea = 0;
+    // A rectangle holding every pixel the queued triangles cover.
+    PixelRect m_QueuedBox{0, 0, 0, 0};
     unsigned m_ShadingWorkers = 1;
     std::unique_ptr<ShadeWorkers> m_Workers;
 };

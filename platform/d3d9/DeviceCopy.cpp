@@ -62,7 +62,6 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         areas.push_back(PixelRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
     Surface& target = *m_RenderTarget.Get();
     Surface* const depth = (flags & D3DCLEAR_ZBUFFER) ? m_DepthStencil.Get() : nullptr;
-    const unsigned bpp = BytesPerPixel(target.Format());
     for (PixelRect area : areas)
     {
         if (!Intersect(area, viewport))
@@ -76,44 +75,73 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             continue;
         if (colour)
             target.WillOverwrite(rt);
+        // Pixels the surface is known to hold in this colour already are not written again: only
+        // those drawn since it was last cleared whole to it.
+        PixelRect drawn, rw = rt;
+        const bool known = colour && target.KnownFill(color, drawn);
+        const bool colourRows = colour && (!known || Intersect(rw, drawn));
         const std::uint32_t value = depthToo ? QuantiseDepth(z, depth->DepthMax()) : 0;
         // A depth surface whose every value is already that one, untouched since, stays as it is.
         const bool wholeDepth = depthToo && rd.x0 == 0 && rd.y0 == 0 && rd.x1 == int(depth->Width()) &&
                                 rd.y1 == int(depth->Height());
         const bool depthRows = depthToo && !(wholeDepth && depth->DepthFilledWith(value));
-        if (!colour && !depthRows)
-            continue;
-        const bool words = target.Format() == D3DFMT_A8R8G8B8 || target.Format() == D3DFMT_X8R8G8B8;
-        const std::vector<std::uint32_t> colours(colour && !words ? std::size_t(rt.x1 - rt.x0) : 0, color);
-        // Rows are asked for here, on this thread.
-        std::uint32_t* const depthBase = depthRows ? depth->DepthRow(0) : nullptr;
-        // Both surfaces' rows in one pass over the rows, shared out when they are many.
-        const int top = std::min(colour ? rt.y0 : rd.y0, depthRows ? rd.y0 : rt.y0),
-                  bottom = std::max(colour ? rt.y1 : rd.y1, depthRows ? rd.y1 : rt.y1);
-        const double pixels = (colour ? double(rt.x1 - rt.x0) * (rt.y1 - rt.y0) : 0.0) +
-                              (depthRows ? double(rd.x1 - rd.x0) * (rd.y1 - rd.y0) : 0.0);
-        EachRowRange(top, bottom, pixels,
-                     [&](int y0, int y1)
-                     {
-                         for (int y = std::max(y0, rt.y0); colour && y < std::min(y1, rt.y1); ++y)
-                         {
-                             std::uint8_t* row = target.OverwrittenRow(UINT(y)) + std::size_t(rt.x0) * bpp;
-                             if (words)
-                                 std::fill_n(reinterpret_cast<std::uint32_t*>(row),
-                                             std::size_t(rt.x1 - rt.x0), color);
-                             else
-                                 WriteRow(target.Format(), colours.data(), row, colours.size());
-                         }
-                         for (int y = std::max(y0, rd.y0); depthRows && y < std::min(y1, rd.y1); ++y)
-                             std::fill_n(depthBase + std::size_t(y) * depth->Width() + std::size_t(rd.x0),
-                                         std::size_t(rd.x1 - rd.x0), value);
-                     });
+        // The rows written here are accounted for below.
+        target.BeginDraws();
+        if (colourRows || depthRows)
+            ClearRows(target, colourRows ? &rw : nullptr, color, depthRows ? depth : nullptr, rd, value);
         if (wholeDepth)
             depth->SetDepthFilled(value);
-        if (colour)
-            target.Touch();
+        if (!colour)
+        {
+            target.EndDraws(PixelRect{0, 0, 0, 0});
+            continue;
+        }
+        target.Touch();
+        // What the surface holds now: a whole clear sets the fill, and so does one covering what was
+        // drawn since a fill of its colour; one of the fill's colour elsewhere changes nothing of
+        // what is known, one of another colour adds its rectangle to what was drawn.
+        const bool coversDrawn =
+            rt.x0 <= drawn.x0 && rt.y0 <= drawn.y0 && rt.x1 >= drawn.x1 && rt.y1 >= drawn.y1;
+        const bool wholeTarget =
+            rt.x0 == 0 && rt.y0 == 0 && rt.x1 == int(target.Width()) && rt.y1 == int(target.Height());
+        target.EndDraws(known ? PixelRect{0, 0, 0, 0} : rt);
+        if (wholeTarget || (known && coversDrawn))
+            target.SetFill(color);
     }
     return D3D_OK;
+}
+
+void Device::ClearRows(Surface& target, const PixelRect* rt, D3DCOLOR color, Surface* depth,
+                       const PixelRect& rd, std::uint32_t value)
+{
+    const unsigned bpp = BytesPerPixel(target.Format());
+    const bool colour = rt != nullptr,
+               words = target.Format() == D3DFMT_A8R8G8B8 || target.Format() == D3DFMT_X8R8G8B8;
+    const PixelRect c = colour ? *rt : rd;
+    const std::vector<std::uint32_t> colours(colour && !words ? std::size_t(c.x1 - c.x0) : 0, color);
+    // Rows are asked for here, on this thread.
+    std::uint32_t* const depthBase = depth ? depth->DepthRow(0) : nullptr;
+    // Both surfaces' rows in one pass over the rows, shared out when they are many.
+    const int top = std::min(colour ? c.y0 : rd.y0, depth ? rd.y0 : c.y0),
+              bottom = std::max(colour ? c.y1 : rd.y1, depth ? rd.y1 : c.y1);
+    const double pixels = (colour ? double(c.x1 - c.x0) * (c.y1 - c.y0) : 0.0) +
+                          (depth ? double(rd.x1 - rd.x0) * (rd.y1 - rd.y0) : 0.0);
+    EachRowRange(top, bottom, pixels,
+                 [&](int y0, int y1)
+                 {
+                     for (int y = std::max(y0, c.y0); colour && y < std::min(y1, c.y1); ++y)
+                     {
+                         std::uint8_t* row = target.OverwrittenRow(UINT(y)) + std::size_t(c.x0) * bpp;
+                         if (words)
+                             std::fill_n(reinterpret_cast<std::uint32_t*>(row), std::size_t(c.x1 - c.x0),
+                                         color);
+                         else
+                             WriteRow(target.Format(), colours.data(), row, colours.size());
+                     }
+                     for (int y = std::max(y0, rd.y0); depth && y < std::min(y1, rd.y1); ++y)
+                         std::fill_n(depthBase + std::size_t(y) * depth->Width() + std::size_t(rd.x0),
+                                     std::size_t(rd.x1 - rd.x0), value);
+                 });
 }
 
 void Device::EachRowRange(int top, int bottom, double pixels, const std::function<void(int, int)>& rows)
@@ -192,6 +220,7 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
     const std::uint32_t* texels = source->ArgbPixels(pitch, alphaOr);
     const TextureView view{texels, pitch, alphaOr, int(source->Width()), int(source->Height())};
     dest->WillOverwrite(d);
+    dest->BeginDraws();
     const int dw = d.x1 - d.x0, dh = d.y1 - d.y0;
     const unsigned bpp = BytesPerPixel(dest->Format());
     const RectScaler scaler(view, s, dw, dh, filter == D3DTEXF_LINEAR);
@@ -221,6 +250,7 @@ HRESULT Device::StretchRect(Surface* source, const RECT* sourceRect, Surface* de
                      if (streamed)
                          StreamedStoresDone();
                  });
+    dest->EndDraws(d);
     dest->Touch();
     return D3D_OK;
 }

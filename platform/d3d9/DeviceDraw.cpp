@@ -290,16 +290,23 @@ bool Device::DrawRectangle(VertexProcessor& vp, const std::vector<std::int64_t>&
         return false;
     if (tri.minY <= tri.maxY && !IsExactMapping(tri, ps))
         return false;
-    QueueTriangle(false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1));
+    QueueTriangle(false, double(tri.rectX1 - tri.rectX0) * double(tri.maxY - tri.minY + 1), tri.rectX0,
+                  tri.rectX1);
     QueueDraw(ps, target, ps.zEnable ? m_DepthStencil.Get() : nullptr);
     return true;
 }
 
-void Device::QueueTriangle(bool perspective, double area)
+void Device::QueueTriangle(bool perspective, double area, int x0, int x1)
 {
     QueuedTriangle& q = m_Queued.Prepared();
     if (q.tri.minY > q.tri.maxY)
         return;
+    PixelRect& box = m_QueuedBox;
+    if (m_Queued.size() == 0)
+        box = PixelRect{x0, q.tri.minY, x1, q.tri.maxY + 1};
+    else
+        box = PixelRect{std::min(box.x0, x0), std::min(box.y0, q.tri.minY), std::max(box.x1, x1),
+                        std::max(box.y1, q.tri.maxY + 1)};
     q.perspective = perspective;
     q.draw = std::uint32_t(m_QueuedDraws.size());
     m_Queued.Commit();
@@ -429,6 +436,7 @@ void Device::BeginShadingStream(Surface& target)
     if (!st.job)
         st.job = [this](int part) { ShadeStreamPart(part); };
     m_Streaming = true;
+    target.BeginDraws();
     // One part for each thread; the caller takes the one left when it joins at Finish.
     m_Workers->Begin(threads, threads, st.job);
 }
@@ -600,12 +608,14 @@ void Device::Finish()
         // Unmarked first: shading reads and writes these surfaces' rows itself.
         for (Surface* s : m_QueuedSurfaces)
             s->UnmarkPending();
+        target.BeginDraws();
         for (std::size_t i = 0; i < m_Queued.size(); ++i)
         {
             const QueuedTriangle& q = m_Queued[i];
             ShadeTriangle(q.tri, q.perspective, m_QueuedShading[q.draw]);
         }
     }
+    target.EndDraws(m_QueuedBox);
     m_QueuedSurfaces.clear();
     m_Queued.clear();
     m_QueuedRows.clear();
@@ -659,7 +669,12 @@ void Device::DrawTriangles(VertexProcessor& vp, D3DPRIMITIVETYPE type, UINT prim
         }
         const double area = 0.5 * std::fabs(double(v[1].x - v[0].x) * double(v[2].y - v[0].y) -
                                             double(v[2].x - v[0].x) * double(v[1].y - v[0].y));
-        QueueTriangle(perspective, area);
+        // The covered pixel centres lie between the vertices' columns; one more on each side allows
+        // for their snapping to the sub-pixel grid.
+        const double left = std::floor(double(std::min({v[0].x, v[1].x, v[2].x}))) - 1.0;
+        const double right = std::ceil(double(std::max({v[0].x, v[1].x, v[2].x}))) + 2.0;
+        QueueTriangle(perspective, area, int(std::clamp(left, double(clip.x0), double(clip.x1))),
+                      int(std::clamp(right, double(clip.x0), double(clip.x1))));
     };
     auto flatDiffuse = [](const ClipVertex* const* c) -> const float*
     {

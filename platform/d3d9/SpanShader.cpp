@@ -35,7 +35,19 @@ struct Stage8
     // 128 down, xor-ed in.
     bool fade;
     __m256i fadeMask, fadeWeights, fadeFlip;
+    // The colour is the texture plus the diffuse colour and the alpha their product (text over its
+    // window's colour): worked out as such, without choosing operations and arguments a group at a
+    // time. diffuseAlpha: the diffuse alpha in each 32-bit lane.
+    bool addModulate;
+    __m256i diffuseAlpha;
 };
+
+// Whether of the operation's two arguments exactly one is the texture (the other the diffuse
+// colour, which is also the current one), as Argument8 takes them.
+inline bool TextureAndDiffuse(DWORD arg1, DWORD arg2)
+{
+    return ((arg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) != ((arg2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE);
+}
 
 __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
 {
@@ -43,6 +55,10 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
     const bool sameAlpha =
         st.alphaOp == st.colorOp && st.alphaArg1 == st.colorArg1 && st.alphaArg2 == st.colorArg2;
     const std::uint32_t alpha = in.diffuse >> 24;
+    // Both operations take their arguments in either order alike.
+    const bool addModulate = st.colorOp == D3DTOP_ADD && st.alphaOp == D3DTOP_MODULATE &&
+                             TextureAndDiffuse(st.colorArg1, st.colorArg2) &&
+                             TextureAndDiffuse(st.alphaArg1, st.alphaArg2);
     return Stage8{in.passTexture,
                   sameAlpha,
                   st.colorOp,
@@ -55,7 +71,9 @@ __attribute__((target("avx2"))) inline Stage8 StageOf(const OneStageInput& in)
                   in.fadeTexture,
                   _mm256_set1_epi32(int(alpha << 24 | 0xFFFFFFu)),
                   _mm256_set1_epi16(short(alpha | (255 - alpha) << 8)),
-                  _mm256_set1_epi32(int((0x7Fu ^ alpha) << 24 | 0x808080u))};
+                  _mm256_set1_epi32(int((0x7Fu ^ alpha) << 24 | 0x808080u)),
+                  addModulate,
+                  _mm256_set1_epi32(int(alpha))};
 }
 
 // Whether every pixel the stage puts out is opaque: it passes a texture without alpha through. The
@@ -76,6 +94,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Combine8(const Sta
     if (st.fade)
         return _mm256_and_si256(t, st.fadeMask);
     const __m256i d = st.diffuse;
+    if (st.addModulate)
+    {
+        // The alpha as Operate8's product rounds it, (a * b + 128) * 257 >> 16, in the low 16 bits
+        // of each lane (a product of two bytes fits them; the high ones stay 0).
+        const __m256i product = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_srli_epi32(t, 24), st.diffuseAlpha), _mm256_set1_epi32(128));
+        const __m256i alpha = _mm256_slli_epi32(_mm256_mulhi_epu16(product, _mm256_set1_epi16(257)), 24);
+        return _mm256_or_si256(_mm256_and_si256(_mm256_adds_epu8(t, d), _mm256_set1_epi32(0xFFFFFF)), alpha);
+    }
     const __m256i colour =
         Operate8(st.colorOp, Argument8(st.colorArg1, t, d), Argument8(st.colorArg2, t, d), d);
     if (st.sameAlpha)

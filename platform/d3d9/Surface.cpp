@@ -85,6 +85,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD)
         offset = std::size_t(rect->top) * m_Pitch + std::size_t(rect->left) * BytesPerPixel(m_Desc.Format);
     }
     Settle();
+    ForgetFill();
     locked->Pitch = INT(m_Pitch);
     locked->pBits = m_Bits.data() + offset;
     m_Locked = true;
@@ -126,6 +127,8 @@ void Surface::SwapPixels(Surface& other)
 {
     Settle();
     other.Settle();
+    ForgetFill();
+    other.ForgetFill();
     m_Bits.swap(other.m_Bits);
     Touch();
     other.Touch();
@@ -134,8 +137,25 @@ void Surface::SwapPixels(Surface& other)
 void Surface::OweCopyOf(Surface& from)
 {
     from.Settle();
+    ForgetFill();
     m_OwedFrom = RefPtr<Surface>(&from);
     m_Owed = PixelRect{0, 0, int(m_Desc.Width), int(m_Desc.Height)};
+}
+
+void Surface::EndDraws(const PixelRect& r)
+{
+    if (!m_Fill.drawing)
+        return;
+    m_Fill.drawing = false;
+    PixelRect& d = m_Fill.drawn;
+    if (r.x0 >= r.x1 || r.y0 >= r.y1)
+        return;
+    if (d.x0 >= d.x1 || d.y0 >= d.y1)
+    {
+        d = r;
+        return;
+    }
+    d = PixelRect{std::min(d.x0, r.x0), std::min(d.y0, r.y0), std::max(d.x1, r.x1), std::max(d.y1, r.y1)};
 }
 
 void Surface::WillOverwrite(const PixelRect& r)

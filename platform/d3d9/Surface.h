@@ -54,6 +54,7 @@ public:
     std::uint8_t* Row(UINT y)
     {
         Settle();
+        WillWrite();
         return m_Bits.data() + y * m_Pitch;
     }
     const std::uint8_t* Row(UINT y) const
@@ -108,8 +109,35 @@ public:
     {
         if (!t_ShadingQueued && m_Pending)
             FinishPending();
+        WillWrite();
         return m_Bits.data() + y * m_Pitch;
     }
+
+    // A clear of the whole surface to one colour is remembered, so that the next clear to that colour
+    // rewrites only what was drawn since: every pixel outside `drawn` still holds `colour`. Any write
+    // to the pixels forgets it (a row asked for to write, a lock, a swap, a copy owed), except the
+    // draws of the device, which add where they wrote to drawn (BeginDraws, EndDraws).
+    // Whether the surface is known to hold colour outside drawn.
+    bool KnownFill(D3DCOLOR colour, PixelRect& drawn) const
+    {
+        drawn = m_Fill.drawn;
+        return m_Fill.known && m_Fill.colour == colour;
+    }
+    // Every pixel now holds colour.
+    void SetFill(D3DCOLOR colour)
+    {
+        m_Fill.known = true;
+        m_Fill.colour = colour;
+        m_Fill.drawn = PixelRect{0, 0, 0, 0};
+    }
+    // Until EndDraws, rows asked for to write are those of the device's draws, which then add where
+    // they wrote (r, a rectangle holding every pixel they may have changed) to drawn.
+    void BeginDraws()
+    {
+        if (m_Fill.known)
+            m_Fill.drawing = true;
+    }
+    void EndDraws(const PixelRect& r);
 
     // Work that writes this surface (written) or only reads it. Until UnmarkPending, every use of
     // the pixels first finishes a writing work; one that only reads is finished before the pixels
@@ -145,6 +173,14 @@ private:
     }
     void FinishPending();
     void PayOwed();
+    // Shading threads ask for rows at once: the fill is forgotten only when no draw is announced, and
+    // then only by the thread that writes the surface alone.
+    void WillWrite()
+    {
+        if (m_Fill.known && !m_Fill.drawing)
+            m_Fill.known = false;
+    }
+    void ForgetFill() { m_Fill.known = m_Fill.drawing = false; }
 
     D3DSURFACE_DESC m_Desc{};
     bool m_Lockable;
@@ -164,6 +200,13 @@ private:
     PixelRect m_Owed{0, 0, 0, 0};
     PendingWork* m_Pending = nullptr;
     bool m_PendingWrites = false;
+    struct Fill
+    {
+        bool known = false;
+        bool drawing = false;
+        D3DCOLOR colour = 0;
+        PixelRect drawn{0, 0, 0, 0};
+    } m_Fill;
 };
 
 } // namespace platform::d3d9
