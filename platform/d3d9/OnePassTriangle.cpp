@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace platform::d3d9
 {
@@ -367,45 +368,35 @@ bool ShadeOnePassTriangle(const Triangle& tri, bool perspective, const DrawShadi
     const std::size_t pitch = color.Pitch();
     const SpanWalker walker(tri);
     const RowWalk walk{tri, bands, tri.minY, bands.count == 1 ? tri.maxY + 1 : tri.minY};
+    // Spans of one chunk at most (see StepRangeColumns) are walked four rows at a time when the pass
+    // has AVX2.
 #if defined(VEXA_D3D9_AVX2)
-    // Spans of one chunk at most (see StepRangeColumns) are walked four rows at a time (the pass has
-    // AVX2).
-    if (x1 - x0 <= kChunk)
-    {
-        const double off = draw.onePassOffset;
-        switch (walker.EdgeShape())
-        {
-        case SpanWalker::Shape::kTwoLower:
-            ShadeBatchesWide<SpanWalker::Shape::kTwoLower>(walk, walker, uv, off, base, pitch, shading);
-            break;
-        case SpanWalker::Shape::kTwoUpper:
-            ShadeBatchesWide<SpanWalker::Shape::kTwoUpper>(walk, walker, uv, off, base, pitch, shading);
-            break;
-        case SpanWalker::Shape::kFlat:
-            ShadeBatchesWide<SpanWalker::Shape::kFlat>(walk, walker, uv, off, base, pitch, shading);
-            break;
-        default:
-            ShadeBatches<SpanWalker::Shape::kAny>(walk, walker, uv, offset, base, pitch, shading);
-            break;
-        }
-        if (bands.count == 1)
-            color.Touch();
-        return true;
-    }
+    const bool wide = x1 - x0 <= kChunk;
 #endif
+    const auto shade = [&](auto shape)
+    {
+        constexpr SpanWalker::Shape kShape = decltype(shape)::value;
+#if defined(VEXA_D3D9_AVX2)
+        if constexpr (kShape != SpanWalker::Shape::kAny)
+            if (wide)
+                return ShadeBatchesWide<kShape>(walk, walker, uv, draw.onePassOffset, base, pitch, shading);
+#endif
+        ShadeBatches<kShape>(walk, walker, uv, offset, base, pitch, shading);
+    };
+    using Shape = SpanWalker::Shape;
     switch (walker.EdgeShape())
     {
-    case SpanWalker::Shape::kTwoLower:
-        ShadeBatches<SpanWalker::Shape::kTwoLower>(walk, walker, uv, offset, base, pitch, shading);
+    case Shape::kTwoLower:
+        shade(std::integral_constant<Shape, Shape::kTwoLower>{});
         break;
-    case SpanWalker::Shape::kTwoUpper:
-        ShadeBatches<SpanWalker::Shape::kTwoUpper>(walk, walker, uv, offset, base, pitch, shading);
+    case Shape::kTwoUpper:
+        shade(std::integral_constant<Shape, Shape::kTwoUpper>{});
         break;
-    case SpanWalker::Shape::kFlat:
-        ShadeBatches<SpanWalker::Shape::kFlat>(walk, walker, uv, offset, base, pitch, shading);
+    case Shape::kFlat:
+        shade(std::integral_constant<Shape, Shape::kFlat>{});
         break;
     default:
-        ShadeBatches<SpanWalker::Shape::kAny>(walk, walker, uv, offset, base, pitch, shading);
+        shade(std::integral_constant<Shape, Shape::kAny>{});
         break;
     }
     if (bands.count == 1)
