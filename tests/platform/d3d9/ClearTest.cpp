@@ -87,18 +87,7 @@ protected:
         Fill(color);
         ASSERT_EQ(D3D_OK, m_Dev->SetViewport(&whole));
     }
-    void StretchInto(const RECT& dest)
-    {
-        Surface* small = nullptr;
-        ASSERT_EQ(D3D_OK,
-                  m_Dev->CreateRenderTarget(4, 3, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &small));
-        for (UINT y = 0; y < 3; ++y)
-            for (UINT x = 0; x < 4; ++x)
-                reinterpret_cast<std::uint32_t*>(small->Row(y))[x] = 0x102030u * (x + 4 * y + 1);
-        small->Touch();
-        ASSERT_EQ(D3D_OK, m_Dev->StretchRect(small, nullptr, Target(), &dest, D3DTEXF_LINEAR));
-        small->Release();
-    }
+    void StretchInto(const RECT& dest) { StretchSmallInto(Target(), dest); }
     // As the engine's own row writers do (a copy into the target, a test's picture).
     void RowWrite(UINT x, UINT y)
     {

@@ -64,6 +64,19 @@ Surface* DeviceTest::BackBuffer()
     return s;
 }
 
+void DeviceTest::StretchSmallInto(Surface* target, const RECT& dest)
+{
+    Surface* small = nullptr;
+    ASSERT_EQ(D3D_OK,
+              m_Dev->CreateRenderTarget(4, 3, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &small));
+    for (UINT y = 0; y < 3; ++y)
+        for (UINT x = 0; x < 4; ++x)
+            reinterpret_cast<std::uint32_t*>(small->Row(y))[x] = 0x102030u * (x + 4 * y + 1);
+    small->Touch();
+    ASSERT_EQ(D3D_OK, m_Dev->StretchRect(small, nullptr, target, &dest, D3DTEXF_LINEAR));
+    small->Release();
+}
+
 std::vector<std::uint32_t> DeviceTest::Pixels(Surface* surface)
 {
     Surface* s = surface ? surface : BackBuffer();

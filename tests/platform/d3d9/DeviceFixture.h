@@ -88,6 +88,9 @@ protected:
     void DrawQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0 = 0, float v0 = 0,
                   float u1 = 1, float v1 = 1);
 
+    // Stretches a 4 x 3 render target of distinct colours, linearly filtered, over dest of target.
+    void StretchSmallInto(Surface* target, const RECT& dest);
+
     std::uint32_t Pixel(UINT x, UINT y, Surface* surface = nullptr);
     std::vector<std::uint32_t> Pixels(Surface* surface = nullptr);
     Surface* BackBuffer();

@@ -31,18 +31,7 @@ protected:
         const std::vector<D3DRECT> list(rects);
         ASSERT_EQ(D3D_OK, m_Dev->Clear(DWORD(list.size()), list.data(), D3DCLEAR_TARGET, color, 1.0f, 0));
     }
-    void StretchInto(const RECT& dest)
-    {
-        Surface* small = nullptr;
-        ASSERT_EQ(D3D_OK,
-                  m_Dev->CreateRenderTarget(4, 3, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &small));
-        for (UINT y = 0; y < 3; ++y)
-            for (UINT x = 0; x < 4; ++x)
-                reinterpret_cast<std::uint32_t*>(small->Row(y))[x] = 0x102030u * (x + 4 * y + 1);
-        small->Touch();
-        ASSERT_EQ(D3D_OK, m_Dev->StretchRect(small, nullptr, BackBuffer(), &dest, D3DTEXF_LINEAR));
-        small->Release();
-    }
+    void StretchInto(const RECT& dest) { StretchSmallInto(BackBuffer(), dest); }
 };
 
 TEST_F(PresentTest, TheBackBufferKeepsThePresentedPictureWhateverIsDoneAfter)
