@@ -567,11 +567,7 @@ void Device::ShadeStreamPart(int part)
             std::this_thread::yield();
         }
         if (!seen)
-        {
-            std::unique_lock<std::mutex> lock(st.lock);
-            st.asleep.store(true);
-            st.wake.wait(lock, [&] { return st.news.load() != news; });
-        }
+            st.WaitForNews(news);
     }
     t_ShadingQueued = false;
 }

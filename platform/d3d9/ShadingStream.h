@@ -82,12 +82,31 @@ struct ShadingStream
     void Announce()
     {
         news.fetch_add(1);
+        WakeSleepers();
+    }
+    // Wakes the threads asleep, when one has fallen asleep since the last wake.
+    void WakeSleepers()
+    {
         if (asleep.load() && asleep.exchange(false))
         {
             {
                 std::lock_guard<std::mutex> guard(lock);
             }
             wake.notify_all();
+        }
+    }
+    // Sleeps until news is no longer the seen value (read before the thread last looked for work).
+    // asleep is set again before every wait: a wake meant for a hand-over this thread had already seen
+    // clears it, and the thread sleeping on must still be woken by the next.
+    void WaitForNews(std::uint32_t seen)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;)
+        {
+            asleep.store(true);
+            if (news.load() != seen)
+                return;
+            wake.wait(guard);
         }
     }
 };
