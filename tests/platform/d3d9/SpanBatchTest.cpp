@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -121,6 +123,50 @@ void ShadeBatched(const OneStagePass& pass, const OneStageInput& in, const Batch
     pass.ShadeSpans(in, b.dsu, b.dsv, spans.data(), int(spans.size()));
 }
 
+// The stage of the kind: 0 passes the texture (white), 1 fades it (white but for a random alpha; an
+// opaque texture's fade has a blend of its own), 2 combines it with a random diffuse, by a random stage
+// when otherStages.
+void ChooseStage(OneStageInput& in, int kind, bool opaque, bool otherStages, std::mt19937& rng)
+{
+    switch (kind)
+    {
+    case 0:
+        in.passTexture = true;
+        break;
+    case 1:
+        in.diffuse = std::uint32_t(rng() % 256) << 24 | 0xFFFFFFu;
+        in.fadeTexture = opaque;
+        break;
+    default:
+        if (otherStages)
+            in.stage = (rng() & 1) ? kModulate : kOtherStages[rng() % std::size(kOtherStages)];
+        in.diffuse = std::uint32_t(rng());
+        break;
+    }
+}
+
+// Shades the batch through the general path and as one batch over the same random target pixels:
+// empty when every pixel is the same, else the first that differs and its two values.
+std::string CompareWithGeneralPath(const BlendSetup& blend, const OneStagePass& pass, const OneStageInput& in,
+                                   const Batch& b, std::mt19937& rng)
+{
+    std::vector<std::uint32_t> general(b.n.size() * kRow);
+    for (std::uint32_t& p : general)
+        p = std::uint32_t(rng());
+    std::vector<std::uint32_t> batched = general;
+    if (!ShadeAlone(blend, in, b, general.data()))
+        return "the general path refused a span";
+    ShadeBatched(pass, in, b, batched.data());
+    const auto differs = std::mismatch(general.begin(), general.end(), batched.begin());
+    if (differs.first == general.end())
+        return "";
+    const std::size_t i = std::size_t(differs.first - general.begin());
+    std::ostringstream text;
+    text << "span " << i / kRow << " (" << b.n[i / kRow] << " pixels) pixel " << i % kRow << std::hex
+         << ": 0x" << general[i] << " alone, 0x" << batched[i] << " batched";
+    return text.str();
+}
+
 TEST(SpanBatchTest, BatchesEqualEachSpanShadedAloneThroughTheGeneralPath)
 {
     std::mt19937 rng(61);
@@ -147,34 +193,13 @@ TEST(SpanBatchTest, BatchesEqualEachSpanShadedAloneThroughTheGeneralPath)
                                        kModes[rng() % std::size(kModes)]};
             // The stage passing the texture (white), fading it (white but for alpha), or any other.
             OneStageInput in{tex, sampler, kModulate, 0xFFFFFFFFu, false, false};
-            switch (rng() % 3)
-            {
-            case 0:
-                in.passTexture = true;
-                break;
-            case 1:
-                in.diffuse = std::uint32_t(rng() % 256) << 24 | 0xFFFFFFu;
-                in.fadeTexture = opaque;
-                break;
-            default:
-                in.stage = (rng() & 1) ? kModulate : kOtherStages[rng() % std::size(kOtherStages)];
-                in.diffuse = std::uint32_t(rng());
-                break;
-            }
+            ChooseStage(in, int(rng() % 3), opaque, true, rng);
             const Batch b = MakeBatch(rng, w, h);
-            const int count = int(b.n.size());
-            std::vector<std::uint32_t> general(std::size_t(count) * kRow);
-            for (std::uint32_t& p : general)
-                p = std::uint32_t(rng());
-            std::vector<std::uint32_t> batched = general;
-            ASSERT_TRUE(ShadeAlone(blend, in, b, general.data()));
-            ShadeBatched(pass, in, b, batched.data());
+            const std::string differs = CompareWithGeneralPath(blend, pass, in, b, rng);
             ++shaded;
-            for (std::size_t i = 0; i < general.size(); ++i)
-                ASSERT_EQ(general[i], batched[i])
-                    << "trial " << trial << ": span " << i / kRow << " pixel " << i % kRow << ", texture "
-                    << w << "x" << h << (sampler.linear ? " linear" : " point") << ", steps " << b.dsu << " "
-                    << b.dsv;
+            ASSERT_EQ(differs, "") << "trial " << trial << ", texture " << w << "x" << h
+                                   << (sampler.linear ? " linear" : " point") << ", steps " << b.dsu << " "
+                                   << b.dsv;
         }
     }
     if (shaded == 0)
@@ -208,19 +233,7 @@ TEST(SpanBatchTest, SpansInsideTheTextureOfEveryLengthEqualTheGeneralPath)
             OneStageInput in{tex,       SamplerSetup{true, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
                              kModulate, 0xFFFFFFFFu,
                              false,     false};
-            switch (k / 2 % 3)
-            {
-            case 0:
-                in.passTexture = true;
-                break;
-            case 1:
-                in.diffuse = std::uint32_t(rng() % 256) << 24 | 0xFFFFFFu;
-                in.fadeTexture = opaque;
-                break;
-            default:
-                in.diffuse = std::uint32_t(rng());
-                break;
-            }
+            ChooseStage(in, k / 2 % 3, opaque, false, rng);
             const auto& step = steps[std::size_t(k) % std::size(steps)];
             Batch b{step[0], step[1], {}, {}, {}, {}};
             for (int j = 0; j < 64; ++j)
@@ -232,17 +245,9 @@ TEST(SpanBatchTest, SpansInsideTheTextureOfEveryLengthEqualTheGeneralPath)
                 b.su.push_back(std::int32_t((90 + int(rng() % 120)) * 65536 + int(rng() % 65536)));
                 b.sv.push_back(std::int32_t((50 + int(rng() % 100)) * 65536 + int(rng() % 65536)));
             }
-            std::vector<std::uint32_t> general(b.n.size() * kRow);
-            for (std::uint32_t& p : general)
-                p = std::uint32_t(rng());
-            std::vector<std::uint32_t> batched = general;
-            ASSERT_TRUE(ShadeAlone(blend, in, b, general.data()));
-            ShadeBatched(pass, in, b, batched.data());
+            const std::string differs = CompareWithGeneralPath(blend, pass, in, b, rng);
             ++shaded;
-            for (std::size_t i = 0; i < general.size(); ++i)
-                ASSERT_EQ(general[i], batched[i])
-                    << "case " << k << ": span " << i / kRow << " (" << b.n[i / kRow] << " pixels) pixel "
-                    << i % kRow << ", steps " << b.dsu << " " << b.dsv;
+            ASSERT_EQ(differs, "") << "case " << k << ", steps " << b.dsu << " " << b.dsv;
         }
     }
     if (shaded == 0)
